@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/SoundStore/ui/PurchasablePacksFilter.h"
 #include "jucecorvanelib/src/SoundStore/ui/SoundStore.h"
 #include "jucecorvanelib/src/SoundStore/ui/StoreResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/builder/BuilderTestSupport.h"
@@ -333,9 +334,11 @@ TEST_F(StoreDisplayTest, TilesShowTheirPackThroughTheirDrawablesAndLightPlayUnde
     MoveTo(*Find("Store"), {190, 130});
     ASSERT_TRUE(UiSession::RunUntil([&] { return play(1) == unlit; }));
 
-    // The action label takes no click beside its letters: a click there chooses the tile's pack,
-    // which then writes its name in the chosen colour.
+    // The action label takes no click beside its letters: a click there chooses the tile's pack
+    // (the tile is its item button, on once chosen), which then writes its name in the chosen
+    // colour.
     DeclarativeUI::SmartComponent* tile = tiles->GetItemComponent(1);
+    ASSERT_NE(dynamic_cast<EditableButton*>(tile), nullptr);
     DeclarativeUI::SmartComponent* action = tile->FindChild(tile->GetTitle() + " action", false);
     ASSERT_NE(action, nullptr);
     EXPECT_FALSE(action->hitTest(action->getWidth() / 2, action->getHeight() / 2));
@@ -343,6 +346,7 @@ TEST_F(StoreDisplayTest, TilesShowTheirPackThroughTheirDrawablesAndLightPlayUnde
     ASSERT_TRUE(UiSession::RunUntil([&] { return shown->GetCurrentPack().name == "Night Drive"; }, 20s));
     ASSERT_TRUE(UiSession::RunUntil([&] { return drawable(1, "Sound Bank Name")->mText.GetColour() == lit; }));
     EXPECT_EQ(drawable(1, "Sound Bank Baseline")->mText.GetColour(), lit);
+    EXPECT_TRUE(dynamic_cast<EditableButton*>(tile)->GetToggleState());
     EXPECT_EQ(drawable(0, "Sound Bank Name")->mText.GetColour(), name);
 }
 

@@ -19,6 +19,14 @@ public:
     {
         mPanel.OnItemButtonPressed(inButton, inEvent);
     }
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* inButton, const juce::MouseEvent&) override
+    {
+        mPanel.OnItemButtonHover(*inButton, true);
+    }
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* inButton, const juce::MouseEvent&) override
+    {
+        mPanel.OnItemButtonHover(*inButton, false);
+    }
 
 private:
     SmartFilledComponent& mPanel;
@@ -45,6 +53,8 @@ void SmartFilledComponent::UseItemButtons(bool inHoldControls)
     mItemComponentsDrawItems = true;
     mItemButtons = true;
     mItemButtonsHoldControls = inHoldControls;
+    if (inHoldControls)
+        setWantsKeyboardFocus(false);
     if (mItemButtonListener == nullptr)
         mItemButtonListener = std::make_unique<ItemButtonListener>(*this);
 }

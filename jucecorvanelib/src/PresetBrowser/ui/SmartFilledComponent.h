@@ -242,6 +242,8 @@ protected:
     // A press for a pop-up menu (the right button or Ctrl) on a shown item, or -1 outside the
     // items; true when the panel took it (it is then no selection press).
     virtual bool OnItemPopupMenu(int /*inShownIndex*/, const juce::MouseEvent& /*inEvent*/) { return false; }
+    // The pointer entered an item button (or one of its controls) or left it; nothing here.
+    virtual void OnItemButtonHover(DeclarativeUI::SmartComponent& /*inButton*/, bool /*inEntered*/) {}
     // Forgets the picture paths found so far (a picture file came or went).
     void ForgetItemImages() { mImageCache.clear(); }
     // Opens the field of a new name over the shown item (" + ").

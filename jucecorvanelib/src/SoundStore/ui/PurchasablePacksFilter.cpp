@@ -84,7 +84,8 @@ PurchasablePacksFilter* PurchasablePacksFilter::Create(const rapidxml::xml_node<
 PurchasablePacksFilter::PurchasablePacksFilter(const std::string& inName, SoundStoreController& inController)
     : SmartFilledComponent(inName), mController(inController)
 {
-    UseItemComponents();
+    // The tiles are item buttons that hold their controls.
+    UseItemButtons(true);
     RegisterSlot<void(Text)>("FilterBanks", DeclarativeUI::e_void_string, [this](Text inText) {
         if (SmartFilledController* model = GetModel())
         {
@@ -174,6 +175,7 @@ SmartComponent* PurchasablePacksFilter::FindControl(const SmartComponent& inTile
 
 void PurchasablePacksFilter::LayoutItem(size_t inShownIndex)
 {
+    SmartFilledComponent::LayoutItem(inShownIndex);
     SmartComponent* tile = GetItemComponent(inShownIndex);
     if (tile == nullptr)
         return;
@@ -243,8 +245,8 @@ void PurchasablePacksFilter::LayoutItem(size_t inShownIndex)
 
 void PurchasablePacksFilter::FillItem(SmartComponent& inTile, const std::string& inName, bool inSelected)
 {
-    // The tile's drawables show the pack (the panel its name when there is none of them).
-    inTile.GetDrawable().SetTextDisplay(false);
+    // The tile's drawables show the pack (its button the name when there is none of them).
+    SmartFilledComponent::FillItem(inTile, inName, inSelected);
     const juce::Colour nameColour = inSelected ? mTextActiveColour : GetDrawable().mText.GetColour();
     const juce::Colour baselineColour = inSelected ? mTextActiveColour : mBaselineColour;
     const PackShortInfo info = mController.GetPresetPackShortInfo(inName);
@@ -379,6 +381,22 @@ void PurchasablePacksFilter::SetPlayLit(SmartComponent* inComponent, bool inLit)
     play->mBorder.SetColour(colour);
 }
 
+void PurchasablePacksFilter::OnItemButtonHover(SmartComponent& ioTile, bool inEntered)
+{
+    if (inEntered)
+    {
+        if (mHoveredTile != nullptr && mHoveredTile != &ioTile)
+            SetPlayLit(mHoveredTile, false);
+        mHoveredTile = &ioTile;
+        SetPlayLit(&ioTile, true);
+    }
+    else if (mHoveredTile == &ioTile)
+    {
+        SetPlayLit(&ioTile, false);
+        mHoveredTile = nullptr;
+    }
+}
+
 void PurchasablePacksFilter::onSmartComponentMouseEnter(SmartComponent* inComponent, const juce::MouseEvent&)
 {
     SetPlayLit(inComponent, true);
@@ -389,7 +407,7 @@ void PurchasablePacksFilter::onSmartComponentMouseExit(SmartComponent* inCompone
     SetPlayLit(inComponent, false);
 }
 
-// The tiles leave the pointer to the panel: the panel tells which tile it entered and left.
+// The pointer over the panel outside the tiles (the tiles tell their own entering and leaving).
 void PurchasablePacksFilter::mouseMove(const juce::MouseEvent& inEvent)
 {
     SmartFilledComponent::mouseMove(inEvent);

@@ -1,6 +1,6 @@
 #pragma once
 // The grid of pack tiles ("purchasablepacksfilter"): a filter panel over one of the store's pack
-// lists. The panel draws each pack's name; every tile also gets its own controls, cloned at its
+// lists. Each tile is an item button that writes its pack's name; every tile also gets its own controls, cloned at its
 // first layout from hidden children of the widget that the designer placed in its XML, named
 // after the widget followed by
 //   " Action Template"      (a button) -> "<tile> action": the pack's state ("Owned", "Installed",
@@ -92,6 +92,7 @@ protected:
     bool ShowsItemText(const std::string& inName) const override;
     void LayoutItem(size_t inShownIndex) override;
     void FillItem(DeclarativeUI::SmartComponent& inTile, const std::string& inName, bool inSelected) override;
+    void OnItemButtonHover(DeclarativeUI::SmartComponent& ioTile, bool inEntered) override;
 
 private:
     // The state a tile shows: an installed pack whose files are gone shows as syncing.
