@@ -2,7 +2,7 @@
 // records what the panel asks of it, pressed with the X server's pointer: a preview panel that
 // only shows descriptions, a press that may not close the filter panel, Command presses that do
 // not add, a name chosen from the start, shortened names, the chosen, disabled and pointed-at
-// items' colours, and lines between the rows.
+// items' colours, lines between the rows and pictures by state.
 #include "tests/builder/BuilderTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
@@ -36,6 +36,8 @@ const char* const kOptionPanels = R"(<rootnode>
       bg-color="FF000000" item-bg-color="FF323845" item-active-color="FF2E6AB0"/>
     <simplefilledcomponent title="Lined" x="0" y="200" w="200" h="60" item-h="20" elem-by-row="2" padding="4"
       separator="1" separator-color="FFFF0000" bg-color="FF000000" item-bg-color="FF323845"/>
+    <simplefilledcomponent title="Pictured" x="200" y="200" w="200" h="60" item-h="20" elem-by-row="2"
+      item-bg-img-on="on.png" item-bg-img-off="off.png" item-bg-img-disable="off.png"/>
   </components>
 </rootnode>)";
 
@@ -70,8 +72,10 @@ protected:
     static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
     void SetUp() override
     {
+        WritePicture("on.png", juce::Colour(0xFFFF0000u));
+        WritePicture("off.png", juce::Colour(0xFF0000FFu));
         ASSERT_TRUE(Build(kOptionPanels)) << Error();
-        for (const char* name : {"Preview", "Options", "Plain", "Lined"})
+        for (const char* name : {"Preview", "Options", "Plain", "Lined", "Pictured"})
         {
             auto* panel = dynamic_cast<SmartFilledComponent*>(Find(name));
             ASSERT_NE(panel, nullptr) << name;
@@ -82,6 +86,15 @@ protected:
             mPanels[name] = panel;
         }
         ASSERT_NO_FATAL_FAILURE(ShowOnScreen());
+    }
+    void WritePicture(const std::string& inName, juce::Colour inColour)
+    {
+        juce::Image image(juce::Image::ARGB, 8, 8, true);
+        image.clear(image.getBounds(), inColour);
+        const juce::File file(Write(inName, ""));
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(image, out);
     }
     void TearDown() override
     {
@@ -238,6 +251,26 @@ TEST_F(FilterPanelOptions, SeparatorsLieBetweenTheRows)
     }
     // Rows start at 4, 28, 52 and 76: two pixels just above the last three.
     EXPECT_EQ(redRows, (std::vector<int>{26, 27, 50, 51, 74, 75}));
+}
+
+// The items show the picture of their state; a picture that cannot be found refuses the element.
+TEST_F(FilterPanelOptions, ItemsShowThePictureOfTheirState)
+{
+    mFilters["Pictured"].SetSelection({"Airy"}, false);
+    EXPECT_EQ(FillOf("Pictured", "Airy"), juce::Colour(0xFFFF0000u));
+    EXPECT_EQ(FillOf("Pictured", "Bright"), juce::Colour(0xFF0000FFu));
+
+    // (The panels leave their filter controllers before the view goes.)
+    for (auto& [name, panel] : mPanels)
+    {
+        panel->SetModel(nullptr);
+        mFilters[name].RemoveView(panel);
+    }
+    mPanels.clear();
+    EXPECT_FALSE(Build(R"(<rootnode><components x="0" y="0" w="400" h="300">
+        <simplefilledcomponent title="Lost" x="0" y="0" w="200" h="60" item-h="20" item-bg-img-on="missing.png"/>
+      </components></rootnode>)"));
+    EXPECT_NE(Error().find("missing.png"), std::string::npos) << Error();
 }
 
 } // namespace

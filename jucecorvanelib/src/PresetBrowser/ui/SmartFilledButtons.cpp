@@ -69,6 +69,18 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledComponent::MakeItemBut
     // In a panel that takes no presses (a preset's characteristics it may not edit) the items
     // still show what is chosen: no disabled veil (their disabled look is their own, FillItem).
     button->SetDisableColour(juce::Colour(0x00FFFFFFu));
+    // The pictures by state (set once: the later toggle settings leave them).
+    if (!(mItemImageOn + mItemImageOff + mItemImageDisable).empty())
+    {
+        Button::ToggleAttributes pictures;
+        pictures.mClickOnMouseDown = true;
+        pictures.mImageOn = mItemImageOn;
+        pictures.mImageOff = mItemImageOff;
+        pictures.mImageHoverOn = mItemImageOnHover;
+        pictures.mImageHoverOff = mItemImageOffHover;
+        pictures.mImageDisabled = mItemImageDisable;
+        button->SetToggleAttributes(pictures);
+    }
     button->SetDisplayLimit(mDisplayLimit);
     button->AddListener(mItemButtonListener.get());
     return button;

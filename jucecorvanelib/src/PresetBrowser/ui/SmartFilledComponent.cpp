@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 
+#include "basictools/CException.h"
 #include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -67,6 +68,19 @@ void SmartFilledComponent::ReadAttributes(SmartFilledComponent& ioPanel, const r
     panel->mSeparator = XMLUtils::GetBoundedAttribute<int>("separator", inNode, style, 0, ioShared.mDoubleConstants,
                                                            std::numeric_limits<int>::max()) > 0;
     panel->mSeparatorColour = colour("separator-color", juce::Colour(0x00FFFFFFu));
+    const auto picture = [&](const char* inAttribute, const std::string& inDefault) {
+        const std::string name = ioShared.ResolveText(XMLUtils::GetStringAttribute(inAttribute, inNode, style, inDefault));
+        std::string resolved;
+        if (!name.empty() && !CorvaneImageManager::GetInstance()->ResolveImagePath(name, resolved, false, true))
+            throw CException("Can't find image " + name + " of " + ioPanel.GetTitle(),
+                             "jucecorvanelib/src/PresetBrowser/SmartFilledComponent", __LINE__);
+        return name;
+    };
+    panel->mItemImageOn = picture("item-bg-img-on", "");
+    panel->mItemImageOff = picture("item-bg-img-off", "");
+    panel->mItemImageOnHover = picture("item-bg-img-on-hover", panel->mItemImageOn);
+    panel->mItemImageOffHover = picture("item-bg-img-off-hover", panel->mItemImageOff);
+    panel->mItemImageDisable = picture("item-bg-img-disable", "");
     panel->mHoverActiveColour = colour("hover-active-color", juce::Colour(0x00FFFFFFu));
     panel->mItemBgDisableColour = colour("item-bg-disable-color", juce::Colour(0x00FFFFFFu));
     panel->mItemBorderDisableColour = colour("item-border-disable-color", juce::Colour(0x00FFFFFFu));

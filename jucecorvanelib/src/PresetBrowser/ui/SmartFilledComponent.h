@@ -191,6 +191,10 @@ public:
     // colour); a disabled item's background and border ("item-bg-disable-color",
     // "item-border-disable-color"; none: its look in its state).
     juce::Colour mHoverActiveColour{0x00FFFFFFu}, mItemBgDisableColour{0x00FFFFFFu}, mItemBorderDisableColour{0x00FFFFFFu};
+    // The items' pictures by state: chosen, not chosen, each under the pointer, disabled
+    // ("item-bg-img-on", "-off", "-on-hover" (else the chosen one), "-off-hover" (else the other),
+    // "-disable"); resolved when read, an unknown one refuses the element.
+    std::string mItemImageOn, mItemImageOff, mItemImageOnHover, mItemImageOffHover, mItemImageDisable;
     // Lines between the rows ("separator", a number: on above 0) in "separator-color".
     bool mSeparator = false;
     juce::Colour mSeparatorColour{0x00FFFFFFu};
