@@ -34,7 +34,8 @@ std::string ModesDocument()
       <button title="Types Filter Button" x="30" y="0" w="10" h="10"/>
       <button title="Packs Filter Button" x="40" y="0" w="10" h="10"/>
       <label title="Browse Panel Title Current Tag" x="50" y="0" w="40" h="10"/>
-      <smartcomponent title="Grid Filter Panel" x="0" y="160" w="50" h="50"/>)");
+      <smartcomponent title="Grid Filter Panel" x="0" y="160" w="50" h="50"/>
+      <button title="filter_button" x="0" y="285" w="10" h="10" bg-color="FF404040" text="F"/>)");
 }
 
 class BrowserPageModes : public BrowserPageOnScreen
@@ -252,6 +253,21 @@ TEST_F(BrowserPageModes, APresetOrABankChosenFromElsewhereShowsTheExplorePage)
     EXPECT_EQ(RowNames().size(), 8u);
     PresetBrowserController::SetAnnouncementPoster({});
     PresetBrowserController::SetAnnouncementsEnabled(false);
+}
+
+// A press on "filter_button" runs the query again (here: a search text the controller was given
+// without a query).
+TEST_F(BrowserPageModes, TheFilterButtonRunsTheQueryAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const std::vector<std::string> all = RowNames();
+    mController->SetSearchText("My Pad");
+    EXPECT_EQ(RowNames(), all);
+    const juce::Component& button = *Find("filter_button");
+    MoveTo(button.getScreenBounds().getCentre());
+    ASSERT_TRUE(XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return RowNames() == std::vector<std::string>{"My Pad"}; }, std::chrono::seconds(20)))
+        << ::testing::PrintToString(RowNames());
 }
 
 } // namespace Corvane::Test

@@ -191,6 +191,10 @@ void PresetBrowser::UpdateAfterChildrenLoading()
     mClearSearchButton = FindChild("clear_searchbar_button", true);
     if (mClearSearchButton != nullptr)
         mClearSearchButton->AddListener(this);
+    // A press on "filter_button" runs the query again.
+    mFilterButton = FindChild("filter_button", true);
+    if (mFilterButton != nullptr)
+        mFilterButton->AddListener(this);
     for (const char* name : {"Grid Filter Panel", "Animated Filter Panel"})
         if (DeclarativeUI::SmartComponent* panel = FindChild(name, true))
             panel->AddListener(this);
@@ -238,6 +242,8 @@ void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* inCom
         mSearchBar->SetTextBoxText("");
         mSearchBar->RunSearch();
     }
+    if (inComponent != nullptr && inComponent == mFilterButton)
+        mController.filterPresetList(true, true);
 }
 
 std::vector<SBrowserRow> PresetBrowser::BuildResultRows() const

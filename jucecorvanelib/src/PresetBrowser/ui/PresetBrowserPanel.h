@@ -10,7 +10,8 @@
 // "SelectFirstPreset", "SetSelectedPreset" (name, index), "FocusResultList", "FocusSearchBar". The header's liked-first and featured
 // buttons and its third column's kind are kept in the user's preferences and come back at the
 // next opening. The view's "MessagePopup", when there is one, tells of missing installation files
-// (its Reinstall opens the product's resources page).
+// (its Reinstall opens the product's resources page). A press on a "filter_button" child runs the
+// query again.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -156,6 +157,7 @@ private:
     PresetsResultListHeader* mHeader = nullptr;
     SmartSearchBarPresetBrowser* mSearchBar = nullptr;
     DeclarativeUI::SmartComponent* mClearSearchButton = nullptr;
+    DeclarativeUI::SmartComponent* mFilterButton = nullptr;
     DeclarativeUI::SmartComponent* mLikedButton = nullptr;
     bool mBound = false;
     bool mUpdatingSelection = false;
