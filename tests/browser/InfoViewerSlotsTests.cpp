@@ -1,6 +1,7 @@
 // The information panel's slots that the document connects to other events, over an indexed
 // library: the fields asked for anew after the preset's file changed, editing stopped and allowed
-// again (told each time it stops), and the change written before the next preset loads.
+// again (told each time it stops), the change written before the next preset loads and before the
+// document is asked to save.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -98,6 +99,31 @@ TEST_F(InfoViewerSlots, TheChangeIsWrittenThenTheNextPresetLoads)
     EXPECT_EQ(preset.mId.mComment, "Before the next");
     ASSERT_EQ(mManager.mLoadedPaths.size(), 2u);
     EXPECT_EQ(mManager.mLoadedPaths.back(), FilePath(RowNames().at(1)));
+}
+
+// "SavePreset" writes the fields' change and then asks the document to save ("Save"); a value of
+// 0 does nothing, a write with nothing to write stops before "Save", and with the fields not
+// editing "Save" is told at once.
+TEST_F(InfoViewerSlots, SavePresetWritesTheChangeThenAsksForTheSave)
+{
+    int saves = 0;
+    const boost::signals2::scoped_connection connection(
+        boost::any_cast<DeclarativeUI::Signal<void()>*>(mInfo->FindSignal("Save")->value)->connect([&] { ++saves; }));
+    ASSERT_NE(mInfo->FindSignal("SaveAs"), nullptr);
+    mPage->GetPresetList()->SetSelection({0}, false);
+    auto& comment = dynamic_cast<TextBox&>(*Find("Preset Comments Editor"));
+    comment.GetEditor().setText("Saved first", false);
+    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 0));
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(Sql("SELECT comment FROM Preset_Id WHERE name = 'Arc'"), "");
+    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 1));
+    EXPECT_EQ(Sql("SELECT comment FROM Preset_Id WHERE name = 'Arc'"), "Saved first");
+    EXPECT_EQ(saves, 1);
+    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 1));
+    EXPECT_EQ(saves, 1);
+    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "ToggleEdit", 0));
+    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 1));
+    EXPECT_EQ(saves, 2);
 }
 
 } // namespace

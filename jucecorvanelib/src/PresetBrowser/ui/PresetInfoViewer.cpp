@@ -81,6 +81,18 @@ PresetInfoViewer::PresetInfoViewer(const std::string& inName, PresetBrowserContr
         mController.StepAndLoadPreset(1);
     });
     RegisterSignal("DisableEdit", DeclarativeUI::SignatureIndexOf<void()>, &mDisableEdit);
+    // "SavePreset" (not 0): the fields' changes written first while they edit (a refused write
+    // stops there), then "Save" asks the document's saver to save the preset. "SaveAs" is the
+    // document's to connect; the viewer never tells it.
+    RegisterSignal("Save", DeclarativeUI::SignatureIndexOf<void()>, &mSave);
+    RegisterSignal("SaveAs", DeclarativeUI::SignatureIndexOf<void()>, &mSaveAs);
+    RegisterSlot<void(int)>("SavePreset", DeclarativeUI::e_void_int, [this](int inValue) {
+        if (inValue == 0)
+            return;
+        if (mEditable && !SaveChanges())
+            return;
+        mSave();
+    });
 }
 
 PresetInfoViewer::~PresetInfoViewer()

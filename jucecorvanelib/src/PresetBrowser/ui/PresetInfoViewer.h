@@ -21,7 +21,8 @@
 // "UpdateInfo" and "component-event" (any text and number) show the selection anew as well,
 // "ToggleEdit" (0 or 1) stops or allows the fields' editing (the signal "DisableEdit" tells each
 // time it stops), "SaveAndLoadNextPreset" writes what the fields changed and loads the list's next
-// preset.
+// preset. "SavePreset" (not 0) writes what the fields changed (while they edit; a refused or
+// empty write stops there) and then tells "Save", which the document connects to its saver.
 // The slot "delete-preset" asks in the view's "MessagePopup" before the selected presets go (their
 // files and database rows); a selection holding a factory preset is refused there (in the sound
 // designer's mode too they may go).
@@ -122,6 +123,7 @@ private:
     std::optional<Choice> mChoice;
     // Told whenever the fields stop editing.
     DeclarativeUI::Signal<void()> mDisableEdit;
+    DeclarativeUI::Signal<void()> mSave, mSaveAs;
     // Set while the viewer fills its fields or writes the presets, whose echoes it ignores.
     bool mBusy = false;
     // Between an edit and the arrival of the rows it asked for; an edit committed then is saved
