@@ -7,18 +7,23 @@ namespace Corvane::VodizivUdo {
 namespace
 {
 int sAttachedViews = 0;
+// The toolkit's desktop, and with it its connection to the X server, is made on first use: an
+// instance that never showed an editor (a headless render) must not open one just to stop a poll
+// that cannot run.
+bool sViewWasAttached = false;
 } // namespace
 
 void CountAttachedView(bool inAttached)
 {
     sAttachedViews += inAttached ? 1 : -1;
+    sViewWasAttached = sViewWasAttached || inAttached;
     if (sAttachedViews < 0)
         sAttachedViews = 0;
 }
 
 void StopPointerPollWhileNoViewIsAttached()
 {
-    if (sAttachedViews != 0)
+    if (sAttachedViews != 0 || !sViewWasAttached)
         return;
     // The desktop keeps its timer base private; an explicit conversion to it is allowed.
     auto* poll = (juce::Timer*) &juce::Desktop::getInstance();
