@@ -18,21 +18,6 @@ using namespace std::chrono_literals;
 namespace
 {
 
-// A program change on the first channel's program-change parameter; true once a preset's values
-// have arrived, which takes the message loop's turns (the list filled, the load run and applied).
-bool SelectRowByProgramChange(Corvane::Host::Vst3Plugin& ioPlugin, int inRow)
-{
-    Steinberg::Vst::IEditController& controller = *ioPlugin.GetController();
-    const Steinberg::Vst::ParamID programChange = FindParamByTitle(controller, "VST_ProgramChange_");
-    const std::vector<double> before = PresetValues(controller);
-    return WaitFor(
-        [&] {
-            controller.setParamNormalized(programChange, double(inRow) / 127.0);
-            return WaitFor([&] { return PresetValues(controller) != before; }, 500ms);
-        },
-        60s);
-}
-
 // Windows at the top of the server: the toolkit's first use of a server makes one of its own there.
 unsigned TopLevelWindows(const std::string& inDisplay)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // What the product's threading tests share: the bundle's instances prepared in the headless host,
-// parameters found by title, rendering a held note, waiting without draining anything, and the
-// process's threads as the system lists them.
+// parameters found by title, program changes that select presets, rendering a held note, waiting
+// without draining anything, and the process's threads as the system lists them.
 
 #include "ProductBundle.h"
 
@@ -63,6 +63,25 @@ inline std::vector<double> PresetValues(Steinberg::Vst::IEditController& inContr
             values.push_back(inController.getParamNormalized(info.id));
     }
     return values;
+}
+
+// A program change on the first channel's program-change parameter selects the row; true once the
+// preset's values have arrived (the list must have been filled, the load run, its result applied).
+inline bool SelectRowByProgramChange(Corvane::Host::Vst3Plugin& ioPlugin, int inRow)
+{
+    using namespace std::chrono_literals;
+    Steinberg::Vst::IEditController& controller = *ioPlugin.GetController();
+    const Steinberg::Vst::ParamID programChange = FindParamByTitle(controller, "VST_ProgramChange_");
+    if (programChange == Steinberg::Vst::kNoParamId)
+        return false;
+    const std::vector<double> before = PresetValues(controller);
+    // The list fills once the start-up population has ended; until then the change selects nothing.
+    return WaitFor(
+        [&] {
+            controller.setParamNormalized(programChange, double(inRow) / 127.0);
+            return WaitFor([&] { return PresetValues(controller) != before; }, 500ms);
+        },
+        60s);
 }
 
 // Root mean square of a held note (0.3 s) rendered with no parameter changes from the host.

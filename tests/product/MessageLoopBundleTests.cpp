@@ -36,23 +36,6 @@ size_t ThreadCount()
     return ThreadNames().size();
 }
 
-// A program change on the first channel's program-change parameter selects the row; true once the
-// preset's values have arrived (the list must have been filled, the load run, its result applied).
-bool SelectRowByProgramChange(Vst3Plugin& ioPlugin, int inRow)
-{
-    Steinberg::Vst::IEditController& controller = *ioPlugin.GetController();
-    const Steinberg::Vst::ParamID programChange = FindParamByTitle(controller, "VST_ProgramChange_");
-    EXPECT_NE(programChange, Steinberg::Vst::kNoParamId);
-    const std::vector<double> before = PresetValues(controller);
-    // The list fills once the start-up population has ended; until then the change selects nothing.
-    return WaitFor(
-        [&] {
-            controller.setParamNormalized(programChange, double(inRow) / 127.0);
-            return WaitFor([&] { return PresetValues(controller) != before; }, 500ms);
-        },
-        60s);
-}
-
 } // namespace
 
 TEST(ProductMessageLoop, HostCallsFromAnyThreadApply)
