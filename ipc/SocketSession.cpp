@@ -17,7 +17,7 @@ namespace Corvane::IPC
 
 namespace
 {
-constexpr char kLogCategory[] = "ipc";
+constexpr char kSocketSessionLogCategory[] = "ipc";
 // A waiting send gives up on a peer that reads nothing for this long.
 constexpr int kWaitingSendAttempts = 200;
 constexpr auto kWaitingSendPause = std::chrono::milliseconds(5);
@@ -81,7 +81,7 @@ bool SocketSession::ReadLength()
                             (static_cast<uint32_t>(mLength[2]) << 16) | (static_cast<uint32_t>(mLength[3]) << 24);
     if (length > kMaxFrameBody)
     {
-        CLOG(kLogCategory, 3, "[ReadMessage] closing session ", mId, " of ", mServerName, ": frame of ", length,
+        CLOG(kSocketSessionLogCategory, 3, "[ReadMessage] closing session ", mId, " of ", mServerName, ": frame of ", length,
              " bytes over the limit of ", kMaxFrameBody);
         Close();
         return false;
@@ -135,12 +135,12 @@ void SocketSession::Deliver()
     catch (const std::exception& error)
     {
         // The listener goes on serving: the sender learns of the failure when it waits.
-        CLOG(kLogCategory, 4, "[ReadMessage] the message handler of ", mServerName, " failed: ", error.what());
+        CLOG(kSocketSessionLogCategory, 4, "[ReadMessage] the message handler of ", mServerName, " failed: ", error.what());
         Reply(std::string("Error: ") + error.what());
     }
     catch (...)
     {
-        CLOG(kLogCategory, 4, "[ReadMessage] the message handler of ", mServerName, " failed");
+        CLOG(kSocketSessionLogCategory, 4, "[ReadMessage] the message handler of ", mServerName, " failed");
         Reply("Error: unknown exception");
     }
 }
@@ -192,7 +192,7 @@ void SocketSession::FlushSendBuffer(bool inWait)
                 return;
             if (++attempts > kWaitingSendAttempts)
             {
-                CLOG(kLogCategory, 3, "[FlushSendBuffer] session ", mId, " of ", mServerName,
+                CLOG(kSocketSessionLogCategory, 3, "[FlushSendBuffer] session ", mId, " of ", mServerName,
                      " reads nothing: closed");
                 Close();
                 return;

@@ -13,7 +13,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr uint16_t kDeflated = 8;
+constexpr uint16_t kZipMembersDeflated = 8;
 } // namespace
 
 bool ReadArchiveMember(const ZipFile& zip, const ZipDirectoryEntry& entry, std::string& content, std::string& error)
@@ -24,7 +24,7 @@ bool ReadArchiveMember(const ZipFile& zip, const ZipDirectoryEntry& entry, std::
         error = "the entry \"" + entry.fileName + "\" has no content";
         return false;
     }
-    if (entry.compressionMethod != kDeflated)
+    if (entry.compressionMethod != kZipMembersDeflated)
         content = found->second;
     else
     {

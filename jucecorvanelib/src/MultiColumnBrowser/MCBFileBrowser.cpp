@@ -20,7 +20,7 @@ namespace
 {
 namespace fs = std::filesystem;
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "MCBFileBrowser";
+constexpr const char* kMCBFileBrowserSource = "MCBFileBrowser";
 
 // A path quoted for the log: between double quotes, with "&" before every '"' or '&' inside.
 std::string Quoted(const std::string& inPath)
@@ -160,7 +160,7 @@ MCBFileBrowser::MCBFileBrowser(const Node* inNode, const std::string& inName, SS
     if (hasExtensions && hasWildcards)
         throw CException("[MCBFileBrowser] cannot use both attributes 'wildcards' and 'extensions' together, prefer "
                          "using attribute extensions",
-                         kSource, __LINE__);
+                         kMCBFileBrowserSource, __LINE__);
     mExtensions = GetAttributeStringList(ioShared, "extensions", inNode, style, ";");
     if (mExtensions.empty())
     {

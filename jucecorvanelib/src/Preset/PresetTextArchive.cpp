@@ -8,13 +8,13 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-const std::string kSignature = "serialization::archive";
+const std::string kPresetTextArchiveSignature = "serialization::archive";
 constexpr std::size_t kReadChunk = 1 << 16;
 } // namespace
 
 TextOArchive::TextOArchive(std::ostream& out) : mOut(out)
 {
-    Text(kSignature);
+    Text(kPresetTextArchiveSignature);
     Unsigned(kLibraryVersion);
 }
 
@@ -90,7 +90,7 @@ TextIArchive::TextIArchive(std::istream& in) : mIn(in)
     {
         throw TextArchiveError("invalid signature");
     }
-    if (signature != kSignature)
+    if (signature != kPresetTextArchiveSignature)
         throw TextArchiveError("invalid signature");
     const uint64_t version = Unsigned();
     if (version > TextOArchive::kLibraryVersion)

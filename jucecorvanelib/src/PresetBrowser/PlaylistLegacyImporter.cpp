@@ -23,7 +23,7 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-constexpr const char* kCategory = "playlists";
+constexpr const char* kPlaylistLegacyImporterCategory = "playlists";
 constexpr const char* kExtension = ".vovod";
 constexpr const char* kOwnFolder = "Lumo V";
 
@@ -50,7 +50,7 @@ bool ClearPath(const std::string& folder)
     boost::system::error_code error;
     if (!fs::exists(folder, error))
     {
-        CLOG_NOTICE(kCategory, "The directory doesn't exist : ", folder);
+        CLOG_NOTICE(kPlaylistLegacyImporterCategory, "The directory doesn't exist : ", folder);
         return true;
     }
     try
@@ -59,17 +59,17 @@ bool ClearPath(const std::string& folder)
     }
     catch (const fs::filesystem_error& failure)
     {
-        CLOG_ERROR(kCategory, failure.what());
+        CLOG_ERROR(kPlaylistLegacyImporterCategory, failure.what());
         return false;
     }
     catch (...)
     {
-        CLOG_ERROR(kCategory, "(Unknown Error)");
+        CLOG_ERROR(kPlaylistLegacyImporterCategory, "(Unknown Error)");
         return false;
     }
     if (fs::exists(folder, error))
     {
-        CLOG_ERROR(kCategory, "Failed to delete old playlist directory : ", folder);
+        CLOG_ERROR(kPlaylistLegacyImporterCategory, "Failed to delete old playlist directory : ", folder);
         return false;
     }
     return true;
@@ -81,7 +81,7 @@ std::vector<std::string> GetAvailableProjectsOvix(const std::string& projectsFol
     boost::system::error_code error;
     if (!fs::exists(projectsFolder, error))
     {
-        CLOG_ERROR(kCategory, "Project folder does not exist.");
+        CLOG_ERROR(kPlaylistLegacyImporterCategory, "Project folder does not exist.");
         return names;
     }
     try
@@ -95,7 +95,7 @@ std::vector<std::string> GetAvailableProjectsOvix(const std::string& projectsFol
     }
     catch (const fs::filesystem_error& failure)
     {
-        CLOG_ERROR(kCategory, "Failed to find/create project directory: ", failure.what());
+        CLOG_ERROR(kPlaylistLegacyImporterCategory, "Failed to find/create project directory: ", failure.what());
     }
     return names;
 }
@@ -111,7 +111,7 @@ bool UnzipAndRenameProject(const std::string& name, const std::string& archive, 
     }
     catch (const Poco::Exception& failure)
     {
-        CLOG_ERROR(kCategory, "Failed to unzip ", archive, " : ", failure.displayText());
+        CLOG_ERROR(kPlaylistLegacyImporterCategory, "Failed to unzip ", archive, " : ", failure.displayText());
         return false;
     }
     boost::system::error_code error;
@@ -121,12 +121,12 @@ bool UnzipAndRenameProject(const std::string& name, const std::string& archive, 
         if (extension != kExtension && extension != ".qvoconcert")
             continue;
         const fs::path target = fs::path(extractionFolder) / (name + kExtension);
-        CLOG_NOTICE(kCategory, "Renaming ", entry.path().string(), " to ", target.string());
+        CLOG_NOTICE(kPlaylistLegacyImporterCategory, "Renaming ", entry.path().string(), " to ", target.string());
         boost::system::error_code renameError;
         fs::rename(entry.path(), target, renameError);
         if (renameError)
         {
-            CLOG_ERROR(kCategory, "Cannot rename imported project folder from ", entry.path().string(), " to ", target.string());
+            CLOG_ERROR(kPlaylistLegacyImporterCategory, "Cannot rename imported project folder from ", entry.path().string(), " to ", target.string());
             return false;
         }
     }
@@ -135,11 +135,11 @@ bool UnzipAndRenameProject(const std::string& name, const std::string& archive, 
 
 bool ParseFromFile(const std::string& concertFile, std::vector<LegacySong>& outInfo)
 {
-    CLOG_INFO(kCategory, "Opening playlist XML file : ", concertFile);
+    CLOG_INFO(kPlaylistLegacyImporterCategory, "Opening playlist XML file : ", concertFile);
     boost::system::error_code error;
     if (!fs::exists(concertFile, error))
     {
-        CLOG_INFO(kCategory, "File not found : ", concertFile);
+        CLOG_INFO(kPlaylistLegacyImporterCategory, "File not found : ", concertFile);
         return false;
     }
     try
@@ -149,7 +149,7 @@ bool ParseFromFile(const std::string& concertFile, std::vector<LegacySong>& outI
         const xml_tools::Node* root = xml_tools::LoadRootNode(concertFile, document, buffer, false);
         if (root == nullptr)
         {
-            CLOG_ERROR(kCategory, "Error on opening playlist XML file : ", concertFile);
+            CLOG_ERROR(kPlaylistLegacyImporterCategory, "Error on opening playlist XML file : ", concertFile);
             return false;
         }
         int32_t songIndex = 0;
@@ -178,12 +178,12 @@ bool ParseFromFile(const std::string& concertFile, std::vector<LegacySong>& outI
     }
     catch (const std::exception& failure)
     {
-        CLOG_ERROR(kCategory, "[XML] Error on parse playlist file ", concertFile, " : ", failure.what());
+        CLOG_ERROR(kPlaylistLegacyImporterCategory, "[XML] Error on parse playlist file ", concertFile, " : ", failure.what());
         return false;
     }
     catch (...)
     {
-        CLOG_ERROR(kCategory, "[XML] Error on parse playlist file ", concertFile);
+        CLOG_ERROR(kPlaylistLegacyImporterCategory, "[XML] Error on parse playlist file ", concertFile);
         return false;
     }
     return true;
@@ -199,14 +199,14 @@ std::vector<PresetToMove> UpdatePathPresetToMove(const std::string& songsRoot, c
             if (!IsSinglePathComponent(playlistName) || !IsSinglePathComponent(song.name) || !IsSinglePathComponent(preset.name) ||
                 !IsSafeRelativePath(preset.path))
             {
-                CLOG_WARNING(kCategory, "Preset ", preset.path, " of song ", song.name, " names a path outside its folder: not imported");
+                CLOG_WARNING(kPlaylistLegacyImporterCategory, "Preset ", preset.path, " of song ", song.name, " names a path outside its folder: not imported");
                 continue;
             }
             const std::string source = songsRoot + "/" + song.name + "/" + preset.path;
             PresetData data;
             if (!ReadPresetFile(source, data, 3))
             {
-                CLOG_WARNING(kCategory, "Preset ", source, " could not be read");
+                CLOG_WARNING(kPlaylistLegacyImporterCategory, "Preset ", source, " could not be read");
                 continue;
             }
             const std::string folder = presetsRoot + "/" + kOwnFolder + "/Playlists/" + playlistName + "/" + song.name + "/" + preset.uuid;
@@ -227,14 +227,14 @@ bool CopyPlaylists(const std::vector<PresetToMove>& moves)
             fs::create_directories(move.destinationFolder, error);
             if (error)
             {
-                CLOG_ERROR(kCategory, "Couldn't create directory : ", move.destinationFolder, " (", error.value(), ")");
+                CLOG_ERROR(kPlaylistLegacyImporterCategory, "Couldn't create directory : ", move.destinationFolder, " (", error.value(), ")");
                 return false;
             }
         }
         fs::copy_file(move.source, move.destinationFile, fs::copy_option::overwrite_if_exists, error);
         if (error)
         {
-            CLOG_ERROR(kCategory, "Couldn't copy file : ", move.source, " (", error.value(), ")");
+            CLOG_ERROR(kPlaylistLegacyImporterCategory, "Couldn't copy file : ", move.source, " (", error.value(), ")");
             return false;
         }
     }
@@ -243,7 +243,7 @@ bool CopyPlaylists(const std::vector<PresetToMove>& moves)
         boost::system::error_code error;
         if (!fs::exists(move.destinationFile, error))
         {
-            CLOG_ERROR(kCategory, "File doesn't exist : ", move.destinationFile);
+            CLOG_ERROR(kPlaylistLegacyImporterCategory, "File doesn't exist : ", move.destinationFile);
             return false;
         }
     }
@@ -261,20 +261,20 @@ bool BackupFolder(const std::string& folder, const std::string& archive)
         output.close();
         if (output.fail())
         {
-            CLOG_ERROR(kCategory, "Couldn't archive : ", archive);
+            CLOG_ERROR(kPlaylistLegacyImporterCategory, "Couldn't archive : ", archive);
             return false;
         }
     }
     catch (const Poco::Exception& failure)
     {
-        CLOG_ERROR(kCategory, "Couldn't archive : ", folder, " : ", failure.displayText());
+        CLOG_ERROR(kPlaylistLegacyImporterCategory, "Couldn't archive : ", folder, " : ", failure.displayText());
         return false;
     }
     // Only a complete archive file counts (a folder of that name is none).
     boost::system::error_code error;
     if (!fs::is_regular_file(archive, error))
     {
-        CLOG_ERROR(kCategory, "Couldn't archive : ", folder);
+        CLOG_ERROR(kPlaylistLegacyImporterCategory, "Couldn't archive : ", folder);
         return false;
     }
     return true;
@@ -294,7 +294,7 @@ bool ImportLegacyOvix(LegacyPlaylists& playlists, const std::string& resourcesFo
     const std::vector<std::string> names = GetAvailableProjectsOvix(projects.string());
     if (names.empty())
     {
-        CLOG_ERROR(kCategory, "No project detected ");
+        CLOG_ERROR(kPlaylistLegacyImporterCategory, "No project detected ");
         return false;
     }
     for (const std::string& name : names)
@@ -304,7 +304,7 @@ bool ImportLegacyOvix(LegacyPlaylists& playlists, const std::string& resourcesFo
         const fs::path archive = projects / (name + kExtension);
         if (!fs::exists(archive, error))
         {
-            CLOG_ERROR(kCategory, "Can't load project ", archive.string());
+            CLOG_ERROR(kPlaylistLegacyImporterCategory, "Can't load project ", archive.string());
             continue;
         }
         const std::string extraction = projects.string() + "/" + name;
@@ -315,7 +315,7 @@ bool ImportLegacyOvix(LegacyPlaylists& playlists, const std::string& resourcesFo
         const std::string concert = songsRoot + "/plugin.concert.xml";
         if (!fs::exists(concert, error))
         {
-            CLOG_ERROR(kCategory, "Can't find ", concert);
+            CLOG_ERROR(kPlaylistLegacyImporterCategory, "Can't find ", concert);
             continue;
         }
         std::vector<LegacySong> songs;
@@ -323,7 +323,7 @@ bool ImportLegacyOvix(LegacyPlaylists& playlists, const std::string& resourcesFo
             continue;
         if (songs.empty())
         {
-            CLOG_ERROR(kCategory, "Failed to parse playlist file, outInfo is empty");
+            CLOG_ERROR(kPlaylistLegacyImporterCategory, "Failed to parse playlist file, outInfo is empty");
             continue;
         }
         std::string playlistName = name;
@@ -347,7 +347,7 @@ bool ImportLegacyOvix(LegacyPlaylists& playlists, const std::string& resourcesFo
         const std::vector<PresetToMove> moves = UpdatePathPresetToMove(songsRoot, playlistName, songs, presetsRoot);
         if (moves.empty())
         {
-            CLOG_ERROR(kCategory, "No preset to move from playlists ", name);
+            CLOG_ERROR(kPlaylistLegacyImporterCategory, "No preset to move from playlists ", name);
             continue;
         }
         if (!CopyPlaylists(moves))

@@ -22,7 +22,7 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-constexpr const char* kFactoryBank = "Factory";
+constexpr const char* kPresetBrowserBankMenusFactoryBank = "Factory";
 constexpr const char* kMultipleSelection = "Multiple Selection";
 constexpr const char* kBankNotAllowed = "This bank name is not allowed.";
 constexpr const char* kExistingPreset = "You are trying to update to an existing preset.\nOperation not permitted.";
@@ -70,7 +70,7 @@ bool PresetBrowserController::CheckPresetEdit(const PresetInfoRecord& edited, co
             message = GetNameValidityMessage(code, "bank");
             return false;
         }
-        if (!soundDesign && edited.bank == kFactoryBank)
+        if (!soundDesign && edited.bank == kPresetBrowserBankMenusFactoryBank)
         {
             message = kBankNotAllowed;
             return false;
@@ -158,7 +158,7 @@ bool PresetBrowserController::CreateBankFromPopup(const std::string& name, const
     };
     int code = CheckNameValidity(name);
     // The name becomes a folder: one path component, and never the factory bank's name.
-    if (code == 0 && (!IsSinglePathComponent(name) || (name == kFactoryBank && !IsSoundDesignMode())))
+    if (code == 0 && (!IsSinglePathComponent(name) || (name == kPresetBrowserBankMenusFactoryBank && !IsSoundDesignMode())))
         code = kNameNotAllowed;
     if (code != 0)
         return refuse(GetNameValidityMessage(code, "bank"));

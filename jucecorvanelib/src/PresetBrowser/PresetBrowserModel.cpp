@@ -21,7 +21,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "database";
+constexpr const char* kPresetBrowserModelCategory = "database";
 constexpr int kBusyTimeoutMs = 1000;
 // Rows per multi-row insert: keeps each statement well inside the library's parameter limit.
 constexpr size_t kRowsPerStatement = 400;
@@ -115,19 +115,19 @@ void PresetBrowserModel::CreateTables()
     {
         for (const SchemaTable& table : GetSchemaTables())
         {
-            CLOG_NOTICE(kCategory, "Creating table ", table.label, " : ");
+            CLOG_NOTICE(kPresetBrowserModelCategory, "Creating table ", table.label, " : ");
             const int result = mDatabase->execute(table.statement);
-            CLOG_NOTICE(kCategory, result == 0 ? "-> success" : "-> fail");
+            CLOG_NOTICE(kPresetBrowserModelCategory, result == 0 ? "-> success" : "-> fail");
         }
         for (const std::string& index : GetSchemaIndexes())
             mDatabase->execute(index);
         mDatabase->SetUserVersion(kPresetDatabaseVersion);
         if (!transaction.Commit())
-            CLOG_ERROR(kCategory, "Tables not created correctly :(");
+            CLOG_ERROR(kPresetBrowserModelCategory, "Tables not created correctly :(");
     }
     catch (const std::runtime_error&)
     {
-        CLOG_NOTICE(kCategory, "-> fail");
+        CLOG_NOTICE(kPresetBrowserModelCategory, "-> fail");
         throw;
     }
 }
@@ -137,7 +137,7 @@ void PresetBrowserModel::RegisterInstruments(const std::vector<std::string>& ins
     mInstrumentIds.clear();
     if (instrumentNames.empty())
         return;
-    CLOG_NOTICE(kCategory, "Adding Instruments : ");
+    CLOG_NOTICE(kPresetBrowserModelCategory, "Adding Instruments : ");
     for (const std::string& name : instrumentNames)
     {
         InstrumentId id = GetInstrumentIdFromName(name);
@@ -155,7 +155,7 @@ void PresetBrowserModel::RegisterInstruments(const std::vector<std::string>& ins
         }
         if (id == 0)
         {
-            CLOG_NOTICE(kCategory, "No valid instrument id found for instrument: ", name);
+            CLOG_NOTICE(kPresetBrowserModelCategory, "No valid instrument id found for instrument: ", name);
             continue;
         }
         const InstrumentInfo* info = GetInstrumentInfo(id);
@@ -170,7 +170,7 @@ void PresetBrowserModel::RegisterInstruments(const std::vector<std::string>& ins
                            {static_cast<int64_t>(id), name, displayName, std::to_string(majorVersion), category});
         mInstrumentIds.push_back(std::to_string(id));
     }
-    CLOG_NOTICE(kCategory, "-> success");
+    CLOG_NOTICE(kPresetBrowserModelCategory, "-> success");
 }
 
 int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value)

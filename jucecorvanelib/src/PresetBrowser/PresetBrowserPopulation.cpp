@@ -31,7 +31,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr int32_t kAllInstruments = 105;
+constexpr int32_t kPresetBrowserPopulationAllInstruments = 105;
 constexpr int kRewritesPerCommit = 31;
 const char* const kSkippedFolders[] = {"Lumo V", "FactoryEdit", "tmp", "Shared"};
 
@@ -128,7 +128,7 @@ public:
             return false;
         YieldToModuleEnd();
         AddAllVariationRows();
-        mModel.FillPathsAndStamps(mPaths, kAllInstruments);
+        mModel.FillPathsAndStamps(mPaths, kPresetBrowserPopulationAllInstruments);
         YieldToModuleEnd();
         ScanOwnFolder();
         YieldToModuleEnd();

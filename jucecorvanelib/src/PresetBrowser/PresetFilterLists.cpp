@@ -13,7 +13,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kDatabaseCategory = "database";
+constexpr const char* kPresetFilterListsDatabaseCategory = "database";
 constexpr int32_t kAnyMode = 2;
 constexpr int32_t kAnyFactory = 2;
 constexpr InstrumentId kAnyInstrument = 105;
@@ -224,7 +224,7 @@ std::vector<PresetDataId> PresetFilters::GetPresets(int32_t mode, InstrumentId i
             &ReadCount, &count);
     presets.reserve(count);
     const SqlText query = SqlText(prefix + kPresetInfoQuery + kJoinAllowed) + where + SqlText(order);
-    CLOG_DEBUG(kDatabaseCategory, "[GetPresets] ", query.sql);
+    CLOG_DEBUG(kPresetFilterListsDatabaseCategory, "[GetPresets] ", query.sql);
     Execute(mHost.GetDatabase(), query, &ReadPresetIdRow, &presets);
     return presets;
 }
@@ -278,7 +278,7 @@ std::vector<PresetDataId> PresetFilters::GetPresetsByTypesAndPacks(int32_t mode,
     Execute(mHost.GetDatabase(), SqlText(prefix + "SELECT COUNT(pi.key_id) ") + tail, &ReadCount, &count);
     presets.reserve(count);
     const SqlText query = SqlText(prefix + kSelectPresetInfo) + tail + SqlText(order);
-    CLOG_DEBUG(kDatabaseCategory, "[GetPresetsByTypesAndPacks] ", query.sql);
+    CLOG_DEBUG(kPresetFilterListsDatabaseCategory, "[GetPresetsByTypesAndPacks] ", query.sql);
     Execute(mHost.GetDatabase(), query, &ReadPresetIdRow, &presets);
     return presets;
 }

@@ -11,7 +11,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "database";
+constexpr const char* kPresetRowsCategory = "database";
 
 int64_t Key(const std::string& keyText)
 {
@@ -160,7 +160,7 @@ void PresetBrowserModel::LinkPresetToCharacteristics(const std::map<std::string,
             const auto found = keys.find({name, typeName});
             if (found == keys.end() || found->second == 0)
             {
-                CLOG_ERROR(kCategory, "[LinkPresetToCharacteristics] unknown characteristic ", name, " of type ", typeName,
+                CLOG_ERROR(kPresetRowsCategory, "[LinkPresetToCharacteristics] unknown characteristic ", name, " of type ", typeName,
                            " for preset key ", presetKey);
                 return;
             }

@@ -26,7 +26,7 @@ using namespace SampleFiles;
 
 namespace
 {
-constexpr const char* kSource = "SampleBrowser";
+constexpr const char* kSampleBrowserSource = "SampleBrowser";
 
 std::string StemOrEmpty(const std::string& inPath)
 {
@@ -40,7 +40,7 @@ SampleBrowser* SampleBrowser::Create(const Node* inNode, const std::string& inNa
     const SParameterAttribute parameters = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
     const std::vector<uint32_t> ids = ParametersAttributes::ListedParamIds(parameters);
     if (ids.empty())
-        throw CException("SampleBrowser : Sample path param must be a data.", kSource, __LINE__);
+        throw CException("SampleBrowser : Sample path param must be a data.", kSampleBrowserSource, __LINE__);
     auto browser = std::unique_ptr<SampleBrowser>(new SampleBrowser(inName, ioShared, ids, std::move(inIsSoundDesignMode)));
     SampleBrowser& b = *browser;
     b.mSamplesRoot = ioShared.mSamplesManager != nullptr ? ioShared.mSamplesManager->GetRootFolder() : std::string();
@@ -55,12 +55,12 @@ SampleBrowser* SampleBrowser::Create(const Node* inNode, const std::string& inNa
     b.mIsSingleSlot = b.mNbSlots == 1;
     if (!b.mIsSingleSlot && b.GetParamValueCount(int32_t(ids[0])) != b.mNbSlots)
         throw CException("SampleBrowser : Invalid correspondance between current slot discrete values and nb of samples.",
-                         kSource, 63);
+                         kSampleBrowserSource, 63);
     for (int32_t slot = 0; slot < b.mNbSlots; ++slot)
         if (!b.GetParameterController(b.SampleParamId(slot))->IsDataParameter())
-            throw CException("SampleBrowser : Sample path param must be a data.", kSource, 68);
+            throw CException("SampleBrowser : Sample path param must be a data.", kSampleBrowserSource, 68);
     if (b.mSamplesRoot.empty())
-        throw CException("SampleBrowser : sample root folder not defined.", kSource, 73);
+        throw CException("SampleBrowser : sample root folder not defined.", kSampleBrowserSource, 73);
     return browser.release();
 }
 
@@ -101,7 +101,7 @@ void SampleBrowser::UpdateAfterChildrenLoading()
     const std::string name = GetTitle();
     mFactoryBankList = dynamic_cast<SampleBankList*>(FindChild(name + "_FactoryBankList", true));
     if (mFactoryBankList == nullptr)
-        throw CException("SampleBrowser : couldn't find sample factory bank list component.", kSource, 170);
+        throw CException("SampleBrowser : couldn't find sample factory bank list component.", kSampleBrowserSource, 170);
     mUserBankList = dynamic_cast<SampleBankList*>(FindChild(name + "_UserBankList", true));
     for (auto [list, factory] : {std::pair{mFactoryBankList, true}, std::pair{mUserBankList, false}})
         if (list != nullptr)
@@ -115,13 +115,13 @@ void SampleBrowser::UpdateAfterChildrenLoading()
         }
     mSampleList = dynamic_cast<SampleList*>(FindChild(name + "_SampleList", true));
     if (mSampleList == nullptr)
-        throw CException("SampleBrowser : couldn't find sample list component.", kSource, 193);
+        throw CException("SampleBrowser : couldn't find sample list component.", kSampleBrowserSource, 193);
     mSampleList->mOwner = this;
     mSampleList->mDefaultSampleName = mDefaultSample;
     mSampleList->mIsSoundDesignMode = mIsSoundDesignMode;
     mButtons.mClose = FindChild(name + "_Close", true);
     if (mButtons.mClose == nullptr)
-        throw CException("SampleBrowser : couldn't find close button.", kSource, 203);
+        throw CException("SampleBrowser : couldn't find close button.", kSampleBrowserSource, 203);
     mButtons.mImportFolder = FindChild(name + "_ImportFolder", true);
     mButtons.mImportSample = FindChild(name + "_ImportSample", true);
     mButtons.Listen(*this);
@@ -130,7 +130,7 @@ void SampleBrowser::UpdateAfterChildrenLoading()
         throw CException("SampleBrowser : To support user sample, define all children " + name + "_UserBankList, " +
                              name + "_ImportFolder, " + name +
                              "_ImportSample. Define none of them to support only Factory samples",
-                         kSource, 226);
+                         kSampleBrowserSource, 226);
     mCurrentBankList = mFactoryBankList;
 }
 

@@ -15,7 +15,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "preset";
+constexpr const char* kJsonFileCategory = "preset";
 } // namespace
 
 nlohmann::json ReadJsonDocument(const std::string& path)
@@ -59,13 +59,13 @@ void JsonFile<T>::ParseJsonFile()
     catch (const std::exception& failure)
     {
         mUnreadable = true;
-        CLOG_ERROR(kCategory, "[INVALID JSON] The json file is not valid ", mPath);
-        CLOG_ERROR(kCategory, "[INVALID JSON] ", failure.what());
+        CLOG_ERROR(kJsonFileCategory, "[INVALID JSON] The json file is not valid ", mPath);
+        CLOG_ERROR(kJsonFileCategory, "[INVALID JSON] ", failure.what());
     }
     catch (...)
     {
         mUnreadable = true;
-        CLOG_ERROR(kCategory, "[INVALID JSON] The json file is not valid ", mPath);
+        CLOG_ERROR(kJsonFileCategory, "[INVALID JSON] The json file is not valid ", mPath);
     }
 }
 
@@ -74,7 +74,7 @@ void JsonFile<T>::SerializeJsonFile(const std::string& path, const T& data, bool
 {
     if (mUnreadable && path == mPath)
     {
-        CLOG_ERROR(kCategory, "[INVALID JSON] The file ", path, " could not be read: it is kept and not written");
+        CLOG_ERROR(kJsonFileCategory, "[INVALID JSON] The file ", path, " could not be read: it is kept and not written");
         return;
     }
     try
@@ -95,7 +95,7 @@ void JsonFile<T>::SerializeJsonFile(const std::string& path, const T& data, bool
     }
     catch (const std::exception& failure)
     {
-        CLOG_ERROR(kCategory, "[INVALID JSON] The json data is not valid ", path, failure.what());
+        CLOG_ERROR(kJsonFileCategory, "[INVALID JSON] The json data is not valid ", path, failure.what());
     }
 }
 

@@ -28,8 +28,8 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "playlists";
-constexpr int32_t kAllInstruments = 105;
+constexpr const char* kPlaylistArchivesCategory = "playlists";
+constexpr int32_t kPlaylistArchivesAllInstruments = 105;
 
 // The worker's own database connection, closed however the worker ends.
 class ThreadConnection
@@ -50,19 +50,19 @@ bool PlaylistController::Export(const std::string& playlist, const std::string& 
     const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
     if (!IsSinglePathComponent(topFolder))
     {
-        CLOG_ERROR(kCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath, " : ", topFolder, " is no folder name");
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath, " : ", topFolder, " is no folder name");
         return false;
     }
     std::string error;
     if (!WritePlaylistArchive(fs::path(file->GetPath()).parent_path().string(), topFolder, archivePath, error))
     {
-        CLOG_ERROR(kCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath, " : ", error);
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath, " : ", error);
         return false;
     }
     boost::system::error_code failure;
     if (!fs::exists(archivePath, failure))
     {
-        CLOG_ERROR(kCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath);
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath);
         return false;
     }
     return true;
@@ -101,7 +101,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     }
     catch (const std::exception& failure)
     {
-        CLOG_ERROR(kCategory, "[PlaylistController::Import] Couldn't unzip : ", archivePath, " to ", work.string(), " : ",
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Couldn't unzip : ", archivePath, " to ", work.string(), " : ",
                    failure.what());
         clearWork();
         return false;
@@ -126,11 +126,11 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         unzipped = work / first;
         if (!fs::is_directory(unzipped, error))
         {
-            CLOG_ERROR(kCategory, "[PlaylistController::Import] Couldn't unzip to : ", unzipped);
+            CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Couldn't unzip to : ", unzipped);
             clearWork();
             return false;
         }
-        CLOG_WARNING(kCategory, "[PlaylistController::Import] Playlist filename has been changed from ", first, " to ", stem);
+        CLOG_WARNING(kPlaylistArchivesCategory, "[PlaylistController::Import] Playlist filename has been changed from ", first, " to ", stem);
         name = first;
         if (fs::path(first).extension() == kPlaylistArchiveExtension)
         {
@@ -142,7 +142,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     const fs::path json = unzipped / (name + kJsonExtension);
     if (!fs::is_regular_file(json, error))
     {
-        CLOG_ERROR(kCategory, "[PlaylistController::Import] The playlist doesn't contain any JSON file : ", json);
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] The playlist doesn't contain any JSON file : ", json);
         clearWork();
         return false;
     }
@@ -162,7 +162,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     fs::rename(unzipped, destination, error);
     if (error || !fs::exists(destination))
     {
-        CLOG_ERROR(kCategory, "[PlaylistController::Import] Failed to rename  : ", unzipped.string(), " to ",
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Failed to rename  : ", unzipped.string(), " to ",
                    destination.string(), error ? " : " + error.message() : std::string());
         clearWork();
         return false;
@@ -179,7 +179,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     fs::rename(destination / (name + kJsonExtension), renamed, error);
     if (error || !fs::exists(renamed))
     {
-        CLOG_ERROR(kCategory, "[PlaylistController::Import] Failed to rename  : ", (destination / (name + kJsonExtension)).string(),
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Failed to rename  : ", (destination / (name + kJsonExtension)).string(),
                    " to ", renamed.string(), error ? " : " + error.message() : std::string());
         return fail();
     }
@@ -190,17 +190,17 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     }
     catch (const std::exception& failure)
     {
-        CLOG_ERROR(kCategory, "[PlaylistController::Import] Failed to load : ", renamed.string(), " : ", failure.what());
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Failed to load : ", renamed.string(), " : ", failure.what());
         return fail();
     }
     if (!document.is_object() || !document.contains(JsonKeys::kInstrument))
     {
-        CLOG_ERROR(kCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
         return fail();
     }
     if (document[JsonKeys::kInstrument] != nlohmann::json(mInstrumentName))
     {
-        CLOG_ERROR(kCategory, "[PlaylistController::Import] Wrong instrument : ", document[JsonKeys::kInstrument].dump(), " | ",
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Wrong instrument : ", document[JsonKeys::kInstrument].dump(), " | ",
                    mInstrumentName);
         return fail();
     }
@@ -214,7 +214,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
             inside = inside && (unique != name || entry.path.compare(0, own.size(), own) == 0);
     if (!inside)
     {
-        CLOG_ERROR(kCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
         return fail();
     }
     if (unique != name)
@@ -226,7 +226,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
             for (const JsonData::SongPreset& entry : song.presets)
                 if (entry.path.compare(0, own.size(), own) != 0)
                 {
-                    CLOG_ERROR(kCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
+                    CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
                     return fail();
                 }
         file->Save(false);
@@ -248,7 +248,7 @@ bool PlaylistController::ImportLegacy(const std::string& name, const std::string
     {
         if (parsed)
             CLOG_ERROR("init", "[ImportLegacyOvix::ParseFromFile] Failed to parse playlist file, outInfo is empty", concert);
-        CLOG_ERROR(kCategory, "[PlaylistController::ImportLegacy] Couldn't parse : ", concert);
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::ImportLegacy] Couldn't parse : ", concert);
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
@@ -258,13 +258,13 @@ bool PlaylistController::ImportLegacy(const std::string& name, const std::string
     const std::vector<PresetToMove> moves = PlaylistLegacyImporter::UpdatePathPresetToMove(songsRoot, unique, songs, data);
     if (moves.empty())
     {
-        CLOG_ERROR(kCategory, "[PlaylistController::ImportLegacy] Couldn't UpdatePathPresetToMove : ", concert);
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::ImportLegacy] Couldn't UpdatePathPresetToMove : ", concert);
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
     if (!PlaylistLegacyImporter::CopyPlaylists(moves))
     {
-        CLOG_ERROR(kCategory, "[PlaylistController::ImportLegacy] Couldn't CopyPlaylists : ", concert);
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::ImportLegacy] Couldn't CopyPlaylists : ", concert);
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
@@ -289,7 +289,7 @@ void PlaylistController::MakePlaylistNameUnique(std::string& name) const
     for (bool changed = true; changed;)
     {
         changed = false;
-        for (InstrumentId id = 0; id < static_cast<InstrumentId>(kAllInstruments); ++id)
+        for (InstrumentId id = 0; id < static_cast<InstrumentId>(kPlaylistArchivesAllInstruments); ++id)
         {
             if (!exists(id, name))
                 continue;
@@ -309,7 +309,7 @@ void PlaylistController::SavePlaylists(const std::map<std::string, std::vector<L
     {
         if (!IsSinglePathComponent(name))
         {
-            CLOG_ERROR(kCategory, "[PlaylistController::SavePlaylists] ", name, " is no playlist name: not written");
+            CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::SavePlaylists] ", name, " is no playlist name: not written");
             continue;
         }
         const std::unique_ptr<PlaylistFile> file = OpenFile(name);
@@ -329,7 +329,7 @@ bool PlaylistController::ProcessPresetsFromImport()
 {
     int32_t key = mInstrumentKey.empty() ? 0 : std::atoi(mInstrumentKey.c_str());
     if (key == 60)
-        key = kAllInstruments;
+        key = kPlaylistArchivesAllInstruments;
     PresetBrowserModel::PathsAndStamps known;
     mPresetBrowserModel->FillPathsAndStamps(known, key);
     try
@@ -339,7 +339,7 @@ bool PlaylistController::ProcessPresetsFromImport()
     }
     catch (const fs::filesystem_error& failure)
     {
-        CLOG_ERROR(kCategory, "[PlaylistController::Import] Failed to processPresetsFiles : ", failure.what());
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Failed to processPresetsFiles : ", failure.what());
         return false;
     }
     return true;
@@ -384,7 +384,7 @@ bool PlaylistController::PasteCopiedElements(int32_t index, const std::string& p
         }
         catch (const fs::filesystem_error& failure)
         {
-            CLOG_ERROR(kCategory, "[PlaylistController::PasteCopiedElements] Failed to copy file : ", preset.filePath, " to ",
+            CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::PasteCopiedElements] Failed to copy file : ", preset.filePath, " to ",
                        destination.string(), " : ", failure.what());
             boost::system::error_code ignored;
             fs::remove(destination.parent_path(), ignored);

@@ -27,7 +27,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "playlists";
+constexpr const char* kPlaylistControllerCategory = "playlists";
 
 int32_t Leading(const char* text)
 {
@@ -370,7 +370,7 @@ PlaylistListEntry PlaylistController::GetPlaylist(int32_t index) const
 {
     if (index >= 0 && static_cast<size_t>(index) < mPlaylists.size())
         return mPlaylists[static_cast<size_t>(index)];
-    CLOG_ERROR(kCategory, "[PlaylistController] Error : GetPlaylist() called with argument ", index, " when there is only ",
+    CLOG_ERROR(kPlaylistControllerCategory, "[PlaylistController] Error : GetPlaylist() called with argument ", index, " when there is only ",
                mPlaylists.size(), " playlists.");
     return {};
 }
@@ -380,7 +380,7 @@ PlaylistListEntry PlaylistController::GetPlaylist(const std::string& name) const
     const auto found = std::find_if(mPlaylists.begin(), mPlaylists.end(), [&](const PlaylistListEntry& e) { return e.name == name; });
     if (found != mPlaylists.end())
         return *found;
-    CLOG_ERROR(kCategory, "[PlaylistController] Error : GetPlaylist() called with argument ", name, " which does not exist.");
+    CLOG_ERROR(kPlaylistControllerCategory, "[PlaylistController] Error : GetPlaylist() called with argument ", name, " which does not exist.");
     return {};
 }
 
@@ -411,7 +411,7 @@ std::string PlaylistController::GetCurrentPlaylistInfo() const
     const long long seconds = std::strtoll(stamp.c_str(), &end, 10);
     if (stamp.empty() || end == nullptr || *end != '\0')
     {
-        CLOG_ERROR(kCategory, "[PlaylistController] Error : GetCurrentPlaylistInfo() could not get the right time ", stamp);
+        CLOG_ERROR(kPlaylistControllerCategory, "[PlaylistController] Error : GetCurrentPlaylistInfo() could not get the right time ", stamp);
         return text.str();
     }
     const std::time_t time = static_cast<std::time_t>(seconds);

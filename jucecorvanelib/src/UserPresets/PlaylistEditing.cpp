@@ -22,7 +22,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "playlists";
+constexpr const char* kPlaylistEditingCategory = "playlists";
 constexpr int kNameTaken = 5;
 
 // The name checks of the text popup, and one folder name: a separator would put the playlist,
@@ -53,7 +53,7 @@ bool Gather(std::vector<Item>& items, int32_t target, Moved moved, const char* w
 {
     if (target < -1 || target >= static_cast<int32_t>(items.size()))
     {
-        CLOG_ERROR(kCategory, "Trying to move ", what, " to invalid index ", target);
+        CLOG_ERROR(kPlaylistEditingCategory, "Trying to move ", what, " to invalid index ", target);
         return false;
     }
     const auto after = items.begin() + (target + 1);
@@ -144,14 +144,14 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     const PlaylistListEntry entry = GetPlaylist(name);
     if (entry.name.empty() && entry.idx == -1)
     {
-        CLOG_WARNING(kCategory, "Error: ", "The playlist ", name, " does not exist");
+        CLOG_WARNING(kPlaylistEditingCategory, "Error: ", "The playlist ", name, " does not exist");
         return false;
     }
     if (!entry.name.empty())
         OpenFile(name)->DeleteAll();
     else
     {
-        CLOG_WARNING(kCategory, "Cleaning an empty playlist. That should not be possible.");
+        CLOG_WARNING(kPlaylistEditingCategory, "Cleaning an empty playlist. That should not be possible.");
         mPresetBrowserModel->DeletePlaylistRows(mPresetBrowserModel->GetPlaylistKey(std::string(), InstrumentIdText()));
     }
     if (mCurrentPlaylist == name)
@@ -190,7 +190,7 @@ void PlaylistController::MovePlaylist(int32_t idx, int32_t target)
 void PlaylistController::MovePresets(const std::string& playlist, std::vector<PlaylistElement>& elements,
                                      const std::vector<PlaylistPresetInfo>& moved, int32_t target)
 {
-    CLOG_INFO(kCategory, "Order Presets in playlist ", playlist, " moving to index ", target);
+    CLOG_INFO(kPlaylistEditingCategory, "Order Presets in playlist ", playlist, " moving to index ", target);
     const auto isMoved = [&](const PlaylistElement& element) {
         return !element.isSong && std::any_of(moved.begin(), moved.end(), [&](const PlaylistPresetInfo& preset) {
                    return preset.uuid == element.preset.uuid;

@@ -20,7 +20,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "playlists";
+constexpr const char* kPlaylistFileCategory = "playlists";
 
 int KeepCount(void* out, int count, char** values, char**)
 {
@@ -91,7 +91,7 @@ void PlaylistFile::Save(bool updateDatabase)
 {
     if (updateDatabase && !UpdateDatabase())
         return;
-    CLOG_INFO(kCategory, "Saving playlist ", mData.name);
+    CLOG_INFO(kPlaylistFileCategory, "Saving playlist ", mData.name);
     SerializeJsonFile(mPath, mData, true);
 }
 
@@ -113,7 +113,7 @@ bool PlaylistFile::UpdateDatabase()
                                              keys[entry.path] = key;
                                              return false;
                                          }
-                                         CLOG_ERROR(kCategory, "[PlaylistFile::CheckPresets] Couldn't find preset key or file : ", full);
+                                         CLOG_ERROR(kPlaylistFileCategory, "[PlaylistFile::CheckPresets] Couldn't find preset key or file : ", full);
                                          if (!key.empty())
                                              mPresetBrowserController->DeletePreset(key, full);
                                          return true;

@@ -29,7 +29,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "playlists";
+constexpr const char* kPlaylistFileOperationsCategory = "playlists";
 constexpr int32_t kMultiPlayerInstrument = 60;
 
 void ToUserPreset(PresetDataId& id)
@@ -47,7 +47,7 @@ PlaylistFile::PlaylistFile(const PlaylistFile& source, const std::string& newNam
 {
     if (!source.mIsLocal)
     {
-        CLOG_ERROR(kCategory, "Cannot duplicate a non local playlist");
+        CLOG_ERROR(kPlaylistFileOperationsCategory, "Cannot duplicate a non local playlist");
         static_cast<JsonFile<JsonData::Playlist>&>(*this) = source;
         mPlaylistKey = source.mPlaylistKey;
         mIsLocal = source.mIsLocal;
@@ -192,7 +192,7 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& preset, const std::
             ToUserPreset(child);
         if (own != kMultiPlayerInstrument)
         {
-            CLOG_WARNING(kCategory, "[Playlist] Convert preset ", id.mName, " from a (by mistake) Orvisk preset to a ",
+            CLOG_WARNING(kPlaylistFileOperationsCategory, "[Playlist] Convert preset ", id.mName, " from a (by mistake) Orvisk preset to a ",
                          mData.instrument, " preset.");
             ConvertOrviskSlotToPluginSingle(preset, 1, false);
         }
@@ -280,7 +280,7 @@ void PlaylistFile::DeletePresetFile(const std::string& fullPath)
     // (a file edited by hand) must not take that preset with it.
     if (!IsInsideFolder(GetPlaylistFolder(), fullPath))
     {
-        CLOG_ERROR(kCategory, "[PlaylistFile::DeletePresetFile] ", fullPath, " is no copy of the playlist ", mData.name,
+        CLOG_ERROR(kPlaylistFileOperationsCategory, "[PlaylistFile::DeletePresetFile] ", fullPath, " is no copy of the playlist ", mData.name,
                    ": it is kept");
         return;
     }
@@ -327,7 +327,7 @@ bool PlaylistFile::UpdateUUID(const std::string& songName, const std::string& ol
             fs::rename(from, to, error);
             if (error)
             {
-                CLOG_ERROR(kCategory, "[PlaylistFile::UpdateUUID] Failed to rename  : ", from.string(), " to ", to.string(),
+                CLOG_ERROR(kPlaylistFileOperationsCategory, "[PlaylistFile::UpdateUUID] Failed to rename  : ", from.string(), " to ", to.string(),
                            error.message());
                 return false;
             }
@@ -336,7 +336,7 @@ bool PlaylistFile::UpdateUUID(const std::string& songName, const std::string& ol
             mPresetBrowserModel->UpdatePresetPath((from / entry.name).string(), (to / entry.name).string());
             return true;
         }
-    CLOG_ERROR(kCategory, "[PlaylistFile::UpdateUUID] Preset not found : ", oldUuid);
+    CLOG_ERROR(kPlaylistFileOperationsCategory, "[PlaylistFile::UpdateUUID] Preset not found : ", oldUuid);
     return false;
 }
 

@@ -21,7 +21,7 @@ using DeclarativeUI::SmartComponent;
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/actions/EnvelopePanelManager";
+constexpr const char* kEnvelopePanelManagerSource = "jucecorvanelib/src/actions/EnvelopePanelManager";
 
 std::vector<uint32_t> ReadIds(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared)
 {
@@ -89,15 +89,15 @@ EnvelopePanelManager* EnvelopePanelManager::Create(const rapidxml::xml_node<char
     if (int64_t(ids.size()) != int64_t(envelopes) + 1)
         throw CException("[Envelope Panel Manager] Wrong number of parameters, expected : " +
                              std::to_string(int64_t(envelopes) + 1) + ", actual : " + std::to_string(ids.size()),
-                         kSource, __LINE__);
+                         kEnvelopePanelManagerSource, __LINE__);
     for (const auto* panel = inNode->first_node("panel"); panel != nullptr; panel = panel->next_sibling("panel"))
     {
         const std::string name = xml_tools::GetAttribute(panel, "name");
         SmartComponent* component = FindComponent(ioShared, name);
         if (component == nullptr)
-            throw CException("[Env Panel Manager] Component " + name + " does not exist.", kSource, __LINE__);
+            throw CException("[Env Panel Manager] Component " + name + " does not exist.", kEnvelopePanelManagerSource, __LINE__);
         if (manager->mPanels.size() == 3)
-            throw CException("[Envelope Panel Manager] Trying to have more than 3 panels.", kSource, __LINE__);
+            throw CException("[Envelope Panel Manager] Trying to have more than 3 panels.", kEnvelopePanelManagerSource, __LINE__);
         manager->mPanels.push_back(component);
     }
     return manager.release();
@@ -144,7 +144,7 @@ MsegPanelManager* MsegPanelManager::Create(const rapidxml::xml_node<char>* inNod
     if (int64_t(ids.size()) != int64_t(envelopes) + 1)
         throw CException("[Envelope Panel Manager] Wrong number of parameters, expected : " +
                              std::to_string(int64_t(envelopes) + 1) + ", actual : " + std::to_string(ids.size()),
-                         kSource, __LINE__);
+                         kEnvelopePanelManagerSource, __LINE__);
     for (const auto* child = inNode->first_node(); child != nullptr; child = child->next_sibling())
     {
         const std::string_view element(child->name(), child->name_size());
@@ -156,11 +156,11 @@ MsegPanelManager* MsegPanelManager::Create(const rapidxml::xml_node<char>* inNod
         const std::string name = xml_tools::GetAttribute(child, "name");
         SmartComponent* component = FindComponent(ioShared, name);
         if (component == nullptr)
-            throw CException("[Mseg Panel Manager] Component " + name + " does not exist.", kSource, __LINE__);
+            throw CException("[Mseg Panel Manager] Component " + name + " does not exist.", kEnvelopePanelManagerSource, __LINE__);
         if (list->size() == 2)
             throw CException(std::string("[Envelope Panel Manager] Trying to have more than 2 ") +
                                  (element == "panel" ? "panels." : "presets."),
-                             kSource, __LINE__);
+                             kEnvelopePanelManagerSource, __LINE__);
         list->push_back(component);
     }
     return manager.release();
@@ -213,14 +213,14 @@ EnvelopeTabbedGroup* EnvelopeTabbedGroup::Create(const rapidxml::xml_node<char>*
     if (ids.size() != expected)
         throw CException("[Envelope tabbed group] Wrong number of parameters, expected : " + std::to_string(expected) +
                              ", actual : " + std::to_string(ids.size()),
-                         kSource, __LINE__);
+                         kEnvelopePanelManagerSource, __LINE__);
     for (const auto* envelope = inNode->first_node("envelope"); envelope != nullptr;
          envelope = envelope->next_sibling("envelope"))
     {
         const std::string name = ioShared.ResolveText(xml_tools::GetAttribute(envelope, "component"));
         SmartComponent* component = FindComponent(ioShared, name);
         if (component == nullptr)
-            throw CException("[EnvTabbedGroup] Component " + name + " does not exist.", kSource, __LINE__);
+            throw CException("[EnvTabbedGroup] Component " + name + " does not exist.", kEnvelopePanelManagerSource, __LINE__);
         if (group->mComponents.size() < 4)
             group->mComponents.push_back(component);
     }

@@ -15,7 +15,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/actions/ExclusiveComboboxValue";
+constexpr const char* kExclusiveComboboxValueSource = "jucecorvanelib/src/actions/ExclusiveComboboxValue";
 }
 
 ExclusiveComboboxValue* ExclusiveComboboxValue::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
@@ -49,7 +49,7 @@ ExclusiveComboboxValue* ExclusiveComboboxValue::Create(const rapidxml::xml_node<
         const std::string name(XMLUtils::AttributeText(title));
         const auto found = ioShared.mSharedComponents.find(name);
         if (found == ioShared.mSharedComponents.end())
-            throw CException("The ExclusiveComboboxValue target component " + name + " has not been found.", kSource,
+            throw CException("The ExclusiveComboboxValue target component " + name + " has not been found.", kExclusiveComboboxValueSource,
                              __LINE__);
         auto* combobox = dynamic_cast<Combobox*>(found->second);
         if (combobox == nullptr)

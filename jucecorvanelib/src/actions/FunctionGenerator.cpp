@@ -15,7 +15,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/actions/FunctionGenerator";
+constexpr const char* kFunctionGeneratorSource = "jucecorvanelib/src/actions/FunctionGenerator";
 constexpr float kTwoPi = 6.2831853f;
 
 // One generator of the toolkit for every function generator, seeded once.
@@ -35,13 +35,13 @@ FunctionGenerator* FunctionGenerator::Create(const rapidxml::xml_node<char>* inN
     settings.mIncrementMs = std::atoi(xml_tools::GetAttribute(inNode, "increment-time").c_str());
     settings.mFunctionMs = std::atoi(xml_tools::GetAttribute(inNode, "function-time").c_str());
     if (settings.mIncrementMs >= settings.mFunctionMs / 2)
-        throw CException("Invalid increment time for this action", kSource, __LINE__);
+        throw CException("Invalid increment time for this action", kFunctionGeneratorSource, __LINE__);
     const std::string type = xml_tools::GetAttribute(inNode, "function-type");
     const char* const names[] = {"square", "sine", "cosine", "linear", "exponential", "pure-sine", "pure-cosine", "random"};
     const Shape shapes[] = {kSquare, kSine, kCosine, kLinear, kExponential, kPureSine, kPureCosine, kRandom};
     const auto known = std::find(std::begin(names), std::end(names), type);
     if (known == std::end(names))
-        throw CException("Invalid function type : " + type, kSource, __LINE__);
+        throw CException("Invalid function type : " + type, kFunctionGeneratorSource, __LINE__);
     settings.mShape = shapes[known - std::begin(names)];
     if (const auto* reverse = inNode->first_attribute("reverse"))
         settings.mReversed = xml_tools::ParseBool(XMLUtils::AttributeText(reverse), inName, "reverse");
@@ -52,12 +52,12 @@ FunctionGenerator* FunctionGenerator::Create(const rapidxml::xml_node<char>* inN
         const float low = float(std::atof(std::string(XMLUtils::AttributeText(minimum)).c_str()));
         const float high = float(std::atof(xml_tools::GetAttribute(inNode, "max-val").c_str()));
         if (!(high >= low))
-            throw CException("Invalid range : min is higher than max", kSource, __LINE__);
+            throw CException("Invalid range : min is higher than max", kFunctionGeneratorSource, __LINE__);
         settings.mMinimum = std::max(low, 0.0f);
         settings.mMaximum = std::min(high, 1.0f);
     }
     if (ids.size() > 2)
-        throw CException("Too many parameters attached to this function, only 2 parameters can be used", kSource,
+        throw CException("Too many parameters attached to this function, only 2 parameters can be used", kFunctionGeneratorSource,
                          __LINE__);
     return new FunctionGenerator(inName, ioShared.mParamControllerGenerator, ids, settings);
 }

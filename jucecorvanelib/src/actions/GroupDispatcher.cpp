@@ -13,7 +13,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/actions/GroupDispatcher";
+constexpr const char* kGroupDispatcherSource = "jucecorvanelib/src/actions/GroupDispatcher";
 const juce::Colour kWhite{0xFFFFFFFFu};
 } // namespace
 
@@ -31,7 +31,7 @@ GroupDispatcher* GroupDispatcher::Create(const rapidxml::xml_node<char>* inNode,
         const SParameterAttribute parameter = ParametersAttributes::ReadParamAttributes(child, nodeName, ioShared, "param", 5);
         if (parameter.mParamId == -1)
             throw CException("[Group Dispatcher] " + inName + " : The node " + nodeName + " does not have a parameter ",
-                             kSource, __LINE__);
+                             kGroupDispatcherSource, __LINE__);
         Node node{uint32_t(parameter.mParamId), {}};
         for (const auto* component = child->first_node("component"); component != nullptr;
              component = component->next_sibling("component"))
@@ -41,7 +41,7 @@ GroupDispatcher* GroupDispatcher::Create(const rapidxml::xml_node<char>* inNode,
             if (found == ioShared.mSharedComponents.end() || found->second == nullptr)
                 throw CException("[Group Dispatcher] " + inName + " : Child component " + widget + " of node " + nodeName +
                                      " does not exist.",
-                                 kSource, __LINE__);
+                                 kGroupDispatcherSource, __LINE__);
             node.mWidgets.push_back(found->second);
         }
         ids.push_back(node.mParamId);

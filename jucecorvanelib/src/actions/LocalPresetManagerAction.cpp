@@ -25,7 +25,7 @@ using Node = rapidxml::xml_node<char>;
 
 namespace
 {
-constexpr const char* kLog = "Local Preset Manager";
+constexpr const char* kLocalPresetManagerActionLog = "Local Preset Manager";
 
 void ForEachChild(const Node* inNode, const char* inName, const std::function<void(const Node&)>& inVisit)
 {
@@ -264,7 +264,7 @@ std::string LocalPresetManagerAction::GetPresetPathFromIdx(uint64_t inPresetInde
     const size_t factory = mFactoryPresets.size();
     if (inPresetIndex >= GetPresetCount())
     {
-        CLOG_ERROR(kLog, " Preset idx out of bounds.");
+        CLOG_ERROR(kLocalPresetManagerActionLog, " Preset idx out of bounds.");
         mLastError = kFileNotFound;
         return {};
     }
@@ -284,7 +284,7 @@ std::string LocalPresetManagerAction::GetPresetNameFromIdx(uint64_t inPresetInde
     const size_t factory = mFactoryPresets.size();
     if (inPresetIndex >= GetPresetCount())
     {
-        CLOG_ERROR(kLog, " Preset idx out of bounds.");
+        CLOG_ERROR(kLocalPresetManagerActionLog, " Preset idx out of bounds.");
         mLastError = kFileNotFound;
         return {};
     }
@@ -319,7 +319,7 @@ bool LocalPresetManagerAction::InitParamIdsFromTarget(uint64_t inTarget)
 {
     if (inTarget >= mTargets.size())
     {
-        CLOG_ERROR(kLog, " Trying to set param ids from an out of bounds target");
+        CLOG_ERROR(kLocalPresetManagerActionLog, " Trying to set param ids from an out of bounds target");
         mLastError = kParametersError;
         return false;
     }

@@ -30,7 +30,7 @@ namespace
 {
 using Node = rapidxml::xml_node<char>;
 using DeclarativeUI::IParameterController;
-constexpr const char* kLog = "MiniPresetManager";
+constexpr const char* kMiniPresetManagerLog = "MiniPresetManager";
 constexpr size_t kMaxPathBytes = 256;
 
 std::string Fixed6(float inValue)
@@ -261,7 +261,7 @@ MiniPresetManager::Status MiniPresetManager::ReadAndNotifyValue(const std::strin
         {
             if (!VodizivUdo::DecodeBase64(inText, bytes))
             {
-                CLOG(kLog, CLog::kError, CLogFileName(__FILE__), ":", __LINE__,
+                CLOG(kMiniPresetManagerLog, CLog::kError, CLogFileName(__FILE__), ":", __LINE__,
                      " [ReadAndNotifyValue]  cannot decode data for key ", inKey);
                 return kContentCorrupted;
             }
@@ -284,7 +284,7 @@ MiniPresetManager::Status MiniPresetManager::ReadAndNotifyValue(const std::strin
     const float plain = std::strtof(inText.c_str(), &end);
     if (inText.empty() || end == nullptr || *end != '\0' || !std::isfinite(plain))
     {
-        CLOG(kLog, CLog::kError, CLogFileName(__FILE__), ":", __LINE__,
+        CLOG(kMiniPresetManagerLog, CLog::kError, CLogFileName(__FILE__), ":", __LINE__,
              " [ReadAndNotifyValue]  cannot decode float value for key ", inKey);
         return kContentCorrupted;
     }
@@ -398,7 +398,7 @@ void MiniPresetManager::SaveInternal(const std::string& inPath)
     Node* root = xml_tools::CreateDocument(document);
     if (root == nullptr)
     {
-        CLOG(kLog, CLog::kError, CLogFileName(__FILE__), ":", __LINE__, " [SaveInternal]  Error on creating XML document.");
+        CLOG(kMiniPresetManagerLog, CLog::kError, CLogFileName(__FILE__), ":", __LINE__, " [SaveInternal]  Error on creating XML document.");
         ShowError(kCreationFailed, inPath);
         return;
     }
@@ -430,7 +430,7 @@ void MiniPresetManager::SaveInternal(const std::string& inPath)
     }
     if (!saved)
     {
-        CLOG(kLog, CLog::kError, CLogFileName(__FILE__), ":", __LINE__, " [SaveInternal]  Failed to save preset ", inPath);
+        CLOG(kMiniPresetManagerLog, CLog::kError, CLogFileName(__FILE__), ":", __LINE__, " [SaveInternal]  Failed to save preset ", inPath);
         ShowError(kWriteFailed, inPath);
     }
 }

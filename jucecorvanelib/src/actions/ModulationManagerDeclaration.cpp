@@ -28,7 +28,7 @@ using namespace DeclarativeUI;
 using Attributes = ModulationManagerAttributes;
 
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
-constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+constexpr int32_t kModulationManagerDeclarationMaxInt = std::numeric_limits<int32_t>::max();
 
 [[noreturn]] void Fail(const std::string& inMessage)
 {
@@ -79,9 +79,9 @@ void ReadSource(const Node& inNode, Attributes& ioA, const std::string& inName, 
 {
     const size_t s = ioA.mSrcCount;
     const int32_t scIndex =
-        XMLUtils::GetBoundedAttribute<int32_t>("sc-amount-param-index", &inNode, nullptr, 0, ioShared.mDoubleConstants, kMaxInt);
+        XMLUtils::GetBoundedAttribute<int32_t>("sc-amount-param-index", &inNode, nullptr, 0, ioShared.mDoubleConstants, kModulationManagerDeclarationMaxInt);
     const int32_t group =
-        XMLUtils::GetBoundedAttribute<int32_t>("group", &inNode, nullptr, 0, ioShared.mDoubleConstants, kMaxInt);
+        XMLUtils::GetBoundedAttribute<int32_t>("group", &inNode, nullptr, 0, ioShared.mDoubleConstants, kModulationManagerDeclarationMaxInt);
     const std::string mustButton = "Must be a ButtonControlled.";
     const std::string mustControlled = "Must be a IViewControlled.";
     const std::string prefix = inName.empty() ? std::string() : "[" + inName + "] ";
@@ -181,7 +181,7 @@ void ReadMisc(const Node& inNode, Attributes& ioA, SShared& ioShared)
     {
         SmartComponent* component = GetRequiredComponent(ioShared, item, {}, {});
         const int32_t group =
-            XMLUtils::GetRequiredBoundedAttribute<int32_t>("group", &inNode, nullptr, ioShared.mDoubleConstants, kMaxInt, "misc");
+            XMLUtils::GetRequiredBoundedAttribute<int32_t>("group", &inNode, nullptr, ioShared.mDoubleConstants, kModulationManagerDeclarationMaxInt, "misc");
         ioA.mMisc.push_back({group, component});
     }
 }

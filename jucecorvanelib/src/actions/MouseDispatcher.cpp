@@ -15,7 +15,7 @@ using DeclarativeUI::SmartComponent;
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/actions/MouseDispatcher";
+constexpr const char* kMouseDispatcherSource = "jucecorvanelib/src/actions/MouseDispatcher";
 }
 
 MouseDispatcher* MouseDispatcher::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
@@ -54,7 +54,7 @@ void MouseDispatcher::GetDispatcherTargets(const rapidxml::xml_node<char>* inNod
         const std::string name = ioShared.ResolveText(XMLUtils::AttributeText(title));
         const auto found = ioShared.mSharedComponents.find(name);
         if (found == ioShared.mSharedComponents.end() || found->second == nullptr)
-            throw CException("The MouseDispatcher target component " + name + " has not been found.", kSource, __LINE__);
+            throw CException("The MouseDispatcher target component " + name + " has not been found.", kMouseDispatcherSource, __LINE__);
         const auto* type = XMLUtils::GetRequiredAttribute("event_type", child, nullptr);
         mTargets.push_back({found->second, XMLUtils::AttributeText(type) == "right_click" ? 0 : 1});
     }

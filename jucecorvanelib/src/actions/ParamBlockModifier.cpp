@@ -16,8 +16,8 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/actions/ParamBlockModifier";
-constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+constexpr const char* kParamBlockModifierSource = "jucecorvanelib/src/actions/ParamBlockModifier";
+constexpr int32_t kParamBlockModifierMaxInt = std::numeric_limits<int32_t>::max();
 using Node = rapidxml::xml_node<char>;
 
 // The ids of an ignore list: its "multiple_params" children, named with the first block's index.
@@ -41,7 +41,7 @@ std::vector<uint32_t> ReadIgnoreList(const Node& inList, const std::string& inNa
     }
     ioShared.mStringConstants.erase(ParamBlockPattern::kMacro);
     if (ids.empty())
-        throw CException("No parameters found to add to the list of parameters to ignore", kSource, __LINE__);
+        throw CException("No parameters found to add to the list of parameters to ignore", kParamBlockModifierSource, __LINE__);
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -49,10 +49,10 @@ std::vector<uint32_t> ReadIgnoreList(const Node& inList, const std::string& inNa
 
 ParamBlockModifier* ParamBlockModifier::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
 {
-    const auto fail = [&](const std::string& inMessage) { throw CException(inName + inMessage, kSource, __LINE__); };
+    const auto fail = [&](const std::string& inMessage) { throw CException(inName + inMessage, kParamBlockModifierSource, __LINE__); };
     const Node* style = GetStyleNode(ioShared, XMLUtils::FindAttribute("predefined-style", inNode, nullptr));
     const int32_t startValue =
-        XMLUtils::GetBoundedAttribute<int32_t>("start-value", inNode, nullptr, 1, ioShared.mDoubleConstants, kMaxInt);
+        XMLUtils::GetBoundedAttribute<int32_t>("start-value", inNode, nullptr, 1, ioShared.mDoubleConstants, kParamBlockModifierMaxInt);
     const bool letters =
         XMLUtils::GetBoolAttribute("use-alphabetical-index", inNode, nullptr, false, ioShared.mDoubleConstants);
     if (startValue < 0)
@@ -92,7 +92,7 @@ ParamBlockModifier* ParamBlockModifier::Create(const Node* inNode, const std::st
         const std::string resolved = ParamBlockPattern::ResolveLeavingMacro(pattern, ioShared);
         const auto named = std::find(patterns.begin(), patterns.end(), resolved);
         if (named == patterns.end())
-            throw CException(resolved + " is not a valid param name", kSource, __LINE__);
+            throw CException(resolved + " is not a valid param name", kParamBlockModifierSource, __LINE__);
         Block& block = blocks[size_t(named - patterns.begin())];
         (element == "copy_ignore" ? block.mCopyIgnore : block.mSwapIgnore) =
             ReadIgnoreList(*child, inName, ioShared, options.mFirstIndex);
@@ -101,10 +101,10 @@ ParamBlockModifier* ParamBlockModifier::Create(const Node* inNode, const std::st
         fail(": param_block_modifier needs at least one block-start-param attribute.");
 
     const int32_t maxBlock =
-        XMLUtils::GetRequiredBoundedAttribute<int32_t>("max-block", inNode, nullptr, ioShared.mDoubleConstants, kMaxInt, inName);
+        XMLUtils::GetRequiredBoundedAttribute<int32_t>("max-block", inNode, nullptr, ioShared.mDoubleConstants, kParamBlockModifierMaxInt, inName);
     const int32_t blockSize =
         blockSizeAttribute != nullptr
-            ? XMLUtils::ReadBoundedValue<int32_t>(*blockSizeAttribute, "block-size", ioShared.mDoubleConstants, kMaxInt, {})
+            ? XMLUtils::ReadBoundedValue<int32_t>(*blockSizeAttribute, "block-size", ioShared.mDoubleConstants, kParamBlockModifierMaxInt, {})
             : -1;
     if (blockSizeAttribute != nullptr && blockSize < 0)
         fail(": param_block_modifier block-size must not be negative");

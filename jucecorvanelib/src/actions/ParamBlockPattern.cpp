@@ -11,7 +11,7 @@ namespace Corvane::JuceCorvaneLib::ParamBlockPattern
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/actions/ParamBlockPattern";
+constexpr const char* kParamBlockPatternSource = "jucecorvanelib/src/actions/ParamBlockPattern";
 // Stands for the macro while the rest of the text is resolved: no constant name holds it.
 constexpr const char* kHeld = "\x01\x02\x01";
 } // namespace
@@ -67,14 +67,14 @@ Block Read(const std::string& inPattern, const std::string& inActionName, SShare
     if (first == std::string::npos)
         throw CException(prefix + "block-start-param attribute MUST contain the BLOCK_IDX macro. It's required to "
                                   "compute the block size.",
-                         kSource, __LINE__);
+                         kParamBlockPatternSource, __LINE__);
     if (inPattern.find(kMacro, first + 1) != std::string::npos)
-        throw CException(prefix + "block-start-param attribute must contain the BLOCK_IDX macro ONLY ONCE.", kSource,
+        throw CException(prefix + "block-start-param attribute must contain the BLOCK_IDX macro ONLY ONCE.", kParamBlockPatternSource,
                          __LINE__);
     auto& constants = ioShared.mStringConstants;
     if (constants.count(kMacro) > 0)
         throw CException(prefix + "macro BLOCK_IDX is already defined. Can't use " + inOptions.mActionTag + " :(",
-                         kSource, __LINE__);
+                         kParamBlockPatternSource, __LINE__);
 
     std::string nameA, nameB;
     try
@@ -97,9 +97,9 @@ Block Read(const std::string& inPattern, const std::string& inActionName, SShare
     if (a == -1 || b == -1)
         throw CException(prefix + "block-start-param '" + inPattern + "' names no parameter ('" +
                              (a == -1 ? nameA : nameB) + "').",
-                         kSource, __LINE__);
+                         kParamBlockPatternSource, __LINE__);
     if (uint32_t(b) <= uint32_t(a))
-        throw CException(prefix + "bad parameter. '" + nameA + "' is greater than '" + nameB + "'", kSource, __LINE__);
+        throw CException(prefix + "bad parameter. '" + nameA + "' is greater than '" + nameB + "'", kParamBlockPatternSource, __LINE__);
     if (inOptions.mCheckBlockStart)
     {
         const std::string before = ParamName(ioShared, uint32_t(b) - 1);
@@ -108,7 +108,7 @@ Block Read(const std::string& inPattern, const std::string& inActionName, SShare
             throw CException(prefix + "block-start-param '" + inPattern +
                                  "' is not the first param of the block. There's at least one parameter before: '" +
                                  ParamName(ioShared, uint32_t(a) - 1) + "'",
-                             kSource, __LINE__);
+                             kParamBlockPatternSource, __LINE__);
     }
     return {uint32_t(a), uint32_t(b) - uint32_t(a)};
 }

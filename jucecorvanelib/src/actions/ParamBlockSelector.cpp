@@ -18,8 +18,8 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/actions/ParamBlockSelector";
-constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+constexpr const char* kParamBlockSelectorSource = "jucecorvanelib/src/actions/ParamBlockSelector";
+constexpr int32_t kParamBlockSelectorMaxInt = std::numeric_limits<int32_t>::max();
 using Node = rapidxml::xml_node<char>;
 
 std::string NodeName(const Node& inNode)
@@ -31,10 +31,10 @@ std::string NodeName(const Node& inNode)
 ParamBlockSelector* ParamBlockSelector::Create(const Node* inNode, const std::string& inName, SShared& ioShared,
                                                const ActionLookup& inActions)
 {
-    const auto fail = [&](const std::string& inMessage) { throw CException(inName + inMessage, kSource, __LINE__); };
+    const auto fail = [&](const std::string& inMessage) { throw CException(inName + inMessage, kParamBlockSelectorSource, __LINE__); };
     const SParameterAttribute parameters = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
     const int32_t startValue =
-        XMLUtils::GetBoundedAttribute<int32_t>("start-value", inNode, nullptr, 1, ioShared.mDoubleConstants, kMaxInt);
+        XMLUtils::GetBoundedAttribute<int32_t>("start-value", inNode, nullptr, 1, ioShared.mDoubleConstants, kParamBlockSelectorMaxInt);
     if (startValue < 0)
         fail(": invalid start value.");
     if (startValue > 8)
@@ -66,10 +66,10 @@ ParamBlockSelector* ParamBlockSelector::Create(const Node* inNode, const std::st
     const DeclarativeUI::IParameterController* selector = ParameterEdits::ControllerAt(*action, 0);
     const int64_t items = selector != nullptr ? selector->GetDiscreteValueCount() : 0;
     for (const auto& block : blocks)
-        if (int64_t(block.mSize) * items > kMaxInt)
+        if (int64_t(block.mSize) * items > kParamBlockSelectorMaxInt)
             fail(": Block size is way too big, there must be a problem in the parameters you gave.");
     if (const int32_t maxBlock =
-            XMLUtils::GetBoundedAttribute<int32_t>("max-block", inNode, nullptr, 0, ioShared.mDoubleConstants, kMaxInt);
+            XMLUtils::GetBoundedAttribute<int32_t>("max-block", inNode, nullptr, 0, ioShared.mDoubleConstants, kParamBlockSelectorMaxInt);
         maxBlock > 0)
         action->mMaxIndex = maxBlock - 1;
 
@@ -157,7 +157,7 @@ void ParamBlockSelector::AddControlled(const std::string& inTitle, DeclarativeUI
             if (id < mBlocks[b].mFirst || id - mBlocks[b].mFirst >= mBlocks[b].mSize)
                 continue;
             if (found >= 0)
-                throw CException(mName + ": blocks managed by the same param_block_selector can't overlap !", kSource,
+                throw CException(mName + ": blocks managed by the same param_block_selector can't overlap !", kParamBlockSelectorSource,
                                  __LINE__);
             found = int32_t(b);
         }
@@ -166,7 +166,7 @@ void ParamBlockSelector::AddControlled(const std::string& inTitle, DeclarativeUI
                                  ioTarget.GetParamName(int32_t(id)) + " (id " + std::to_string(id) +
                                  ").\n  But expected a param " + BlockList() + "  You might want to add \"" + inTitle +
                                  "\" to the exclude list, or check the block-start-param attributes.\n",
-                             kSource, __LINE__);
+                             kParamBlockSelectorSource, __LINE__);
         target.mBlockOfIndex.push_back(found);
     }
     mTargets.push_back(std::move(target));

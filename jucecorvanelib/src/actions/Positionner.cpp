@@ -19,7 +19,7 @@ using VodizivUdo::ArithmeticExpression;
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/actions/Positionner";
+constexpr const char* kPositionnerSource = "jucecorvanelib/src/actions/Positionner";
 
 std::string RequiredName(const rapidxml::xml_node<char>* inNode, const char* inAttribute, const SShared& inShared)
 {
@@ -45,7 +45,7 @@ Positionner* Positionner::Create(const rapidxml::xml_node<char>* inNode, const s
     const std::string parentName = RequiredName(inNode, "parent", ioShared);
     const auto parentFound = ioShared.mSharedComponents.find(parentName);
     if (parentFound == ioShared.mSharedComponents.end() || parentFound->second == nullptr)
-        throw CException(inName + ": Component " + parentName + " not found.", kSource, __LINE__);
+        throw CException(inName + ": Component " + parentName + " not found.", kPositionnerSource, __LINE__);
     SmartComponent* parent = parentFound->second;
     const float width = float(parent->getWidth());
     const float height = float(parent->getHeight());
@@ -87,7 +87,7 @@ Positionner* Positionner::Create(const rapidxml::xml_node<char>* inNode, const s
     }
 
     const auto* list = inNode->first_node("layouts");
-    xml_tools::CheckRequiredNode(list, kSource, __LINE__, "layouts", "");
+    xml_tools::CheckRequiredNode(list, kPositionnerSource, __LINE__, "layouts", "");
     std::vector<std::string> names;
     for (const auto* item = list->first_node("item"); item != nullptr; item = item->next_sibling("item"))
         names.push_back(RequiredName(item, "name", ioShared));

@@ -18,7 +18,7 @@ using DeclarativeUI::IParameterController;
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/actions/UnisonPolyConstrainer";
+constexpr const char* kUnisonPolyConstrainerSource = "jucecorvanelib/src/actions/UnisonPolyConstrainer";
 
 // The discrete index of a normalised value among n values.
 size_t DiscreteIndex(float inValue, size_t inCount)
@@ -44,17 +44,17 @@ UnisonPolyConstrainer* UnisonPolyConstrainer::Create(const rapidxml::xml_node<ch
     std::vector<uint32_t> ids = ParametersAttributes::ListedParamIds(parameters);
     if (ids.size() != 4)
         throw CException("[UnisonPolyConstrainer] The poly mode, unison voices, poly voices and unison parameters must be given.",
-                         kSource, __LINE__);
+                         kUnisonPolyConstrainerSource, __LINE__);
     auto constrainer = std::make_unique<UnisonPolyConstrainer>(inName, ioShared.mParamControllerGenerator, ids);
 
     const IParameterController* unison = constrainer->GetParameterControllerAtIndex(1);
     if (unison == nullptr || !unison->IsDiscrete())
-        throw CException("[UnisonPolyConstrainer] Unison voices parameter must be discrete.", kSource, __LINE__);
+        throw CException("[UnisonPolyConstrainer] Unison voices parameter must be discrete.", kUnisonPolyConstrainerSource, __LINE__);
     const std::vector<std::string>& names = unison->GetValueNames();
     if (int32_t(names.size()) != unison->GetDiscreteValueCount())
         throw CException("[UnisonPolyConstrainer] Unison voices list must have as many elements as unison voices "
                          "parameters discrete values.",
-                         kSource, __LINE__);
+                         kUnisonPolyConstrainerSource, __LINE__);
     for (const std::string& name : names)
     {
         char* end = nullptr;
@@ -62,7 +62,7 @@ UnisonPolyConstrainer* UnisonPolyConstrainer::Create(const rapidxml::xml_node<ch
         if (name.empty() || end == name.c_str())
             throw CException("[UnisonPolyConstrainer] Error converting unison voices parameter list to number, ensure "
                              "strings can be cast to integers.",
-                             kSource, __LINE__);
+                             kUnisonPolyConstrainerSource, __LINE__);
         constrainer->mUnison.push_back(int32_t(count));
     }
 

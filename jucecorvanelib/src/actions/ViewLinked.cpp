@@ -17,7 +17,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/actions/ViewLinked";
+constexpr const char* kViewLinkedSource = "jucecorvanelib/src/actions/ViewLinked";
 
 std::vector<uint32_t> ParamList(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared,
                                 int32_t& outSingle)
@@ -110,7 +110,7 @@ void ViewLinked::CreateVL(ViewLinked& ioAction, const rapidxml::xml_node<char>* 
         if (!ParameterEdits::RawText(inNode, "idx"))
             throw CException("[ViewLinked] " + inName +
                                  " have ignore-updates-condition attribute set to 1 but no idx is set. ",
-                             kSource, __LINE__);
+                             kViewLinkedSource, __LINE__);
         ioAction.mIgnoreUpdatesEnabled = ParameterEdits::RawInteger(inNode, "ignore-updates-condition", 0) == 1;
         ioAction.mIgnoreUpdatesIdx = ParameterEdits::RawInteger(inNode, "idx", 0);
     }

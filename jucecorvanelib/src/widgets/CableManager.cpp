@@ -24,7 +24,7 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/CableManager";
+constexpr const char* kCableManagerSource = "jucecorvanelib/src/widgets/CableManager";
 constexpr int kTimerMs = 25;
 constexpr int kRedrawThreshold = 10;
 constexpr int kMenuIdOffset = 10;
@@ -34,7 +34,7 @@ std::string Text(const rapidxml::xml_attribute<char>* inAttribute)
     return std::string(inAttribute->value(), inAttribute->value_size());
 }
 
-[[noreturn]] void Fail(const std::string& inMessage, const char* inOrigin = kSource)
+[[noreturn]] void Fail(const std::string& inMessage, const char* inOrigin = kCableManagerSource)
 {
     throw CException(inMessage, inOrigin, __LINE__);
 }
@@ -52,7 +52,7 @@ CableManager* CableManager::Create(const Node* inNode, const std::string& inName
     const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
     const auto required = [&](const char* inAttribute) {
         const auto* attribute = inNode->first_attribute(inAttribute);
-        XMLUtils::CheckRequiredAttribute(attribute, kSource, __LINE__, inAttribute, inName);
+        XMLUtils::CheckRequiredAttribute(attribute, kCableManagerSource, __LINE__, inAttribute, inName);
         return std::atoi(Text(attribute).c_str());
     };
     const int inputs = required("nb-inputs"), outputs = required("nb-outputs"), none = required("none-index");

@@ -15,7 +15,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/widgets/CopyBlockComponent";
+constexpr const char* kCopyBlockComponentSource = "jucecorvanelib/src/widgets/CopyBlockComponent";
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
 
 // The pieces of the text at every separator, empty pieces kept.
@@ -51,18 +51,18 @@ CopyBlockComponent* CopyBlockComponent::Create(const rapidxml::xml_node<char>* i
 
     if (!indexNames.empty() && int32_t(indexNames.size()) != count)
         throw CException("CopyBlockComponent: index names must contain as many indexes as the number of blocks",
-                         kSource, __LINE__);
+                         kCopyBlockComponentSource, __LINE__);
     auto widget = std::make_unique<CopyBlockComponent>(inName, ioShared.mParamControllerGenerator,
                                                        uint32_t(parameter.mParamId), blockName, index, count, letters,
                                                        std::move(indexNames));
     if (const DeclarativeUI::IParameterController* bound = ParameterEdits::ControllerAt(*widget, 0))
     {
         if (!bound->IsDataParameter())
-            throw CException("CopyBlockComponent: parameter should be a data.", kSource, __LINE__);
+            throw CException("CopyBlockComponent: parameter should be a data.", kCopyBlockComponentSource, __LINE__);
         if (int64_t(bound->GetDataSize()) > count)
             throw CException("CopyBlockComponent: parameter data size > number of slot. Should be " +
                                  std::to_string(count) + " bytes.",
-                             kSource, __LINE__);
+                             kCopyBlockComponentSource, __LINE__);
     }
     if (parameter.mParamId != -1)
         IViewControlled::ResetParamIds(inNode, inName, ioShared, parameter, *widget, false);
@@ -70,7 +70,7 @@ CopyBlockComponent* CopyBlockComponent::Create(const rapidxml::xml_node<char>* i
     if (!items.empty() && int32_t(items.size()) != count)
         throw CException("The number of item names (" + std::to_string(items.size()) +
                              ") must be the same than the number of block (" + std::to_string(count) + ")",
-                         kSource, __LINE__);
+                         kCopyBlockComponentSource, __LINE__);
     widget->mMenuItemNames = std::move(items);
     widget->SetToggleAttributes(ReadToggleAttributes(inNode, ioShared));
     return widget.release();

@@ -15,7 +15,7 @@ using DeclarativeUI::SmartComponent;
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/widgets/CustomShapedComponent";
+constexpr const char* kCustomShapedComponentSource = "jucecorvanelib/src/widgets/CustomShapedComponent";
 // Control points at this share of the radius make a cubic close to a quarter circle.
 constexpr float kCubicControl = 0.45f;
 } // namespace
@@ -42,7 +42,7 @@ CustomShapedComponent* CustomShapedComponent::Create(const rapidxml::xml_node<ch
     if (points.size() < 2 || (closed && points.size() < 3))
         throw CException("CustomShapedComponent " + inName +
                              " needs at least 2 points to be drawn, 3 points if closed",
-                         kSource, 295);
+                         kCustomShapedComponentSource, 295);
 
     auto component = std::make_unique<CustomShapedComponent>(inName, std::move(points), closed);
     if (!closed)
@@ -55,7 +55,7 @@ CustomShapedComponent* CustomShapedComponent::Create(const rapidxml::xml_node<ch
         else if (cap == "rounded")
             component->mEndCapStyle = juce::PathStrokeType::rounded;
         else
-            throw CException("CustomShapedComponent " + inName + " has invalid end-cap-style : " + cap, kSource, 272);
+            throw CException("CustomShapedComponent " + inName + " has invalid end-cap-style : " + cap, kCustomShapedComponentSource, 272);
     }
     component->mCubicRoundedCorners =
         XMLUtils::GetOptionalPrefixedBool(ioShared, "cubic-rounded-corners", {}, inNode, style).value_or(false);

@@ -20,7 +20,7 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/EffectPedals";
+constexpr const char* kEffectPedalsSource = "jucecorvanelib/src/widgets/EffectPedals";
 
 void LogMissing(const char* inKind, const std::string& inImage)
 {
@@ -33,13 +33,13 @@ EffectPedals* EffectPedals::Create(const Node* inNode, const std::string& inName
     const Node* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
     const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
     if (params.mParamIds.size() < 2)
-        throw CException(inName + ": an output and a pedal parameter are needed", kSource, __LINE__);
+        throw CException(inName + ": an output and a pedal parameter are needed", kEffectPedalsSource, __LINE__);
     const auto text = [&](const char* inAttribute) {
         const auto* attribute = XMLUtils::FindAttribute(inAttribute, inNode, style);
         return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
     };
     for (const char* name : {"nb-slots", "slot-width"})
-        XMLUtils::CheckRequiredAttribute(XMLUtils::FindAttribute(name, inNode, style), kSource, __LINE__, name, inName);
+        XMLUtils::CheckRequiredAttribute(XMLUtils::FindAttribute(name, inNode, style), kEffectPedalsSource, __LINE__, name, inName);
     const int slots = std::atoi(text("nb-slots").c_str());
 
     auto pedals = std::make_unique<EffectPedals>(inName, ioShared.mParamControllerGenerator, params.mParamIds);

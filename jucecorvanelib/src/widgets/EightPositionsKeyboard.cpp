@@ -24,7 +24,7 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/EightPositionsKeyboard";
+constexpr const char* kEightPositionsKeyboardSource = "jucecorvanelib/src/widgets/EightPositionsKeyboard";
 constexpr const char* kSizeMark = "__SIZE__";
 
 
@@ -51,7 +51,7 @@ int DecimalPart(const std::string& inText, const std::string& inPath)
         used = 0;
     }
     if (used == 0 || used != inText.size())
-        throw CException("EightPositionsKeyboard: \"" + inText + "\" is not a number in " + inPath, kSource, __LINE__);
+        throw CException("EightPositionsKeyboard: \"" + inText + "\" is not a number in " + inPath, kEightPositionsKeyboardSource, __LINE__);
     return value;
 }
 } // namespace
@@ -147,7 +147,7 @@ EightPositionsKeyboard* EightPositionsKeyboard::Create(const Node* inNode, const
 {
     const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
     for (const char* name : {"img-path", "midi-first", "nb-keys"})
-        XMLUtils::CheckRequiredAttribute(inNode->first_attribute(name), kSource, __LINE__, name, inName);
+        XMLUtils::CheckRequiredAttribute(inNode->first_attribute(name), kEightPositionsKeyboardSource, __LINE__, name, inName);
     const auto own = [&](const char* inAttribute) {
         const auto* attribute = inNode->first_attribute(inAttribute);
         return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
@@ -168,7 +168,7 @@ EightPositionsKeyboard* EightPositionsKeyboard::Create(const Node* inNode, const
         found.clear();
     const std::string folder = found.substr(0, found.find_last_of('/') == std::string::npos ? 0 : found.find_last_of('/'));
     if (folder.empty() || !std::filesystem::is_directory(folder))
-        throw CException(inName + ": key pictures not found: " + p2, kSource, __LINE__);
+        throw CException(inName + ": key pictures not found: " + p2, kEightPositionsKeyboardSource, __LINE__);
     keyboard->FillMapKeysInfos(folder, integer("nb-keys"));
     keyboard->SetResizeMode(UsingScale);
     if (!own("black-key-height").empty())
@@ -240,20 +240,20 @@ void EightPositionsKeyboard::FillMapKeysInfos(const std::string& inFolder, int i
                 mKeys.clear();
                 throw CException("EightPositionsKeyboard bitmap name not well formed : "
                                  "key_up_MIDI_bounds_POSXSTART_POSXEND " + full,
-                                 kSource, __LINE__);
+                                 kEightPositionsKeyboardSource, __LINE__);
             }
             // Positions are numbered 1 to 8 in the names; another number has no place.
             if (position < 1 || position > 8)
                 throw CException("EightPositionsKeyboard position " + std::to_string(position) +
                                      " outside 1..8 in " + full,
-                                 kSource, __LINE__);
+                                 kEightPositionsKeyboardSource, __LINE__);
             KeyInfo& info = mKeys[uint32_t(note)];
             (lower ? info.mLowerPaths : info.mUpperPaths)[size_t(position - 1)] = generic;
             info.mX[size_t(position - 1)] = x;
         }
     }
     mPresses.clear();
-    CheckKeyCount(mKeys, inKeyCount, mFirstNote, kSource);
+    CheckKeyCount(mKeys, inKeyCount, mFirstNote, kEightPositionsKeyboardSource);
 }
 
 void EightPositionsKeyboard::UpdateAfterChildrenLoading()

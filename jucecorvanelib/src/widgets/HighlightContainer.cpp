@@ -20,7 +20,7 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 const juce::Colour kTransparentBlack(0x00000000u);
-const char* const kSource = "jucecorvanelib/src/widgets/HighlightContainer";
+const char* const kHighlightContainerSource = "jucecorvanelib/src/widgets/HighlightContainer";
 // The edit icon of the icon font.
 const char* const kEditIcon = "\xEE\xA5\xBD";   // U+E97D
 
@@ -121,7 +121,7 @@ void HighlightContainer::ReadSpecificAttributes(const rapidxml::xml_node<char>* 
     else if (method == "none")
         mHighlightMethod = kNone;
     else
-        throw CException(name + ": highlight-method unknown: " + method, kSource, 431);
+        throw CException(name + ": highlight-method unknown: " + method, kHighlightContainerSource, 431);
     const std::string labelMethod =
         XMLUtils::GetResolvedStringAttribute(ioShared, "label-highlight-method", inNode, inStyle, "");
     if (labelMethod.empty() || labelMethod == "text-colour")
@@ -131,7 +131,7 @@ void HighlightContainer::ReadSpecificAttributes(const rapidxml::xml_node<char>* 
     else if (labelMethod == "open-close")
         mLabelHighlightMethod = kOpenClose;
     else
-        throw CException(name + ": highlight-method unknown: " + labelMethod, kSource, 444);
+        throw CException(name + ": highlight-method unknown: " + labelMethod, kHighlightContainerSource, 444);
     mHoverOnly = XMLUtils::GetOptionalPrefixedBool(ioShared, "hover-only", {}, inNode, inStyle).value_or(false);
     const auto number = [&](std::string_view inName) {
         return XMLUtils::GetBoundedAttribute<int>(inName, inNode, inStyle, -1, ioShared.mDoubleConstants, INT_MAX);
@@ -146,12 +146,12 @@ void HighlightContainer::ReadSpecificAttributes(const rapidxml::xml_node<char>* 
         found = shared.find("SD Tips Overlay");
     if (found == shared.end() || found->second == nullptr)
         throw CException(std::string("highlightcontainer: can't find component \"") + HighlightOverlay::kName + "\"",
-                         kSource, 465);
+                         kHighlightContainerSource, 465);
     auto* overlay = dynamic_cast<HighlightOverlay*>(found->second);
     if (overlay == nullptr)
         throw CException(std::string("highlightcontainer: component \"") + HighlightOverlay::kName +
                              "\" doesn't have the right type.",
-                         kSource, 470);
+                         kHighlightContainerSource, 470);
     overlay->AddContainer(this);
 }
 
@@ -159,12 +159,12 @@ void HighlightContainer::UpdateAfterChildrenLoading()
 {
     mComp = FindChild(mCompName, true);
     if (mComp == nullptr)
-        throw CException("HighlightContainer: can't find component '" + mCompName + "'", kSource, 103);
+        throw CException("HighlightContainer: can't find component '" + mCompName + "'", kHighlightContainerSource, 103);
     if (mHighlightMethod == kKnob)
     {
         mHighlightable = dynamic_cast<Highlightable*>(mComp);
         if (mHighlightable == nullptr)
-            throw CException("HighlightContainer: comp '" + mCompName + "' is not highlightable.", kSource, 119);
+            throw CException("HighlightContainer: comp '" + mCompName + "' is not highlightable.", kHighlightContainerSource, 119);
         ReplaceParameterController(kRegion, uint32_t(mHighlightable->GetHighlightParamId()), true);
     }
     else if (mHighlightMethod == kBorder)

@@ -13,7 +13,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/HoverableSlider";
+constexpr const char* kHoverableSliderSource = "jucecorvanelib/src/widgets/HoverableSlider";
 } // namespace
 
 HoverableSlider* HoverableSlider::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
@@ -23,16 +23,16 @@ HoverableSlider* HoverableSlider::Create(const Node* inNode, const std::string& 
     auto slider = std::make_unique<HoverableSlider>(inName, record, ioShared.mParamControllerGenerator,
                                                     uint32_t(parameters.mParamId));
     if (!slider->SetImageAttributeFromPath("image", record.mImageName))
-        throw CException("Can't find image strip " + record.mImageName + " for slider " + inName, kSource, __LINE__);
+        throw CException("Can't find image strip " + record.mImageName + " for slider " + inName, kHoverableSliderSource, __LINE__);
     IViewControlled::ResetParamIds(inNode, inName, ioShared, parameters, *slider, false);
     slider->InitMidiAssignables(ioShared.mMidiAssignmentLookup);
     IViewControlled::RegisterParamTooltip(slider.get(), *slider, ioShared.mParamTooltipManager, parameters);
     const Node* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
     const auto* hover = XMLUtils::FindAttribute("hover-image", inNode, style);
-    XMLUtils::CheckRequiredAttribute(hover, kSource, __LINE__, "hover-image", {});
+    XMLUtils::CheckRequiredAttribute(hover, kHoverableSliderSource, __LINE__, "hover-image", {});
     const std::string hoverImage = XMLUtils::GetResolvedStringAttribute(ioShared, "hover-image", inNode, style, "");
     if (!slider->SetImageAttributeFromPath("hover-image", hoverImage))
-        throw CException("Can't find image strip " + hoverImage + " for slider " + inName, kSource, __LINE__);
+        throw CException("Can't find image strip " + hoverImage + " for slider " + inName, kHoverableSliderSource, __LINE__);
     if (const auto* radius = XMLUtils::FindAttribute("hit-radius", inNode, style))
     {
         const float value = std::stof(std::string(XMLUtils::AttributeText(radius)));

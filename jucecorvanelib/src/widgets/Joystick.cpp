@@ -22,7 +22,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/Joystick";
+constexpr const char* kJoystickSource = "jucecorvanelib/src/widgets/Joystick";
 constexpr float kAngle = 0.78537899f;
 
 int32_t GridSize(int32_t inCount)
@@ -51,7 +51,7 @@ Joystick* Joystick::Create(const Node* inNode, const std::string& inName, SShare
         else
         {
             const auto* given = find("image-nb");
-            XMLUtils::CheckRequiredAttribute(given, kSource, __LINE__, "image-nb", {});
+            XMLUtils::CheckRequiredAttribute(given, kJoystickSource, __LINE__, "image-nb", {});
             count = int32_t(std::strtol(std::string(XMLUtils::AttributeText(given)).c_str(), nullptr, 10));
         }
     }
@@ -59,9 +59,9 @@ Joystick* Joystick::Create(const Node* inNode, const std::string& inName, SShare
     if (find("mapping") != nullptr || find("mapping-min") != nullptr || find("mapping-max") != nullptr)
     {
         const auto* minimum = find("mapping-min");
-        XMLUtils::CheckRequiredAttribute(minimum, kSource, __LINE__, "mapping-min", {});
+        XMLUtils::CheckRequiredAttribute(minimum, kJoystickSource, __LINE__, "mapping-min", {});
         const auto* maximum = find("mapping-max");
-        XMLUtils::CheckRequiredAttribute(maximum, kSource, __LINE__, "mapping-max", {});
+        XMLUtils::CheckRequiredAttribute(maximum, kJoystickSource, __LINE__, "mapping-max", {});
         mapping.emplace();
         MappingTools::PotardMappingUtils::SetMappingFromName(
             *mapping, XMLUtils::GetResolvedStringAttribute(ioShared, "mapping", inNode, style, "linear"), -1,
@@ -88,7 +88,7 @@ Joystick* Joystick::Create(const Node* inNode, const std::string& inName, SShare
     if (!image.empty())
     {
         if (!joystick->SetImageAttributeFromPath("image", image))
-            throw CException("Can't find image " + image + " for joystick " + inName, kSource, __LINE__);
+            throw CException("Can't find image " + image + " for joystick " + inName, kJoystickSource, __LINE__);
         joystick->ParameterValueChanged(-1);
         joystick->SetSizeFromImage("image");
     }

@@ -26,7 +26,7 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/Keyboard";
+constexpr const char* kKeyboardSource = "jucecorvanelib/src/widgets/Keyboard";
 constexpr const char* kShortForm = "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND ";
 constexpr const char* kLongForm = "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND_top ";
 
@@ -55,7 +55,7 @@ Keyboard* Keyboard::Create(const Node* inNode, const std::string& inName, SShare
     const Node* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
     const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
     for (const char* name : {"img-path", "midi-first", "nb-keys"})
-        XMLUtils::CheckRequiredAttribute(inNode->first_attribute(name), kSource, __LINE__, name, inName);
+        XMLUtils::CheckRequiredAttribute(inNode->first_attribute(name), kKeyboardSource, __LINE__, name, inName);
     const auto own = [&](const char* inAttribute) {
         const auto* attribute = inNode->first_attribute(inAttribute);
         return attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
@@ -87,7 +87,7 @@ Keyboard* Keyboard::Create(const Node* inNode, const std::string& inName, SShare
         p2.replace(at, 8, size);
     std::string found;
     if (!Resources::GetInstance()->FindFile(p2, found, false, true) || found.find(p2) == std::string::npos)
-        throw CException(inName + ": key pictures not found: " + p2, kSource, __LINE__);
+        throw CException(inName + ": key pictures not found: " + p2, kKeyboardSource, __LINE__);
     const std::string root = found.substr(0, found.find(p2));
     keyboard->ScanFolder(only200 ? found : root + p1, integer("nb-keys"));
     return keyboard.release();
@@ -118,7 +118,7 @@ void Keyboard::ScanFolder(const std::string& inFolder, int inKeyCount)
 {
     const auto fail = [this](const char* inForm, const std::string& inPath) {
         mKeys.clear();
-        throw CException(std::string(inForm) + inPath, kSource, __LINE__);
+        throw CException(std::string(inForm) + inPath, kKeyboardSource, __LINE__);
     };
     for (const auto& entry : std::filesystem::directory_iterator(inFolder))
     {
@@ -155,7 +155,7 @@ void Keyboard::ScanFolder(const std::string& inFolder, int inKeyCount)
         (down ? record.mPressedX : record.mReleasedX) = int(mScaleX * float(std::stoi(parts[4])));
     }
     mPresses.clear();
-    CheckKeyCount(mKeys, inKeyCount, mFirstNote, kSource);
+    CheckKeyCount(mKeys, inKeyCount, mFirstNote, kKeyboardSource);
 }
 
 // ---- the keys -----------------------------------------------------------------------------------

@@ -18,7 +18,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/KeyboardSelector";
+constexpr const char* kKeyboardSelectorSource = "jucecorvanelib/src/widgets/KeyboardSelector";
 
 // The attributes of the element and its style.
 struct Reader
@@ -41,20 +41,20 @@ struct Reader
         {
             if (inDefault)
                 return *inDefault;
-            XMLUtils::CheckRequiredAttribute(nullptr, kSource, __LINE__, inName, mName);
+            XMLUtils::CheckRequiredAttribute(nullptr, kKeyboardSelectorSource, __LINE__, inName, mName);
         }
         const double value = VodizivUdo::ArithmeticExpression::Evaluate(
             std::string(attribute->value(), attribute->value_size()), mShared.mDoubleConstants);
         const auto whole = int64_t(std::trunc(std::clamp(value, -1e18, 1e18)));
         if (whole < 0 || whole > inMax)
             XMLUtils::ThrowTooBig(inNamed ? mName + ": " : std::string(), inName, std::to_string(whole),
-                                  std::to_string(inMax), kSource, __LINE__);
+                                  std::to_string(inMax), kKeyboardSelectorSource, __LINE__);
         return uint8_t(whole);
     }
     juce::Colour RequiredColour(const char* inName) const
     {
         const auto* attribute = Find(inName);
-        XMLUtils::CheckRequiredAttribute(attribute, kSource, __LINE__, inName, mName);
+        XMLUtils::CheckRequiredAttribute(attribute, kKeyboardSelectorSource, __LINE__, inName, mName);
         return AColour::GetColourFromAttribute(attribute, mShared);
     }
     juce::Colour Colour(const char* inName, juce::Colour inDefault) const
@@ -74,7 +74,7 @@ struct Reader
 
 [[noreturn]] void Fail(const std::string& inName, const std::string& inMessage)
 {
-    throw CException(inName + inMessage, kSource, __LINE__);
+    throw CException(inName + inMessage, kKeyboardSelectorSource, __LINE__);
 }
 } // namespace
 

@@ -24,7 +24,7 @@ using Node = rapidxml::xml_node<char>;
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/widgets/LocalPresetComboboxBrowser";
+constexpr const char* kLocalPresetComboboxBrowserSource = "jucecorvanelib/src/widgets/LocalPresetComboboxBrowser";
 constexpr const char* kGlobal = "Global";
 constexpr const char* kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
 constexpr int32_t kMaxNameLength = 256;
@@ -209,7 +209,7 @@ void LocalPresetComboboxBrowser::InitAfterAllGUILoaded(SShared& ioShared)
 {
     ComboboxView::InitAfterAllGUILoaded(ioShared);
     if (mManager == nullptr)
-        throw CException("Local Preset Combo Browser : no manager linked.", kSource, __LINE__);
+        throw CException("Local Preset Combo Browser : no manager linked.", kLocalPresetComboboxBrowserSource, __LINE__);
     static const char* const kContext = "localpresetcombobrowser";
     const auto required = [&](const char* inName) { return GetRequiredComponent(ioShared, inName, kContext, {}); };
     mTextInputPopup = dynamic_cast<ITextInputPopup*>(required("TextInputPopup"));
@@ -503,7 +503,7 @@ LocalPresetComboboxBrowserControlled* LocalPresetComboboxBrowserControlled::Crea
         ids.push_back(parameters.mParamIds.front());
     auto combobox = std::make_unique<LocalPresetComboboxBrowserControlled>(inName, ioShared.mParamControllerGenerator, ids);
     if (combobox->GetParameterController(-1)->GetDiscreteValueCount() == 0)
-        throw CException("Local Preset Combo Browser Controlled: parameter must be discrete.", kSource, __LINE__);
+        throw CException("Local Preset Combo Browser Controlled: parameter must be discrete.", kLocalPresetComboboxBrowserSource, __LINE__);
     combobox->ReadAttributes(inNode, ioShared);
     if (const auto* offset = inNode->first_attribute("target-id-offset"))
         combobox->mTargetOffset = std::atoi(offset->value());

@@ -20,7 +20,7 @@ namespace
 using Node = rapidxml::xml_node<char>;
 using namespace DeclarativeUI;
 
-constexpr int32_t kMaxColumns = 24;
+constexpr int32_t kMatrixLineMaxColumns = 24;
 constexpr uint32_t kCellBits = 0xFFFFFFu;
 
 std::string Resolved(const SShared& inShared, const char* inName, const Node* inNode, const Node* inStyle)
@@ -45,11 +45,11 @@ MatrixLine* MatrixLine::Create(const Node* inNode, const std::string& inName, SS
     if (const std::string off = Resolved(ioShared, "img-off", inNode, style); !off.empty())
         offPath = off;
 
-    int32_t columns = kMaxColumns;
+    int32_t columns = kMatrixLineMaxColumns;
     if (const auto* count = inNode->first_attribute("nb-column"))
         columns = std::atoi(std::string(XMLUtils::AttributeText(count)).c_str());
     // Between 2 and 24 cells: one cell would leave no step between cells.
-    columns = std::clamp(columns, 2, kMaxColumns);
+    columns = std::clamp(columns, 2, kMatrixLineMaxColumns);
     uint32_t mask = 0;
     if (const auto* maskAttribute = XMLUtils::FindAttribute("mask", inNode, style))
     {
@@ -57,7 +57,7 @@ MatrixLine* MatrixLine::Create(const Node* inNode, const std::string& inName, SS
         const uint32_t value = uint32_t(std::strtoul(text.c_str(), nullptr, 0));
         if (value == 0)
             CLOG("description", 3, "unknown mask :", text);
-        const uint32_t shift = uint32_t(kMaxColumns - columns);
+        const uint32_t shift = uint32_t(kMatrixLineMaxColumns - columns);
         mask = ((value << shift) & kCellBits) >> shift;
     }
     bool toParent = true;

@@ -20,14 +20,14 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/ModuleManager";
+constexpr const char* kModuleManagerSource = "jucecorvanelib/src/widgets/ModuleManager";
 } // namespace
 
 ModuleManager* ModuleManager::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
 {
     const SParameterAttribute params = ParametersAttributes::ReadParamAttributes(inNode, inName, ioShared, "param", 5);
     if (params.mParamIds.size() < 2)
-        throw CException("Module Manager - This component must contain at least two modules", kSource, __LINE__);
+        throw CException("Module Manager - This component must contain at least two modules", kModuleManagerSource, __LINE__);
     const auto* empty = inNode->first_attribute("empty-index");
     const int32_t emptyIndex = empty != nullptr ? int32_t(std::atoi(empty->value())) : 0;
     return new ModuleManager(inName, ioShared.mParamControllerGenerator, params.mParamIds, emptyIndex);

@@ -19,7 +19,7 @@ using Node = rapidxml::xml_node<char>;
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/widgets/MsegPresetBrowser";
+constexpr const char* kMsegPresetBrowserSource = "jucecorvanelib/src/widgets/MsegPresetBrowser";
 }
 
 MsegPresetBrowser* MsegPresetBrowser::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
@@ -65,11 +65,11 @@ void MsegPresetBrowser::UpdateAfterChildrenLoading()
     const std::string name = getName().toStdString();
     mLeftScroll = FindChild(name + "_ScrollLeft", false);
     if (mLeftScroll == nullptr)
-        throw CException("Mseg Preset Browser : No left scroll button defined", kSource, __LINE__);
+        throw CException("Mseg Preset Browser : No left scroll button defined", kMsegPresetBrowserSource, __LINE__);
     mLeftScroll->AddListener(this);
     mRightScroll = FindChild(name + "_ScrollRight", false);
     if (mRightScroll == nullptr)
-        throw CException("Mseg Preset Browser : No right scroll button defined", kSource, __LINE__);
+        throw CException("Mseg Preset Browser : No right scroll button defined", kMsegPresetBrowserSource, __LINE__);
     mRightScroll->AddListener(this);
     mSlots.clear();
     for (int k = 1;; ++k)
@@ -95,13 +95,13 @@ void MsegPresetBrowser::UpdateAfterChildrenLoading()
 void MsegPresetBrowser::InitAfterAllGUILoaded(SShared& ioShared)
 {
     if (mManager == nullptr)
-        throw CException("Mseg Preset Browser : no manager linked.", kSource, __LINE__);
+        throw CException("Mseg Preset Browser : no manager linked.", kMsegPresetBrowserSource, __LINE__);
     if (mManager->GetPresetCount() != mPresetButtons.size())
-        throw CException("Mseg Preset Browser : Number of buttons and presets don't match.", kSource, __LINE__);
+        throw CException("Mseg Preset Browser : Number of buttons and presets don't match.", kMsegPresetBrowserSource, __LINE__);
     SmartComponent* popup = GetRequiredComponent(ioShared, "MessagePopup", "MsegPresetBrowser", {});
     mMessagePopup = dynamic_cast<IMessagePopup*>(popup);
     if (mMessagePopup == nullptr)
-        throw CException("[MsegPresetBrowser] Component MessagePopup is not a message popup", kSource, __LINE__);
+        throw CException("[MsegPresetBrowser] Component MessagePopup is not a message popup", kMsegPresetBrowserSource, __LINE__);
     RefreshButtons();
 }
 

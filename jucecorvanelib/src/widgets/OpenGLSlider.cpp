@@ -24,7 +24,7 @@ using Node = rapidxml::xml_node<char>;
 
 namespace
 {
-constexpr float kPi = 3.14159265358979f;
+constexpr float kOpenGLSliderPi = 3.14159265358979f;
 } // namespace
 
 OpenGLSlider* OpenGLSlider::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
@@ -75,7 +75,7 @@ std::vector<OpenGLSlider::Sector> OpenGLSlider::Sectors() const
 {
     const float w = float(getWidth());
     const float p = GetPosition();
-    const float value = 2.0f * kPi / 3.0f + p * 5.0f * kPi / 3.0f;
+    const float value = 2.0f * kOpenGLSliderPi / 3.0f + p * 5.0f * kOpenGLSliderPi / 3.0f;
     juce::Colour track(kTrackColour), gap(kGapColour), disc(mDisc);
     if (ShowsLearnState())
     {
@@ -90,24 +90,24 @@ std::vector<OpenGLSlider::Sector> OpenGLSlider::Sectors() const
     const float inner = 0.1953125f * w, outer = 0.3671875f * w;
     const float dot = 0.03125f * w;
     std::vector<Sector> sectors = {
-        {40, track, track, centre, inner, outer, 0.0f, 2.0f * kPi},
-        {40, gap, gap, centre, inner, outer, kPi / 3.0f, 2.0f * kPi / 3.0f},
-        {15, disc, disc, {0.24609375f * w, 0.91796875f * w}, dot, 0.0f, 0.0f, 2.0f * kPi},
-        {15, disc, disc, {0.75390625f * w, 0.91796875f * w}, dot, 0.0f, 0.0f, 2.0f * kPi},
+        {40, track, track, centre, inner, outer, 0.0f, 2.0f * kOpenGLSliderPi},
+        {40, gap, gap, centre, inner, outer, kOpenGLSliderPi / 3.0f, 2.0f * kOpenGLSliderPi / 3.0f},
+        {15, disc, disc, {0.24609375f * w, 0.91796875f * w}, dot, 0.0f, 0.0f, 2.0f * kOpenGLSliderPi},
+        {15, disc, disc, {0.75390625f * w, 0.91796875f * w}, dot, 0.0f, 0.0f, 2.0f * kOpenGLSliderPi},
     };
     const auto bands = [&](float inFrom, float inTo) {
         sectors.push_back({40, track, mix, centre, 0.29296875f * w, 0.3203125f * w, inFrom, inTo});
         sectors.push_back({40, disc, disc, centre, 0.3203125f * w, outer, inFrom, inTo});
     };
     if (!mBipolar)
-        bands(2.0f * kPi / 3.0f, value);
+        bands(2.0f * kOpenGLSliderPi / 3.0f, value);
     else if (p > 0.5f)
-        bands(1.5f * kPi, value);
+        bands(1.5f * kOpenGLSliderPi, value);
     else if (p < 0.5f)
-        bands(value, 1.5f * kPi);
+        bands(value, 1.5f * kOpenGLSliderPi);
     if (mBipolar)
-        sectors.push_back({15, disc, disc, {0.5f * w, 0.0390625f * w}, dot, 0.0f, 0.0f, 2.0f * kPi});
-    const float mark = kPi / 25.0f;
+        sectors.push_back({15, disc, disc, {0.5f * w, 0.0390625f * w}, dot, 0.0f, 0.0f, 2.0f * kOpenGLSliderPi});
+    const float mark = kOpenGLSliderPi / 25.0f;
     sectors.push_back({2, disc, disc, centre, 0.25390625f * w, outer, value - p * mark, value + mark - p * mark});
     return sectors;
 }

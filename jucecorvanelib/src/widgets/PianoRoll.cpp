@@ -25,7 +25,7 @@ namespace
 {
 using Node = rapidxml::xml_node<char>;
 constexpr const char* kPianoRollSource = "jucecorvanelib/src/widgets/PianoRoll";
-constexpr float kMaxFloat = 3.4028235e38f;
+constexpr float kPianoRollMaxFloat = 3.4028235e38f;
 
 const std::vector<std::string>& DataRoleNames()
 {
@@ -162,7 +162,7 @@ void PianoRoll::ReadAttributes(const Node* inNode, const Node* inStyle, const SS
         return XMLUtils::GetBoolAttribute(inName, inNode, inStyle, inDefault, inShared.mDoubleConstants);
     };
     const auto number = [&](const char* inName, float inDefault) {
-        return XMLUtils::GetBoundedAttribute<float>(inName, inNode, inStyle, inDefault, inShared.mDoubleConstants, kMaxFloat);
+        return XMLUtils::GetBoundedAttribute<float>(inName, inNode, inStyle, inDefault, inShared.mDoubleConstants, kPianoRollMaxFloat);
     };
     const auto integer = [&](const char* inName, int32_t inDefault) {
         return XMLUtils::GetBoundedAttribute<int32_t>(inName, inNode, inStyle, inDefault, inShared.mDoubleConstants,

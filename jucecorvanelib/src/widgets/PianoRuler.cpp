@@ -19,7 +19,7 @@ using namespace DeclarativeUI;
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr float kMaxFloat = 3.4028235e38f;
+constexpr float kPianoRulerMaxFloat = 3.4028235e38f;
 // Centred horizontally, at the bottom.
 const juce::Justification kLabelJustification(20);
 } // namespace
@@ -41,7 +41,7 @@ void PianoRuler::InitSpecificFromXML(const Node* inNode, const Node* inStyle, SS
                                                           ioShared.mDoubleConstants, 2147483647);
     mNoteCount = XMLUtils::GetBoundedAttribute<int32_t>("nb-notes", inNode, inStyle, mNoteCount, ioShared.mDoubleConstants,
                                                         2147483647);
-    mMaxZoom = XMLUtils::GetBoundedAttribute<float>("max-zoom", inNode, inStyle, mMaxZoom, ioShared.mDoubleConstants, kMaxFloat);
+    mMaxZoom = XMLUtils::GetBoundedAttribute<float>("max-zoom", inNode, inStyle, mMaxZoom, ioShared.mDoubleConstants, kPianoRulerMaxFloat);
     if (const auto black = AColour::GetOptionalColourAttribute("black-keys-color", inNode, inStyle, ioShared))
         mBlackKeys = *black;
     if (const auto white = AColour::GetOptionalColourAttribute("white-keys-color", inNode, inStyle, ioShared))

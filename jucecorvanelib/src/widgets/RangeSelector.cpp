@@ -19,7 +19,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/RangeSelector";
+constexpr const char* kRangeSelectorSource = "jucecorvanelib/src/widgets/RangeSelector";
 constexpr float kMarkerZone = 10.0f;   // the top rows where a marker is grabbed
 
 std::string Text(const rapidxml::xml_attribute<char>* inAttribute)
@@ -31,7 +31,7 @@ std::string Text(const rapidxml::xml_attribute<char>* inAttribute)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%f", double(inValue));
-    throw CException(std::string("Param Value should be normalized ") + text, kSource, __LINE__);
+    throw CException(std::string("Param Value should be normalized ") + text, kRangeSelectorSource, __LINE__);
 }
 } // namespace
 
@@ -48,7 +48,7 @@ RangeSelector* RangeSelector::Create(const Node* inNode, const std::string& inNa
     for (const char* name : {"param-id-start", "param-id-stop"})
     {
         const auto* attribute = inNode->first_attribute(name);
-        XMLUtils::CheckRequiredAttribute(attribute, kSource, __LINE__, name, inName);
+        XMLUtils::CheckRequiredAttribute(attribute, kRangeSelectorSource, __LINE__, name, inName);
         ids.push_back(uint32_t(resolve(attribute)));
     }
     std::vector<juce::Image> markers;
@@ -79,7 +79,7 @@ RangeSelector* RangeSelector::Create(const Node* inNode, const std::string& inNa
         FailNotNormalised(start);
     if (stop < start)
         throw CException("Value param " + std::to_string(ids[1]) + " is lower than value param " + std::to_string(ids[0]),
-                         kSource, __LINE__);
+                         kRangeSelectorSource, __LINE__);
     if (stop > 1.0f)
         FailNotNormalised(stop);
     if (const auto* attribute = inNode->first_attribute("selector-color"))
@@ -116,7 +116,7 @@ void RangeSelector::UpdateAfterChildrenLoading()
 {
     mChild = FindChild(GetTitle() + "_Child", false);
     if (mChild == nullptr)
-        throw CException("Midi Zone should have a keyboard child name " + GetTitle() + "_Child", kSource, __LINE__);
+        throw CException("Midi Zone should have a keyboard child name " + GetTitle() + "_Child", kRangeSelectorSource, __LINE__);
     mChild->addMouseListener(this, true);
 }
 

@@ -26,7 +26,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/Slider";
+constexpr const char* kSliderSource = "jucecorvanelib/src/widgets/Slider";
 
 constexpr std::array<const char*, 9> kStyleNames = {
     "kRotaryKnob",       "kVerticalFader",   "kVerticalBar",           "kVerticalFaderAndBar", "kHorizontalFader",
@@ -127,7 +127,7 @@ Slider::SSliderAttribute Slider::ReadAttributes(const Node* inNode, SShared& ioS
         const auto count = FrameCountOfStripName(record.mImageName);
         record.mNbImages = count.value_or(0);
         if (!count && record.mStyle == kRotaryKnob)
-            XMLUtils::CheckRequiredAttribute(nullptr, kSource, __LINE__, "image-nb", {});
+            XMLUtils::CheckRequiredAttribute(nullptr, kSliderSource, __LINE__, "image-nb", {});
     }
     loose("show-ghost", record.mShowGhost);
     const auto* mapping = find("mapping");
@@ -135,8 +135,8 @@ Slider::SSliderAttribute Slider::ReadAttributes(const Node* inNode, SShared& ioS
     const auto* maximum = find("mapping-max");
     if (mapping != nullptr || minimum != nullptr || maximum != nullptr)
     {
-        XMLUtils::CheckRequiredAttribute(minimum, kSource, __LINE__, "mapping-min", {});
-        XMLUtils::CheckRequiredAttribute(maximum, kSource, __LINE__, "mapping-max", {});
+        XMLUtils::CheckRequiredAttribute(minimum, kSliderSource, __LINE__, "mapping-min", {});
+        XMLUtils::CheckRequiredAttribute(maximum, kSliderSource, __LINE__, "mapping-max", {});
         MappingTools::PotardMappingUtils::SetMappingFromName(record.mMapping, mapping != nullptr ? text("mapping") : "linear",
                                                              -1, std::stof(text("mapping-min")),
                                                              std::stof(text("mapping-max")));
@@ -183,10 +183,10 @@ void Slider::LoadImage(const SSliderAttribute& inAttributes, const std::string& 
     if (inAttributes.mNbImages > 1)
     {
         if (!SetImageAttributeFromPath("image", image))
-            throw CException("Can't find image strip " + image + " for slider " + inName, kSource, __LINE__);
+            throw CException("Can't find image strip " + image + " for slider " + inName, kSliderSource, __LINE__);
     }
     else if (!image.empty() && !SetImageAttribute("image", image, false))
-        throw CException("Can't find image " + image + " for slider " + inName, kSource, __LINE__);
+        throw CException("Can't find image " + image + " for slider " + inName, kSliderSource, __LINE__);
 }
 
 Slider::Slider(const std::string& inName, const SSliderAttribute& inAttributes,
@@ -237,7 +237,7 @@ void Slider::Init(const SSliderAttribute& inAttributes)
         mNbSteps = controller->GetDiscreteValueCount();
     else if (mDiscreteValueOffset != 0)
         throw CException("The slider attribute discrete-value-offset can be used only for discrete parameters.",
-                         kSource, __LINE__);
+                         kSliderSource, __LINE__);
     using DeclarativeUI::SignatureIndexOf;
     RegisterSlot<void(int)>("Reverse", SignatureIndexOf<void(int)>, [this](int inValue) { mReverse = inValue > 0; });
     RegisterSlot<void(int)>("SetNbDiscretizationSteps", SignatureIndexOf<void(int)>,
@@ -718,7 +718,7 @@ void Slider::UpdateAfterChildrenLoading()
         CLOG("gui", CLog::kError, "The Fader/Bar slider ", GetTitle(),
              " with only one image should have the attribute alpha-hit-test to 0. The fader/bar is not supported "
              "in the hittest. ",
-             kSource, ":", __LINE__);
+             kSliderSource, ":", __LINE__);
         mIgnoreAlphaInHitTest = true;
     }
 }

@@ -21,7 +21,7 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/SoftKeyboard";
+constexpr const char* kSoftKeyboardSource = "jucecorvanelib/src/widgets/SoftKeyboard";
 
 int ReadCount(const char* inName, const Node* inNode, const Node* inStyle, SShared& ioShared,
               const std::string& inComponent, std::optional<int> inDefault)
@@ -32,7 +32,7 @@ int ReadCount(const char* inName, const Node* inNode, const Node* inStyle, SShar
     const int value = XMLUtils::GetRequiredBoundedAttribute<int>(inName, inNode, inStyle, ioShared.mDoubleConstants,
                                                                  INT_MAX, inComponent);
     if (value < 0)
-        throw CException(inComponent + ": attribute " + inName + " is negative: " + std::to_string(value), kSource,
+        throw CException(inComponent + ": attribute " + inName + " is negative: " + std::to_string(value), kSoftKeyboardSource,
                          __LINE__);
     return value;
 }
@@ -48,7 +48,7 @@ SoftKeyboard* SoftKeyboard::Create(const Node* inNode, const std::string& inName
     for (int i = 0; i < handled && params.mParamId != -1; ++i)
         ids.push_back(uint32_t(params.mParamId) + uint32_t(i));
     if (ids.empty())
-        throw CException("Init failed, no param id defined for component " + inName, kSource, __LINE__);
+        throw CException("Init failed, no param id defined for component " + inName, kSoftKeyboardSource, __LINE__);
     if (inNode->first_attribute("white-pressed") != nullptr)
     {
         CLOG("gui", 3, "Using old XML description for <soft-keyboard/>, you might consider moving to the new "
@@ -118,7 +118,7 @@ void SoftKeyboard::BuildKeys()
         auto* button = dynamic_cast<IButton*>(GetRequiredChild(name, false));
         if (button == nullptr)
             throw CException("[SmartComponent] Mandatory child " + name + " was found but didn't have the expected type",
-                             kSource, __LINE__);
+                             kSoftKeyboardSource, __LINE__);
         return button;
     };
     if (mWhiteTemplate == nullptr)
@@ -332,7 +332,7 @@ void SoftKeyboardWithImages::InitSpecificFromXML(const Node* inNode, const Node*
     SoftKeyboard::InitSpecificFromXML(inNode, inStyle, ioShared);
     const auto image = [&](const char* inName) {
         const auto* attribute = XMLUtils::FindAttribute(inName, inNode, inStyle);
-        XMLUtils::CheckRequiredAttribute(attribute, kSource, __LINE__, inName, GetTitle());
+        XMLUtils::CheckRequiredAttribute(attribute, kSoftKeyboardSource, __LINE__, inName, GetTitle());
         const std::string text = ioShared.ResolveText(std::string_view(attribute->value(), attribute->value_size()));
         SetImageAttribute(inName, text, true);
         return text;

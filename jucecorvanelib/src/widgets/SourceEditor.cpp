@@ -20,7 +20,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+constexpr int32_t kSourceEditorMaxInt = std::numeric_limits<int32_t>::max();
 constexpr const char* kOrigin = "SourceEditorAttributes";
 
 std::vector<uint8_t> IndexList(const std::vector<std::string>& inItems, const SShared& inShared)
@@ -39,15 +39,15 @@ SourceEditorBase::SourceEditorBase(const rapidxml::xml_node<char>* inNode, const
 {
     const auto* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
     const auto& constants = ioShared.mDoubleConstants;
-    mKnobSize = XMLUtils::GetBoundedAttribute<int32_t>("knob-size", inNode, style, mKnobSize, constants, kMaxInt);
+    mKnobSize = XMLUtils::GetBoundedAttribute<int32_t>("knob-size", inNode, style, mKnobSize, constants, kSourceEditorMaxInt);
     mSidechainKnobSize = XMLUtils::GetBoundedAttribute<int32_t>("sidechain-knob-size", inNode, style,
-                                                                mSidechainKnobSize, constants, kMaxInt);
+                                                                mSidechainKnobSize, constants, kSourceEditorMaxInt);
     mSpaceBetweenKnobs = XMLUtils::GetBoundedAttribute<int32_t>("space-between-knobs", inNode, style,
-                                                                mSpaceBetweenKnobs, constants, kMaxInt);
+                                                                mSpaceBetweenKnobs, constants, kSourceEditorMaxInt);
     mMaxKnobPerRow = uint8_t(
         XMLUtils::GetBoundedAttribute<uint32_t>("max-knob-per-row", inNode, style, mMaxKnobPerRow, constants, 255u));
-    mBgMargin = XMLUtils::GetBoundedAttribute<int32_t>("bg-margin", inNode, style, mBgMargin, constants, kMaxInt);
-    mMargin = XMLUtils::GetBoundedAttribute<int32_t>("margin", inNode, style, mMargin, constants, kMaxInt);
+    mBgMargin = XMLUtils::GetBoundedAttribute<int32_t>("bg-margin", inNode, style, mBgMargin, constants, kSourceEditorMaxInt);
+    mMargin = XMLUtils::GetBoundedAttribute<int32_t>("margin", inNode, style, mMargin, constants, kSourceEditorMaxInt);
     if (const auto* zone = XMLUtils::FindAttribute("sidechain-zone-bg-color", inNode, style))
         mSidechainZoneBgColour = AColour::GetColourFromAttribute(zone, ioShared).getARGB();
     for (const juce::Colour colour : AColour::GetAttributeColourList(ioShared, "src-colors", inNode, style, ","))

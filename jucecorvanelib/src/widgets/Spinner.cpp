@@ -17,7 +17,7 @@ namespace
 using Node = rapidxml::xml_node<char>;
 // 2 pi radians a turn over the 20 ms ticks of a period: 2 pi x 20 / (period x 1000).
 constexpr double kFortyPi = 125.66370614359172;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kSpinnerTwoPi = 6.283185307179586;
 } // namespace
 
 Spinner* Spinner::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
@@ -86,7 +86,7 @@ void Spinner::visibilityChanged()
 
 void Spinner::Turn()
 {
-    SetAngle(float(std::fmod(double(GetAngle()) + double(mStep), kTwoPi)));
+    SetAngle(float(std::fmod(double(GetAngle()) + double(mStep), kSpinnerTwoPi)));
     repaint();
 }
 

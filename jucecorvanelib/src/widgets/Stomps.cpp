@@ -21,12 +21,12 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/Stomps";
+constexpr const char* kStompsSource = "jucecorvanelib/src/widgets/Stomps";
 
 int32_t RequiredInteger(const Node* inNode, const char* inAttribute, const std::string& inName)
 {
     const auto* attribute = inNode->first_attribute(inAttribute);
-    XMLUtils::CheckRequiredAttribute(attribute, kSource, __LINE__, inAttribute, inName);
+    XMLUtils::CheckRequiredAttribute(attribute, kStompsSource, __LINE__, inAttribute, inName);
     return int32_t(std::atoi(attribute->value()));
 }
 } // namespace
@@ -37,7 +37,7 @@ Stomps* Stomps::Create(const Node* inNode, const std::string& inName, SShared& i
     const int32_t slots = RequiredInteger(inNode, "nb-effects", inName);
     if (slots < 1 || size_t(slots) > params.mParamIds.size())
         throw CException(inName + ": nb-effects must be at least 1 and name no more slots than the parameters listed",
-                         kSource, __LINE__);
+                         kStompsSource, __LINE__);
     auto stomps = std::make_unique<Stomps>(inName, ioShared.mParamControllerGenerator, params.mParamIds, slots);
     if (const auto* empty = inNode->first_attribute("empty-index"))
         stomps->mEmptyIndex = int32_t(std::atoi(empty->value()));

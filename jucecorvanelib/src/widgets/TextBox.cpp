@@ -15,7 +15,7 @@ using DeclarativeUI::SignatureIndexOf;
 
 namespace
 {
-const juce::Colour kUnset(0x00FFFFFFu);
+const juce::Colour kTextBoxUnset(0x00FFFFFFu);
 constexpr unsigned long long kMaxNumber = 4294967295ull;
 
 std::string HexText(unsigned long long inValue)
@@ -141,11 +141,11 @@ TextBox::TextBox(const std::string& inName, const STextBoxAttribute& inAttribute
     mDrawable.mBackground.SetColour(juce::Colours::black);
     SetTextColour(juce::Colours::white);
     mDrawable.mBorder.SetColour(juce::Colours::white);
-    if (inAttributes.mHighlightColour != kUnset)
+    if (inAttributes.mHighlightColour != kTextBoxUnset)
         mEditor.setColour(juce::TextEditor::highlightColourId, inAttributes.mHighlightColour);
-    if (inAttributes.mHighlightedTextColour != kUnset)
+    if (inAttributes.mHighlightedTextColour != kTextBoxUnset)
         mEditor.setColour(juce::TextEditor::highlightedTextColourId, inAttributes.mHighlightedTextColour);
-    if (inAttributes.mFocusedBorderColour != kUnset)
+    if (inAttributes.mFocusedBorderColour != kTextBoxUnset)
         mFocusedBorderColour = inAttributes.mFocusedBorderColour;
 
     mHideEditorWhenNotFocused = inAttributes.mHideEditorIfNotFocused;
@@ -385,7 +385,7 @@ void TextBox::UpdateFocusLook(bool inFocused)
     {
         mDrawable.mBorder.SetColour(mFocusedBorderColour);
         mEditor.setColour(juce::CaretComponent::caretColourId,
-                          mFocusedBorderColour != kUnset ? mFocusedBorderColour : mDrawable.mText.GetColour());
+                          mFocusedBorderColour != kTextBoxUnset ? mFocusedBorderColour : mDrawable.mText.GetColour());
     }
     else
         mDrawable.mBorder.SetColour(mNormalBorderColour);
@@ -584,8 +584,8 @@ void TextBox::LayoutEditor(bool inAfterLoading)
         mNormalBorderColour = mDrawable.mBorder.GetColour();
     else
     {
-        mNormalBorderColour = kUnset;
-        mDrawable.mBorder.SetColour(kUnset);
+        mNormalBorderColour = kTextBoxUnset;
+        mDrawable.mBorder.SetColour(kTextBoxUnset);
     }
     mDrawable.SetBorderEnabled(true);
     mNormalFillColour = mDrawable.mBackground.GetColour();
@@ -655,12 +655,12 @@ const DeclarativeUI::AttributesMap& TextBox::GetAttributesMap() const
             .DefReadWrite("show-scrollbar", &TextBox::mShowScrollbar, false)
             .DefAccessors(
                 "highlight-color", [](const TextBox& b) { return b.mEditor.findColour(juce::TextEditor::highlightColourId); },
-                [](TextBox& b, C v) { b.mEditor.setColour(juce::TextEditor::highlightColourId, v); }, kUnset)
+                [](TextBox& b, C v) { b.mEditor.setColour(juce::TextEditor::highlightColourId, v); }, kTextBoxUnset)
             .DefAccessors(
                 "highlighted-text-color",
                 [](const TextBox& b) { return b.mEditor.findColour(juce::TextEditor::highlightedTextColourId); },
-                [](TextBox& b, C v) { b.mEditor.setColour(juce::TextEditor::highlightedTextColourId, v); }, kUnset)
-            .DefReadWrite("focused-border-color", &TextBox::mFocusedBorderColour, kUnset)
+                [](TextBox& b, C v) { b.mEditor.setColour(juce::TextEditor::highlightedTextColourId, v); }, kTextBoxUnset)
+            .DefReadWrite("focused-border-color", &TextBox::mFocusedBorderColour, kTextBoxUnset)
             .DefAccessors(
                 "multiline", [](const TextBox& b) { return b.mEditor.isMultiLine(); },
                 [](TextBox& b, bool v) {

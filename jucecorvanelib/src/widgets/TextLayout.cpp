@@ -18,7 +18,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/TextLayout";
+constexpr const char* kTextLayoutSource = "jucecorvanelib/src/widgets/TextLayout";
 
 std::string NameOf(const Node& inNode)
 {
@@ -61,7 +61,7 @@ void RefuseChildren(const Node& inNode)
         return;
     const std::string found = child->type() == rapidxml::node_element ? NameOf(*child)
                                                                         : std::string(child->value(), child->value_size());
-    throw CException("[TextLayout] node <" + NameOf(inNode) + "> can't have child nodes ! (Found " + found + ")", kSource,
+    throw CException("[TextLayout] node <" + NameOf(inNode) + "> can't have child nodes ! (Found " + found + ")", kTextLayoutSource,
                      137);
 }
 } // namespace
@@ -149,7 +149,7 @@ void TextLayout::RecursiveParseXML(const Node& inNode, SShared& ioShared, std::v
             RefuseChildren(*child);
         }
         else
-            throw CException("[TextLayout] found unknown node <" + name + "> !", kSource, 180);
+            throw CException("[TextLayout] found unknown node <" + name + "> !", kTextLayoutSource, 180);
     }
 }
 

@@ -10,7 +10,7 @@ namespace Corvane::JuceCorvaneLib::VuMeterImages
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/widgets/VuMeterImages";
+constexpr const char* kVuMeterImagesSource = "jucecorvanelib/src/widgets/VuMeterImages";
 }
 
 void DrawBand(juce::Graphics& g, const juce::Image& inImage, juce::Rectangle<int> inBand, int inWidth, int inHeight)
@@ -53,9 +53,9 @@ std::vector<PeakImage> LoadImages(DeclarativeUI::SmartComponent& ioMeter, const 
     if (!inForeground.empty())
     {
         if (inImageCount > 1 && !ioMeter.SetImageAttributeFromPath("fg-image", inForeground))
-            throw CException("Can't find image strip " + inForeground + " for vumeter " + name, kSource, __LINE__);
+            throw CException("Can't find image strip " + inForeground + " for vumeter " + name, kVuMeterImagesSource, __LINE__);
         if (inImageCount <= 1 && !ioMeter.SetImageAttribute("fg-image", inForeground, true))
-            throw CException("Can't find image " + inForeground + " for vumeter " + name, kSource, __LINE__);
+            throw CException("Can't find image " + inForeground + " for vumeter " + name, kVuMeterImagesSource, __LINE__);
     }
     if (inPeak.empty() && inImageCount < 2)
         inPeak = inForeground;
@@ -75,7 +75,7 @@ std::vector<PeakImage> LoadImages(DeclarativeUI::SmartComponent& ioMeter, const 
         return {};
     if (inImageCount >= 2 && ioMeter.SetImageAttributeFromPath("peak-image", inPeak))
         return BuildPeakImages(ioMeter, inImageCount, inVertical, inOverlap);
-    throw CException("Can't find image " + inPeak + " for vumeter " + name, kSource, __LINE__);
+    throw CException("Can't find image " + inPeak + " for vumeter " + name, kVuMeterImagesSource, __LINE__);
 }
 
 int32_t StripIndex(int32_t inImageCount, float inLevel)

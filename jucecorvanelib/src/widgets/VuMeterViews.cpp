@@ -19,7 +19,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/VuMeterViews";
+constexpr const char* kVuMeterViewsSource = "jucecorvanelib/src/widgets/VuMeterViews";
 
 template <class Meter>
 Meter* CreateMeter(const Node* inNode, const std::string& inName, SShared& ioShared)

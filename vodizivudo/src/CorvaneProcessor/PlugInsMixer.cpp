@@ -27,8 +27,8 @@ namespace
 constexpr uint32_t kMixBuffers = 3;
 constexpr uint32_t kStereo = 2;
 constexpr uint32_t kSwapSlots = EngineSwapState::kSlots;
-constexpr int32_t kPlaySecond = 1;
-constexpr int32_t kPlayBoth = 2;
+constexpr int32_t kPlugInsMixerPlaySecond = 1;
+constexpr int32_t kPlugInsMixerPlayBoth = 2;
 
 // Columns of the measuring point: the whole call, each slot's main and second instance, the
 // audio thread's wait for the worker, the time between calls, and the workers' waits.
@@ -290,20 +290,20 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
     Unit& unit0 = mUnits[0];
     Unit& unit3 = mUnits[3];
     const int32_t play0 = PlayState(0);
-    if (play0 == kPlaySecond && unit0.mActive)
+    if (play0 == kPlugInsMixerPlaySecond && unit0.mActive)
         ReleaseUnit(unit0);
-    if (play0 == kPlaySecond || !unit0.mActive)
+    if (play0 == kPlugInsMixerPlaySecond || !unit0.mActive)
         PrepareSlot(0);
     else
         mReady[0] = 1;
     for (uint32_t s = 1; s < std::min(mSlots, kSwapSlots); ++s)
     {
         mReady[s] = 1;
-        if (PlayState(s) == kPlaySecond)
+        if (PlayState(s) == kPlugInsMixerPlaySecond)
             PrepareSlot(s);
     }
 
-    if (play0 != kPlaySecond && AcquireUnit(unit0, 0, false))
+    if (play0 != kPlugInsMixerPlaySecond && AcquireUnit(unit0, 0, false))
     {
         unit0.mHandOver = SetUpUnit(0);
         UpdateRouting(0);
@@ -325,13 +325,13 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
     bool proceed = false;
     if (play0 == 0)
         proceed = unit0.mActive;
-    else if (play0 == kPlaySecond)
+    else if (play0 == kPlugInsMixerPlaySecond)
     {
         if (unit0.mActive)
             ReleaseUnit(unit0);
         proceed = unit3.mActive;
     }
-    else if (play0 == kPlayBoth)
+    else if (play0 == kPlugInsMixerPlayBoth)
         proceed = unit0.mActive || unit3.mActive;
 
     bool result = false;
@@ -346,20 +346,20 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
         {
             // Which instances units 1 and 2 carry this block.
             uint32_t slot1 = 1, slot2 = 2;
-            bool second1 = PlayState(1) == kPlaySecond, second2 = PlayState(2) == kPlaySecond;
-            if (PlayState(1) == kPlayBoth)
+            bool second1 = PlayState(1) == kPlugInsMixerPlaySecond, second2 = PlayState(2) == kPlugInsMixerPlaySecond;
+            if (PlayState(1) == kPlugInsMixerPlayBoth)
             {
                 slot1 = slot2 = 1;
                 second1 = true;
                 second2 = false;
             }
-            else if (PlayState(2) == kPlayBoth)
+            else if (PlayState(2) == kPlugInsMixerPlayBoth)
             {
                 slot1 = slot2 = 2;
                 second1 = false;
                 second2 = true;
             }
-            const bool twoFirst = PlayState(1) == kPlayBoth;
+            const bool twoFirst = PlayState(1) == kPlugInsMixerPlayBoth;
             const uint32_t order[2] = {twoFirst ? 2u : 1u, twoFirst ? 1u : 2u};
             for (uint32_t k : order)
             {
@@ -387,12 +387,12 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
         else if (unit2.mActive)
             RunUnit(2);
 
-        if (play0 != kPlayBoth && mSlots >= 2)
+        if (play0 != kPlugInsMixerPlayBoth && mSlots >= 2)
         {
-            if (PlayState(1) == kPlayBoth)
+            if (PlayState(1) == kPlugInsMixerPlayBoth)
                 for (uint32_t c = 0; c < kStereo; ++c)
                     AddInto(Mix(0, c), Mix(1, c), frames);
-            if (PlayState(2) == kPlayBoth)
+            if (PlayState(2) == kPlugInsMixerPlayBoth)
                 for (uint32_t c = 0; c < kStereo; ++c)
                     AddInto(Mix(1, c), Mix(0, c), frames);
         }
@@ -401,7 +401,7 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
         if (unit3.mActive)
         {
             RunUnit(3);
-            if (play0 == kPlayBoth && ioData.numOutputs > 0 && ioData.outputs != nullptr &&
+            if (play0 == kPlugInsMixerPlayBoth && ioData.numOutputs > 0 && ioData.outputs != nullptr &&
                 ioData.outputs[0].channelBuffers32 != nullptr)
                 for (int32_t c = 0; c < std::min<int32_t>(ioData.outputs[0].numChannels, kStereo); ++c)
                     if (float* out = ioData.outputs[0].channelBuffers32[c])
@@ -418,8 +418,8 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
         if (mPromote)
         {
             for (uint32_t s = 0; s < kSwapSlots; ++s)
-                if (ioSwap.swapPhase[s] == kPlaySecond)
-                    ioSwap.swapPhase[s] = kPlayBoth;
+                if (ioSwap.swapPhase[s] == kPlugInsMixerPlaySecond)
+                    ioSwap.swapPhase[s] = kPlugInsMixerPlayBoth;
             mPromote = false;
         }
         if (ioSwap.restartCounter == 1 && SlotsReady())
@@ -566,7 +566,7 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
     const Processor::Info_V6& info = handler.GetInfo();
     CorvaneProcessData& d = unit.mRecord.Data();
     const uint32_t slot = unit.mSlot;
-    const bool bothPlay = PlayState(slot) == kPlayBoth;
+    const bool bothPlay = PlayState(slot) == kPlugInsMixerPlayBoth;
 
     d.mNumInputs = info.mInputChannelNumber;
     d.mNumSideChainChannels = info.mVersion > 3 ? info.mSideChainChannelNumber : 0;
@@ -597,7 +597,7 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
         mixBuffer = 0;
     else if (inUnit == 2)
         mixBuffer = 1;
-    else if (inUnit == 3 && PlayState(0) == kPlayBoth)
+    else if (inUnit == 3 && PlayState(0) == kPlugInsMixerPlayBoth)
         mixBuffer = 2;
     if (mixBuffer >= 0)
     {
@@ -647,7 +647,7 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
     if (mSwap->mode == 0 || !unit.mSecond)
         return 0;
     const bool ready = SlotsReady();
-    if (PlayState(slot) == kPlaySecond && !ready)
+    if (PlayState(slot) == kPlugInsMixerPlaySecond && !ready)
         return 0;
     if (mSwap->mode == 1)
     {
@@ -655,7 +655,7 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
             return 0;
         return (mSwap->fadePhase[0] != 0 || mSwap->fadePhase[slot] != 0) ? 2 : 1;
     }
-    return PlayState(slot) == kPlaySecond ? 1 : 3;
+    return PlayState(slot) == kPlugInsMixerPlaySecond ? 1 : 3;
 }
 
 void PlugInsMixer::Impl::UpdateRouting(uint32_t inUnit)
@@ -665,7 +665,7 @@ void PlugInsMixer::Impl::UpdateRouting(uint32_t inUnit)
         return;
     unit.mRouted = true;
     const uint32_t slot = unit.mSlot;
-    const bool bothPlay = PlayState(slot) == kPlayBoth;
+    const bool bothPlay = PlayState(slot) == kPlugInsMixerPlayBoth;
     const int32_t before = unit.mHandOver;
     int32_t after = before;
     CorvaneProcessData& d = unit.mRecord.Data();
@@ -712,7 +712,7 @@ void PlugInsMixer::Impl::UpdateRouting(uint32_t inUnit)
     else if (mode == 2 && (before == 3 || before == 4))
     {
         const uint32_t held = (unit.mSecond && bothPlay) ? mSwap->heldNoteCount : mProcessData.GetHeldNoteCount(slot);
-        if (held == 0 && slot < kSwapSlots && (slot == 0 || PlayState(0) != kPlayBoth))
+        if (held == 0 && slot < kSwapSlots && (slot == 0 || PlayState(0) != kPlugInsMixerPlayBoth))
         {
             mSwap->restartCounter = 0;
             if (mSwap->fadePhase[slot] == 0)

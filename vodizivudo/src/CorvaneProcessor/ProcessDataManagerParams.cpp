@@ -24,7 +24,7 @@ constexpr float kRelativeCentre = 0.503937f;
 constexpr uint32_t kFirstUncachedMappingId = 3000000;
 // Aliases of aliases: a cycle in the parameter XML must not recurse forever.
 constexpr int32_t kMaxAliasDepth = 8;
-constexpr const char* kAllSoundsOff = "VST3_CtrlAllSoundsOff";
+constexpr const char* kProcessDataManagerParamsAllSoundsOff = "VST3_CtrlAllSoundsOff";
 constexpr const char* kAllNotesOff = "VST3_CtrlAllNotesOff";
 // Bank select chooses presets; it is never learned.
 constexpr int32_t kBankSelectMsb = 0, kBankSelectLsb = 32;
@@ -90,7 +90,7 @@ void ProcessDataManager::InitSlot(uint32_t inSlot)
         cache.mInternalCount.store(internalCount, std::memory_order_release);
     }
 
-    mAllSoundsOffId.store(ToStoredId(tables.FindParamIndexByName(kControlInstrumentId, kAllSoundsOff)));
+    mAllSoundsOffId.store(ToStoredId(tables.FindParamIndexByName(kControlInstrumentId, kProcessDataManagerParamsAllSoundsOff)));
     mAllNotesOffId.store(ToStoredId(tables.FindParamIndexByName(kControlInstrumentId, kAllNotesOff)));
     mFirstNoteDisplayId[inSlot].store(ToStoredId(mController->GetReservedSlotParamId(kNoteDisplayReservedIndex, inSlot)));
     int64_t polyPressure = -1;

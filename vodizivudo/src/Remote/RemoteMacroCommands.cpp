@@ -17,7 +17,7 @@ namespace Corvane::VodizivUdo
 
 namespace
 {
-constexpr uint32_t kSlotIdStride = 1000000;
+constexpr uint32_t kRemoteMacroCommandsSlotIdStride = 1000000;
 constexpr uint32_t kOwnInstrumentId = 37;
 constexpr char kSlotPrefix[] = "_Slot";
 
@@ -40,8 +40,8 @@ std::string RemoteController::GetParamDisplayName(uint32_t inId) const
     const ParamDescriptor* descriptor = mController->GetSlotParamDescriptor(inId);
     const std::string name = descriptor != nullptr ? descriptor->mName : std::string();
     const uint32_t plain = inId & 0x7FFFFFFFu;
-    if (plain >= kSlotIdStride)
-        return InstrumentParamDescArray::MakeSlotParamName(static_cast<int32_t>(plain / kSlotIdStride), name);
+    if (plain >= kRemoteMacroCommandsSlotIdStride)
+        return InstrumentParamDescArray::MakeSlotParamName(static_cast<int32_t>(plain / kRemoteMacroCommandsSlotIdStride), name);
     return name;
 }
 

@@ -36,7 +36,7 @@ using JuceCorvaneLib::PresetData;
 
 constexpr std::string_view kArchiveHeader = "22 serialization::archive";
 const std::string kModifiedKey = StateKeys::kModified;
-const std::string kMidiConfigKey = StateKeys::kMidiConfig;
+const std::string kBaseControllerStateMidiConfigKey = StateKeys::kMidiConfig;
 
 bool ReadRemaining(Steinberg::IBStream* inStream, std::string& outBytes)
 {
@@ -184,7 +184,7 @@ PresetData BaseController::BuildStateRecord() const
     // The stand-alone application keeps its own MIDI configuration, unless it was edited or came
     // from a state.
     if (mHostName != "Standalone Corvane" || mMidiConfigFromState || mMidiConfigs->GetCurrentMidiConfig(false).modified)
-        record.mDataValues[kMidiConfigKey] = mMidiConfigs->GetCurrentMidiConfigAsXmlString();
+        record.mDataValues[kBaseControllerStateMidiConfigKey] = mMidiConfigs->GetCurrentMidiConfigAsXmlString();
     return record;
 }
 
@@ -322,7 +322,7 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
             }
         }
         // The MIDI configuration is checked now so that a state with a malformed one is refused whole.
-        const auto midi = record.mDataValues.find(kMidiConfigKey);
+        const auto midi = record.mDataValues.find(kBaseControllerStateMidiConfigKey);
         if (midi != record.mDataValues.end() && !IsMidiConfigurationText(midi->second))
         {
             CLOG("state", 3, "setState error: malformed MIDI configuration");

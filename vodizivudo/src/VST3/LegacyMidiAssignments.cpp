@@ -10,7 +10,7 @@ namespace
 {
 constexpr const char* kHeader = "LUMO_MIDI_ASSIGNMENTS 1";
 // Those versions never assigned the channel-mode controllers (120 and above).
-constexpr int64_t kFirstReservedController = 120;
+constexpr int64_t kLegacyMidiAssignmentsFirstReservedController = 120;
 
 struct Handling
 {
@@ -54,7 +54,7 @@ bool ReadLegacyMidiAssignmentText(const std::string& inText, JuceCorvaneLib::Mid
             return false;
         if (!(fields >> std::ws).eof() && (!ReadHandling(fields, handling) || (fields >> rest)))
             return false;
-        if (controller < 0 || controller >= kFirstReservedController || channel < 0 || channel > 15 || id < 0 ||
+        if (controller < 0 || controller >= kLegacyMidiAssignmentsFirstReservedController || channel < 0 || channel > 15 || id < 0 ||
             id > int64_t(0xFFFFFFFEu) || !std::isfinite(min) || !std::isfinite(max) || min < 0 || max > 1)
             return false;
         config.AssignCC(int32_t(controller), int32_t(channel), uint32_t(id), false, handling.onlyIfChanged == 1);

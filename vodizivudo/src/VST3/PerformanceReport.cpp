@@ -20,7 +20,7 @@ namespace
 {
 using Json = nlohmann::ordered_json;
 
-constexpr char kProductName[] = "Lumo V";
+constexpr char kPerformanceReportProductName[] = "Lumo V";
 
 // Six significant digits, as the report has always written its numbers.
 double Rounded(float inValue)
@@ -103,7 +103,7 @@ std::string PerformanceManagerImpl::BuildReport(Performance::DumpOptions inOptio
     test["name"] = mLastRecordingName.empty() ? std::string("Unnamed") : mLastRecordingName;
     test["dataPoints"] = std::move(points);
     Json suite;
-    suite["name"] = kProductName;
+    suite["name"] = kPerformanceReportProductName;
     suite["date"] = LocalDate();
     suite["tests"] = Json::array({std::move(test)});
     Json document;

@@ -11,7 +11,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr int32_t kSteps = 127;
+constexpr int32_t kMidiAssignmentRowEditorsSteps = 127;
 constexpr int32_t kHighestTypedController = 127;
 
 TextBox::STextBoxAttribute EditorAttributes(bool inFallback)
@@ -45,8 +45,8 @@ MidiRowAssignment ReadRowAssignment(IMidiAssignmentManager& inManager, int32_t i
         if (const MidiCCAssignment* entry = inManager.GetCurrentMidiConfig(true).FindCC(inCC, inChannel))
         {
             row.paramId = entry->paramId;
-            row.min = float(entry->min) / float(kSteps);
-            row.max = float(entry->max) / float(kSteps);
+            row.min = float(entry->min) / float(kMidiAssignmentRowEditorsSteps);
+            row.max = float(entry->max) / float(kMidiAssignmentRowEditorsSteps);
         }
         return row;
     }
@@ -156,7 +156,7 @@ void MidiMinMaxSlider::SetValue(float inValue)
     if (mManager == nullptr)
         return;
     const MidiRowAssignment range = ReadRowAssignment(*mManager, mCC, mChannel, mFallback);
-    const float stepped = float(RoundToSteps(std::clamp(inValue, 0.0f, 1.0f), kSteps)) / float(kSteps);
+    const float stepped = float(RoundToSteps(std::clamp(inValue, 0.0f, 1.0f), kMidiAssignmentRowEditorsSteps)) / float(kMidiAssignmentRowEditorsSteps);
     if (mIsMax)
         mManager->SetCCRange(mCC, mChannel, mFallback, range.min, stepped);
     else

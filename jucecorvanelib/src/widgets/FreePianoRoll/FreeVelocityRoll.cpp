@@ -18,7 +18,7 @@ using namespace DeclarativeUI;
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr float kMaxFloat = 3.4028235e38f;
+constexpr float kFreeVelocityRollMaxFloat = 3.4028235e38f;
 constexpr uint8_t kHoverMarks = FreePianoRollNote::kHighlighted | FreePianoRollNote::kHovered;
 
 float Velocity01(const FreePianoRollNote& inNote)
@@ -55,9 +55,9 @@ FreeVelocityRoll* FreeVelocityRoll::Create(const Node* inNode, const std::string
     look.mDrawCircles = XMLUtils::GetBoolAttribute("notes-draw-circle", inNode, style, true, ioShared.mDoubleConstants);
     look.mPrettyAlpha = XMLUtils::GetBoolAttribute("pretty-alpha", inNode, style, false, ioShared.mDoubleConstants);
     look.mPrettyAlphaAmount =
-        XMLUtils::GetBoundedAttribute<float>("pretty-alpha-amount", inNode, style, 0.1f, ioShared.mDoubleConstants, kMaxFloat);
+        XMLUtils::GetBoundedAttribute<float>("pretty-alpha-amount", inNode, style, 0.1f, ioShared.mDoubleConstants, kFreeVelocityRollMaxFloat);
     look.mNotesHeight =
-        XMLUtils::GetBoundedAttribute<float>("notes-height", inNode, style, 20.0f, ioShared.mDoubleConstants, kMaxFloat);
+        XMLUtils::GetBoundedAttribute<float>("notes-height", inNode, style, 20.0f, ioShared.mDoubleConstants, kFreeVelocityRollMaxFloat);
     return new FreeVelocityRoll(inName, ioShared.mParamControllerGenerator, ids, uint32_t(std::max(trackMax, 0)),
                                 rollName, look);
 }

@@ -18,7 +18,7 @@ using Node = rapidxml::xml_node<char>;
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/widgets/buttons/ButtonControlled";
+constexpr const char* kButtonControlledSource = "jucecorvanelib/src/widgets/buttons/ButtonControlled";
 }
 
 ButtonControlled* ButtonControlled::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
@@ -62,7 +62,7 @@ float ButtonControlled::ReadStateValue(const Node* inNode, const Node* inStyle, 
     const bool on = std::string_view(inPlain) == "state-on-value";
     if (plain != nullptr && discrete != nullptr)
         throw CException("buttoncontrolled " + name + ": " + inPlain + " and " + inDiscrete + " are exclusive.",
-                         kSource, __LINE__);
+                         kButtonControlledSource, __LINE__);
     if (plain != nullptr)
         return float(VodizivUdo::ArithmeticExpression::Evaluate(XMLUtils::AttributeText(plain),
                                                                 ioShared.mDoubleConstants));
@@ -73,14 +73,14 @@ float ButtonControlled::ReadStateValue(const Node* inNode, const Node* inStyle, 
         throw CException("buttoncontrolled " + name + ": can't use " + inDiscrete +
                              (on ? " with non-discrete parameter." : " with non-discrete parameter ") +
                              controller->GetName(),
-                         kSource, __LINE__);
+                         kButtonControlledSource, __LINE__);
     const int32_t count = controller->GetDiscreteValueCount();
     const auto index = int32_t(
         VodizivUdo::ArithmeticExpression::Evaluate(XMLUtils::AttributeText(discrete), ioShared.mDoubleConstants));
     if (index >= count)
         throw CException("buttoncontrolled " + name + ": using " + inDiscrete + "=\"" + std::to_string(index) +
                              "\" but param has " + std::to_string(count) + " discrete values.",
-                         kSource, __LINE__);
+                         kButtonControlledSource, __LINE__);
     // A negative index would give a value below 0: it is held at the first value.
     return ButtonStepping::ValueOf(std::max(index, 0), count);
 }

@@ -21,8 +21,8 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/buttons/Button";
-constexpr float kMaxFloat = std::numeric_limits<float>::max();
+constexpr const char* kButtonXMLSource = "jucecorvanelib/src/widgets/buttons/Button";
+constexpr float kButtonXMLMaxFloat = std::numeric_limits<float>::max();
 
 const Node* StyleOf(const Node* inNode, SShared& ioShared)
 {
@@ -52,7 +52,7 @@ juce::Colour ToggleColour(const Node* inNode, const Node* inStyle, SShared& ioSh
     if (ButtonBase::IsUnset(*colour))
         throw CException("Cannot use transparentwhite colour for attribute " + std::string(inName) +
                              " on component " + NodeName(inNode) + "as it is the default value",
-                         kSource, __LINE__);
+                         kButtonXMLSource, __LINE__);
     return *colour;
 }
 
@@ -104,7 +104,7 @@ Button::ToggleAttributes Button::ReadToggleAttributes(const Node* inNode, SShare
     record.mRightClickOnly = PlainBool(inNode, style, "right-click-only").value_or(false);
     record.mLeftClickOnly = PlainBool(inNode, style, "left-click-only").value_or(false);
     if (record.mRightClickOnly && record.mLeftClickOnly)
-        throw CException("Does not support both left-click-only and right-click-only used together.", kSource,
+        throw CException("Does not support both left-click-only and right-click-only used together.", kButtonXMLSource,
                          __LINE__);
     if (const auto onDown = PlainBool(inNode, style, "istrigonmousedown"); onDown.has_value())
         record.mClickOnMouseDown = *onDown;
@@ -157,7 +157,7 @@ Button::IconAttributes Button::ReadIconAttributes(const Node* inNode, SShared& i
             has("text-before-icon"))
             throw CException(name + ": icon-[x/y/w/h] incompatible with icon-margin, vertical-icon and "
                                     "text-before-icon.",
-                             kSource, __LINE__);
+                             kButtonXMLSource, __LINE__);
         icon.mAutoLayout = false;
         icon.mX = number("icon-x", 0.0f);
         icon.mY = number("icon-y", 0.0f);
@@ -170,7 +170,7 @@ Button::IconAttributes Button::ReadIconAttributes(const Node* inNode, SShared& i
         {
             if (has("icon-margin-before") || has("icon-margin-after"))
                 throw CException(name + ": Can't set icon-margin if icon-margin-before or icon-margin-after is set.",
-                                 kSource, __LINE__);
+                                 kButtonXMLSource, __LINE__);
             icon.mMarginBefore = icon.mMarginAfter = number("icon-margin", -1.0f);
             icon.mMarginsNormalised = false;
         }
@@ -205,7 +205,7 @@ void Button::ReadSwitchAttributes(const Node* inNode, SShared& ioShared, SwitchA
     if (!ioSwitch.mOn)
         return;
     const auto number = [&](std::string_view inName) {
-        return XMLUtils::GetBoundedFloatAttribute(ioShared, inName, inNode, style, 0.0f, kMaxFloat);
+        return XMLUtils::GetBoundedFloatAttribute(ioShared, inName, inNode, style, 0.0f, kButtonXMLMaxFloat);
     };
     const auto colour = [&](std::string_view inName, juce::Colour inDefault) {
         return AColour::GetOptionalColourAttribute(inName, inNode, style, ioShared).value_or(inDefault);

@@ -22,7 +22,7 @@ using Node = rapidxml::xml_node<char>;
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/widgets/buttons/IButton";
+constexpr const char* kIButtonSource = "jucecorvanelib/src/widgets/buttons/IButton";
 
 using Make = IButton* (*)(const std::string&, DeclarativeUI::IParameterControllerGenerator*, const std::vector<uint32_t>&);
 template <class T>
@@ -276,7 +276,7 @@ void IButton::SetAttributes(const Node* inNode, const Node* inStyle, SShared& io
         }
         if (mActiveValue == mInactiveValue)
             throw CException("[IButton] " + getName().toStdString() + ": active-value and inactive-value cannot be the same.",
-                             kSource, 384);
+                             kIButtonSource, 384);
     }
     const std::pair<const char*, ADrawable*> looks[] = {
         {"active-", &mDrawableActive}, {"hover-active-", &mDrawableHoverActive}, {"disable-active-", &mDrawableDisableActive}};
@@ -289,7 +289,7 @@ void IButton::SetAttributes(const Node* inNode, const Node* inStyle, SShared& io
     {
         const std::string value = XMLUtils::GetResolvedStringAttribute(ioShared, name, inNode, inStyle, "");
         if (!value.empty() && !SetImageAttribute(name, value, true))
-            throw CException("Can't find image " + value + " for component " + getName().toStdString(), kSource, line);
+            throw CException("Can't find image " + value + " for component " + getName().toStdString(), kIButtonSource, line);
     }
     if (!mIgnoreAlphaInHitTest && GetImageAttributeText("active-bg-image").empty())
         mIgnoreAlphaInHitTest = true;

@@ -18,7 +18,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/sliders/Sliders";
+constexpr const char* kSliderFactorySource = "jucecorvanelib/src/widgets/sliders/Sliders";
 
 template <class... Views>
 SliderCreationMap MakeCreationMap(std::tuple<Views...>*)
@@ -92,14 +92,14 @@ std::unique_ptr<ISlider> CreateSlider(const Node& inNode, const std::string& inN
     {
         slider = CreateComposedSlider(view, type, inNode, inName, ioShared);
         if (slider == nullptr)
-            throw CException("ISlider: slider unknown. view:'" + view + "', type='" + type + "'", kSource, __LINE__);
+            throw CException("ISlider: slider unknown. view:'" + view + "', type='" + type + "'", kSliderFactorySource, __LINE__);
     }
     else
     {
         type.clear();
         slider = CreateSliderWithoutFeature(view, type, inNode, inName, ioShared);
         if (slider == nullptr)
-            throw CException("ISlider: view unknown:'" + view + "'", kSource, __LINE__);
+            throw CException("ISlider: view unknown:'" + view + "'", kSliderFactorySource, __LINE__);
     }
     slider->ReadClickOnMouseDown(&inNode, style);
     if (ioUsedComponents != nullptr)

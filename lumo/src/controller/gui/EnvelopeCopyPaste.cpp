@@ -15,7 +15,7 @@ namespace ParameterEdits = JuceCorvaneLib::ParameterEdits;
 
 namespace
 {
-constexpr const char* kTag = "[Envelope Copy Paste] ";
+constexpr const char* kEnvelopeCopyPasteTag = "[Envelope Copy Paste] ";
 
 std::vector<uint32_t> AllIds(const std::vector<EnvelopeCopyPaste::Envelope>& inEnvelopes)
 {
@@ -30,7 +30,7 @@ std::vector<uint32_t> AllIds(const std::vector<EnvelopeCopyPaste::Envelope>& inE
 EnvelopeCopyPaste* EnvelopeCopyPaste::Create(const ProductElementContext& inContext)
 {
     const auto fail = [&](const std::string& inMessage) {
-        throw CException(kTag + inMessage + " (" + inContext.mTitle + ")", __FILE__, __LINE__);
+        throw CException(kEnvelopeCopyPasteTag + inMessage + " (" + inContext.mTitle + ")", __FILE__, __LINE__);
     };
     std::vector<Envelope> envelopes;
     JuceCorvaneLib::ForEachChildNode(inContext.mNode, inContext.mShared, "envelope", [&](rapidxml::xml_node<char>& inChild) {

@@ -17,7 +17,7 @@ using JuceCorvaneLib::DeclarativeUI::SmartComponent;
 
 namespace
 {
-constexpr std::string_view kTag = "[ModParamDisplay] ";
+constexpr std::string_view kModParamDisplayTag = "[ModParamDisplay] ";
 
 struct EffectNames
 {
@@ -42,7 +42,7 @@ int32_t RequiredInteger(const rapidxml::xml_node<char>& inNode, const char* inNa
 {
     const auto* attribute = inNode.first_attribute(inName);
     if (attribute == nullptr)
-        throw CException(std::string(kTag) + std::string(inNode.name(), inNode.name_size()) + " attribute " + inWhat +
+        throw CException(std::string(kModParamDisplayTag) + std::string(inNode.name(), inNode.name_size()) + " attribute " + inWhat +
                              " required.",
                          __FILE__, __LINE__);
     return int32_t(std::strtol(attribute->value(), nullptr, 10));
@@ -59,7 +59,7 @@ ModParamDisplay* ModParamDisplay::Create(const ProductElementContext& inContext)
         inContext.mNode, inContext.mBuilder, "ModParamDisplay", *display,
         [&element](const std::string& inRole, const std::string& inName) {
             if (inRole != "DryWet" && inRole != "ModParam")
-                throw CException(std::string(kTag) + element + ":  Unrecognized component " + inName + ".", __FILE__,
+                throw CException(std::string(kModParamDisplayTag) + element + ":  Unrecognized component " + inName + ".", __FILE__,
                                  __LINE__);
         },
         [&display](const std::string& inRole, Button& inButton) {

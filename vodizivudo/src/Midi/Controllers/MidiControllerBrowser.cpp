@@ -12,7 +12,7 @@ namespace DUI = JuceCorvaneLib::DeclarativeUI;
 
 namespace
 {
-constexpr int32_t kMultiPresetKind = 60;
+constexpr int32_t kMidiControllerBrowserMultiPresetKind = 60;
 }
 
 MidiControllerBrowser::MidiControllerBrowser(const std::string& inName, OutputHWManager& ioManager)
@@ -138,7 +138,7 @@ void MidiControllerBrowser::UpdateAddPartButtonText()
     if (part == 0)
         return;
     const JuceCorvaneLib::PresetDataId& loaded = mHWManager.GetLoadedPresetId();
-    mSetTextAddPartButton(loaded.mInstrument == kMultiPresetKind && loaded.mInstrumentPart2 != 0 ? "PART 2"
+    mSetTextAddPartButton(loaded.mInstrument == kMidiControllerBrowserMultiPresetKind && loaded.mInstrumentPart2 != 0 ? "PART 2"
                                                                                                    : "ADD P2");
 }
 
@@ -146,7 +146,7 @@ std::pair<int32_t, int32_t> MidiControllerBrowser::GetPartKinds() const
 {
     const JuceCorvaneLib::PresetDataId& loaded = mHWManager.GetLoadedPresetId();
     const auto partsOf = [](const JuceCorvaneLib::PresetDataId& inId) {
-        return inId.mInstrument == kMultiPresetKind ? std::pair<int32_t, int32_t>(inId.mInstrumentPart1, inId.mInstrumentPart2)
+        return inId.mInstrument == kMidiControllerBrowserMultiPresetKind ? std::pair<int32_t, int32_t>(inId.mInstrumentPart1, inId.mInstrumentPart2)
                                                     : std::pair<int32_t, int32_t>(inId.mInstrument, 0);
     };
     if (!mHWManager.IsBrowsingOtherPreset())

@@ -14,7 +14,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/widgets/buttons/features/WithParamIncrement";
+constexpr const char* kWithParamIncrementSource = "jucecorvanelib/src/widgets/buttons/features/WithParamIncrement";
 }
 
 void WithParamIncrement::SetFeatureAttributes(const rapidxml::xml_node<char>* inNode,
@@ -23,10 +23,10 @@ void WithParamIncrement::SetFeatureAttributes(const rapidxml::xml_node<char>* in
     IButton& button = GetButton();
     const std::string name = button.getName().toStdString();
     if (!button.IsBound())
-        throw CException("[WithParamIncrement] " + name + " doesn't control any parameter.", kSource, 18);
+        throw CException("[WithParamIncrement] " + name + " doesn't control any parameter.", kWithParamIncrementSource, 18);
     auto* controller = button.GetParameterController(-1);
     if (!controller->IsDiscrete())
-        throw CException("[WithParamIncrement] " + name + " doesn't control a discrete parameter.", kSource, 20);
+        throw CException("[WithParamIncrement] " + name + " doesn't control a discrete parameter.", kWithParamIncrementSource, 20);
     button.SetMonostable(true);
     const int32_t count = controller->GetDiscreteValueCount();
     mIncrement = XMLUtils::GetBoundedAttribute<int32_t>("increment", inNode, inStyle, mIncrement,
@@ -47,11 +47,11 @@ void WithParamIncrement::SetFeatureAttributes(const rapidxml::xml_node<char>* in
         if (index >= mAllowedValues.size())
             throw CException("[WithParamIncrement] " + name + ": invalid skipped value " + std::to_string(index) +
                                  ". Parameter only has " + std::to_string(mAllowedValues.size()) + " discrete values.",
-                             kSource, 33);
+                             kWithParamIncrementSource, 33);
         mAllowedValues[size_t(index)] = 0;
     }
     if (std::find(mAllowedValues.begin(), mAllowedValues.end(), uint8_t(1)) == mAllowedValues.end())
-        throw CException("[WithParamIncrement] " + name + ": all its values are skipped, wtf bro ?", kSource, 38);
+        throw CException("[WithParamIncrement] " + name + ": all its values are skipped, wtf bro ?", kWithParamIncrementSource, 38);
 }
 
 float WithParamIncrement::GetNextValue(bool inState)

@@ -15,8 +15,8 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/sliders/features/DragFeatures";
-constexpr float kMaxFloat = std::numeric_limits<float>::max();
+constexpr const char* kDragFeaturesSource = "jucecorvanelib/src/widgets/sliders/features/DragFeatures";
+constexpr float kDragFeaturesMaxFloat = std::numeric_limits<float>::max();
 
 const Node* StyleOf(const Node* inNode, SShared& ioShared)
 {
@@ -49,12 +49,12 @@ void WithMappedSensitivity::SetAttributes(const Node* inNode, const std::string&
                                           const SParameterAttribute& /*inParameters*/)
 {
     const Node* style = StyleOf(inNode, ioShared);
-    const float minimum = XMLUtils::GetBoundedFloatAttribute(ioShared, "min-sensitivity", inNode, style, 0.004f, kMaxFloat);
+    const float minimum = XMLUtils::GetBoundedFloatAttribute(ioShared, "min-sensitivity", inNode, style, 0.004f, kDragFeaturesMaxFloat);
     if (!(minimum > 0.0f))
-        throw CException("(" + inName + ") WithMappedSensitivity: Invalid min sensitivity", kSource, __LINE__);
-    const float maximum = XMLUtils::GetBoundedFloatAttribute(ioShared, "max-sensitivity", inNode, style, 0.004f, kMaxFloat);
+        throw CException("(" + inName + ") WithMappedSensitivity: Invalid min sensitivity", kDragFeaturesSource, __LINE__);
+    const float maximum = XMLUtils::GetBoundedFloatAttribute(ioShared, "max-sensitivity", inNode, style, 0.004f, kDragFeaturesMaxFloat);
     if (!(maximum > 0.0f))
-        throw CException("(" + inName + ") WithMappedSensitivity: Invalid max sensitivity", kSource, __LINE__);
+        throw CException("(" + inName + ") WithMappedSensitivity: Invalid max sensitivity", kDragFeaturesSource, __LINE__);
     const std::string curve = XMLUtils::GetResolvedStringAttribute(ioShared, "sensitivity-mapping", inNode, style, "linear");
     MappingTools::PotardMappingUtils::SetMappingFromName(mSensitivityMapping, curve, -1, minimum, maximum);
     mBipolarSensitivity =
@@ -96,10 +96,10 @@ void WithParamConstrainer::SetAttributes(const Node* inNode, const std::string& 
         throw CException("(" + inName +
                              ") WithParamConstrainer requires at least a multiple-param with title \"constrain-upper\" "
                              "or \"constrain-lower\"",
-                         kSource, __LINE__);
+                         kDragFeaturesSource, __LINE__);
     const Node* style = StyleOf(inNode, ioShared);
-    mUpperMargin = XMLUtils::GetBoundedFloatAttribute(ioShared, "constrain-upper-margin", inNode, style, 0.0f, kMaxFloat);
-    mLowerMargin = XMLUtils::GetBoundedFloatAttribute(ioShared, "constrain-lower-margin", inNode, style, 0.0f, kMaxFloat);
+    mUpperMargin = XMLUtils::GetBoundedFloatAttribute(ioShared, "constrain-upper-margin", inNode, style, 0.0f, kDragFeaturesMaxFloat);
+    mLowerMargin = XMLUtils::GetBoundedFloatAttribute(ioShared, "constrain-lower-margin", inNode, style, 0.0f, kDragFeaturesMaxFloat);
 }
 
 int32_t WithParamConstrainer::IdAt(int32_t inIndex) const
@@ -138,7 +138,7 @@ void WithCustomResetValue::SetAttributes(const Node* inNode, const std::string& 
                                          const SParameterAttribute& /*inParameters*/)
 {
     mCustomResetValue = XMLUtils::GetBoundedFloatAttribute(ioShared, "custom-reset-value", inNode, StyleOf(inNode, ioShared),
-                                                           0.5f, kMaxFloat);
+                                                           0.5f, kDragFeaturesMaxFloat);
     GetSlider().RegisterSlot<void(int)>("UseCustomReset", DeclarativeUI::SignatureIndexOf<void(int)>,
                                         [this](int inValue) { mUseCustomReset = inValue > 0; });
 }

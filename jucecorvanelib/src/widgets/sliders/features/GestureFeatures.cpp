@@ -8,7 +8,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "jucecorvanelib/src/widgets/sliders/features/GestureFeatures";
+constexpr const char* kGestureFeaturesSource = "jucecorvanelib/src/widgets/sliders/features/GestureFeatures";
 }
 
 void WithNotifyOnMouseUp::SetAttributes(const rapidxml::xml_node<char>* /*inNode*/, const std::string& inName,
@@ -17,7 +17,7 @@ void WithNotifyOnMouseUp::SetAttributes(const rapidxml::xml_node<char>* /*inNode
     mNotifyIndex = FindParamTitle(inParameters, "secondary");
     if (mNotifyIndex == -1)
         throw CException("(" + inName + ") WithNotifyOnMouseUp requires a multiple-param with title \"secondary\" ",
-                         kSource, __LINE__);
+                         kGestureFeaturesSource, __LINE__);
 }
 
 bool WithNotifyOnMouseUp::HandleMouseAction(int32_t inKind, const juce::MouseEvent& /*inEvent*/, int32_t& ioParamId)
@@ -49,7 +49,7 @@ void WithMouseDownParam::SetAttributes(const rapidxml::xml_node<char>* /*inNode*
     mMouseDownIndex = FindParamTitle(inParameters, "mouse-down-param");
     if (mMouseDownIndex == -1)
         throw CException("(" + inName + ") WithMouseDownParam requires a multiple-param with title \"mouse-down-param\"",
-                         kSource, __LINE__);
+                         kGestureFeaturesSource, __LINE__);
 }
 
 bool WithMouseDownParam::HandleMouseAction(int32_t inKind, const juce::MouseEvent& /*inEvent*/, int32_t& /*ioParamId*/)

@@ -13,7 +13,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "src/widgets/sliders/features/SwitchAndSumFeatures";
+constexpr const char* kSwitchAndSumFeaturesSource = "src/widgets/sliders/features/SwitchAndSumFeatures";
 } // namespace
 
 // ---- switch --------------------------------------------------------------------------------------------
@@ -47,10 +47,10 @@ void WithSwitch::SetAttributes(const Node* inNode, const std::string& inName, SS
                                  std::string(XMLUtils::AttributeText(
                                      XMLUtils::FindAttribute("switch-img", inNode, attributes.GetStyle()))) +
                                  " for component " + inName,
-                             kSource, __LINE__);
+                             kSwitchAndSumFeaturesSource, __LINE__);
     }
     if (attributes.Has("switch-on-min") && attributes.Has("switch-on-max"))
-        throw CException("Can't have both switch-on-min & switch-on-max in Switch Slider " + inName, kSource, __LINE__);
+        throw CException("Can't have both switch-on-min & switch-on-max in Switch Slider " + inName, kSwitchAndSumFeaturesSource, __LINE__);
     if (attributes.Has("switch-on-min"))
         mSwitchOnMin = attributes.Flag("switch-on-min", mSwitchOnMin);
     else if (attributes.Has("switch-on-max"))
@@ -60,7 +60,7 @@ void WithSwitch::SetAttributes(const Node* inNode, const std::string& inName, SS
     mSwitchSensitivity = attributes.Number("switch-sensitivity", 0.15f);
     mSwitchParamIndex = FindParamTitle(inParameters, "Switch");
     if (mSwitchParamIndex == -1)
-        throw CException("Can't find switch parameter for component " + inName, kSource, __LINE__);
+        throw CException("Can't find switch parameter for component " + inName, kSwitchAndSumFeaturesSource, __LINE__);
     if (attributes.Has("tooltip-on"))
         mTooltipOn = attributes.Text("tooltip-on");
     if (attributes.Has("tooltip-off"))
@@ -222,7 +222,7 @@ void WithParamSum::SetAttributes(const Node* inNode, const std::string& inName, 
     if (mBaseIndex == -1 || mOffsetIndex == -1)
         throw CException("(" + inName +
                              ") WithParamSum misses multiple-param with title \"sum-base\" or \"sum-offset\"",
-                         kSource, __LINE__);
+                         kSwitchAndSumFeaturesSource, __LINE__);
     mResultIndex = std::max(0, FindParamTitle(inParameters, "sum-result"));
     const FeatureAttributes attributes(inNode, ioShared);
     mMappedValues = attributes.Flag("sum-mapped-values", mMappedValues);
@@ -234,7 +234,7 @@ void WithParamSum::SetAttributes(const Node* inNode, const std::string& inName, 
     else if (type == "bipolar")
         mOffsetType = kBipolar;
     else if (!type.empty())
-        throw CException("(" + inName + ") WithParamSum invalid offset type " + type, kSource, __LINE__);
+        throw CException("(" + inName + ") WithParamSum invalid offset type " + type, kSwitchAndSumFeaturesSource, __LINE__);
 }
 
 float WithParamSum::Value(int32_t inIndex, bool inMapped) const

@@ -13,7 +13,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "src/widgets/sliders/features/ValueFeatures";
+constexpr const char* kValueFeaturesSource = "src/widgets/sliders/features/ValueFeatures";
 // Shift, ctrl or the right button.
 constexpr int kSecondaryModifiers = 0x23;
 } // namespace
@@ -56,7 +56,7 @@ void WithSecondaryParam::SetAttributes(const Node* inNode, const std::string& in
     mSecondaryIndex = FindParamTitle(inParameters, "secondary");
     if (mSecondaryIndex == -1)
         throw CException("(" + inName + ") WithSecondaryParam requires a multiple-param with title \"secondary\" ",
-                         kSource, __LINE__);
+                         kValueFeaturesSource, __LINE__);
     const FeatureAttributes attributes(inNode, ioShared);
     mHideSecondaryTooltip = attributes.Flag("hide-secondary-tooltip", mHideSecondaryTooltip);
     mShowBothParams = attributes.Flag("show-both-params", mShowBothParams);
@@ -199,13 +199,13 @@ void WithVaryingColor::SetAttributes(const Node* inNode, const std::string& inNa
     const FeatureAttributes attributes(inNode, ioShared);
     mMinAlpha = attributes.Number("min-alpha", 0.5f);
     if (!(mMinAlpha >= 0.0f && mMinAlpha <= 1.0f))
-        throw CException("(" + inName + ") WithVaryingColor: Invalid min alpha", kSource, __LINE__);
+        throw CException("(" + inName + ") WithVaryingColor: Invalid min alpha", kValueFeaturesSource, __LINE__);
     mMaxAlpha = attributes.Number("max-alpha", 1.0f);
     if (!(mMaxAlpha >= mMinAlpha && mMaxAlpha <= 1.0f))
-        throw CException("(" + inName + ") WithVaryingColor: Invalid max alpha", kSource, __LINE__);
+        throw CException("(" + inName + ") WithVaryingColor: Invalid max alpha", kValueFeaturesSource, __LINE__);
     mAlphaOrigin = attributes.Number("alpha-origin", 0.5f);
     if (!(mAlphaOrigin >= 0.0f && mAlphaOrigin <= 1.0f))
-        throw CException("(" + inName + ") WithVaryingColor: Invalid alpha origin", kSource, __LINE__);
+        throw CException("(" + inName + ") WithVaryingColor: Invalid alpha origin", kValueFeaturesSource, __LINE__);
     mPositiveColor = attributes.Colour("positive-color", mPositiveColor);
     mNeutralColor = attributes.Colour("neutral-color", mNeutralColor);
     mNegativeColor = attributes.Colour("negative-color", mNegativeColor);

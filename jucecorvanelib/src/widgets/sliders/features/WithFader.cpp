@@ -22,14 +22,14 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "src/widgets/sliders/features/WithFader";
-constexpr float kMaxFloat = std::numeric_limits<float>::max();
+constexpr const char* kWithFaderSource = "src/widgets/sliders/features/WithFader";
+constexpr float kWithFaderMaxFloat = std::numeric_limits<float>::max();
 const std::string kNextIcon = "\xEF\x81\xB7";   // U+F077
 const std::string kPrevIcon = "\xEF\x81\xB8";   // U+F078
 
 [[noreturn]] void Fail(const std::string& inMessage)
 {
-    throw CException(inMessage, kSource, __LINE__);
+    throw CException(inMessage, kWithFaderSource, __LINE__);
 }
 
 bool Inside(juce::Rectangle<float> inArea, float inX, float inY)
@@ -119,7 +119,7 @@ void WithFader::SetAttributes(const Node* inNode, const std::string& inName, SSh
         return XMLUtils::GetResolvedStringAttribute(ioShared, inAttribute, inNode, style, inDefault);
     };
     const auto number = [&](const char* inAttribute, float inDefault) {
-        return XMLUtils::GetBoundedFloatAttribute(ioShared, inAttribute, inNode, style, inDefault, kMaxFloat);
+        return XMLUtils::GetBoundedFloatAttribute(ioShared, inAttribute, inNode, style, inDefault, kWithFaderMaxFloat);
     };
     const auto flag = [&](const char* inAttribute, bool& ioValue) {
         ioValue = XMLUtils::GetBoolAttribute(inAttribute, inNode, style, ioValue, constants);

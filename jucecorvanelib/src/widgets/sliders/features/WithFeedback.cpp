@@ -14,7 +14,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "src/widgets/sliders/features/WithFeedback";
+constexpr const char* kWithFeedbackSource = "src/widgets/sliders/features/WithFeedback";
 const juce::Colour kNoTint(ISlider::kUnsetArgb);
 
 // The parameter's controller when it is a data parameter.
@@ -33,7 +33,7 @@ WithFeedback::FeedbackDataType WithFeedback::ParseDataType(const std::string& in
         return kFloat;
     if (inText == "byte")
         return kByte;
-    throw CException(inName + ": feedback-data-type unknown: " + inText, kSource, __LINE__);
+    throw CException(inName + ": feedback-data-type unknown: " + inText, kWithFeedbackSource, __LINE__);
 }
 
 void WithFeedback::AddAttributesToMap(DeclarativeUI::AttributesMap& ioMap)
@@ -79,7 +79,7 @@ void WithFeedback::SetAttributes(const Node* inNode, const std::string& inName, 
     if (mDataType == kFloat && mDataSize % 4 != 0)
         throw CException(inName + ": feedback-data-size must be a multiple of 4 for float data-type. Got " +
                              std::to_string(mDataSize) + " bytes.",
-                         kSource, __LINE__);
+                         kWithFeedbackSource, __LINE__);
     if (mFeedbackIndex != -1)
         if (const auto* data = DataController(slider, ParamIdAt(slider, mFeedbackIndex)))
         {
@@ -89,7 +89,7 @@ void WithFeedback::SetAttributes(const Node* inNode, const std::string& inName, 
                                      ", feedback-data-offset is " + std::to_string(mCurrentDataOffset) +
                                      ", feedback-data-size is " + std::to_string(mDataSize) +
                                      "(total: " + std::to_string(mCurrentDataOffset + mDataSize) + ").",
-                                 kSource, __LINE__);
+                                 kWithFeedbackSource, __LINE__);
             if (mHistorySize == 0)
                 mHistorySize = size - mCurrentDataOffset;
             if (mDataSize == 0)

@@ -14,7 +14,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "src/widgets/sliders/features/WithHighlightedRegion";
+constexpr const char* kWithHighlightedRegionSource = "src/widgets/sliders/features/WithHighlightedRegion";
 constexpr int kStartModifiers = 0x23;   // shift, ctrl or the right button
 constexpr float kMinimumWidth = 0.05f;
 } // namespace
@@ -36,7 +36,7 @@ void WithHighlightedRegion::SetAttributes(const Node* inNode, const std::string&
     mRegionIndex = FindParamTitle(inParameters, "highlighted-region");
     if (mRegionIndex == -1)
         throw CException("WithHighlightedRegion: Can't find highlighted-region parameter for component " + inName,
-                         kSource, __LINE__);
+                         kWithHighlightedRegionSource, __LINE__);
     ISlider& slider = GetSlider();
     const int32_t region = ParamIdAt(slider, mRegionIndex);
     const auto* controller = slider.HasParameterController() ? slider.GetParameterController(region) : nullptr;
@@ -44,7 +44,7 @@ void WithHighlightedRegion::SetAttributes(const Node* inNode, const std::string&
         throw CException(
             "WithHighlightedRegion: highlighted-region parameter must be a data of size 8. (min value & max value)" +
                 inName,
-            kSource, __LINE__);
+            kWithHighlightedRegionSource, __LINE__);
     mOnIndex = FindParamTitle(inParameters, "highlight-on");
     mEditIndex = FindParamTitle(inParameters, "highlight-edit");
     mHoverIndex = FindParamTitle(inParameters, "highlight-hover");

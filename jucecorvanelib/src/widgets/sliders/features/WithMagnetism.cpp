@@ -20,12 +20,12 @@ namespace
 {
 using Node = rapidxml::xml_node<char>;
 using VodizivUdo::ArithmeticExpression;
-constexpr const char* kSource = "src/widgets/sliders/features/WithMagnetism";
-constexpr float kMaxFloat = std::numeric_limits<float>::max();
+constexpr const char* kWithMagnetismSource = "src/widgets/sliders/features/WithMagnetism";
+constexpr float kWithMagnetismMaxFloat = std::numeric_limits<float>::max();
 
 [[noreturn]] void Fail(const std::string& inName, const std::string& inText)
 {
-    throw CException("(" + inName + ")" + inText, kSource, __LINE__);
+    throw CException("(" + inName + ")" + inText, kWithMagnetismSource, __LINE__);
 }
 
 struct MagnetValue
@@ -60,7 +60,7 @@ void WithMagnetism::GenerateMagnetValues(const std::string& inName, const Node& 
             const auto& constants = ioShared.mDoubleConstants;
             MagnetValue model;
             model.mWidth = XMLUtils::GetBoundedAttribute<float>("dead-zone-size", &inMagnets, nullptr, 0.1f, constants,
-                                                                 kMaxFloat);
+                                                                 kWithMagnetismMaxFloat);
             model.mTooltip = XMLUtils::GetResolvedStringAttribute(ioShared, "tooltip", &inMagnets, nullptr, "");
             model.mUseTooltipAfter = XMLUtils::GetBoolAttribute("use-tooltip-after", &inMagnets, nullptr, false, constants);
             const auto* normalised = inMagnets.first_attribute("norm-values");
@@ -127,7 +127,7 @@ void WithMagnetism::SetAttributes(const Node* inNode, const std::string& inName,
         const auto readZone = [&](Node& inZone) {
             const auto& constants = ioShared.mDoubleConstants;
             const auto number = [&](const char* inAttribute) {
-                return XMLUtils::GetOptionalBoundedAttribute<float>(inAttribute, &inZone, nullptr, constants, kMaxFloat);
+                return XMLUtils::GetOptionalBoundedAttribute<float>(inAttribute, &inZone, nullptr, constants, kWithMagnetismMaxFloat);
             };
             MagnetZone zone;
             if (const auto val = number("val"))

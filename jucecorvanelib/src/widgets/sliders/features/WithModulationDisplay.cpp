@@ -15,7 +15,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "src/widgets/sliders/features/WithModulationDisplay";
+constexpr const char* kWithModulationDisplaySource = "src/widgets/sliders/features/WithModulationDisplay";
 constexpr int kFineModifiers = 0x22;   // ctrl or the right button
 
 uint32_t BitCount(uint32_t inFlags)
@@ -69,7 +69,7 @@ void WithModulationDisplay::SetAttributes(const Node* inNode, const std::string&
     mModAmountIndex = FindParamTitle(inParameters, "mod-amount");
     if (mModAmountIndex == -1)
         throw CException("(" + inName + ") : WithModulationDisplay requires a multiple-param with title \"mod-amount\" ",
-                         kSource, __LINE__);
+                         kWithModulationDisplaySource, __LINE__);
     mModActivatedIndex = FindParamTitle(inParameters, "mod-activated");
     mModReverse = attributes.Flag("mod-reverse", mModReverse);
     mRangeMultiplier = attributes.Number("mod-range-multiplier", mRangeMultiplier);

@@ -17,12 +17,12 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "src/widgets/sliders/views/ImageSlider";
-constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+constexpr const char* kImageSliderSource = "src/widgets/sliders/views/ImageSlider";
+constexpr int32_t kImageSliderMaxInt = std::numeric_limits<int32_t>::max();
 
 [[noreturn]] void Fail(const std::string& inMessage)
 {
-    throw CException(inMessage, kSource, __LINE__);
+    throw CException(inMessage, kImageSliderSource, __LINE__);
 }
 
 int32_t FrameOf(float inValue, int32_t inCount)
@@ -36,13 +36,13 @@ void ImageSlider::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode, 
     const FeatureAttributes attributes(inNode, ioShared);
     const std::string name = GetTitle();
     const auto required = [&](const char* inAttribute) {
-        XMLUtils::CheckRequiredAttribute(nullptr, kSource, __LINE__, inAttribute, name);
+        XMLUtils::CheckRequiredAttribute(nullptr, kImageSliderSource, __LINE__, inAttribute, name);
     };
     if (!attributes.Has("image"))
         required("image");
     const std::string image = attributes.Text("image");
     const auto count = [&](const char* inAttribute, const std::string& inPath) {
-        int32_t value = attributes.Bounded<int32_t>(inAttribute, -1, kMaxInt);
+        int32_t value = attributes.Bounded<int32_t>(inAttribute, -1, kImageSliderMaxInt);
         if (value == -1)
         {
             const auto fromName = FrameCountOfStripName(inPath);
@@ -65,8 +65,8 @@ void ImageSlider::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode, 
         mMarkerImageNb = count("marker-image-nb", marker);
         if (!SetImageAttributeFromPath("marker-image", marker))
             Fail("Can't find marker image strip " + marker + " for slider " + name);
-        mMarkerX = attributes.Bounded<int32_t>("marker-x", 0, kMaxInt);
-        mMarkerY = attributes.Bounded<int32_t>("marker-y", 0, kMaxInt);
+        mMarkerX = attributes.Bounded<int32_t>("marker-x", 0, kImageSliderMaxInt);
+        mMarkerY = attributes.Bounded<int32_t>("marker-y", 0, kImageSliderMaxInt);
         int width = 0;
         int height = 0;
         if (GetStripImageSizeAttribute("marker-image", 1, width, height))
@@ -74,8 +74,8 @@ void ImageSlider::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode, 
             mMarkerW = width;
             mMarkerH = height;
         }
-        mMarkerW = attributes.Bounded<int32_t>("marker-w", mMarkerW, kMaxInt);
-        mMarkerH = attributes.Bounded<int32_t>("marker-h", mMarkerH, kMaxInt);
+        mMarkerW = attributes.Bounded<int32_t>("marker-w", mMarkerW, kImageSliderMaxInt);
+        mMarkerH = attributes.Bounded<int32_t>("marker-h", mMarkerH, kImageSliderMaxInt);
     }
     if (const std::string table = attributes.Text("image-mapping-table"); !table.empty())
     {

@@ -14,7 +14,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "src/widgets/sliders/views/ImageTextSlider";
+constexpr const char* kImageTextSliderSource = "src/widgets/sliders/views/ImageTextSlider";
 
 std::string SixDecimals(double inValue)
 {
@@ -29,10 +29,10 @@ void ImageTextSlider::SetSpecificAttributes(const rapidxml::xml_node<char>* inNo
     const FeatureAttributes attributes(inNode, ioShared);
     const std::string name = GetTitle();
     if (!attributes.Has("image"))
-        XMLUtils::CheckRequiredAttribute(nullptr, kSource, __LINE__, "image", name);
+        XMLUtils::CheckRequiredAttribute(nullptr, kImageTextSliderSource, __LINE__, "image", name);
     const std::string image = attributes.Text("image");
     if (!SetImageAttributeFromPath("image", image))
-        throw CException("Can't find image strip " + image + " for slider " + name, kSource, __LINE__);
+        throw CException("Can't find image strip " + image + " for slider " + name, kImageTextSliderSource, __LINE__);
     mHorizontalSpacing = attributes.Number("image-horizontal-spacing", 0.85f);
     mNbDigits = attributes.Bounded<size_t>("nb-digits", 3);
     mSignedDigits = attributes.Flag("signed-digits", true);

@@ -9,7 +9,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "src/widgets/sliders/views/SlidingKnob";
+constexpr const char* kSlidingKnobSource = "src/widgets/sliders/views/SlidingKnob";
 }
 
 SlidingKnob::ThumbPosition SlidingKnob::ParseThumbPosition(const std::string& inText, const std::string& inContext)
@@ -22,14 +22,14 @@ SlidingKnob::ThumbPosition SlidingKnob::ParseThumbPosition(const std::string& in
         return kLeft;
     if (inText == "right")
         return kRight;
-    throw CException(inContext + ": thumb-position unknown: '" + inText + "'.", kSource, __LINE__);
+    throw CException(inContext + ": thumb-position unknown: '" + inText + "'.", kSlidingKnobSource, __LINE__);
 }
 
 void SlidingKnob::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode, SShared& ioShared)
 {
     SoftKnob::SetSpecificAttributes(inNode, ioShared);
     if (mBipolar)
-        throw CException(GetTitle() + ": SlidingKnob can't be bipolar.", kSource, __LINE__);
+        throw CException(GetTitle() + ": SlidingKnob can't be bipolar.", kSlidingKnobSource, __LINE__);
     const FeatureAttributes attributes(inNode, ioShared);
     mThumbAngle = attributes.Number("thumb-angle", 0.15707964f);
     mThumbPosition = ParseThumbPosition(attributes.Text("thumb-position", "standard"), GetTitle());

@@ -21,9 +21,9 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/sliders/views/SoftBar";
-constexpr float kMaxFloat = std::numeric_limits<float>::max();
-constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+constexpr const char* kSoftBarSource = "jucecorvanelib/src/widgets/sliders/views/SoftBar";
+constexpr float kSoftBarMaxFloat = std::numeric_limits<float>::max();
+constexpr int32_t kSoftBarMaxInt = std::numeric_limits<int32_t>::max();
 
 juce::Colour WithAlphaTimes(juce::Colour inColour, float inFactor)
 {
@@ -47,7 +47,7 @@ SoftBar::ShadowPosition SoftBar::ParseShadowPosition(const std::string& inText, 
         return kShadowForeground;
     if (inText == "background")
         return kShadowBackground;
-    throw CException(inContext + ": unknown shadow position : '" + inText + "'", kSource, __LINE__);
+    throw CException(inContext + ": unknown shadow position : '" + inText + "'", kSoftBarSource, __LINE__);
 }
 
 // ---- XML, table and slots ------------------------------------------------------------------------------
@@ -59,10 +59,10 @@ void SoftBar::SetSpecificAttributes(const Node* inNode, SShared& ioShared)
     const Node* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
     const auto& constants = ioShared.mDoubleConstants;
     const auto integer = [&](const char* inName) {
-        return XMLUtils::GetBoundedAttribute<int32_t>(inName, inNode, style, 0, constants, kMaxInt);
+        return XMLUtils::GetBoundedAttribute<int32_t>(inName, inNode, style, 0, constants, kSoftBarMaxInt);
     };
     const auto number = [&](const char* inName, float inDefault) {
-        return XMLUtils::GetBoundedFloatAttribute(ioShared, inName, inNode, style, inDefault, kMaxFloat);
+        return XMLUtils::GetBoundedFloatAttribute(ioShared, inName, inNode, style, inDefault, kSoftBarMaxFloat);
     };
     const auto flag = [&](const char* inName, bool inDefault) {
         return XMLUtils::GetBoolAttribute(inName, inNode, style, inDefault, constants);
@@ -77,7 +77,7 @@ void SoftBar::SetSpecificAttributes(const Node* inNode, SShared& ioShared)
         if (size != 0 && margin != 0)
             throw CException(std::string("Can't have both ") + inSize + " and " + inMargin + " for slider " +
                                  GetTitle(),
-                             kSource, __LINE__);
+                             kSoftBarSource, __LINE__);
         if (size != 0)
             ioValue = float(size);
         else if (margin != 0)

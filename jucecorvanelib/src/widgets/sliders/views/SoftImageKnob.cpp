@@ -9,7 +9,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "src/widgets/sliders/views/SoftImageKnob";
+constexpr const char* kSoftImageKnobSource = "src/widgets/sliders/views/SoftImageKnob";
 }
 
 void SoftImageKnob::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode, SShared& ioShared)
@@ -32,15 +32,15 @@ void SoftImageKnob::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode
     mBgImageColor = attributes.Colour("bg-image-color", mBgImageColor);
     const std::string center = attributes.Text("center-image");
     if (!center.empty() && !SetImageAttribute("center-image", center, false))
-        throw CException("Can't find center-image " + center + " for component " + name, kSource, __LINE__);
+        throw CException("Can't find center-image " + center + " for component " + name, kSoftImageKnobSource, __LINE__);
     const std::string hover = attributes.Text("center-hover-image");
     if (hover.empty() && !center.empty())
         SetImageAttribute("center-hover-image", center, false);
     else if (!SetImageAttribute("center-hover-image", hover, false))
-        throw CException("Can't find center-hover-image " + hover + " for component " + name, kSource, __LINE__);
+        throw CException("Can't find center-hover-image " + hover + " for component " + name, kSoftImageKnobSource, __LINE__);
     const std::string span = attributes.Text("span-hover-image");
     if (!span.empty() && !SetImageAttribute("span-hover-image", span, false))
-        throw CException("Can't find span-hover-image " + span + " for component " + name, kSource, __LINE__);
+        throw CException("Can't find span-hover-image " + span + " for component " + name, kSoftImageKnobSource, __LINE__);
     mCenterImageRelative = XMLUtils::HasPrefixedAttribute("center-image-relative-", inNode, attributes.GetStyle());
     if (mCenterImageRelative)
     {

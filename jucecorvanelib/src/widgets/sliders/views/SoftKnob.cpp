@@ -23,8 +23,8 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr const char* kSource = "jucecorvanelib/src/widgets/sliders/views/SoftKnob";
-constexpr float kMaxFloat = std::numeric_limits<float>::max();
+constexpr const char* kSoftKnobSource = "jucecorvanelib/src/widgets/sliders/views/SoftKnob";
+constexpr float kSoftKnobMaxFloat = std::numeric_limits<float>::max();
 const std::string kIconFontName = "Corvane.ttf";
 // The icon font draws symbols only: centre texts are written in the text font by default.
 const std::string kTextFontName = "Inter-Regular.ttf";
@@ -59,7 +59,7 @@ SoftKnob::CenterShadowPosition SoftKnob::ParseCenterShadowPosition(const std::st
         return kOverOutlines;
     if (inText == "over-outlines-ring")
         return kOverOutlinesRing;
-    throw CException(inContext + ": unknown center-shadow-position : '" + inText + "'", kSource, __LINE__);
+    throw CException(inContext + ": unknown center-shadow-position : '" + inText + "'", kSoftKnobSource, __LINE__);
 }
 
 SoftKnob::RingShadowPosition SoftKnob::ParseRingShadowPosition(const std::string& inText, const std::string& inContext)
@@ -70,7 +70,7 @@ SoftKnob::RingShadowPosition SoftKnob::ParseRingShadowPosition(const std::string
         return kRingShadowForeground;
     if (inText == "background")
         return kRingShadowBackground;
-    throw CException(inContext + ": unknown ring shadow position : '" + inText + "'", kSource, __LINE__);
+    throw CException(inContext + ": unknown ring shadow position : '" + inText + "'", kSoftKnobSource, __LINE__);
 }
 
 void SoftKnob::UpdateHasCenter()
@@ -89,7 +89,7 @@ void SoftKnob::SetSpecificAttributes(const Node* inNode, SShared& ioShared)
     const std::string tag(inNode->name(), inNode->name_size());
     const std::string name = GetTitle();
     const auto number = [&](const char* inName, float inDefault) {
-        return XMLUtils::GetBoundedFloatAttribute(ioShared, inName, inNode, style, inDefault, kMaxFloat);
+        return XMLUtils::GetBoundedFloatAttribute(ioShared, inName, inNode, style, inDefault, kSoftKnobMaxFloat);
     };
     // Booleans that become false when absent, and those that keep their value.
     const auto flag = [&](const char* inName) { return XMLUtils::GetBoolAttribute(inName, inNode, style, false, constants); };
@@ -102,7 +102,7 @@ void SoftKnob::SetSpecificAttributes(const Node* inNode, SShared& ioShared)
     const auto text = [&](const char* inName, std::string_view inDefault) {
         return XMLUtils::GetResolvedStringAttribute(ioShared, inName, inNode, style, inDefault);
     };
-    const auto fail = [&](const std::string& inMessage) { throw CException(tag + inMessage, kSource, __LINE__); };
+    const auto fail = [&](const std::string& inMessage) { throw CException(tag + inMessage, kSoftKnobSource, __LINE__); };
 
     mAngle = number("angle", mAngle);
     mLeftAngle = number("left-angle", mAngle);
@@ -232,7 +232,7 @@ void SoftKnob::SetSpecificAttributes(const Node* inNode, SShared& ioShared)
     if (mCenterNoise)
     {
         const auto* texture = XMLUtils::FindAttribute("center-noise-texture", inNode, style);
-        XMLUtils::CheckRequiredAttribute(texture, kSource, __LINE__, "center-noise-texture", {});
+        XMLUtils::CheckRequiredAttribute(texture, kSoftKnobSource, __LINE__, "center-noise-texture", {});
         SetImageAttribute("center-noise-texture", text("center-noise-texture", ""), true);
         mCenterNoiseAlpha = number("center-noise-alpha", 1.0f);
     }

@@ -21,8 +21,8 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSource = "src/widgets/sliders/views/TextSlider";
-constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+constexpr const char* kTextSliderSource = "src/widgets/sliders/views/TextSlider";
+constexpr int32_t kTextSliderMaxInt = std::numeric_limits<int32_t>::max();
 // The glyph of the icon font that stands for the arrows.
 const char* const kDefaultArrowIcon = "\xee\xa9\x8a";   // U+EA4A
 
@@ -41,7 +41,7 @@ bool IsNumericName(const std::string& inName)
 std::string Fixed(double inValue, uint32_t inPrecision)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", int(std::min<uint32_t>(inPrecision, kMaxInt)), inValue);
+    std::snprintf(text, sizeof text, "%.*f", int(std::min<uint32_t>(inPrecision, kTextSliderMaxInt)), inValue);
     return text;
 }
 
@@ -103,7 +103,7 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode, S
     mDisplayParamText = attributes.Flag("display-param-text", mDisplayParamText);
     mDisplayTooltip = attributes.Flag("display-tooltip", false);
     // A negative precision is refused as no decimals.
-    mPrecisionDisplayed = uint32_t(std::max(attributes.Bounded<int32_t>("precision-displayed", 3, kMaxInt), 0));
+    mPrecisionDisplayed = uint32_t(std::max(attributes.Bounded<int32_t>("precision-displayed", 3, kTextSliderMaxInt), 0));
     for (const auto* attribute = inNode->first_attribute("text-for-value"); attribute != nullptr;
          attribute = attribute->next_attribute("text-for-value"))
     {
@@ -111,7 +111,7 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode, S
         const size_t separator = value.find(';');
         if (separator == std::string::npos)
             throw CException("text-for-value attribute malformed in " + name + ". Should be 'value_in_float;text'.",
-                             kSource, __LINE__);
+                             kTextSliderSource, __LINE__);
         const auto key =
             float(VodizivUdo::ArithmeticExpression::Evaluate(value.substr(0, separator), ioShared.mDoubleConstants));
         mTextForValue[key] = value.substr(separator + 1);
@@ -126,7 +126,7 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<char>* inNode, S
     if (mDisplayArrows)
     {
         if (!attributes.Has("arrows-color"))
-            XMLUtils::CheckRequiredAttribute(nullptr, kSource, __LINE__, "arrows-color", name);
+            XMLUtils::CheckRequiredAttribute(nullptr, kTextSliderSource, __LINE__, "arrows-color", name);
         mArrowsColour = attributes.Colour("arrows-color", juce::Colour(kUnsetArgb));
         mArrowsHoverColour = attributes.Colour("arrows-hover-color", juce::Colour(kUnsetArgb));
         if (!IsUnset(mArrowsHoverColour))
@@ -157,7 +157,7 @@ std::string TextSlider::ComputeText()
     const int32_t id = GetPaintedParamId();
     const float v = GetPosition(id);
     if (!mDisplayMapping)
-        return mTextPrefix + FormatValue(id, v, false, false, int32_t(std::min<uint32_t>(mPrecisionDisplayed, kMaxInt)));
+        return mTextPrefix + FormatValue(id, v, false, false, int32_t(std::min<uint32_t>(mPrecisionDisplayed, kTextSliderMaxInt)));
     if (const auto found = mTextForValue.find(v); found != mTextForValue.end())
         return mTextPrefix + found->second;
     const auto* controller = ControllerOf(id);
@@ -401,7 +401,7 @@ void TextSlider::PaintValueMarker(juce::Graphics& g, juce::Colour inColour, juce
     g.setColour(Tinted(inColour, inOverlay));
     const int half = getHeight() / 2;
     g.drawText(FormatValue(id, inPosition, mDisplayMapping, mDisplayUnit,
-                           int32_t(std::min<uint32_t>(mPrecisionDisplayed, kMaxInt))),
+                           int32_t(std::min<uint32_t>(mPrecisionDisplayed, kTextSliderMaxInt))),
                0, half, getWidth(), half, juce::Justification(text.GetJustification()), true);
 }
 

@@ -17,7 +17,7 @@ namespace
 constexpr uint8_t kPlainKind = 12, kValueLineKind = 14, kLeftIconKind = 16, kTwoIconsKind = 17, kPopupKind = 24,
                   kPartShiftKind = 27, kParamKind = 28, kParamStyleKind = 29;
 constexpr uint32_t kUnreadableColour = 0x00FFFFFF;
-constexpr const char* kSplitPrompt = "PRESS A KEY TO SET SPLIT POINT";
+constexpr const char* kTastra3Screen2LSplitPrompt = "PRESS A KEY TO SET SPLIT POINT";
 
 void ReadLineColour(ScreenLine& ioLine, const rapidxml::xml_node<char>& inNode, const char* inName,
                     SysexShared& ioShared)
@@ -143,7 +143,7 @@ void Tastra3BrowsePresetsScreen::UpdateScreenContent(bool inDisplay)
     if (!mHotswapSlot)
     {
         const JuceCorvaneLib::PresetDataId& id = mHWManager.GetBrowsedPreset().mId;
-        SetLineText(mLine2, mSplitShortcutShown ? kSplitPrompt : !id.mSubtype.empty() ? id.mSubtype : id.mTypeText);
+        SetLineText(mLine2, mSplitShortcutShown ? kTastra3Screen2LSplitPrompt : !id.mSubtype.empty() ? id.mSubtype : id.mTypeText);
     }
     if (inDisplay)
         Display(false);
