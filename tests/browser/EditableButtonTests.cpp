@@ -21,7 +21,7 @@ namespace Corvane::Test
 namespace
 {
 
-const char* const kDocument = R"(<rootnode><components x="0" y="0" w="400" h="300" bg-color="FF1B1E24">
+const char* const kEditableButtonTestsDocument = R"(<rootnode><components x="0" y="0" w="400" h="300" bg-color="FF1B1E24">
   <editablebutton title="Name Tag" x="20" y="20" w="220" h="30" editable="true" text="Sketch" bg-color="FF262B35" bg-active-color="FF2E6AB0" text-color="FFC3C9D4" text-fontsize="14" text-justify="l" rounded-corners-size="3"/>
   <editablebutton title="Shown Tag" x="20" y="70" w="220" h="30" editable="1" respect-text-display="1" text="Kept" bg-color="FF262B35" text-color="FFC3C9D4" text-fontsize="14"/>
   <editablebutton title="Plain Tag" x="20" y="120" w="220" h="30" text="Plain" bg-color="FF262B35" bg-active-color="FF2E6AB0" text-color="FFC3C9D4" text-fontsize="14"/>
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(EditableButtonTest, AClickOpensTheEmptyFieldReturnOrLeavingTakesTheTextAndEscapeKeepsTheLabel)
 {
-    ASSERT_TRUE(Build(kDocument)) << Error();
+    ASSERT_TRUE(Build(kEditableButtonTestsDocument)) << Error();
     ShowOnScreen();
     EditableButton& button = Button("Name Tag");
 
@@ -131,7 +131,7 @@ TEST_F(EditableButtonTest, AClickOpensTheEmptyFieldReturnOrLeavingTakesTheTextAn
 
 TEST_F(EditableButtonTest, ALongLabelShowsItsStartAndEndWhileItsWholeTextIsKept)
 {
-    ASSERT_TRUE(Build(kDocument)) << Error();
+    ASSERT_TRUE(Build(kEditableButtonTestsDocument)) << Error();
     EditableButton& button = Button("Name Tag");
     struct Case
     {
@@ -163,7 +163,7 @@ TEST_F(EditableButtonTest, ALongLabelShowsItsStartAndEndWhileItsWholeTextIsKept)
 
 TEST_F(EditableButtonTest, ThePartsSitAroundTheLabelAndTheCrossShowsOnlyUnderThePointer)
 {
-    ASSERT_TRUE(Build(kDocument)) << Error();
+    ASSERT_TRUE(Build(kEditableButtonTestsDocument)) << Error();
     ShowOnScreen();
     EditableButton& button = Button("Name Tag");
     button.setSize(200, 40);

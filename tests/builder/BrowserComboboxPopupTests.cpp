@@ -49,7 +49,7 @@ SmartComponent* CreateTestElement(const rapidxml::xml_node<char>& inNode, const 
     return std::string_view(inNode.name(), inNode.name_size()) == "test-combobox" ? new TestCombobox(inTitle) : nullptr;
 }
 
-const char* const kDocument = R"(<gui><components x="0" y="0" w="PW" h="PH">
+const char* const kBrowserComboboxPopupTestsDocument = R"(<gui><components x="0" y="0" w="PW" h="PH">
   <smartcomponent title="Panel" x="20" y="20" w="220" h="60" bg-color="FF3B4252" rounded-corners-size="8"
     text="Cutoff" text-color="FFFFFFFF" text-fontsize="18"/>
   <combobox-popup title="BrowserComboboxMessagePopup" x="80" y="60" w="240" h="130" bg-color="FF23252B"
@@ -115,7 +115,7 @@ protected:
 
 TEST_F(ComboboxPopup, TakesATypedOrFallbackNameAndClosesOnOkCancelAndKeys)
 {
-    TestEditor& editor = Show(kDocument);
+    TestEditor& editor = Show(kBrowserComboboxPopupTestsDocument);
     auto* popup = dynamic_cast<BrowserComboboxMessagePopup*>(
         editor.mTestBuilder->GetSharedComponent("BrowserComboboxMessagePopup"));
     ASSERT_NE(popup, nullptr) << editor.mTestBuilder->GetLastError();
@@ -188,7 +188,7 @@ TEST_F(ComboboxPopup, TheElementNeedsItsCombobox)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.mError);
-        std::string document = kDocument;
+        std::string document = kBrowserComboboxPopupTestsDocument;
         document.replace(document.find(row.mFrom), row.mFrom.size(), row.mTo);
         if (row.mFrom == "<test-combobox")
             document.replace(document.find("</test-combobox>"), 16, "</smartcomponent>");

@@ -13,7 +13,7 @@ using namespace Corvane::JuceCorvaneLib;
 
 namespace
 {
-constexpr float kPi = 3.14159265358979f;
+constexpr float kCircularBandsElementTestsPi = 3.14159265358979f;
 
 class CircularBands : public Corvane::Test::BuilderTest
 {
@@ -42,8 +42,8 @@ TEST_F(CircularBands, EachBandsPointLiesInItsDirectionAtItsLevel)
     ASSERT_TRUE(BuildBands("4", 4)) << Error();
     CircularBandsViewer& viewer = Viewer();
     ASSERT_EQ(viewer.GetBandCount(), 4u);
-    EXPECT_NEAR(viewer.GetAngle(0), kPi / 4.0f, 1e-6f);
-    EXPECT_NEAR(viewer.GetAngle(3), 7.0f * kPi / 4.0f, 1e-6f);
+    EXPECT_NEAR(viewer.GetAngle(0), kCircularBandsElementTestsPi / 4.0f, 1e-6f);
+    EXPECT_NEAR(viewer.GetAngle(3), 7.0f * kCircularBandsElementTestsPi / 4.0f, 1e-6f);
     // All at 0: every point at 0.035 of the smaller side (80), the shape fully transparent.
     EXPECT_EQ(viewer.GetLevel(), 0.0f);
     for (const auto& point : viewer.Anchors())
@@ -52,8 +52,8 @@ TEST_F(CircularBands, EachBandsPointLiesInItsDirectionAtItsLevel)
     viewer.GetParameterController(0)->SetValue(true, 1.0f);
     const juce::Point<float> first = viewer.Anchors()[0];
     const float r = 0.46f * 80.0f;
-    EXPECT_NEAR(first.x, 60.0f + r * std::sin(kPi / 4.0f), 1e-3f);
-    EXPECT_NEAR(first.y, 40.0f - r * std::cos(kPi / 4.0f), 1e-3f);
+    EXPECT_NEAR(first.x, 60.0f + r * std::sin(kCircularBandsElementTestsPi / 4.0f), 1e-3f);
+    EXPECT_NEAR(first.y, 40.0f - r * std::cos(kCircularBandsElementTestsPi / 4.0f), 1e-3f);
     EXPECT_NEAR(viewer.GetLevel(), 1.0f - 27.0f / 64.0f, 1e-5f);
     for (uint32_t i = 1; i < 4; ++i)
         viewer.GetParameterController(int32_t(i))->SetValue(true, 1.0f);

@@ -17,7 +17,7 @@ namespace
 {
 using namespace JuceCorvaneLib;
 
-constexpr int kLeft = 10, kTop = 20, kWidth = 30, kHeight = 100;
+constexpr int kLeft = 10, kTop = 20, kWidth = 30, kClickAndDragSliderTestsHeight = 100;
 
 // Five adjacent sliders "S1".."S5" on parameters of the same names inside "Row"; the first four
 // are the selector's children, the fifth only lies in the row.
@@ -27,7 +27,7 @@ std::string Document(const std::string& inElement)
     for (int i = 1; i <= 5; ++i)
         sliders += "<" + inElement + " title=\"S" + std::to_string(i) + "\" param=\"S" + std::to_string(i) +
                    "\" x=\"" + std::to_string(kLeft + (i - 1) * kWidth) + "\" y=\"" + std::to_string(kTop) +
-                   "\" w=\"" + std::to_string(kWidth) + "\" h=\"" + std::to_string(kHeight) + "\"" +
+                   "\" w=\"" + std::to_string(kWidth) + "\" h=\"" + std::to_string(kClickAndDragSliderTestsHeight) + "\"" +
                    (i <= 4 ? " istrigonmousedown=\"1\"" : "") + "/>";
     return R"(<gui><components x="0" y="0" w="400" h="300" bg-color="FF1B1E24">
       <smartcomponent title="Row" x="20" y="40" w="200" h="160" bg-color="FF262B35">)" +
@@ -62,7 +62,7 @@ protected:
     {
         const auto& row = *Find("Row");
         return row.localPointToGlobal(juce::Point<int>(kLeft + (inSlider - 1) * kWidth + kWidth / 2,
-                                                       kTop + juce::roundToInt(float(kHeight) * (1.0f - inHeight))));
+                                                       kTop + juce::roundToInt(float(kClickAndDragSliderTestsHeight) * (1.0f - inHeight))));
     }
     // Straight moves through the points, a few pixels a step, with the button held from the first
     // to the last; Shift held from the move to the point of that index on.

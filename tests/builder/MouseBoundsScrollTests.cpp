@@ -21,7 +21,7 @@ using namespace JuceCorvaneLib;
 using namespace std::chrono_literals;
 
 // A ruler three times the strip's width once zoomed, over an envelope editor of the strip's width.
-const char* const kDocument = R"(<gui><components x="0" y="0" w="440" h="300" bg-color="FF1B1E24">
+const char* const kMouseBoundsScrollTestsDocument = R"(<gui><components x="0" y="0" w="440" h="300" bg-color="FF1B1E24">
       <smartcomponent title="Strip" x="20" y="40" w="400" h="160" bg-color="FF262B35">
         <timeruler title="Ruler" x="0" y="0" w="400" h="30" ruler_height="30" max_time="12" bg-color="FF2E3440"
           fg-color="FFD8DEE9" text-color="FFD8DEE9" text-fontsize="11"/>
@@ -58,7 +58,7 @@ TEST_F(MouseBoundsScrollLifetime, AComponentDestroyedWhileTheStepsRunIsForgotten
     for (const std::string destroyed : {"Envelope", "Ruler"})
     {
         SCOPED_TRACE(destroyed);
-        ASSERT_TRUE(Build(kDocument)) << mBuilder->GetLastError();
+        ASSERT_TRUE(Build(kMouseBoundsScrollTestsDocument)) << mBuilder->GetLastError();
         ShowOnScreen();
         auto& ruler = dynamic_cast<TimeRuler&>(*Find("Ruler"));
         auto& envelope = dynamic_cast<ADSREnvelope&>(*Find("Envelope"));

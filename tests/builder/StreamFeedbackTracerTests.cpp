@@ -23,7 +23,7 @@ using Corvane::VodizivUdo::FeedbackStream;
 
 namespace
 {
-constexpr float kRate = 1000.0f;
+constexpr float kStreamFeedbackTracerTestsRate = 1000.0f;
 
 std::string AddressOf(const FeedbackStream& inStream)
 {
@@ -47,8 +47,8 @@ protected:
     static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
     StreamTracers()
     {
-        mAudio.SetSampleRate(kRate);
-        mValue.SetSampleRate(kRate);
+        mAudio.SetSampleRate(kStreamFeedbackTracerTestsRate);
+        mValue.SetSampleRate(kStreamFeedbackTracerTestsRate);
         mParams[1] = {"Audio", {}, 0, 0.0f, AddressOf(mAudio)};
         mParams[2] = {"Level", {}, 0, 0.0f, AddressOf(mValue)};
         mParams[3] = {"Plain", {}, 0, 0.5f, {}};
@@ -87,7 +87,7 @@ TEST_F(StreamTracers, WholeColumnsArriveAndTheGeometryFollowsTheValues)
     ASSERT_TRUE(BuildOne(Tracer(R"(ValStream0-invert="1" x-grid-lines="0.2,,0.6" y-grid-lines="0.5")"))) << Error();
     auto& tracer = dynamic_cast<StreamFeedbackTracer&>(*Find("Tracer"));
     ASSERT_TRUE(UiSession::RunUntil([&] { return mAudio.HasReaders() && mValue.HasReaders(); }, 10s));
-    EXPECT_EQ(tracer.GetRate(), kRate);
+    EXPECT_EQ(tracer.GetRate(), kStreamFeedbackTracerTestsRate);
     EXPECT_EQ(tracer.GetStream(0).mHistory.size(), 800u);   // 0.8 s of 1000 values a second
     EXPECT_EQ(tracer.GetXGrid(), (std::vector<float>{0.2f, 0.6f}));
 
@@ -204,8 +204,8 @@ protected:
     // The editor on the desktop, drawing with OpenGL or not, after 4 s of a note struck twice.
     Corvane::Test::TestEditor& Open(bool inOpenGL, FeedbackStream& ioAudio, FeedbackStream& ioLevel)
     {
-        ioAudio.SetSampleRate(kRate);
-        ioLevel.SetSampleRate(kRate);
+        ioAudio.SetSampleRate(kStreamFeedbackTracerTestsRate);
+        ioLevel.SetSampleRate(kStreamFeedbackTracerTestsRate);
         std::map<uint32_t, Corvane::Test::TestParam> params;
         params[1] = {"Audio", {}, 0, 0.0f, AddressOf(ioAudio)};
         params[2] = {"Level", {}, 0, 0.0f, AddressOf(ioLevel)};
@@ -221,7 +221,7 @@ protected:
             for (size_t i = 0; i < 200; ++i)
             {
                 const size_t n = block * 200 + i;
-                const float t = float(n % 2000) / kRate;   // struck at 0 s and at 2 s
+                const float t = float(n % 2000) / kStreamFeedbackTracerTestsRate;   // struck at 0 s and at 2 s
                 const float amplitude = 0.9f * std::exp(-2.5f * t);
                 audio.push_back(amplitude * std::sin(float(n) * 0.7f) * (n % 7 == 0 ? 1.0f : 0.8f));
                 follower = std::max(amplitude, follower * 0.995f);

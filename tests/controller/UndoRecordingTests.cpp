@@ -14,7 +14,7 @@ using namespace Corvane::VodizivUdo;
 
 namespace
 {
-constexpr int64_t kMs = 1'000'000;
+constexpr int64_t kUndoRecordingTestsMs = 1'000'000;
 
 struct ValueChange : UndoableChange
 {
@@ -26,7 +26,7 @@ struct ValueChange : UndoableChange
 class UndoRecording : public ::testing::Test
 {
 protected:
-    int64_t mNow = 10'000 * kMs;   // past the guard after the clear at time 0
+    int64_t mNow = 10'000 * kUndoRecordingTestsMs;   // past the guard after the clear at time 0
     UndoSystem mUndo{[this] { return mNow; }};
 
     void Add(const std::string& inText) { mUndo.AddChange(std::make_unique<ValueChange>(inText)); }
@@ -49,11 +49,11 @@ TEST_F(UndoRecording, RequestedNameNamesTheNextTransactionWithinTheWindow)
     for (const Case& c : {Case{100, "Randomize"}, Case{150, "b"}})
     {
         SCOPED_TRACE(c.mDelayMs);
-        mNow += 1'000 * kMs;
+        mNow += 1'000 * kUndoRecordingTestsMs;
         Add("a");
-        mNow += 1'000 * kMs;
+        mNow += 1'000 * kUndoRecordingTestsMs;
         mUndo.ProposeTransactionName("Randomize");
-        mNow += c.mDelayMs * kMs;
+        mNow += c.mDelayMs * kUndoRecordingTestsMs;
         Add("b");
         EXPECT_EQ(mUndo.GetTransactionName(mUndo.GetTransactionCount()), c.mExpectedName);
     }
@@ -63,26 +63,26 @@ TEST_F(UndoRecording, EditGestureKeepsItsChangesTogetherAndItsEndStartsTheWindow
 {
     mUndo.OpenGesture(7);
     Add("a");
-    mNow += 500 * kMs;
+    mNow += 500 * kUndoRecordingTestsMs;
     Add("b");   // still inside the gesture
     mUndo.OpenGesture(8);   // a second gesture while one is open starts nothing new
-    mNow += 500 * kMs;
+    mNow += 500 * kUndoRecordingTestsMs;
     Add("c");
     mUndo.EndParamEdit(8);
-    mNow += 500 * kMs;
+    mNow += 500 * kUndoRecordingTestsMs;
     mUndo.EndParamEdit(7);
-    mNow += 50 * kMs;
+    mNow += 50 * kUndoRecordingTestsMs;
     Add("d");   // 50 ms after the end of the gesture
     ASSERT_EQ(mUndo.GetTransactionCount(), 1);
     EXPECT_EQ(mUndo.GetTransactionName(1), "a | b | c | d");
-    mNow += 200 * kMs;
+    mNow += 200 * kUndoRecordingTestsMs;
     Add("e");
     EXPECT_EQ(mUndo.GetTransactionCount(), 2);
     // A gesture that changed nothing leaves the window where it was.
     mUndo.OpenGesture(9);
-    mNow += 100 * kMs;
+    mNow += 100 * kUndoRecordingTestsMs;
     mUndo.EndParamEdit(9);
-    mNow += 100 * kMs;
+    mNow += 100 * kUndoRecordingTestsMs;
     Add("f");
     EXPECT_EQ(mUndo.GetTransactionCount(), 3);
 }

@@ -16,8 +16,8 @@ using Corvane::dsp::TubeScreamer808;
 using Corvane::Test::BlockRig;
 using Corvane::Test::Render;
 
-constexpr float kFs = 44100.0f;
-constexpr uint32_t kBlock = 64;
+constexpr float kDistortionTestsFs = 44100.0f;
+constexpr uint32_t kDistortionTestsBlock = 64;
 
 double Rms(const std::vector<float>& x, size_t from)
 {
@@ -36,16 +36,16 @@ protected:
         od.SetParameterPlainValue(TubeScreamer808::kDrive, drive);
         od.SetParameterPlainValue(TubeScreamer808::kTone, tone);
         od.SetParameterPlainValue(TubeScreamer808::kLevel, level);
-        od.SetUpAndReset(kBlock, kFs);
+        od.SetUpAndReset(kDistortionTestsBlock, kDistortionTestsFs);
     }
     TubeScreamer808 od;
-    BlockRig rig{6, 2, kBlock};
+    BlockRig rig{6, 2, kDistortionTestsBlock};
 };
 
 TEST_F(OverdriveTest, DryWetZeroIsExactlyDry)
 {
     Start(0.0f, 1.0f, 0.5f, 1.0f);
-    const auto in = Corvane::Test::Sine(4096, 220.0, kFs, 0.9f);
+    const auto in = Corvane::Test::Sine(4096, 220.0, kDistortionTestsFs, 0.9f);
     const auto out = Render(od, rig, in, in);
     for (size_t i = 0; i < in.size(); ++i)
         ASSERT_EQ(out.left[i], in[i]);
@@ -86,8 +86,8 @@ TEST_F(OverdriveTest, TransferCompressesLoudInputs)
         unit.SetParameterPlainValue(TubeScreamer808::kDrive, 1.0f);
         unit.SetParameterPlainValue(TubeScreamer808::kTone, 0.5f);
         unit.SetParameterPlainValue(TubeScreamer808::kLevel, 1.0f);
-        unit.SetUpAndReset(kBlock, kFs);
-        const auto in = Corvane::Test::Sine(16384, 500.0, kFs, amplitudes[k]);
+        unit.SetUpAndReset(kDistortionTestsBlock, kDistortionTestsFs);
+        const auto in = Corvane::Test::Sine(16384, 500.0, kDistortionTestsFs, amplitudes[k]);
         const auto out = Render(unit, rig, in, in);
         gains[k] = Rms(out.left, 8192) / Rms(in, 8192);
         for (float v : out.left)
@@ -102,7 +102,7 @@ TEST_F(OverdriveTest, ToneStageKeepsItsDcGainAndBrightensWithTheKnob)
 {
     Start(1.0f, 0.0f, 0.0f, 1.0f);
     auto response = [](const TubeScreamer808::ToneCoefficients& c, double f) {
-        const std::complex<double> z1 = std::polar(1.0, -2.0 * M_PI * f / kFs);
+        const std::complex<double> z1 = std::polar(1.0, -2.0 * M_PI * f / kDistortionTestsFs);
         const auto num = double(c.b0) + double(c.b1) * z1 + double(c.b2) * z1 * z1;
         const auto den = 1.0 + double(c.a1) * z1 + double(c.a2) * z1 * z1;
         return std::abs(num / den);
@@ -129,8 +129,8 @@ TEST_F(OverdriveTest, InputGainCompensationDrivesHarderAndLowersTheWetOutput)
         unit.SetParameterPlainValue(TubeScreamer808::kLevel, 1.0f);
         unit.SetParameterPlainValue(TubeScreamer808::kTone, 0.5f);
         unit.SetParameterPlainValue(TubeScreamer808::kInGainCompensated, db);
-        unit.SetUpAndReset(kBlock, kFs);
-        const auto in = Corvane::Test::Sine(8192, 300.0, kFs, amplitude);
+        unit.SetUpAndReset(kDistortionTestsBlock, kDistortionTestsFs);
+        const auto in = Corvane::Test::Sine(8192, 300.0, kDistortionTestsFs, amplitude);
         return Render(unit, rig, in, in).left;
     };
     const auto compensated = render(6.0f, 0.3f);
@@ -142,12 +142,12 @@ TEST_F(OverdriveTest, InputGainCompensationDrivesHarderAndLowersTheWetOutput)
 TEST_F(OverdriveTest, ClippingIndicator)
 {
     Start(1.0f, 0.0f, 0.5f, 1.0f);
-    Render(od, rig, Corvane::Test::Sine(4096, 300.0, kFs), {});
+    Render(od, rig, Corvane::Test::Sine(4096, 300.0, kDistortionTestsFs), {});
     EXPECT_EQ(od.GetParameterValue(TubeScreamer808::kClippingLED), 0.0f); // drive 0
     Start(1.0f, 1.0f, 0.5f, 1.0f);
     Render(od, rig, std::vector<float>(4096, 0.0f), {});
     EXPECT_EQ(od.GetParameterValue(TubeScreamer808::kClippingLED), 0.0f); // silence
-    Render(od, rig, Corvane::Test::Sine(44100, 300.0, kFs), {});
+    Render(od, rig, Corvane::Test::Sine(44100, 300.0, kDistortionTestsFs), {});
     EXPECT_GT(od.GetParameterValue(TubeScreamer808::kClippingLED), 0.5f);
 }
 
@@ -165,16 +165,16 @@ class BitCrusherTest : public ::testing::Test
 {
 protected:
     BitCrusherTest() { crusher.SeedRandom(12345); }
-    void Start() { crusher.SetUpAndReset(kBlock, kFs); }
+    void Start() { crusher.SetUpAndReset(kDistortionTestsBlock, kDistortionTestsFs); }
     BitCrusher crusher{"BitCrusher"};
-    BlockRig rig{10, 4, kBlock};
+    BlockRig rig{10, 4, kDistortionTestsBlock};
 };
 
 TEST_F(BitCrusherTest, WetZeroIsExactlyDry)
 {
     crusher.SetParameterPlainValue(BitCrusher::kBitdepth, 2.0f);
     Start();
-    const auto in = Corvane::Test::Sine(2048, 700.0, kFs, 0.7f);
+    const auto in = Corvane::Test::Sine(2048, 700.0, kDistortionTestsFs, 0.7f);
     const auto out = Render(crusher, rig, in, in);
     for (size_t i = 0; i < in.size(); ++i)
         ASSERT_EQ(out.left[i], in[i]);
@@ -189,8 +189,8 @@ TEST_F(BitCrusherTest, ResolutionGivesOddMultiplesOfTheStep)
         unit.SetParameterPlainValue(BitCrusher::kWet, 1.0f);
         unit.SetParameterPlainValue(BitCrusher::kBitdepth, bits);
         unit.SetParameterPlainValue(BitCrusher::kMode, 1.0f);
-        unit.SetUpAndReset(kBlock, kFs);
-        const auto out = Render(unit, rig, Corvane::Test::Sine(4096, 100.0, kFs, 0.9f), {}).left;
+        unit.SetUpAndReset(kDistortionTestsBlock, kDistortionTestsFs);
+        const auto out = Render(unit, rig, Corvane::Test::Sine(4096, 100.0, kDistortionTestsFs, 0.9f), {}).left;
         const double scale = std::exp2(double(bits));
         size_t nonZero = 0;
         for (float v : out)
@@ -212,7 +212,7 @@ TEST_F(BitCrusherTest, OneAndAHalfBitsLeaveThreeMagnitudes)
     crusher.SetParameterPlainValue(BitCrusher::kWet, 1.0f);
     crusher.SetParameterPlainValue(BitCrusher::kBitdepth, 1.5f);
     Start();
-    const auto out = Render(crusher, rig, Corvane::Test::Sine(4096, 100.0, kFs, 0.95f), {}).left;
+    const auto out = Render(crusher, rig, Corvane::Test::Sine(4096, 100.0, kDistortionTestsFs, 0.95f), {}).left;
     for (float v : out)
     {
         const float a = std::fabs(v);
@@ -227,7 +227,7 @@ TEST_F(BitCrusherTest, UntouchedBitDepthStartsAtSixteenBits)
 {
     crusher.SetParameterPlainValue(BitCrusher::kWet, 1.0f);
     Start();
-    const auto out = Render(crusher, rig, Corvane::Test::Sine(4096, 100.0, kFs, 0.9f), {}).left;
+    const auto out = Render(crusher, rig, Corvane::Test::Sine(4096, 100.0, kDistortionTestsFs, 0.9f), {}).left;
     EXPECT_FLOAT_EQ(crusher.QuantStep(), 2.0f / 65536.0f);
     const std::set<float> values(out.begin(), out.end());
     EXPECT_GT(values.size(), 1000u);
@@ -248,7 +248,7 @@ TEST_F(BitCrusherTest, DownsampleHoldsEachValueForThePeriod)
     crusher.SetParameterPlainValue(BitCrusher::kDownsample, 10.0f);
     crusher.SetParameterPlainValue(BitCrusher::kMode, 1.0f); // stepped hold
     Start();
-    const auto out = Render(crusher, rig, Corvane::Test::Sine(4096, 150.0, kFs, 0.9f), {}).left;
+    const auto out = Render(crusher, rig, Corvane::Test::Sine(4096, 150.0, kDistortionTestsFs, 0.9f), {}).left;
     EXPECT_FLOAT_EQ(crusher.HoldPeriod(0), 10.0f);
     std::vector<size_t> changes;
     for (size_t i = 1; i < out.size(); ++i)

@@ -13,8 +13,8 @@ using Corvane::dsp::Compressor;
 using Corvane::Test::BlockRig;
 using Corvane::Test::Render;
 
-constexpr float kFs = 44100.0f;
-constexpr uint32_t kBlock = 64;
+constexpr float kDynamicsTestsFs = 44100.0f;
+constexpr uint32_t kDynamicsTestsBlock = 64;
 
 double ToDb(double v) { return 20.0 * std::log10(v); }
 
@@ -60,14 +60,14 @@ protected:
     // Settles on a constant input and answers the output level in dB.
     double SteadyLevelDb(float input)
     {
-        comp.SetUpAndReset(kBlock, kFs);
+        comp.SetUpAndReset(kDynamicsTestsBlock, kDynamicsTestsFs);
         const std::vector<float> dc(44100, input);
         const auto out = Render(comp, rig, dc, dc);
         return ToDb(std::fabs(out.left.back()));
     }
 
     Compressor comp{"Compressor"};
-    BlockRig rig{8, 2, kBlock};
+    BlockRig rig{8, 2, kDynamicsTestsBlock};
 };
 
 TEST_F(CompressorTest, SteadyStateFollowsTheStaticCurve)
@@ -116,8 +116,8 @@ TEST_F(CompressorTest, WetZeroIsDryAndMeterReadsTheReduction)
 {
     Set(Compressor::kThreshold, -40.0f);
     Set(Compressor::kRatio, 4.0f);
-    comp.SetUpAndReset(kBlock, kFs);
-    const auto in = Corvane::Test::Sine(8192, 200.0, kFs, 0.5f);
+    comp.SetUpAndReset(kDynamicsTestsBlock, kDynamicsTestsFs);
+    const auto in = Corvane::Test::Sine(8192, 200.0, kDynamicsTestsFs, 0.5f);
     const auto out = Render(comp, rig, in, in);
     for (size_t i = 0; i < in.size(); ++i)
         ASSERT_EQ(out.left[i], in[i]);
@@ -139,7 +139,7 @@ TEST_F(CompressorTest, LookaheadDelaysByTheLookaheadTime)
     comp.SetParameterValue(Compressor::kLookaheadEnable, 1.0f);
     Set(Compressor::kLookaheadTimeMs, 10.0f);
     Set(Compressor::kWet, 1.0f);
-    comp.SetUpAndReset(kBlock, kFs);
+    comp.SetUpAndReset(kDynamicsTestsBlock, kDynamicsTestsFs);
     rig.Run(comp);
     EXPECT_EQ(comp.LookaheadSamples(), 441u);
     EXPECT_EQ(comp.LineLength(), 446u);
@@ -151,7 +151,7 @@ TEST_F(CompressorTest, LookaheadDelaysByTheLookaheadTime)
     shortAhead.SetParameterPlainValue(Compressor::kOutputGain, 0.0f);
     shortAhead.SetParameterValue(Compressor::kLookaheadEnable, 1.0f);
     shortAhead.SetParameterPlainValue(Compressor::kLookaheadTimeMs, 0.01f);
-    shortAhead.SetUpAndReset(kBlock, kFs);
+    shortAhead.SetUpAndReset(kDynamicsTestsBlock, kDynamicsTestsFs);
     rig.Run(shortAhead);
     EXPECT_EQ(shortAhead.LookaheadSamples(), 0u);
 }
@@ -162,7 +162,7 @@ TEST_F(CompressorTest, LinkedStereoAppliesTheLouderChannelsGain)
     Set(Compressor::kThreshold, -20.0f);
     Set(Compressor::kRatio, 4.0f);
     comp.SetParameterValue(Compressor::kStereoMode, 1.0f);
-    comp.SetUpAndReset(kBlock, kFs);
+    comp.SetUpAndReset(kDynamicsTestsBlock, kDynamicsTestsFs);
     const auto out = Render(comp, rig, std::vector<float>(8192, 0.5f), std::vector<float>(8192, 0.01f));
     EXPECT_NEAR(out.right.back() / 0.01f, out.left.back() / 0.5f, 1e-4);
     EXPECT_LT(out.right.back(), 0.0099f);
@@ -172,7 +172,7 @@ TEST_F(CompressorTest, LinkedStereoAppliesTheLouderChannelsGain)
     separate.SetParameterPlainValue(Compressor::kWet, 1.0f);
     separate.SetParameterPlainValue(Compressor::kThreshold, -20.0f);
     separate.SetParameterPlainValue(Compressor::kRatio, 4.0f);
-    separate.SetUpAndReset(kBlock, kFs);
+    separate.SetUpAndReset(kDynamicsTestsBlock, kDynamicsTestsFs);
     const auto own = Render(separate, rig, std::vector<float>(8192, 0.5f), std::vector<float>(8192, 0.01f));
     EXPECT_FLOAT_EQ(own.right.back(), 0.01f); // -40 dB stays below the threshold
 }

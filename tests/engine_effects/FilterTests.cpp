@@ -15,7 +15,7 @@ using Corvane::Test::Render;
 using Corvane::Test::ToDb;
 using Filter = MultiModeFilterPresetVeluntFX;
 
-constexpr uint32_t kBlock = 64;
+constexpr uint32_t kFilterTestsBlock = 64;
 
 struct FilterRig
 {
@@ -27,7 +27,7 @@ struct FilterRig
     void Start()
     {
         Set(Filter::kWet, 1.0f);
-        filter.SetUpAndReset(kBlock, sampleRate);
+        filter.SetUpAndReset(kFilterTestsBlock, sampleRate);
         // Settle coefficient ramps and smoothers before measuring.
         for (int b = 0; b < 8; ++b)
             rig.Run(filter);
@@ -39,7 +39,7 @@ struct FilterRig
 
     float sampleRate;
     Filter filter{"MultiModeFilter"};
-    BlockRig rig{5, 2, kBlock};
+    BlockRig rig{5, 2, kFilterTestsBlock};
 };
 
 double GainCompDb(double q, const double* row)
@@ -168,16 +168,16 @@ TEST(FilterTest, FadeOnModeChangeReachesZeroAtTheLastSampleOfTheTwentyFifthBlock
     f.filter.SetParameterValue(MultiModeFilter::kConfGainCompensationOn, 0.0f);
     f.Set(Filter::kFreq, 20000.0f);
     f.Start();
-    const std::vector<float> dc(kBlock * 60, 1.0f);
+    const std::vector<float> dc(kFilterTestsBlock * 60, 1.0f);
     Render(f.filter, f.rig, dc, dc); // settle on DC
     f.Set(Filter::kSlope, 24.0f);
     const auto out = Render(f.filter, f.rig, dc, dc);
-    const double step = 1.0 / (25.0 * kBlock - 1.0);
-    for (size_t i = 0; i < 25 * kBlock; i += 97)
+    const double step = 1.0 / (25.0 * kFilterTestsBlock - 1.0);
+    for (size_t i = 0; i < 25 * kFilterTestsBlock; i += 97)
         EXPECT_NEAR(out.left[i], 1.0 - double(i) * step, 1e-3) << i;
-    EXPECT_EQ(out.left[25 * kBlock - 1], 0.0f);
+    EXPECT_EQ(out.left[25 * kFilterTestsBlock - 1], 0.0f);
     EXPECT_EQ(f.filter.Filter().CurrentMode(), 2);
-    EXPECT_NEAR(out.left[50 * kBlock - 1], 1.0, 1e-3);
+    EXPECT_NEAR(out.left[50 * kFilterTestsBlock - 1], 1.0, 1e-3);
 }
 
 } // namespace
@@ -195,11 +195,11 @@ struct BareFilter
     void Select(int mode)
     {
         filter.SetParameterPlainValue(MultiModeFilter::kMode, filter.GetModeStep(mode));
-        filter.SetUpAndReset(kBlock, 44100.0f);
+        filter.SetUpAndReset(kFilterTestsBlock, 44100.0f);
         rig.Run(filter);
     }
     MultiModeFilter filter;
-    BlockRig rig{7, 2, kBlock};
+    BlockRig rig{7, 2, kFilterTestsBlock};
 };
 
 TEST(BareFilterTest, FirstOrderSections)
@@ -245,7 +245,7 @@ TEST(BareFilterTest, AudioRateFmIsClampedToTheCutoffBounds)
     fm.filter.SetParameterPlainValue(MultiModeFilter::kFMAmount, 1.0f);
     fm.filter.SetParameterPlainValue(MultiModeFilter::kConfFMAudioRate, 1.0f);
     fm.Select(1);
-    std::fill(fm.rig.In(2), fm.rig.In(2) + kBlock, 1.0f);
+    std::fill(fm.rig.In(2), fm.rig.In(2) + kFilterTestsBlock, 1.0f);
     BareFilter reference({1});
     reference.filter.SetParameterPlainValue(MultiModeFilter::kFreq, 20000.0f);
     reference.Select(1);

@@ -20,18 +20,18 @@ using Corvane::Test::MagnitudeAt;
 using Corvane::Test::Render;
 using Corvane::Test::ToDb;
 
-constexpr float kFs = 44100.0f;
-constexpr uint32_t kBlock = 64;
+constexpr float kModulationEffectsTestsFs = 44100.0f;
+constexpr uint32_t kModulationEffectsTestsBlock = 64;
 
 TEST(ChorusTest, DryWetZeroGivesTheDryInput)
 {
     Chorus chorus;
     chorus.SetParameterPlainValue(Chorus::kDryWet, 0.0f);
     chorus.SetParameterValue(Chorus::kStereoMode, 1.0f);
-    chorus.SetUpAndReset(kBlock, kFs);
-    BlockRig rig(5, 2, kBlock);
-    const auto left = Corvane::Test::Sine(4096, 440.0, kFs);
-    const auto right = Corvane::Test::Sine(4096, 660.0, kFs);
+    chorus.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
+    BlockRig rig(5, 2, kModulationEffectsTestsBlock);
+    const auto left = Corvane::Test::Sine(4096, 440.0, kModulationEffectsTestsFs);
+    const auto right = Corvane::Test::Sine(4096, 660.0, kModulationEffectsTestsFs);
     const auto out = Render(chorus, rig, left, right);
     for (size_t i = 0; i < left.size(); ++i)
     {
@@ -44,9 +44,9 @@ TEST(ChorusTest, MonoModeSumsTheInputs)
 {
     Chorus chorus;
     chorus.SetParameterPlainValue(Chorus::kDryWet, 0.0f);
-    chorus.SetUpAndReset(kBlock, kFs);
-    BlockRig rig(5, 2, kBlock);
-    const auto left = Corvane::Test::Sine(1024, 440.0, kFs);
+    chorus.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
+    BlockRig rig(5, 2, kModulationEffectsTestsBlock);
+    const auto left = Corvane::Test::Sine(1024, 440.0, kModulationEffectsTestsFs);
     const std::vector<float> right(1024, 0.25f);
     const auto out = Render(chorus, rig, left, right);
     for (size_t i = 0; i < left.size(); ++i)
@@ -60,8 +60,8 @@ TEST(ChorusTest, ThreeVoicesSpreadPhasesAndOffsets)
 {
     Chorus chorus;
     chorus.SetParameterPlainValue(Chorus::kVoices, 3.0f);
-    chorus.SetUpAndReset(kBlock, kFs);
-    BlockRig rig(5, 2, kBlock);
+    chorus.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
+    BlockRig rig(5, 2, kModulationEffectsTestsBlock);
     rig.Run(chorus);
     EXPECT_EQ(chorus.VoiceCount(), 3u);
     for (uint32_t v = 0; v < 3; ++v)
@@ -79,7 +79,7 @@ TEST(ChorusTest, DepthLargerThanDelayIsLimited)
     Chorus chorus;
     chorus.SetParameterPlainValue(Chorus::kDelay, 1.0f);
     chorus.SetParameterPlainValue(Chorus::kDepth, 10.0f);
-    chorus.SetUpAndReset(kBlock, kFs);
+    chorus.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
     EXPECT_NEAR(chorus.TargetDelaySamples(), 44.1, 1e-3);
     EXPECT_NEAR(chorus.TargetDepthSamples(), 44.1 - 2.0, 1e-3);
 }
@@ -87,8 +87,8 @@ TEST(ChorusTest, DepthLargerThanDelayIsLimited)
 TEST(ChorusTest, FeedbackPolaritySwitchesTheSign)
 {
     Chorus chorus;
-    chorus.SetUpAndReset(kBlock, kFs);
-    BlockRig rig(5, 2, kBlock);
+    chorus.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
+    BlockRig rig(5, 2, kModulationEffectsTestsBlock);
     rig.Run(chorus);
     EXPECT_EQ(chorus.FeedbackSign(), 1.0f);
     chorus.SetParameterValue(Chorus::kFBPolarity, 1.0f);
@@ -105,18 +105,18 @@ TEST(ChorusTest, ResetAfterSettlingPlaysAsAFreshChorus)
         chorus.SetParameterPlainValue(Chorus::kDepth, depth);
         chorus.SetParameterPlainValue(Chorus::kFeedback, feedback);
     };
-    const auto left = Corvane::Test::Sine(2048, 440.0, kFs);
-    const auto right = Corvane::Test::Sine(2048, 620.0, kFs, 0.5f);
+    const auto left = Corvane::Test::Sine(2048, 440.0, kModulationEffectsTestsFs);
+    const auto right = Corvane::Test::Sine(2048, 620.0, kModulationEffectsTestsFs, 0.5f);
     Chorus played, fresh;
     settings(played, 4.0f, 1.5f, 0.2f);
-    played.SetUpAndReset(kBlock, kFs);
-    BlockRig rig(5, 2, kBlock);
+    played.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
+    BlockRig rig(5, 2, kModulationEffectsTestsBlock);
     Render(played, rig, left, right);
     settings(played, 11.0f, 6.0f, 0.7f);
     played.ResetWithFlag(false);
     settings(fresh, 11.0f, 6.0f, 0.7f);
-    fresh.SetUpAndReset(kBlock, kFs);
-    BlockRig freshRig(5, 2, kBlock);
+    fresh.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
+    BlockRig freshRig(5, 2, kModulationEffectsTestsBlock);
     const auto a = Render(played, rig, left, right);
     const auto b = Render(fresh, freshRig, left, right);
     for (size_t i = 0; i < left.size(); ++i)
@@ -130,7 +130,7 @@ TEST(ChorusTest, ResetAfterSettlingPlaysAsAFreshChorus)
 Corvane::dsp::StereoBiquad ConverterLikeFilter()
 {
     Corvane::dsp::StereoBiquad f;
-    const float w = 2.0f * 3.1415927f * 15000.0f / kFs, cw = std::cos(w), alpha = std::sin(w) * 0.70710677f;
+    const float w = 2.0f * 3.1415927f * 15000.0f / kModulationEffectsTestsFs, cw = std::cos(w), alpha = std::sin(w) * 0.70710677f;
     const float d = 1.0f / (1.0f + alpha);
     f.b1 = (1.0f - cw) * d;
     f.b0 = f.b2 = 0.5f * f.b1;
@@ -158,8 +158,8 @@ TEST(ChorusTest, AnInputFilterSoundsAsTheFilterRunFirst)
         {"mono, high-pass", 1, false, false, true, 48},   {"mono, both filters", 1, false, true, true, 48},
         {"mono, two voices", 2, false, true, false, 100}, {"stereo, one voice", 1, true, false, false, 48},
     };
-    const auto left = Corvane::Test::Sine(6000, 440.0, kFs, 0.7f);
-    const auto right = Corvane::Test::Sine(6000, 1250.0, kFs, 0.4f);
+    const auto left = Corvane::Test::Sine(6000, 440.0, kModulationEffectsTestsFs, 0.7f);
+    const auto right = Corvane::Test::Sine(6000, 1250.0, kModulationEffectsTestsFs, 0.4f);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -171,7 +171,7 @@ TEST(ChorusTest, AnInputFilterSoundsAsTheFilterRunFirst)
             chorus->SetParameterValue(Chorus::kLPFOn, c.lowPass ? 1.0f : 0.0f);
             chorus->SetParameterValue(Chorus::kHPFOn, c.highPass ? 1.0f : 0.0f);
             chorus->SetParameterPlainValue(Chorus::kFeedback, 0.4f);
-            chorus->SetUpAndReset(c.block, kFs);
+            chorus->SetUpAndReset(c.block, kModulationEffectsTestsFs);
         }
         Corvane::dsp::StereoBiquad firstFilter = ConverterLikeFilter(), givenFilter = ConverterLikeFilter();
         BlockRig firstRig(5, 2, c.block), givenRig(5, 2, c.block);
@@ -208,20 +208,20 @@ TEST(FlangerTest, OwnParametersSetChorusDelayAndDepth)
     Flanger flanger;
     flanger.SetParameterPlainValue(flanger.OwnIndex(Flanger::kMinDelay), 1.0f);
     flanger.SetParameterPlainValue(flanger.OwnIndex(Flanger::kDepthFlanger), 2.0f);
-    flanger.SetUpAndReset(kBlock, kFs);
+    flanger.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
     EXPECT_FLOAT_EQ(flanger.GetChorus().GetParameterPlainValue(Chorus::kDelay), 3.0f);
     EXPECT_FLOAT_EQ(flanger.GetChorus().GetParameterPlainValue(Chorus::kDepth), 2.0f);
     // Lines hold the re-ranged 30 ms delay plus 10 ms depth.
-    EXPECT_EQ(flanger.GetChorus().LineLength(0, 0), uint32_t(std::ceil(40.0f * 0.001f * kFs)) + 5);
+    EXPECT_EQ(flanger.GetChorus().LineLength(0, 0), uint32_t(std::ceil(40.0f * 0.001f * kModulationEffectsTestsFs)) + 5);
 }
 
 TEST(FlangerTest, VoiceCountBeyondTheChorusSlotsIsClamped)
 {
     Flanger flanger;
-    flanger.SetUpAndReset(kBlock, kFs);
+    flanger.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
     flanger.SetParameterPlainValue(Chorus::kVoices, 8.0f);
-    BlockRig rig(5, 2, kBlock);
-    const auto in = Corvane::Test::Sine(2048, 300.0, kFs);
+    BlockRig rig(5, 2, kModulationEffectsTestsBlock);
+    const auto in = Corvane::Test::Sine(2048, 300.0, kModulationEffectsTestsFs);
     Render(flanger, rig, in, in);
     EXPECT_EQ(flanger.GetChorus().VoiceCount(), Chorus::kMaxVoices);
 }
@@ -237,8 +237,8 @@ TEST(FlangerTest, SweepMovesTheEchoBetweenMinAndMinPlusTwiceDepth)
     chorus.SetParameterValue(Chorus::kLPFOn, 0.0f);
     chorus.SetParameterValue(Chorus::kHPFOn, 0.0f);
     chorus.SetParameterPlainValue(Chorus::kFreq, 2.0f);
-    flanger.SetUpAndReset(kBlock, kFs);
-    BlockRig rig(5, 2, kBlock);
+    flanger.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
+    BlockRig rig(5, 2, kModulationEffectsTestsBlock);
     // Impulses every 1024 samples; the echo's position tracks the sweep.
     std::vector<float> in(44100 * 2, 0.0f);
     for (size_t i = 0; i < in.size(); i += 1024)
@@ -257,7 +257,7 @@ TEST(FlangerTest, SweepMovesTheEchoBetweenMinAndMinPlusTwiceDepth)
         lo = std::min(lo, at);
         hi = std::max(hi, at);
     }
-    const double k = kFs / 1000.0;
+    const double k = kModulationEffectsTestsFs / 1000.0;
     EXPECT_GE(lo, 1.0 * k - 2.0);
     EXPECT_LE(hi, 5.0 * k + 2.0);
     EXPECT_GT(hi - lo, 0.8 * 4.0 * k); // the sweep covers most of its 4 ms range
@@ -268,13 +268,13 @@ class PhaserTest : public ::testing::Test
 protected:
     void Set(uint32_t own, float plain) { phaser.SetParameterPlainValue(phaser.OwnIndex(own), plain); }
     Phaser phaser;
-    BlockRig rig{6, 2, kBlock};
+    BlockRig rig{6, 2, kModulationEffectsTestsBlock};
 };
 
 TEST_F(PhaserTest, GainZeroPassesTheInput)
 {
-    phaser.SetUpAndReset(kBlock, kFs);
-    const auto in = Corvane::Test::Sine(2048, 1234.0, kFs);
+    phaser.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
+    const auto in = Corvane::Test::Sine(2048, 1234.0, kModulationEffectsTestsFs);
     const auto out = Render(phaser, rig, in, in);
     for (size_t i = 0; i < in.size(); ++i)
         ASSERT_EQ(out.left[i], in[i]);
@@ -285,12 +285,12 @@ TEST_F(PhaserTest, TwoPolesGiveOneNotchAtTheStageFrequency)
     Set(Phaser::kGain, 1.0f);
     Set(Phaser::kFreq, 1000.0f);
     Set(Phaser::kNPoles, 2.0f);
-    phaser.SetUpAndReset(kBlock, kFs);
+    phaser.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
     const auto ir = Render(phaser, rig, Corvane::Test::Impulse(16384), Corvane::Test::Impulse(16384)).left;
     double minDb = 1e9, minF = 0.0;
     for (double f = 500.0; f <= 2000.0; f += 2.0)
     {
-        const double db = ToDb(MagnitudeAt(ir, f, kFs));
+        const double db = ToDb(MagnitudeAt(ir, f, kModulationEffectsTestsFs));
         if (db < minDb)
         {
             minDb = db;
@@ -298,11 +298,11 @@ TEST_F(PhaserTest, TwoPolesGiveOneNotchAtTheStageFrequency)
         }
     }
     // Two stages reach -180 degrees where each is at -90: the bilinear image of 1 kHz.
-    const double expected = kFs / M_PI * std::atan(M_PI * 1000.0 / kFs);
+    const double expected = kModulationEffectsTestsFs / M_PI * std::atan(M_PI * 1000.0 / kModulationEffectsTestsFs);
     EXPECT_NEAR(minF, expected, 4.0);
     EXPECT_LT(minDb, -30.0);
     // Far below the stages' frequency the all-pass signal is nearly in phase: (1 + c) / 2.
-    EXPECT_NEAR(ToDb(MagnitudeAt(ir, 20.0, kFs)), ToDb((1.0 + 1.05925) / 2.0), 0.1);
+    EXPECT_NEAR(ToDb(MagnitudeAt(ir, 20.0, kModulationEffectsTestsFs)), ToDb((1.0 + 1.05925) / 2.0), 0.1);
 }
 
 TEST_F(PhaserTest, CompensationTable)
@@ -316,7 +316,7 @@ TEST_F(PhaserTest, CompensationTable)
 TEST_F(PhaserTest, WithoutSweepTheCoefficientStaysAtTheCentre)
 {
     Set(Phaser::kFreq, 800.0f);
-    phaser.SetUpAndReset(kBlock, kFs);
+    phaser.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
     for (int b = 0; b < 20; ++b)
         rig.Run(phaser);
     EXPECT_FLOAT_EQ(phaser.CoefficientNow(0), phaser.Coefficient(800.0f));
@@ -329,7 +329,7 @@ TEST_F(PhaserTest, LfoMovesTheNotchAroundTheCentre)
     Set(Phaser::kFreq, 1000.0f);
     Set(Phaser::kLFOAmount, 1.0f);
     phaser.SetParameterPlainValue(LFO::kRateUnSynced, 5.0f);
-    phaser.SetUpAndReset(kBlock, kFs);
+    phaser.SetUpAndReset(kModulationEffectsTestsBlock, kModulationEffectsTestsFs);
     const float centre = phaser.Coefficient(1000.0f);
     float lo = 1.0f, hi = -1.0f;
     for (int b = 0; b < 2000; ++b)

@@ -14,8 +14,8 @@ using Corvane::engine::FXContainer;
 using Corvane::engine::FXVariant;
 using Corvane::Test::BlockRig;
 
-constexpr float kFs = 44100.0f;
-constexpr uint32_t kBlock = 64;
+constexpr float kRackRoutingTestsFs = 44100.0f;
+constexpr uint32_t kRackRoutingTestsBlock = 64;
 
 class RackTest : public ::testing::Test
 {
@@ -23,7 +23,7 @@ protected:
     RackTest()
     {
         for (uint32_t c = 0; c < 6; ++c)
-            std::fill(rig.In(c), rig.In(c) + kBlock, kInputs[c]);
+            std::fill(rig.In(c), rig.In(c) + kRackRoutingTestsBlock, kInputs[c]);
     }
     // Slot k as an exact gain stage (the reverb with "Wet" 0), or a pass-through for 0 dB.
     void Gain(uint32_t k, float db)
@@ -39,17 +39,17 @@ protected:
         rack->SetParameterPlainValue(674, b);
     }
     void Parallel() { rack->SetParameterValue(672, 1.0f); }
-    void Start() { rack->SetUpAndReset(kBlock, kFs); }
+    void Start() { rack->SetUpAndReset(kRackRoutingTestsBlock, kRackRoutingTestsFs); }
     float Run()
     {
         rig.Run(*rack);
-        EXPECT_FLOAT_EQ(rig.Out(0)[kBlock - 1], rig.Out(0)[0]);
+        EXPECT_FLOAT_EQ(rig.Out(0)[kRackRoutingTestsBlock - 1], rig.Out(0)[0]);
         return rig.Out(0)[0];
     }
 
     static constexpr float kInputs[6] = {1.0f, 1.0f, 0.8f, 0.8f, 0.5f, 0.5f};
     std::unique_ptr<FXContainer> rack = std::make_unique<FXContainer>();
-    BlockRig rig{FXContainer::kNumInputs, 2, kBlock};
+    BlockRig rig{FXContainer::kNumInputs, 2, kRackRoutingTestsBlock};
 };
 
 TEST_F(RackTest, SerialChainRunsAllFourSlotsAndIgnoresBusGains)
@@ -137,8 +137,8 @@ TEST_F(RackTest, SlotsThatOnlyCopyAreLeftOutOfTheChain)
     EXPECT_EQ(Run(), 1.0f);
     rack->Slot(2).SetParameterValue(FXVariant::kBypassIndex, 0.0f);
     rig.Run(*rack);
-    EXPECT_GT(rig.Out(0)[kBlock - 1], float(g));
-    EXPECT_LT(rig.Out(0)[kBlock - 1], 1.0f);
+    EXPECT_GT(rig.Out(0)[kRackRoutingTestsBlock - 1], float(g));
+    EXPECT_LT(rig.Out(0)[kRackRoutingTestsBlock - 1], 1.0f);
     for (int block = 0; block < 100; ++block)
         rig.Run(*rack);
     EXPECT_NEAR(Run(), g, 1e-6);
@@ -156,14 +156,14 @@ TEST_F(RackTest, AnInputFilterSoundsAsTheFilterRunFirst)
         const char* slots;
         bool parallel;
     };
-    const auto left = Corvane::Test::Sine(80 * kBlock, 440.0, kFs, 0.6f);
-    const auto right = Corvane::Test::Sine(80 * kBlock, 990.0, kFs, 0.3f);
+    const auto left = Corvane::Test::Sine(80 * kRackRoutingTestsBlock, 440.0, kRackRoutingTestsFs, 0.6f);
+    const auto right = Corvane::Test::Sine(80 * kRackRoutingTestsBlock, 990.0, kRackRoutingTestsFs, 0.3f);
     for (const Case& c : {Case{"ecee", false}, Case{"ecge", false}, Case{"ebee", false}, Case{"geee", false},
                           Case{"ecee", true}})
     {
         SCOPED_TRACE(c.slots);
         FXContainer racks[2];
-        BlockRig rigs[2] = {{FXContainer::kNumInputs, 2, kBlock}, {FXContainer::kNumInputs, 2, kBlock}};
+        BlockRig rigs[2] = {{FXContainer::kNumInputs, 2, kRackRoutingTestsBlock}, {FXContainer::kNumInputs, 2, kRackRoutingTestsBlock}};
         Corvane::dsp::StereoBiquad filters[2];
         for (Corvane::dsp::StereoBiquad& f : filters)
         {
@@ -196,7 +196,7 @@ TEST_F(RackTest, AnInputFilterSoundsAsTheFilterRunFirst)
                     chorus.SetParameterPlainValue(Corvane::dsp::Chorus::kVoices, 1.0f);
                 }
             }
-            r.SetUpAndReset(kBlock, kFs);
+            r.SetUpAndReset(kRackRoutingTestsBlock, kRackRoutingTestsFs);
         }
         for (uint32_t block = 0; block < 80; ++block)
         {
@@ -207,14 +207,14 @@ TEST_F(RackTest, AnInputFilterSoundsAsTheFilterRunFirst)
                     r.Slot(1).SetParameterValue(FXVariant::kBypassIndex, block == 40 ? 1.0f : 0.0f);
             for (BlockRig& rig : rigs)
             {
-                std::copy_n(left.begin() + long(block * kBlock), kBlock, rig.In(0));
-                std::copy_n(right.begin() + long(block * kBlock), kBlock, rig.In(1));
+                std::copy_n(left.begin() + long(block * kRackRoutingTestsBlock), kRackRoutingTestsBlock, rig.In(0));
+                std::copy_n(right.begin() + long(block * kRackRoutingTestsBlock), kRackRoutingTestsBlock, rig.In(1));
             }
-            filters[0].Run(rigs[0].In(0), rigs[0].In(1), rigs[0].In(0), rigs[0].In(1), kBlock);
+            filters[0].Run(rigs[0].In(0), rigs[0].In(1), rigs[0].In(0), rigs[0].In(1), kRackRoutingTestsBlock);
             rigs[0].Run(racks[0]);
             racks[1].SetInputFilter(&filters[1]);
             rigs[1].Run(racks[1]);
-            for (uint32_t i = 0; i < kBlock; ++i)
+            for (uint32_t i = 0; i < kRackRoutingTestsBlock; ++i)
             {
                 ASSERT_EQ(rigs[1].Out(0)[i], rigs[0].Out(0)[i]) << block << " " << i;
                 ASSERT_EQ(rigs[1].Out(1)[i], rigs[0].Out(1)[i]) << block << " " << i;
@@ -253,8 +253,8 @@ TEST_F(RackTest, BusGainChangeRampsWithTheSmoother)
     Run();
     rack->SetParameterPlainValue(673, 0.0f);
     rig.Run(*rack);
-    const double a = std::exp(-5.0 / (0.01 * kFs));
-    for (uint32_t k = 0; k < kBlock; k += 9)
+    const double a = std::exp(-5.0 / (0.01 * kRackRoutingTestsFs));
+    for (uint32_t k = 0; k < kRackRoutingTestsBlock; k += 9)
     {
         const double gain = 1.0 + (1e-4 - 1.0) * std::pow(a, double(k + 1));
         EXPECT_NEAR(rig.Out(0)[k], 0.8 * gain, 2e-5) << k;
@@ -277,16 +277,16 @@ TEST_F(RackTest, ModulationInputBReachesTheDelayTime)
     std::vector<float> echo;
     for (int b = 0; b < 200; ++b)
     {
-        std::fill(rig.In(0), rig.In(0) + kBlock, b == 100 ? 1.0f : 0.0f);
-        std::fill(rig.In(1), rig.In(1) + kBlock, 0.0f);
+        std::fill(rig.In(0), rig.In(0) + kRackRoutingTestsBlock, b == 100 ? 1.0f : 0.0f);
+        std::fill(rig.In(1), rig.In(1) + kRackRoutingTestsBlock, 0.0f);
         rig.Run(*rack);
-        echo.insert(echo.end(), rig.Out(0), rig.Out(0) + kBlock);
+        echo.insert(echo.end(), rig.Out(0), rig.Out(0) + kRackRoutingTestsBlock);
     }
     size_t first = 0;
-    for (size_t i = 100 * kBlock; i < echo.size(); ++i)
+    for (size_t i = 100 * kRackRoutingTestsBlock; i < echo.size(); ++i)
         if (std::fabs(echo[i]) > 1e-3f)
         {
-            first = i - 100 * kBlock;
+            first = i - 100 * kRackRoutingTestsBlock;
             break;
         }
     EXPECT_GT(first, 1000u); // far beyond the unmodulated 441 samples

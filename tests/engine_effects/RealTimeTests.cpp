@@ -16,14 +16,14 @@ using Corvane::engine::FXVariant;
 using Corvane::Test::BlockRig;
 using Corvane::Test::MaxStep;
 
-constexpr float kFs = 44100.0f;
-constexpr uint32_t kBlock = 64;
+constexpr float kRealTimeTestsFs = 44100.0f;
+constexpr uint32_t kRealTimeTestsBlock = 64;
 
 void FillSine(BlockRig& rig, uint64_t& phase)
 {
-    for (uint32_t i = 0; i < kBlock; ++i, ++phase)
+    for (uint32_t i = 0; i < kRealTimeTestsBlock; ++i, ++phase)
     {
-        const float v = 0.5f * std::sin(2.0f * 3.14159265f * 200.0f * float(phase) / kFs);
+        const float v = 0.5f * std::sin(2.0f * 3.14159265f * 200.0f * float(phase) / kRealTimeTestsFs);
         rig.In(0)[i] = v;
         rig.In(1)[i] = v;
     }
@@ -32,8 +32,8 @@ void FillSine(BlockRig& rig, uint64_t& phase)
 TEST(RackRealTimeTest, NothingAllocatesWhileProcessing)
 {
     auto rack = std::make_unique<FXContainer>();
-    rack->SetUpAndReset(kBlock, kFs);
-    BlockRig rig(FXContainer::kNumInputs, 2, kBlock);
+    rack->SetUpAndReset(kRealTimeTestsBlock, kRealTimeTestsFs);
+    BlockRig rig(FXContainer::kNumInputs, 2, kRealTimeTestsBlock);
     uint64_t phase = 0;
     Corvane::Test::ScopedAllocationCounter counter;
     for (uint32_t type = 0; type < FXVariant::kNumTypes; ++type)
@@ -68,8 +68,8 @@ TEST(RackRealTimeTest, DryWetDriveDoesNotClick)
         SCOPED_TRACE(type);
         auto slot = std::make_unique<FXVariant>("FX1");
         slot->SetParameterPlainValue(FXVariant::kModuleTypeIndex, float(type));
-        slot->SetUpAndReset(kBlock, kFs);
-        BlockRig rig(15, 2, kBlock);
+        slot->SetUpAndReset(kRealTimeTestsBlock, kRealTimeTestsFs);
+        BlockRig rig(15, 2, kRealTimeTestsBlock);
         uint64_t phase = 0;
         std::vector<float> out;
         for (int b = 0; b < 120; ++b)
@@ -78,12 +78,12 @@ TEST(RackRealTimeTest, DryWetDriveDoesNotClick)
                 slot->SetParameterValue(FXVariant::kDryWetIndex, 1.0f);
             FillSine(rig, phase);
             rig.Run(*slot);
-            out.insert(out.end(), rig.Out(0), rig.Out(0) + kBlock);
+            out.insert(out.end(), rig.Out(0), rig.Out(0) + kRealTimeTestsBlock);
         }
-        const size_t change = 60 * kBlock;
-        const double before = MaxStep(out, change - 20 * kBlock, change);
-        const double during = MaxStep(out, change, change + 20 * kBlock);
-        const double after = MaxStep(out, out.size() - 20 * kBlock, out.size());
+        const size_t change = 60 * kRealTimeTestsBlock;
+        const double before = MaxStep(out, change - 20 * kRealTimeTestsBlock, change);
+        const double during = MaxStep(out, change, change + 20 * kRealTimeTestsBlock);
+        const double after = MaxStep(out, out.size() - 20 * kRealTimeTestsBlock, out.size());
         // A switched mix would jump by up to the signal's amplitude (0.5).
         EXPECT_LE(during, 1.5 * std::max(before, after) + 0.03) << before << " " << after;
     }

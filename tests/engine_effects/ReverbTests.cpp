@@ -15,14 +15,14 @@ using Corvane::dsp::Reverb;
 using Corvane::Test::BlockRig;
 using Corvane::Test::Render;
 
-constexpr float kFs = 44100.0f;
-constexpr uint32_t kBlock = 64;
+constexpr float kReverbTestsFs = 44100.0f;
+constexpr uint32_t kReverbTestsBlock = 64;
 
 double ToDbTest(double v) { return 20.0 * std::log10(v); }
 
 double WindowRms(const std::vector<float>& x, double fromSeconds, double toSeconds)
 {
-    const size_t a = size_t(fromSeconds * kFs), b = size_t(toSeconds * kFs);
+    const size_t a = size_t(fromSeconds * kReverbTestsFs), b = size_t(toSeconds * kReverbTestsFs);
     return Corvane::Test::Rms(x.data() + a, b - a);
 }
 
@@ -39,13 +39,13 @@ std::vector<float> Noise(size_t length, float amplitude, unsigned seed = 7)
 TEST(ReverbCoreTest, LengthsScaleWithTheRate)
 {
     DattorroCore core;
-    core.SetUpAndReset(kBlock, 44100.0f);
+    core.SetUpAndReset(kReverbTestsBlock, 44100.0f);
     EXPECT_EQ(core.ElementLength(DattorroCore::kAP142), 210u);
     EXPECT_EQ(core.ElementLength(DattorroCore::kD4217), 6248u);
     // At or below 10 kHz the core runs at the reference rate.
     DattorroCore low, reference;
-    low.SetUpAndReset(kBlock, 8000.0f);
-    reference.SetUpAndReset(kBlock, 29761.0f);
+    low.SetUpAndReset(kReverbTestsBlock, 8000.0f);
+    reference.SetUpAndReset(kReverbTestsBlock, 29761.0f);
     EXPECT_EQ(low.EffectiveRate(), 29761.0f);
     for (int e = 0; e < DattorroCore::kNumElements; ++e)
     {
@@ -61,15 +61,15 @@ TEST(ReverbCoreTest, SizeGlidesOverTheSmoothingTimeThenSettles)
 {
     DattorroCore core;
     core.SetParameterPlainValue(DattorroCore::kSmoothTimeDelay, 0.1f);
-    core.SetUpAndReset(kBlock, kFs);
-    BlockRig rig(6, 2, kBlock);
+    core.SetUpAndReset(kReverbTestsBlock, kReverbTestsFs);
+    BlockRig rig(6, 2, kReverbTestsBlock);
     rig.Run(core);
     const uint32_t before = core.ElementLength(DattorroCore::kD4217);
     core.SetParameterPlainValue(DattorroCore::kE_Size, 1.5f);
     rig.Run(core);
     EXPECT_GT(core.CurrentSize(), 1.0f);
     EXPECT_LT(core.CurrentSize(), 1.1f); // a glide, not a jump
-    for (int b = 0; b < int(0.3 * kFs / kBlock); ++b)
+    for (int b = 0; b < int(0.3 * kReverbTestsFs / kReverbTestsBlock); ++b)
         rig.Run(core);
     EXPECT_FLOAT_EQ(core.CurrentSize(), 1.5f);
     EXPECT_NEAR(double(core.ElementLength(DattorroCore::kD4217)), 1.5 * before, 1.5);
@@ -85,25 +85,25 @@ protected:
     {
         Set(Reverb::kWet, 1.0f);
         SetCore(DattorroCore::kPredelay, 0.0f);
-        reverb.SetUpAndReset(kBlock, kFs);
+        reverb.SetUpAndReset(kReverbTestsBlock, kReverbTestsFs);
     }
 
     Reverb reverb;
-    BlockRig rig{11, 2, kBlock};
+    BlockRig rig{11, 2, kReverbTestsBlock};
 };
 
 TEST_F(ReverbTest, WetZeroPassesTheInputTimesTheOutputGain)
 {
     Set(Reverb::kWet, 0.0f);
-    reverb.SetUpAndReset(kBlock, kFs);
-    const auto in = Corvane::Test::Sine(4096, 500.0, kFs);
+    reverb.SetUpAndReset(kReverbTestsBlock, kReverbTestsFs);
+    const auto in = Corvane::Test::Sine(4096, 500.0, kReverbTestsFs);
     const auto out = Render(reverb, rig, in, in);
     for (size_t i = 0; i < in.size(); ++i)
         ASSERT_EQ(out.left[i], in[i]);
 
     // With 128-frame blocks the first block covers more than 99.9 % of a gain step.
     Reverb gain;
-    gain.SetUpAndReset(128, kFs);
+    gain.SetUpAndReset(128, kReverbTestsFs);
     BlockRig rig128{11, 2, 128};
     gain.SetParameterPlainValue(gain.OwnIndex(Reverb::kOutputGain), -20.0f);
     rig128.Run(gain);
@@ -124,8 +124,8 @@ TEST_F(ReverbTest, TailDecaysAndLongerDecayRingsLonger)
         r.SetParameterPlainValue(r.OwnIndex(Reverb::kWet), 1.0f);
         r.SetParameterPlainValue(DattorroCore::kPredelay, 0.0f);
         r.SetParameterPlainValue(DattorroCore::kDecay, decays[k]);
-        r.SetUpAndReset(kBlock, kFs);
-        const auto out = Render(r, rig, Corvane::Test::Impulse(size_t(3 * kFs)), Corvane::Test::Impulse(size_t(3 * kFs)));
+        r.SetUpAndReset(kReverbTestsBlock, kReverbTestsFs);
+        const auto out = Render(r, rig, Corvane::Test::Impulse(size_t(3 * kReverbTestsFs)), Corvane::Test::Impulse(size_t(3 * kReverbTestsFs)));
         const double w1 = WindowRms(out.left, 0.2, 0.6);
         const double w2 = WindowRms(out.left, 0.6, 1.0);
         const double w3 = WindowRms(out.left, 1.0, 1.4);
@@ -135,7 +135,7 @@ TEST_F(ReverbTest, TailDecaysAndLongerDecayRingsLonger)
         late[k] = w3 / w1;
         if (k == 1)
         {
-            Corvane::Test::AudioBuffer audio{2, int(kFs), {}};
+            Corvane::Test::AudioBuffer audio{2, int(kReverbTestsFs), {}};
             for (size_t i = 0; i < out.left.size(); ++i)
                 audio.interleaved.insert(audio.interleaved.end(), {out.left[i], out.right[i]});
             Corvane::Test::WriteWav(Corvane::Test::TestAudioPath("reverb_impulse_decay085"), audio);
@@ -148,7 +148,7 @@ TEST_F(ReverbTest, FreezeHoldsTheTailAndIgnoresNewInput)
 {
     SetCore(DattorroCore::kDecay, 0.5f);
     StartWet();
-    const auto noise = Noise(size_t(0.5 * kFs), 0.5f);
+    const auto noise = Noise(size_t(0.5 * kReverbTestsFs), 0.5f);
     Render(reverb, rig, noise, noise);
     reverb.SetParameterValue(DattorroCore::kFreeze, 1.0f);
     // New input while frozen changes nothing: compare with a silent twin.
@@ -156,12 +156,12 @@ TEST_F(ReverbTest, FreezeHoldsTheTailAndIgnoresNewInput)
     twin.SetParameterPlainValue(twin.OwnIndex(Reverb::kWet), 1.0f);
     twin.SetParameterPlainValue(DattorroCore::kPredelay, 0.0f);
     twin.SetParameterPlainValue(DattorroCore::kDecay, 0.5f);
-    twin.SetUpAndReset(kBlock, kFs);
-    BlockRig twinRig{11, 2, kBlock};
+    twin.SetUpAndReset(kReverbTestsBlock, kReverbTestsFs);
+    BlockRig twinRig{11, 2, kReverbTestsBlock};
     Render(twin, twinRig, noise, noise);
     twin.SetParameterValue(DattorroCore::kFreeze, 1.0f);
 
-    const size_t length = size_t(3 * kFs);
+    const size_t length = size_t(3 * kReverbTestsFs);
     const auto loud = Noise(length, 0.9f, 99);
     const auto frozen = Render(reverb, rig, loud, loud);
     const auto silentInput = Render(twin, twinRig, std::vector<float>(length, 0.0f), std::vector<float>(length, 0.0f));
@@ -185,8 +185,8 @@ TEST_F(ReverbTest, LeftOnlyInputReachesTheCoreAtHalfLevel)
     Reverb both;
     both.SetParameterPlainValue(both.OwnIndex(Reverb::kWet), 1.0f);
     both.SetParameterPlainValue(DattorroCore::kPredelay, 0.0f);
-    both.SetUpAndReset(kBlock, kFs);
-    BlockRig rig2{11, 2, kBlock};
+    both.SetUpAndReset(kReverbTestsBlock, kReverbTestsFs);
+    BlockRig rig2{11, 2, kReverbTestsBlock};
     const auto stereo = Render(both, rig2, Corvane::Test::Impulse(8192), Corvane::Test::Impulse(8192));
     for (size_t i = 2000; i < 8192; i += 37)
         ASSERT_NEAR(leftOnly.left[i], 0.5f * stereo.left[i], 1e-5f) << i;

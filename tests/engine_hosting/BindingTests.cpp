@@ -23,9 +23,9 @@ using namespace Corvane::VodizivUdo;
 namespace
 {
 
-constexpr int32_t kLumo = 2;
+constexpr int32_t kBindingTestsLumo = 2;
 constexpr uint32_t kInstrument = 90;   // a parameter table of this test program's own
-constexpr uint32_t kVolumeIndex = 10;  // "MasterVolume" in the engine
+constexpr uint32_t kBindingTestsVolumeIndex = 10;  // "MasterVolume" in the engine
 
 // The controller as binding sees it: fixed current values per parameter id.
 class BindingController : public IParametersModifier
@@ -71,15 +71,15 @@ ParameterDescriptors& Model(const PlugInHandler& inHandler)
 {
     static ParameterDescriptors& model = [&]() -> ParameterDescriptors& {
         ParameterDescriptors& m = InstrumentParamDescArray::GetInstance()->CreateDescriptors(kInstrument);
-        ParamDescriptor volume = MakeDescriptor("Volume", EngineName(inHandler, kVolumeIndex), kLumo);
+        ParamDescriptor volume = MakeDescriptor("Volume", EngineName(inHandler, kBindingTestsVolumeIndex), kBindingTestsLumo);
         volume.mIsStream = true;
         m.AddDescriptor(ParameterDescriptors::List::kVst, volume, 0);
-        m.AddDescriptor(ParameterDescriptors::List::kVst, MakeDescriptor("Ghost", "NoSuchEngineParameter", kLumo), 1);
-        ParamDescriptor local = MakeDescriptor("Local", "NoSuchEngineParameter", kLumo);
+        m.AddDescriptor(ParameterDescriptors::List::kVst, MakeDescriptor("Ghost", "NoSuchEngineParameter", kBindingTestsLumo), 1);
+        ParamDescriptor local = MakeDescriptor("Local", "NoSuchEngineParameter", kBindingTestsLumo);
         local.mTransmission = kNotTransmitted;
         m.AddDescriptor(ParameterDescriptors::List::kVst, local, 2);
         m.AddDescriptor(ParameterDescriptors::List::kVst, MakeDescriptor("Elsewhere", "NoSuchEngineParameter", 7), 3);
-        m.AddDescriptor(ParameterDescriptors::List::kInternal, MakeDescriptor("Loading", "PresetLoading", kLumo),
+        m.AddDescriptor(ParameterDescriptors::List::kInternal, MakeDescriptor("Loading", "PresetLoading", kBindingTestsLumo),
                         kInternalParamBit);
         return m;
     }();
@@ -117,20 +117,20 @@ TEST(PlugInsManagerBinding, BindsEveryParameterOnceSendsCurrentValuesAndReportsT
     EXPECT_FALSE(slot0.mBindingPending);
 
     // The volume is bound and carries the controller's value, as the handler converts it.
-    EXPECT_EQ(model.GetDescriptor(0).mEngineParamIndex, kVolumeIndex);
+    EXPECT_EQ(model.GetDescriptor(0).mEngineParamIndex, kBindingTestsVolumeIndex);
     ParameterPacket packet;
     ASSERT_TRUE(slot0.mHandler->CreateParameterPacket(model.GetDescriptor(0), packet, 0.25f));
     float engineValue = -1.0f;
-    ASSERT_TRUE(slot0.mHandler->GetParameterValue(kVolumeIndex, &engineValue));
+    ASSERT_TRUE(slot0.mHandler->GetParameterValue(kBindingTestsVolumeIndex, &engineValue));
     EXPECT_EQ(engineValue, packet.mValue);
     // The preset-loading marker is never sent on its own.
     EXPECT_EQ(model.GetDescriptor(kInternalParamBit).mEngineParamIndex, ~0u);
 
     // The output table of slot 0 holds the volume (saved in state: read at every read-back).
     const auto& tables = rig.mManager.SwapOutputTables();
-    ASSERT_EQ(tables[0].mProcessorId, kLumo);
+    ASSERT_EQ(tables[0].mProcessorId, kBindingTestsLumo);
     ASSERT_EQ(tables[0].mFirst.size(), 1u);
-    EXPECT_EQ(tables[0].mFirst[0].mEngineIndex, kVolumeIndex);
+    EXPECT_EQ(tables[0].mFirst[0].mEngineIndex, kBindingTestsVolumeIndex);
 
     // A second pass over the same instance binds nothing again.
     log.Clear();
@@ -173,15 +173,15 @@ TEST(PlugInsManagerCache, KeepsMainInstancesAndReleasesOthersByBudgetAndLimits)
 {
     BindingRig rig;
     PlugInsManager& manager = rig.mManager;
-    ASSERT_EQ(manager.CountInstances(kLumo), 1u);
+    ASSERT_EQ(manager.CountInstances(kBindingTestsLumo), 1u);
 
     // The main processor's instances are cached even without a budget.
     EXPECT_TRUE(manager.PutProcessorInstanceInSlot(0, -1, PlugInsManager::kProductInstrumentId));
-    EXPECT_EQ(manager.GetCache().Count(kLumo), 1u);
+    EXPECT_EQ(manager.GetCache().Count(kBindingTestsLumo), 1u);
     PlugInHandler* cached = manager.GetCache().GetOrder().front()->second.mHandler.get();
 
     // Taking it back reuses the cached engine: nothing is created.
-    EXPECT_TRUE(manager.PutProcessorInstanceInSlot(0, kLumo, PlugInsManager::kProductInstrumentId));
+    EXPECT_TRUE(manager.PutProcessorInstanceInSlot(0, kBindingTestsLumo, PlugInsManager::kProductInstrumentId));
     EXPECT_EQ(manager.GetMainInstance(0).mHandler.get(), cached);
     EXPECT_EQ(manager.GetCache().Size(), 0u);
 
@@ -191,11 +191,11 @@ TEST(PlugInsManagerCache, KeepsMainInstancesAndReleasesOthersByBudgetAndLimits)
 
     // Preloading fills the cache up to the preload count, within the budget.
     manager.SetEngineCacheBudget(3);
-    manager.SetEngineCacheLimits({{kLumo, EngineCacheLimits{5, 2}}});
+    manager.SetEngineCacheLimits({{kBindingTestsLumo, EngineCacheLimits{5, 2}}});
     manager.InitializeEngineCache();
-    EXPECT_EQ(manager.GetEngineCacheLimits(kLumo).mPreloadCount, 2u) << "lowered to the maximum";
-    EXPECT_EQ(manager.CountInstances(kLumo), 2u);
-    EXPECT_EQ(manager.GetCache().Count(kLumo), 1u);
+    EXPECT_EQ(manager.GetEngineCacheLimits(kBindingTestsLumo).mPreloadCount, 2u) << "lowered to the maximum";
+    EXPECT_EQ(manager.CountInstances(kBindingTestsLumo), 2u);
+    EXPECT_EQ(manager.GetCache().Count(kBindingTestsLumo), 1u);
 
     // A budget of 0 empties the cache at once.
     manager.SetEngineCacheBudget(0);
@@ -208,11 +208,11 @@ TEST(PlugInsManagerCache, EvictsTheOldestInstanceAboveItsPreloadCountAndDestroys
     BindingRig rig;
     PlugInsManager& manager = rig.mManager;
     manager.SetEngineCacheBudget(2);
-    manager.SetEngineCacheLimits({{kLumo, EngineCacheLimits{0, 4}}});
+    manager.SetEngineCacheLimits({{kBindingTestsLumo, EngineCacheLimits{0, 4}}});
     ProcessorInstance first;
     ProcessorInstance second;
-    ASSERT_TRUE(manager.CreateInstanceInSlot(first, kLumo, PlugInsManager::kProductInstrumentId, false));
-    ASSERT_TRUE(manager.CreateInstanceInSlot(second, kLumo, PlugInsManager::kProductInstrumentId, false));
+    ASSERT_TRUE(manager.CreateInstanceInSlot(first, kBindingTestsLumo, PlugInsManager::kProductInstrumentId, false));
+    ASSERT_TRUE(manager.CreateInstanceInSlot(second, kBindingTestsLumo, PlugInsManager::kProductInstrumentId, false));
     PlugInHandler* secondHandler = second.mHandler.get();
     EXPECT_TRUE(manager.AddToCacheOrDestroy(std::move(first)));
     // Slot 0 and one cached instance fill the budget: the oldest cached one makes room.
@@ -226,9 +226,9 @@ TEST(PlugInsManagerCache, EvictsTheOldestInstanceAboveItsPreloadCountAndDestroys
 
     // With every processor at its preload count nothing is evicted; the main processor's
     // instance is cached all the same.
-    manager.SetEngineCacheLimits({{kLumo, EngineCacheLimits{4, 4}}});
+    manager.SetEngineCacheLimits({{kBindingTestsLumo, EngineCacheLimits{4, 4}}});
     ProcessorInstance third;
-    ASSERT_TRUE(manager.CreateInstanceInSlot(third, kLumo, PlugInsManager::kProductInstrumentId, false));
+    ASSERT_TRUE(manager.CreateInstanceInSlot(third, kBindingTestsLumo, PlugInsManager::kProductInstrumentId, false));
     EXPECT_FALSE(manager.EvictFromCache());
     EXPECT_TRUE(manager.AddToCacheOrDestroy(std::move(third)));
     EXPECT_EQ(manager.GetCache().Size(), 2u);

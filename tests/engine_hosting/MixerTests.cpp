@@ -24,7 +24,7 @@ namespace
 {
 
 constexpr int32_t kLumo = 2;   // processor id of the engine in the test descriptors
-constexpr uint32_t kTotal = 12000;
+constexpr uint32_t kMixerTestsTotal = 12000;
 
 struct Note
 {
@@ -33,7 +33,7 @@ struct Note
     uint8_t mPitch;
 };
 
-constexpr Note kNotes[] = {{130, true, 60}, {1001, true, 67}, {3000, false, 60}, {4096, true, 72}, {8000, false, 67}};
+constexpr Note kMixerTestsNotes[] = {{130, true, 60}, {1001, true, 67}, {3000, false, 60}, {4096, true, 72}, {8000, false, 67}};
 // Velocity 100 after the host's float travels through x 127 and truncation.
 constexpr float kVelocity = 100.5f / 127.0f;
 
@@ -139,7 +139,7 @@ std::vector<std::vector<float>> RenderReference(PlugInHandler& ioHandler, uint32
     for (uint32_t start = 0; start < inTotal; start += inHostFrames)
     {
         block.Begin(inHostFrames);
-        for (const Note& n : kNotes)
+        for (const Note& n : kMixerTestsNotes)
             if (n.mFrame >= start && n.mFrame < start + inHostFrames)
                 block.AddMidi(n.mOn ? 0x90 : 0x80, n.mPitch, n.mOn ? 100 : 0, static_cast<int32_t>(n.mFrame - start));
         EXPECT_TRUE(ioHandler.Process(block.Data()));
@@ -157,7 +157,7 @@ std::vector<std::vector<float>> RenderMixer(MixerRig& ioRig, uint32_t inHostFram
     for (uint32_t start = 0; start < inTotal; start += inHostFrames)
     {
         Vst::ProcessData& data = block.Begin(inHostFrames);
-        for (const Note& n : kNotes)
+        for (const Note& n : kMixerTestsNotes)
             if (n.mFrame >= start && n.mFrame < start + inHostFrames)
                 block.AddNote(n, static_cast<int32_t>(n.mFrame - start));
         EXPECT_TRUE(ioRig.mMixer->Process(data, ioRig.mSwap));
@@ -186,13 +186,13 @@ TEST_P(MixerHostBlocks, SlotZeroSoundsAsTheEngineDrivenDirectly)
     const uint32_t H = GetParam();
     MixerRig rig;
     ProcessorInstance reference = rig.MakeReference();
-    const auto expected = RenderReference(*reference.mHandler, H, kTotal);
+    const auto expected = RenderReference(*reference.mHandler, H, kMixerTestsTotal);
     ASSERT_GT(Peak(expected[0]), 1e-3f) << "the reference render is silent";
 
     // Allocation-free rendering is checked by the threaded test, where logging stays off.
-    const auto actual = RenderMixer(rig, H, kTotal);
+    const auto actual = RenderMixer(rig, H, kMixerTestsTotal);
     for (uint32_t c = 0; c < 2; ++c)
-        for (uint32_t t = 0; t < kTotal; ++t)
+        for (uint32_t t = 0; t < kMixerTestsTotal; ++t)
             ASSERT_EQ(actual[c][t], expected[c][t]) << "channel " << c << " frame " << t;
 }
 

@@ -17,7 +17,7 @@ using namespace Corvane::engine::ArpParam;
 
 namespace {
 
-constexpr uint32_t kBlock = 64;
+constexpr uint32_t kArpeggiatorTestsBlock = 64;
 constexpr uint8_t C4 = 60, E4 = 64, G4 = 67, C5 = 72, E5 = 76;
 
 struct Event
@@ -33,7 +33,7 @@ protected:
     {
         arp.ApplyProductSettings();
         arp.SetParameterPlainValue(dsp::IGenerator::kRateUnSynced, 10.0f); // a step every 4800 samples
-        arp.SetUpAndReset(kBlock, 48000.0f);
+        arp.SetUpAndReset(kArpeggiatorTestsBlock, 48000.0f);
         in.Init();
         out.Init();
         Own(ArpSeqMode, 1.0f);
@@ -44,7 +44,7 @@ protected:
     dsp::ProcessArgs Args(uint8_t playing = 0)
     {
         dsp::ProcessArgs args;
-        args.mNumSamples = kBlock;
+        args.mNumSamples = kArpeggiatorTestsBlock;
         args.mTempo = 120.0f;
         args.mPlaying = playing;
         args.mInputEvents = &in;

@@ -15,8 +15,8 @@ using namespace Corvane::dsp;
 
 namespace {
 
-constexpr float kRate = 48000.0f;
-constexpr uint32_t kBlock = 64;
+constexpr float kFunctionTestsRate = 48000.0f;
+constexpr uint32_t kFunctionTestsBlock = 64;
 using Generator = FunctionGenerator<16u, false>;
 using Envelope = MultiPointEnvelope<16u>;
 
@@ -131,11 +131,11 @@ TEST(FunctionGeneratorTest, SmoothLimitsTheSlewAndGateOutMarksCycleStarts)
     g.SetParameterPlainValue(IGenerator::kMode, 1.0f);
     g.SetParameterPlainValue(IGenerator::kRateUnSynced, 0.5f); // the step at t = 1 s
     g.SetParameterValue(Generator::kSmooth, 1.0f);
-    g.SetUpAndReset(kBlock, kRate);
-    std::vector<float> out(kBlock), all;
+    g.SetUpAndReset(kFunctionTestsBlock, kFunctionTestsRate);
+    std::vector<float> out(kFunctionTestsBlock), all;
     float* outs[1] = {out.data()};
     ProcessArgs args;
-    args.mNumSamples = kBlock;
+    args.mNumSamples = kFunctionTestsBlock;
     args.mOutputs = outs;
     args.mNumOutputs = 1;
     std::vector<float> gateOut;
@@ -175,10 +175,10 @@ TEST(FunctionGeneratorTest, ListenersHearEveryParameterWriteAndAreUnlinked)
         EXPECT_EQ(recorder.calls[0], std::make_pair(Generator::kSmooth, 0.5f));
         EXPECT_EQ(recorder.calls[1], std::make_pair(Generator::kBipolar, 1.0f));
         ProcessArgs args;
-        g.SetUpAndReset(kBlock, kRate);
-        std::vector<float> out(kBlock);
+        g.SetUpAndReset(kFunctionTestsBlock, kFunctionTestsRate);
+        std::vector<float> out(kFunctionTestsBlock);
         float* outs[1] = {out.data()};
-        args.mNumSamples = kBlock;
+        args.mNumSamples = kFunctionTestsBlock;
         args.mOutputs = outs;
         args.mNumOutputs = 1;
         recorder.calls.clear();
@@ -199,8 +199,8 @@ protected:
         SetPoints(env, {{0, 0}, {0.2f, 1}, {0.5f, 0.5f}, {0.8f, 0}});
         env.SetParameterPlainValue(Envelope::kSustainPoint, 3.0f);
         env.SetParameterPlainValue(IGenerator::kRateUnSynced, 1.0f); // position = seconds
-        env.SetUpAndReset(kBlock, kRate);
-        args.mNumSamples = kBlock;
+        env.SetUpAndReset(kFunctionTestsBlock, kFunctionTestsRate);
+        args.mNumSamples = kFunctionTestsBlock;
         outs[0] = block.data();
         args.mOutputs = outs;
         args.mNumOutputs = 1;
@@ -209,17 +209,17 @@ protected:
     std::vector<float> Render(double seconds)
     {
         std::vector<float> v;
-        for (double t = 0; t < seconds * kRate; t += kBlock)
+        for (double t = 0; t < seconds * kFunctionTestsRate; t += kFunctionTestsBlock)
         {
             RunModule(env, args);
             v.insert(v.end(), block.begin(), block.end());
         }
         return v;
     }
-    float At(const std::vector<float>& v, double t) { return v[size_t(t * kRate)]; }
+    float At(const std::vector<float>& v, double t) { return v[size_t(t * kFunctionTestsRate)]; }
 
     Envelope env{"Osc1_Function3", {}};
-    std::vector<float> block = std::vector<float>(kBlock);
+    std::vector<float> block = std::vector<float>(kFunctionTestsBlock);
     float* outs[1];
     ProcessArgs args;
 };
@@ -272,7 +272,7 @@ TEST_F(EnvelopeTest, LoopsBetweenLoopStartAndSustainWhileHeld)
     for (double t : {0.35, 0.65, 0.95, 1.25})
         EXPECT_NEAR(At(v, t), 0.75f, 0.01f) << t;
     float lo = 1, hi = 0;
-    for (size_t i = size_t(0.3 * kRate); i < v.size(); ++i)
+    for (size_t i = size_t(0.3 * kFunctionTestsRate); i < v.size(); ++i)
     {
         lo = std::min(lo, v[i]);
         hi = std::max(hi, v[i]);

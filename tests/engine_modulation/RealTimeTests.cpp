@@ -20,12 +20,12 @@ using namespace Corvane::dsp;
 
 namespace {
 
-constexpr uint32_t kBlock = 64;
+constexpr uint32_t kRealTimeTestsBlock = 64;
 
 TEST(RealTimeTest, ModulationBlockPathDoesNotAllocate)
 {
     LumoModulations matrix;
-    matrix.Configure(kBlock, 48000.0f);
+    matrix.Configure(kRealTimeTestsBlock, 48000.0f);
     for (uint32_t r = 0; r < 1624; r += 7)
         matrix.SetParameterValue(r, 0.8f);
 
@@ -34,30 +34,30 @@ TEST(RealTimeTest, ModulationBlockPathDoesNotAllocate)
     lfo.SetParameterPlainValue(LFO::kFade, 0.5f);
     lfo.SetParameterPlainValue(LFO::kWaveform, 5.0f);
     lfo.SetParameterPlainValue(LFO::kSmooth, 0.01f);
-    lfo.SetUpAndReset(kBlock, 48000.0f);
+    lfo.SetUpAndReset(kRealTimeTestsBlock, 48000.0f);
     SampleAndHold sh("SampleAndHold", 3u);
-    sh.SetUpAndReset(kBlock, 48000.0f);
+    sh.SetUpAndReset(kRealTimeTestsBlock, 48000.0f);
     NoiseGenerator noise(9);
     noise.SetParameterPlainValue(NoiseGenerator::kNoiseType, 5.0f);
-    noise.SetUpAndReset(kBlock, 48000.0f);
+    noise.SetUpAndReset(kRealTimeTestsBlock, 48000.0f);
     MultiPointEnvelope<16u> env("Osc1_Function3", {});
-    env.SetUpAndReset(kBlock, 48000.0f);
+    env.SetUpAndReset(kRealTimeTestsBlock, 48000.0f);
     Combinate comb("Combinate1");
     comb.SetParameterPlainValue(Combinate::kOperation, 8.0f);
-    comb.SetUpAndReset(kBlock, 48000.0f);
+    comb.SetUpAndReset(kRealTimeTestsBlock, 48000.0f);
     engine::ArpSeq<1u> arp(1u);
     arp.ApplyProductSettings();
     arp.SetParameterPlainValue(IGenerator::kRateUnSynced, 50.0f);
-    arp.SetUpAndReset(kBlock, 48000.0f);
+    arp.SetUpAndReset(kRealTimeTestsBlock, 48000.0f);
     arp.SetParameterPlainValue(engine::ArpSeq<1u>::kOwnBase + engine::ArpParam::ArpSeqMode, 1.0f);
     arp.SetParameterPlainValue(engine::ArpSeq<1u>::kOwnBase + engine::ArpParam::ArpMode, 5.0f);
     arp.SetParameterPlainValue(engine::ArpSeq<1u>::kOwnBase + engine::ArpParam::OctaveRepeat, 4.0f);
 
-    std::vector<float> outL(kBlock), outR(kBlock), rows(4 * (kBlock + 4), 0.0f);
+    std::vector<float> outL(kRealTimeTestsBlock), outR(kRealTimeTestsBlock), rows(4 * (kRealTimeTestsBlock + 4), 0.0f);
     float* outs[2] = {outL.data(), outR.data()};
     float* ins[4];
     for (int i = 0; i < 4; ++i)
-        ins[i] = rows.data() + i * (kBlock + 4) + 4;
+        ins[i] = rows.data() + i * (kRealTimeTestsBlock + 4) + 4;
     Processor::EventQueue in, out;
     in.Init();
     out.Init();
@@ -66,7 +66,7 @@ TEST(RealTimeTest, ModulationBlockPathDoesNotAllocate)
     for (int b = 0; b < 400; ++b)
     {
         ProcessArgs args;
-        args.mNumSamples = kBlock;
+        args.mNumSamples = kRealTimeTestsBlock;
         args.mTempo = 120.0f;
         matrix.StartVoice(uint32_t(b % 32), 0.5f);
         matrix.MarkSourceChanged(13);
@@ -100,7 +100,7 @@ TEST(RealTimeTest, ModulationBlockPathDoesNotAllocate)
             for (uint8_t n = 0; n < 64; ++n)
                 in.PushMidi(0x80, n, 0);
         ProcessArgs arpArgs;
-        arpArgs.mNumSamples = kBlock;
+        arpArgs.mNumSamples = kRealTimeTestsBlock;
         arpArgs.mTempo = 120.0f;
         arpArgs.mInputEvents = &in;
         arpArgs.mOutputEvents = &out;

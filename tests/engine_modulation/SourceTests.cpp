@@ -14,8 +14,8 @@ using namespace Corvane::dsp;
 
 namespace {
 
-constexpr float kRate = 48000.0f;
-constexpr uint32_t kBlock = 64;
+constexpr float kSourceTestsRate = 48000.0f;
+constexpr uint32_t kSourceTestsBlock = 64;
 constexpr double kPi = 3.14159265358979323846;
 
 // Runs a module block by block and collects output 0 (and output 1).
@@ -24,9 +24,9 @@ struct Renderer
     explicit Renderer(uint32_t outputs = 2, uint32_t inputs = 0) : numOutputs(outputs), numInputs(inputs)
     {
         for (auto& b : out)
-            b.assign(kBlock, 0.0f);
+            b.assign(kSourceTestsBlock, 0.0f);
         for (auto& row : rows)
-            row.assign(kBlock + 4, 0.0f);
+            row.assign(kSourceTestsBlock + 4, 0.0f);
         for (uint32_t i = 0; i < 4; ++i)
             inPtr[i] = rows[i].data() + 4;
     }
@@ -34,7 +34,7 @@ struct Renderer
     {
         float* outs[2] = {out[0].data(), out[1].data()};
         ProcessArgs args;
-        args.mNumSamples = kBlock;
+        args.mNumSamples = kSourceTestsBlock;
         args.mTempo = 120.0f;
         args.mOutputs = outs;
         args.mNumOutputs = numOutputs;
@@ -46,7 +46,7 @@ struct Renderer
     }
     void Seconds(Module& m, double s)
     {
-        for (double t = 0; t < s * kRate; t += kBlock)
+        for (double t = 0; t < s * kSourceTestsRate; t += kSourceTestsBlock)
             Block(m);
     }
     // Sets input row i to a constant, marked as modulated.
@@ -67,7 +67,7 @@ std::unique_ptr<LFO> MakeLfo(int32_t shape, float hz)
     auto lfo = std::make_unique<LFO>("LFO", 1234u);
     lfo->SetParameterPlainValue(IGenerator::kRateUnSynced, hz);
     lfo->SetParameterPlainValue(LFO::kWaveform, float(shape));
-    lfo->SetUpAndReset(kBlock, kRate);
+    lfo->SetUpAndReset(kSourceTestsBlock, kSourceTestsRate);
     return lfo;
 }
 
@@ -145,7 +145,7 @@ TEST(LfoTest, RandomStepWithNegatedRightChannel)
     lfo->SetParameterValue(IGenerator::kControlRate, 1.0f);
     lfo->SetParameterValue(LFO::kStereo, 1.0f);
     lfo->SetParameterPlainValue(LFO::kSnHStereoMode, 1.0f);
-    lfo->SetUpAndReset(kBlock, kRate);
+    lfo->SetUpAndReset(kSourceTestsBlock, kSourceTestsRate);
     Renderer r;
     int changes = 0;
     float previous = 0.0f;
@@ -176,7 +176,7 @@ TEST(LfoTest, FadeInFollowsTheExponentialCurveAndZeroEndsIt)
     auto expected = [](double t) { return (std::exp(10.0 * std::min(1.0, t / 0.5)) - 1.0) / 22025.5; };
     for (double t : {0.1, 0.25, 0.4, 0.55})
     {
-        const size_t i = size_t(t * kRate);
+        const size_t i = size_t(t * kSourceTestsRate);
         EXPECT_NEAR(std::fabs(r.left[i]), expected(t), 2e-3 * expected(t) + 1e-5) << t;
     }
     lfo->Initialize(false);
@@ -200,7 +200,7 @@ TEST(LumoVLfoTest, StopsAfterItsCycleCountUntilTheNextRestart)
         lfo.SetParameterPlainValue(IGenerator::kRateUnSynced, 10.0f);
         lfo.SetParameterPlainValue(LFO::kWaveform, LFO::kSquare);
         lfo.SetParameterPlainValue(Processor::LumoVLfo::kRetrigCount, c.count);
-        lfo.SetUpAndReset(kBlock, kRate);
+        lfo.SetUpAndReset(kSourceTestsBlock, kSourceTestsRate);
         Renderer r;
         r.Block(lfo);
         lfo.Initialize(false); // key retrigger
@@ -212,7 +212,7 @@ TEST(LumoVLfoTest, StopsAfterItsCycleCountUntilTheNextRestart)
                 lastSounding = i;
         // The whole block in which the count is reached is already silent.
         EXPECT_LE(lastSounding + 1, c.soundingSamples);
-        EXPECT_GT(lastSounding + 1 + kBlock, c.soundingSamples);
+        EXPECT_GT(lastSounding + 1 + kSourceTestsBlock, c.soundingSamples);
         EXPECT_FALSE(lfo.mRunning);
 
         lfo.SetParameterValue(Processor::LumoVLfo::kRetrigCount, 1.0f); // 9: does not restart it
@@ -230,7 +230,7 @@ TEST(LumoVLfoTest, UnlimitedCountNeverStops)
     Processor::LumoVLfo lfo("LFO2");
     lfo.SetParameterPlainValue(IGenerator::kRateUnSynced, 40.0f);
     lfo.SetParameterPlainValue(LFO::kWaveform, LFO::kSquare);
-    lfo.SetUpAndReset(kBlock, kRate);
+    lfo.SetUpAndReset(kSourceTestsBlock, kSourceTestsRate);
     EXPECT_EQ(lfo.GetParameterPlainValue(Processor::LumoVLfo::kRetrigCount), 9.0f);
     Renderer r;
     r.Seconds(lfo, 2.0);
@@ -250,7 +250,7 @@ double BandPowerDb(const std::vector<float>& x, double f, size_t frame = 4096)
         // Average a few neighbouring bins to steady the estimate.
         for (int db = -2; db <= 2; ++db)
         {
-            const double bin = std::round(f * frame / kRate) + db;
+            const double bin = std::round(f * frame / kSourceTestsRate) + db;
             double re = 0, im = 0;
             for (size_t n = 0; n < frame; ++n)
             {
@@ -265,9 +265,9 @@ double BandPowerDb(const std::vector<float>& x, double f, size_t frame = 4096)
     return 10 * std::log10(sum / double(frames));
 }
 
-std::vector<float> RenderNoise(NoiseGenerator& g, size_t samples, float sampleRate = kRate)
+std::vector<float> RenderNoise(NoiseGenerator& g, size_t samples, float sampleRate = kSourceTestsRate)
 {
-    g.SetUpAndReset(kBlock, sampleRate);
+    g.SetUpAndReset(kSourceTestsBlock, sampleRate);
     Renderer r(1);
     while (r.left.size() < samples)
         r.Block(g);
@@ -320,13 +320,13 @@ TEST(NoiseTest, BandCountAndBlueGainByRate)
     for (const auto& c : cases)
     {
         NoiseGenerator g(1);
-        g.Configure(kBlock, c.fs);
+        g.Configure(kSourceTestsBlock, c.fs);
         EXPECT_EQ(g.mBandCount, c.bands) << c.fs;
     }
     NoiseGenerator g(1);
-    g.Configure(kBlock, 44100.0f);
+    g.Configure(kSourceTestsBlock, 44100.0f);
     EXPECT_FLOAT_EQ(g.mBlueGain, 0.4216965f);
-    g.Configure(kBlock, 48000.0f);
+    g.Configure(kSourceTestsBlock, 48000.0f);
     EXPECT_NEAR(g.mBlueGain, 0.4216965f * std::exp2(0.3479159f), 1e-5);
 }
 
@@ -357,7 +357,7 @@ TEST(NoiseTest, SameSeedSameStreamAndBlendEndsMatchTheColours)
 std::unique_ptr<SampleAndHold> MakeSampleAndHold()
 {
     auto sh = std::make_unique<SampleAndHold>("SampleAndHold", 5u);
-    sh->SetUpAndReset(kBlock, kRate);
+    sh->SetUpAndReset(kSourceTestsBlock, kSourceTestsRate);
     return sh;
 }
 
@@ -414,7 +414,7 @@ TEST(SampleAndHoldTest, ExponentialGlideCoversAlmostAllWithinItsTime)
         r.SetRow(0, c.target);
         sh->SetParameterValue(IGenerator::kGateIn, 1.0f);
         r.Seconds(*sh, 0.1);
-        const size_t at = size_t(c.seconds * kRate) - 1;
+        const size_t at = size_t(c.seconds * kSourceTestsRate) - 1;
         EXPECT_NEAR(r.left[at] / c.target, 1.0 - std::exp(-5.0), 2e-3);
     }
 }
@@ -425,7 +425,7 @@ TEST(SampleAndHoldTest, ClockedGateOutAndRandomTargets)
     sh->SetParameterValue(SampleAndHold::kUseClock, 1.0f);
     sh->SetParameterValue(SampleAndHold::kUseWhiteNoise, 1.0f);
     sh->SetParameterPlainValue(IGenerator::kRateUnSynced, 10.0f);
-    sh->SetUpAndReset(kBlock, kRate);
+    sh->SetUpAndReset(kSourceTestsBlock, kSourceTestsRate);
     XorShift32 reference(77u);
     reference.Next(); // the draw of Initialize
     Renderer r(1, 4);

@@ -16,7 +16,7 @@ using namespace Corvane::JuceCorvaneLib;
 namespace
 {
 
-constexpr int64_t kMs = 1000000;
+constexpr int64_t kMultiStepAnimatorTestsMs = 1000000;
 
 struct SignalJournal : DeclarativeUI::Slots
 {
@@ -71,13 +71,13 @@ protected:
     }
     void TickAt(MultipleStepComponentAnimator& ioAnimator, int64_t inMilliseconds)
     {
-        mNow = kStart + inMilliseconds * kMs;
+        mNow = kStart + inMilliseconds * kMultiStepAnimatorTestsMs;
         ioAnimator.timerCallback();
     }
     // Where the card is drawn (its bounds through its transform).
     juce::Point<int> Drawn() const { return Find("Card")->getBoundsInParent().getPosition(); }
 
-    static constexpr int64_t kStart = 1000 * kMs;
+    static constexpr int64_t kStart = 1000 * kMultiStepAnimatorTestsMs;
     int64_t mNow = kStart;
     SignalJournal mJournal;
 };

@@ -15,7 +15,7 @@ using namespace Corvane::JuceCorvaneLib;
 
 namespace
 {
-constexpr int32_t kA = 1001, kB = 1002;
+constexpr int32_t kMidiConfigManagerTestsA = 1001, kMidiConfigManagerTestsB = 1002;
 
 MidiAssignmentConfig Config(const std::string& inName, bool inFactory)
 {
@@ -106,10 +106,10 @@ TEST_F(ManagerFixture, SelectingTheSameNameAgainKeepsTheTakeoverMemory)
 TEST_F(ManagerFixture, AnUnknownFallbackNameLeavesOnlyTheCurrentConfiguration)
 {
     MidiAssignmentConfig pad = Config("Pad", true);
-    pad.AssignCC(20, 0, kA, false, false);
+    pad.AssignCC(20, 0, kMidiConfigManagerTestsA, false, false);
     Store(manager, pad, true);
     manager.SetCurrentFallbackMidiConfigName("Pad");
-    EXPECT_EQ(manager.GetCCAssignment(20, 0, true).paramId, kA);
+    EXPECT_EQ(manager.GetCCAssignment(20, 0, true).paramId, kMidiConfigManagerTestsA);
     EXPECT_EQ(listener.fallbackChanged, 1);
     manager.SetCurrentFallbackMidiConfigName("Nothing");
     EXPECT_EQ(manager.GetCurrentFallbackMidiConfigName(), "");
@@ -124,35 +124,35 @@ TEST_F(ManagerFixture, TheLookupChoosesBetweenFallbackAndCurrentConfiguration)
         bool readOnly, preferCurrent;
         int32_t expected;
     };
-    for (const Case& c : {Case{"Generic 9 Knobs + 9 Faders", false, false, kB},
-                          Case{"Generic 9 Knobs + 9 Faders", true, false, kA},
-                          Case{"Generic 9 Knobs + 9 Faders", true, true, kB},
-                          Case{"Generic 9 Knobs + 9 Faders", false, true, kB}, Case{"Kibo 3", false, false, kA},
-                          Case{"Kibo 3", false, true, kB}})
+    for (const Case& c : {Case{"Generic 9 Knobs + 9 Faders", false, false, kMidiConfigManagerTestsB},
+                          Case{"Generic 9 Knobs + 9 Faders", true, false, kMidiConfigManagerTestsA},
+                          Case{"Generic 9 Knobs + 9 Faders", true, true, kMidiConfigManagerTestsB},
+                          Case{"Generic 9 Knobs + 9 Faders", false, true, kMidiConfigManagerTestsB}, Case{"Kibo 3", false, false, kMidiConfigManagerTestsA},
+                          Case{"Kibo 3", false, true, kMidiConfigManagerTestsB}})
     {
         SCOPED_TRACE(std::string(c.fallbackName) + (c.readOnly ? " read-only" : "") +
                      (c.preferCurrent ? " preferring current" : ""));
         TestManager m;
         MidiAssignmentConfig fallback = Config(c.fallbackName, true);
         fallback.readOnly = c.readOnly;
-        fallback.AssignCC(20, 0, kA, false, false);
+        fallback.AssignCC(20, 0, kMidiConfigManagerTestsA, false, false);
         Store(m, fallback, true);
         MidiAssignmentConfig current = Config("Mine", false);
-        current.AssignCC(20, 0, kB, false, false);
+        current.AssignCC(20, 0, kMidiConfigManagerTestsB, false, false);
         Store(m, current);
         m.SetCurrentMidiConfigName({"Mine", false});
         m.SetCurrentFallbackMidiConfigName(c.fallbackName);
         m.SetPreferCurrentConfig(c.preferCurrent);
         EXPECT_EQ(m.GetCCAssignment(20, 0, true).paramId, c.expected);
         EXPECT_EQ(m.LookUpCCAssignment(1, 20, 0).paramId, c.expected);
-        EXPECT_EQ(m.GetCCAssignment(20, 0, false).paramId, kB);
+        EXPECT_EQ(m.GetCCAssignment(20, 0, false).paramId, kMidiConfigManagerTestsB);
     }
 }
 
 TEST_F(ManagerFixture, AnIgnoredFallbackControllerDrivesNothing)
 {
     MidiAssignmentConfig fallback = Config("Kibo 3", true);
-    fallback.AssignCC(30, 0, kA, true, false);
+    fallback.AssignCC(30, 0, kMidiConfigManagerTestsA, true, false);
     Store(manager, fallback, true);
     manager.SetCurrentFallbackMidiConfigName("Kibo 3");
     const MidiCCAssignmentInfo info = manager.GetCCAssignment(30, 0, true);
@@ -163,7 +163,7 @@ TEST_F(ManagerFixture, AnIgnoredFallbackControllerDrivesNothing)
 
 TEST_F(ManagerFixture, CurrentConfigurationEntriesWithoutTakeoverUseTheGlobalMode)
 {
-    manager.SetMIDICCAssigned(kA, 20, 0, false);
+    manager.SetMIDICCAssigned(kMidiConfigManagerTestsA, 20, 0, false);
     manager.SetGlobalTakeoverMode(kTakeoverScale);
     EXPECT_EQ(manager.GetCCAssignment(20, 0, true).takeover, kTakeoverScale);
     EXPECT_EQ(manager.LookUpCCAssignment(0, 20, 0).takeover, kTakeoverScale);
@@ -180,8 +180,8 @@ TEST_F(ManagerFixture, CurrentConfigurationEntriesWithoutTakeoverUseTheGlobalMod
 
 TEST_F(ManagerFixture, LearningAssignsTheControllerAndTellsTheListeners)
 {
-    EXPECT_TRUE(manager.SetMIDICCAssigned(kA, 129, 15, false));
-    EXPECT_EQ(manager.GetCCAssignment(129, 15, false).paramId, kA);
+    EXPECT_TRUE(manager.SetMIDICCAssigned(kMidiConfigManagerTestsA, 129, 15, false));
+    EXPECT_EQ(manager.GetCCAssignment(129, 15, false).paramId, kMidiConfigManagerTestsA);
     EXPECT_TRUE(manager.GetCurrentMidiConfig(false).modified);
     ASSERT_EQ(listener.assigned.size(), 1u);
     EXPECT_EQ(listener.assigned[0].cc, 129);
@@ -189,24 +189,24 @@ TEST_F(ManagerFixture, LearningAssignsTheControllerAndTellsTheListeners)
 
     // The reports end in the logic error while the category logs at every level.
     Corvane::Test::LogCapture log({"internal"}, "midi_manager_learn");
-    EXPECT_THROW(manager.SetMIDICCAssigned(kA, 130, 0, false), std::logic_error);
+    EXPECT_THROW(manager.SetMIDICCAssigned(kMidiConfigManagerTestsA, 130, 0, false), std::logic_error);
     EXPECT_TRUE(log.Contains("assert fail  => false"));
-    EXPECT_THROW(manager.SetMIDICCAssigned(kA, 20, 16, false), std::logic_error);
+    EXPECT_THROW(manager.SetMIDICCAssigned(kMidiConfigManagerTestsA, 20, 16, false), std::logic_error);
     EXPECT_EQ(listener.assigned.size(), 1u);
 }
 
 TEST_F(ManagerFixture, UnassigningAParameterRemovesEachExclusiveController)
 {
     MidiAssignmentConfig& config = manager.GetCurrentMidiConfig(false);
-    config.AssignCC(20, 0, kA, false, false);
+    config.AssignCC(20, 0, kMidiConfigManagerTestsA, false, false);
     config.FindCC(20, 0)->nonExclusive = false;
-    config.paramAssignments.emplace(kA, MidiParamAssignment{21, 1, kAssignmentCC});
-    config.ccAssignments[MidiAssignmentConfig::CCKey(21, 1)].paramId = kA;
+    config.paramAssignments.emplace(kMidiConfigManagerTestsA, MidiParamAssignment{21, 1, kAssignmentCC});
+    config.ccAssignments[MidiAssignmentConfig::CCKey(21, 1)].paramId = kMidiConfigManagerTestsA;
     manager.PublishLookup();
-    ASSERT_EQ(config.GetParamCCs(kA, false).size(), 2u);
+    ASSERT_EQ(config.GetParamCCs(kMidiConfigManagerTestsA, false).size(), 2u);
 
-    EXPECT_TRUE(manager.SetMIDICCAssigned(kA, -1, -1, false));
-    EXPECT_TRUE(config.GetParamCCs(kA, false).empty());
+    EXPECT_TRUE(manager.SetMIDICCAssigned(kMidiConfigManagerTestsA, -1, -1, false));
+    EXPECT_TRUE(config.GetParamCCs(kMidiConfigManagerTestsA, false).empty());
     ASSERT_EQ(listener.assigned.size(), 2u);
     for (const auto& told : listener.assigned)
     {
@@ -214,7 +214,7 @@ TEST_F(ManagerFixture, UnassigningAParameterRemovesEachExclusiveController)
         EXPECT_EQ(told.max, 0.0f);
     }
     EXPECT_FALSE(manager.LookUpCCAssignment(1, 21, 1).found);
-    EXPECT_FALSE(manager.SetMIDICCAssigned(kA, -1, -1, false));
+    EXPECT_FALSE(manager.SetMIDICCAssigned(kMidiConfigManagerTestsA, -1, -1, false));
 }
 
 TEST_F(ManagerFixture, AssigningResetsTheControllersTakeoverInBothBanks)
@@ -223,7 +223,7 @@ TEST_F(ManagerFixture, AssigningResetsTheControllersTakeoverInBothBanks)
     manager.ApplyTakeover(0, 20, 0, kTakeoverHook, param, 0.2f);
     manager.ApplyTakeover(1, 20, 0, kTakeoverHook, param, 0.3f);
     manager.ApplyTakeover(1, 21, 0, kTakeoverHook, param, 0.3f);
-    manager.SetMIDICCAssigned(kA, 20, 0, false);
+    manager.SetMIDICCAssigned(kMidiConfigManagerTestsA, 20, 0, false);
     EXPECT_EQ(manager.GetTakeoverState(0, 20, 0).lastControllerValue, -1.0f);
     EXPECT_EQ(manager.GetTakeoverState(1, 20, 0).lastControllerValue, -1.0f);
     EXPECT_EQ(manager.GetTakeoverState(1, 21, 0).lastControllerValue, 0.3f);
@@ -285,22 +285,22 @@ TEST_F(ManagerFixture, ControllerModelsChooseTheirDefaultConfiguration)
 TEST_F(ManagerFixture, StoringEditableAssignmentsTakesOnlyEditableEntries)
 {
     MidiAssignmentConfig stored = Config("Kibo 3", true);
-    stored.AssignCC(20, 0, kA, false, false);
+    stored.AssignCC(20, 0, kMidiConfigManagerTestsA, false, false);
     stored.FindCC(20, 0)->editable = true;
-    stored.AssignCC(21, 0, kA + 1, false, false);
-    stored.AssignCC(22, 0, kA + 2, false, false);
+    stored.AssignCC(21, 0, kMidiConfigManagerTestsA + 1, false, false);
+    stored.AssignCC(22, 0, kMidiConfigManagerTestsA + 2, false, false);
     stored.FindCC(22, 0)->editable = true;
     Store(manager, stored, true);
 
     MidiAssignmentConfig edited = Config("Kibo 3", true);
-    edited.AssignCC(20, 0, kB, false, false);
+    edited.AssignCC(20, 0, kMidiConfigManagerTestsB, false, false);
     edited.FindCC(20, 0)->isRelative = 2;   // only 1 means relative
-    edited.AssignCC(21, 0, kB + 1, false, false);
+    edited.AssignCC(21, 0, kMidiConfigManagerTestsB + 1, false, false);
     manager.StoreEditableAssignments({"Kibo 3", true}, edited, true);
     const MidiAssignmentConfig& result = manager.GetFallbackConfigs().front();
-    EXPECT_EQ(result.FindCC(20, 0)->paramId, kB);
+    EXPECT_EQ(result.FindCC(20, 0)->paramId, kMidiConfigManagerTestsB);
     EXPECT_EQ(result.FindCC(20, 0)->isRelative, 0);
-    EXPECT_EQ(result.FindCC(21, 0)->paramId, kA + 1);
+    EXPECT_EQ(result.FindCC(21, 0)->paramId, kMidiConfigManagerTestsA + 1);
     EXPECT_EQ(result.FindCC(22, 0)->paramId, -1);
 }
 
@@ -310,7 +310,7 @@ TEST_F(ManagerFixture, StoringTheCurrentConfigurationFilesItUnderItsUserName)
     manager.StoreCurrentConfig(false);   // not modified: nothing
     EXPECT_EQ(manager.GetMidiConfigCount(), 0);
     manager.SetCurrentMidiConfigName({"Fresh", false});
-    manager.SetMIDICCAssigned(kA, 20, 0, false);
+    manager.SetMIDICCAssigned(kMidiConfigManagerTestsA, 20, 0, false);
     manager.StoreCurrentConfig(false);
     EXPECT_TRUE(log.Contains("Cannot find current midi config in list. A new one will be created."));
     ASSERT_TRUE(manager.HasMidiConfig({"Fresh", false}));
@@ -319,7 +319,7 @@ TEST_F(ManagerFixture, StoringTheCurrentConfigurationFilesItUnderItsUserName)
 
 TEST_F(ManagerFixture, ReadersLookUpAndTakeOverWithoutAllocatingOrLocking)
 {
-    manager.SetMIDICCAssigned(kA, 20, 0, false);
+    manager.SetMIDICCAssigned(kMidiConfigManagerTestsA, 20, 0, false);
     manager.SetGlobalTakeoverMode(kTakeoverHook);
     size_t allocations = 0, locks = 0;
     {

@@ -24,8 +24,8 @@ using namespace ProductTest;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 256;
+constexpr double kButtonBindingTestsRate = 48000.0;
+constexpr int32_t kButtonBindingTestsBlock = 256;
 
 class ButtonBinding : public Corvane::Test::DisplayTest
 {
@@ -44,10 +44,10 @@ std::unique_ptr<Element> Show(const char* inXml, SShared& ioShared, ElementXml& 
 
 TEST_F(ButtonBinding, AClickIsOneEditAndOneUndoStepAndTheButtonsFollowTheHost)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kButtonBindingTestsRate, kButtonBindingTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     const auto historyOpens = UndoHistoryOpens();
-    product.Play(2, kBlock);
+    product.Play(2, kButtonBindingTestsBlock);
     const auto mode = product.mController->GetParamIdFromName("PolyMode");
     const auto effect = product.mController->GetParamIdFromName("FX1_ModuleType");
     ASSERT_TRUE(mode.has_value() && effect.has_value());

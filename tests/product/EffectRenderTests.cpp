@@ -18,9 +18,9 @@ using ProductTest::ProductInProcess;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 256;
-constexpr int kFrames = 282 * kBlock;   // 1.5 s: three short chords, then their tails
+constexpr double kEffectRenderTestsRate = 48000.0;
+constexpr int32_t kEffectRenderTestsBlock = 256;
+constexpr int kFrames = 282 * kEffectRenderTestsBlock;   // 1.5 s: three short chords, then their tails
 
 const char* const kTypes[] = {"Reverb", "Delay", "Chorus", "Phaser", "Flanger", "Filter", "Overdrive",
                               "Compressor", "Bit Crusher"};
@@ -40,20 +40,20 @@ struct Phrase
 // The phrase, with the slot's type set by the host before the first note.
 Phrase RenderPhrase(const std::string& inSlot, int inType)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kEffectRenderTestsRate, kEffectRenderTestsBlock);
     if (!product.mPlugin)
         return {};
     const uint32_t type = IdOf(product, inSlot + "_ModuleType");
-    std::vector<float> left(kBlock), right(kBlock);
+    std::vector<float> left(kEffectRenderTestsBlock), right(kEffectRenderTestsBlock);
     Phrase rendered;
     float* outputs[] = {left.data(), right.data()};
-    for (int done = 0; done < kFrames; done += kBlock)
+    for (int done = 0; done < kFrames; done += kEffectRenderTestsBlock)
     {
         std::vector<MidiMessage> midi;
         std::vector<ParameterChange> changes;
         if (done == 0)
             changes.push_back({type, 0, double(inType) / 9.0});
-        const int block = done / kBlock;
+        const int block = done / kEffectRenderTestsBlock;
         for (int chord = 0; chord < 3; ++chord)
         {
             const uint8_t root = uint8_t(57 + 5 * chord);
@@ -65,7 +65,7 @@ Phrase RenderPhrase(const std::string& inSlot, int inType)
                     midi.push_back({0, {0x80, note, 0}});
             }
         }
-        EXPECT_TRUE(product.mPlugin->Process(midi, changes, outputs, kBlock));
+        EXPECT_TRUE(product.mPlugin->Process(midi, changes, outputs, kEffectRenderTestsBlock));
         rendered.left.insert(rendered.left.end(), left.begin(), left.end());
         rendered.right.insert(rendered.right.end(), right.begin(), right.end());
         product.RunMessageTimers();
@@ -137,7 +137,7 @@ TEST(ProductEffects, EveryTypeAudiblyChangesThePhraseAtItsDefaults)
                 for (size_t i = 0; i < wet.size(); ++i)
                     interleaved.insert(interleaved.end(), {wetPhrase.left[i], wetPhrase.right[i]});
                 Corvane::Test::WriteWav(Corvane::Test::TestAudioPath(std::string("effect-") + kTypes[type - 1]),
-                                        {2, int(kRate), interleaved});
+                                        {2, int(kEffectRenderTestsRate), interleaved});
             }
         }
     }

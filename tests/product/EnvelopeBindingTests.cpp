@@ -26,8 +26,8 @@ using namespace ProductTest;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 256;
+constexpr double kEnvelopeBindingTestsRate = 48000.0;
+constexpr int32_t kEnvelopeBindingTestsBlock = 256;
 
 class EnvelopeBinding : public Corvane::Test::DisplayTest
 {
@@ -36,10 +36,10 @@ class EnvelopeBinding : public Corvane::Test::DisplayTest
 // The level of a middle C from 100 ms to 250 ms after its start: early in a long attack.
 double EarlyLevel(ProductInProcess& ioProduct)
 {
-    ioProduct.Play(2, kBlock, {{0, {0x90, 60, 100}}});
-    ioProduct.Play(17, kBlock);
-    const std::vector<float> early = ioProduct.Play(28, kBlock);
-    ioProduct.Play(40, kBlock, {{0, {0x80, 60, 0}}});
+    ioProduct.Play(2, kEnvelopeBindingTestsBlock, {{0, {0x90, 60, 100}}});
+    ioProduct.Play(17, kEnvelopeBindingTestsBlock);
+    const std::vector<float> early = ioProduct.Play(28, kEnvelopeBindingTestsBlock);
+    ioProduct.Play(40, kEnvelopeBindingTestsBlock, {{0, {0x80, 60, 0}}});
     return Corvane::Test::Rms(early);
 }
 // An ADSR editor on line 1's amplitude envelope, 300 x 100, bound to its four stages and to
@@ -63,10 +63,10 @@ std::unique_ptr<ADSREnvelope> AmpEnvelope(SShared& ioShared, const std::string& 
 
 TEST_F(EnvelopeBinding, DraggingTheAttackIsOneEditOneUndoStepAndASlowerRise)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kEnvelopeBindingTestsRate, kEnvelopeBindingTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     const auto historyOpens = UndoHistoryOpens();
-    product.Play(2, kBlock);
+    product.Play(2, kEnvelopeBindingTestsBlock);
     const auto attack = product.mController->GetParamIdFromName("Osc1_AMPEGADSRAttack");
     ASSERT_TRUE(attack.has_value());
     auto* host = product.mPlugin->GetHostContext();
@@ -112,7 +112,7 @@ TEST_F(EnvelopeBinding, TheFeedbackMarkerSitsOnTheStageTheEngineReports)
 {
     // The product's feedback parameter as the editor binds it: stepped, so the editor accepts it,
     // and read back as the stage the engine reports (1 idle, stage + 2 while the voice plays).
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kEnvelopeBindingTestsRate, kEnvelopeBindingTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     const auto phase = product.mController->GetParamIdFromName("Osc1_AMPEGFeedbackCurrentPhase");
     ASSERT_TRUE(phase.has_value());
@@ -149,7 +149,7 @@ TEST_F(EnvelopeBinding, TheFeedbackMarkerFollowsAPlayedNote)
 {
     // A live host's mode with the editor open: the engine reports the amplitude envelope's stage
     // while a note plays, and the editor's marker follows it through the held note and its release.
-    ProductInProcess product(kRate, kBlock, true);
+    ProductInProcess product(kEnvelopeBindingTestsRate, kEnvelopeBindingTestsBlock, true);
     ASSERT_TRUE(product.mPlugin);
     product.mController->SetGuiVisible(true);
     auto* editController = product.mPlugin->GetController();
@@ -161,10 +161,10 @@ TEST_F(EnvelopeBinding, TheFeedbackMarkerFollowsAPlayedNote)
              {"Osc1_AMPEGMode", 0.5}, {"Osc1_AMPEGADSRAttack", stageTime}, {"Osc1_AMPEGADSRDecay", stageTime},
              {"Osc1_AMPEGADSRSustain", 0.5}, {"Osc1_AMPEGADSRRelease", stageTime}})
         changes.push_back({id(name), 0, value});
-    std::vector<float> left(kBlock), right(kBlock);
+    std::vector<float> left(kEnvelopeBindingTestsBlock), right(kEnvelopeBindingTestsBlock);
     float* outputs[] = {left.data(), right.data()};
-    ASSERT_TRUE(product.mPlugin->Process({}, changes, outputs, kBlock));
-    product.Play(4, kBlock);
+    ASSERT_TRUE(product.mPlugin->Process({}, changes, outputs, kEnvelopeBindingTestsBlock));
+    product.Play(4, kEnvelopeBindingTestsBlock);
 
     EditorBinding binding(product);
     std::unique_ptr<ADSREnvelope> envelope = AmpEnvelope(binding.mShared, R"(
@@ -191,17 +191,17 @@ TEST_F(EnvelopeBinding, TheFeedbackMarkerFollowsAPlayedNote)
         }
         return stage;
     };
-    const auto blocks = [](double inSeconds) { return int(inSeconds * kRate / kBlock); };
+    const auto blocks = [](double inSeconds) { return int(inSeconds * kEnvelopeBindingTestsRate / kEnvelopeBindingTestsBlock); };
 
     EXPECT_EQ(playedStage(), -1);
-    product.Play(blocks(0.1), kBlock, {{0, {0x90, 60, 100}}});
+    product.Play(blocks(0.1), kEnvelopeBindingTestsBlock, {{0, {0x90, 60, 100}}});
     EXPECT_EQ(playedStage(), 1) << "attack";
-    product.Play(blocks(0.2), kBlock);
+    product.Play(blocks(0.2), kEnvelopeBindingTestsBlock);
     EXPECT_EQ(playedStage(), 2) << "decay";
-    product.Play(blocks(0.4), kBlock);
+    product.Play(blocks(0.4), kEnvelopeBindingTestsBlock);
     EXPECT_EQ(playedStage(), 3) << "sustain";
-    product.Play(blocks(0.1), kBlock, {{0, {0x80, 60, 0}}});
+    product.Play(blocks(0.1), kEnvelopeBindingTestsBlock, {{0, {0x80, 60, 0}}});
     EXPECT_EQ(playedStage(), 4) << "release";
-    product.Play(blocks(1.0), kBlock);
+    product.Play(blocks(1.0), kEnvelopeBindingTestsBlock);
     EXPECT_EQ(playedStage(), -1) << "idle";
 }

@@ -16,8 +16,8 @@ using ProductTest::ProductInProcess;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 256;
+constexpr double kFilterCoreLinkTestsRate = 48000.0;
+constexpr int32_t kFilterCoreLinkTestsBlock = 256;
 
 std::string Text(Steinberg::Vst::IEditController& inController, uint32_t inId, double inValue)
 {
@@ -39,7 +39,7 @@ double Told(const std::vector<HostContext::Edit>& inEdits, uint32_t inId)
 
 TEST(ProductFilterCore, EitherSettingOfAPairMovesTheOtherAndTheHostHearsIt)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kFilterCoreLinkTestsRate, kFilterCoreLinkTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     Steinberg::Vst::IEditController& controller = *product.mPlugin->GetController();
     HostContext* host = product.mPlugin->GetHostContext();

@@ -31,8 +31,8 @@ using ProductTest::ProductInProcess;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 256;
+constexpr double kHardwareScreensProductTestsRate = 48000.0;
+constexpr int32_t kHardwareScreensProductTestsBlock = 256;
 // The display action of the controller's description: protocol 3, its global patch id, 0x60.
 const Bytes kDisplayHeader = {0x7F, 0x42, 0x00, 0x40, 0x60};
 
@@ -46,7 +46,7 @@ protected:
         GetControllerServiceFactories().mOutputMidiManager = [this](BaseController& ioController) {
             return MakeControllerOutputMidiManager(ioController, std::make_unique<RecordingFactory>(mRecord));
         };
-        mProduct = std::make_unique<ProductInProcess>(kRate, kBlock);
+        mProduct = std::make_unique<ProductInProcess>(kHardwareScreensProductTestsRate, kHardwareScreensProductTestsBlock);
         ASSERT_TRUE(mProduct->mPlugin);
         mManager = dynamic_cast<OutputHWManager*>(mProduct->mController->GetOutputHWManager());
         ASSERT_NE(mManager, nullptr);
@@ -166,9 +166,9 @@ TEST_F(ProductHardwareScreens, TheShippedScreensShowThePresetAndAMovedKnob)
     // A knob of the controller moves the master volume: the popup shows its value and name.
     const uint32_t volume = *mProduct->mController->GetParamIdFromName("MasterVolume");
     const auto at = uint8_t(std::lround(mProduct->mController->GetParamValue(volume) * 127.0));
-    mProduct->Play(1, kBlock, {{0, {0xB0, 21, at}}});
+    mProduct->Play(1, kHardwareScreensProductTestsBlock, {{0, {0xB0, 21, at}}});
     mRecord.Clear();
-    mProduct->Play(1, kBlock, {{0, {0xB0, 21, 127}}});
+    mProduct->Play(1, kHardwareScreensProductTestsBlock, {{0, {0xB0, 21, 127}}});
     ASSERT_TRUE(Corvane::Test::WaitFor([&] {
         mProduct->RunMessageTimers();
         return mProduct->mController->GetParamValue(volume) == 1.0f;
@@ -469,7 +469,7 @@ TEST_F(ProductHardwareScreens, TheLikeButtonTheLikedFilterAndTheTemporaryPreset)
     mManager->LoadHighlightedPreset();
     // The engine applies it and tells the controller, which shows it on the hardware.
     ASSERT_TRUE(Corvane::Test::WaitFor([&] {
-        mProduct->Play(1, kBlock);
+        mProduct->Play(1, kHardwareScreensProductTestsBlock);
         return presets.GetCurrentPresetData().mId.mName == loaded && !mManager->IsBrowsingOtherPreset();
     }));
     const bool wasLiked = presets.GetCurrentPresetData().mId.mIsFavorite;

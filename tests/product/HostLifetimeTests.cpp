@@ -37,7 +37,7 @@ using Corvane::Test::ChildPass;
 
 namespace
 {
-constexpr double kRate = 48000.0;
+constexpr double kHostLifetimeTestsRate = 48000.0;
 constexpr int32_t kBlock = 512;
 
 // Root mean square of a held note over 0.2 s.
@@ -154,7 +154,7 @@ std::string ThreadName(const std::string& inId)
     if (!module)
         ChildFail(error);
     std::unique_ptr<Vst3Plugin> plugin = Vst3Plugin::Create(*module, nullptr, &error);
-    if (!plugin || !plugin->Prepare(kRate, kBlock, &error))
+    if (!plugin || !plugin->Prepare(kHostLifetimeTestsRate, kBlock, &error))
         ChildFail(error);
     if (NoteLevel(*plugin) <= 0.003)
         ChildFail("the instance is silent");
@@ -230,7 +230,7 @@ enum class ExitCase
         if (!held.mPlugin)
             std::_Exit(3);
         held.mCallsFirst = inCase == ExitCase::kHostCallsTheInstanceFirst;
-        if (held.mCallsFirst && !held.mPlugin->Prepare(kRate, kBlock, &error))
+        if (held.mCallsFirst && !held.mPlugin->Prepare(kHostLifetimeTestsRate, kBlock, &error))
             std::_Exit(5);
     }
     else
@@ -257,7 +257,7 @@ TEST(ProductLifetime, TerminateTwiceThenInitializeAgainPlays)
     ASSERT_TRUE(module) << error;
     auto plugin = Vst3Plugin::Create(*module, nullptr, &error);
     ASSERT_TRUE(plugin) << error;
-    ASSERT_TRUE(plugin->Prepare(kRate, kBlock, &error)) << error;
+    ASSERT_TRUE(plugin->Prepare(kHostLifetimeTestsRate, kBlock, &error)) << error;
     ASSERT_GT(NoteLevel(*plugin), 0.003);
 
     plugin->Unprepare();
@@ -265,7 +265,7 @@ TEST(ProductLifetime, TerminateTwiceThenInitializeAgainPlays)
     EXPECT_EQ(component->terminate(), kResultOk);
     EXPECT_EQ(component->terminate(), kResultOk);
     ASSERT_EQ(component->initialize(static_cast<IHostApplication*>(plugin->GetHostContext())), kResultOk);
-    ASSERT_TRUE(plugin->Prepare(kRate, kBlock, &error)) << error;
+    ASSERT_TRUE(plugin->Prepare(kHostLifetimeTestsRate, kBlock, &error)) << error;
     EXPECT_GT(NoteLevel(*plugin), 0.003) << "silent after initialize again";
 }
 
@@ -327,7 +327,7 @@ TEST(ProductLifetime, TheModuleAndItsEngineLeaveTheProcessWhenTheHostClosesIt)
         ASSERT_TRUE(module) << error;
         auto plugin = Vst3Plugin::Create(*module, nullptr, &error);
         ASSERT_TRUE(plugin) << error;
-        ASSERT_TRUE(plugin->Prepare(kRate, kBlock, &error)) << error;
+        ASSERT_TRUE(plugin->Prepare(kHostLifetimeTestsRate, kBlock, &error)) << error;
         ASSERT_GT(NoteLevel(*plugin), 0.003);
         EXPECT_TRUE(Mapped(ProductTest::ProductModule()));
         EXPECT_TRUE(Mapped(EngineLibrary()));

@@ -28,8 +28,8 @@ using Steinberg::Vst::ParameterInfo;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 256;
+constexpr double kHostStateFixtureTestsRate = 48000.0;
+constexpr int32_t kHostStateFixtureTestsBlock = 256;
 const std::string kFixtureFolder = std::string(LUMO_SOURCE_DIR) + "/tests/product/data";
 const std::string kStateFile = "host-state-release-1.archive";
 const std::string kIdsFile = "host-ids-release-1.tsv";
@@ -53,11 +53,11 @@ std::string NameOf(ProductInProcess& ioProduct, uint32_t inId)
 // The message thread's work between host blocks.
 void Idle(ProductInProcess& ioProduct, int inBlocks, const std::vector<ParameterChange>& inChanges = {})
 {
-    std::vector<float> left(kBlock), right(kBlock);
+    std::vector<float> left(kHostStateFixtureTestsBlock), right(kHostStateFixtureTestsBlock);
     float* outputs[] = {left.data(), right.data()};
     for (int i = 0; i < inBlocks; ++i)
     {
-        EXPECT_TRUE(ioProduct.mPlugin->Process({}, i == 0 ? inChanges : std::vector<ParameterChange>{}, outputs, kBlock));
+        EXPECT_TRUE(ioProduct.mPlugin->Process({}, i == 0 ? inChanges : std::vector<ParameterChange>{}, outputs, kHostStateFixtureTestsBlock));
         ioProduct.RunMessageTimers();
     }
 }
@@ -115,7 +115,7 @@ double FixtureValue(uint32_t inId)
 // writes the resulting state and the id list.
 void WriteFixture(const std::string& inFolder)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kHostStateFixtureTestsRate, kHostStateFixtureTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     Steinberg::Vst::IEditController& controller = *product.mPlugin->GetController();
     const uint32_t fileParams = product.mController->GetInstrumentDescriptors()->GetFirstMIDIHelper();
@@ -165,7 +165,7 @@ TEST(HostStateFixture, ReleasedIdsNameTheirParametersAndTheSavedStateRestoresEve
     const std::vector<ReleasedParam> released = ReadIds(kFixtureFolder + "/" + kIdsFile);
     ASSERT_GT(released.size(), 2000u);
 
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kHostStateFixtureTestsRate, kHostStateFixtureTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     Idle(product, 2);
     ASSERT_TRUE(product.mPlugin->SetState(ReadBytes(kFixtureFolder + "/" + kStateFile)));
@@ -205,7 +205,7 @@ TEST(HostStateFixture, ReleasedIdsNameTheirParametersAndTheSavedStateRestoresEve
 // component state read before a host state does not overwrite the values the host state holds.
 TEST(HostState, ComponentStateOfOtherHostsChangesNothing)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kHostStateFixtureTestsRate, kHostStateFixtureTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     Steinberg::Vst::IEditController& controller = *product.mPlugin->GetController();
     const Steinberg::Vst::ParamID volume = HostIdOf(product, "MasterVolume");
@@ -231,24 +231,24 @@ TEST(HostState, ComponentStateOfOtherHostsChangesNothing)
 // any periodic work of the plug-in, holds the value the processor plays.
 TEST(HostState, StateSavedRightAfterABlockHoldsItsValues)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kHostStateFixtureTestsRate, kHostStateFixtureTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     // A value the engine does not send back itself.
     const Steinberg::Vst::ParamID octave = HostIdOf(product, "OctaveShift");
     ASSERT_NE(octave, Steinberg::Vst::kNoParamId);
     Idle(product, 2);
-    std::vector<float> left(kBlock), right(kBlock);
+    std::vector<float> left(kHostStateFixtureTestsBlock), right(kHostStateFixtureTestsBlock);
     float* outputs[] = {left.data(), right.data()};
     for (double value : {0.75, 0.0, 0.25})
     {
         SCOPED_TRACE(value);
         // The host's audio thread processes the block; its main thread saves right after.
         bool processed = false;
-        std::thread([&] { processed = product.mPlugin->Process({}, {{octave, 0, value}}, outputs, kBlock); }).join();
+        std::thread([&] { processed = product.mPlugin->Process({}, {{octave, 0, value}}, outputs, kHostStateFixtureTestsBlock); }).join();
         ASSERT_TRUE(processed);
         std::vector<uint8_t> state;
         ASSERT_TRUE(product.mPlugin->GetState(state));
-        ProductInProcess fresh(kRate, kBlock);
+        ProductInProcess fresh(kHostStateFixtureTestsRate, kHostStateFixtureTestsBlock);
         ASSERT_TRUE(fresh.mPlugin);
         ASSERT_TRUE(fresh.mPlugin->SetState(state));
         Idle(fresh, 4);

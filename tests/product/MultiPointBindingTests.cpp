@@ -27,8 +27,8 @@ using ProductTest::ProductInProcess;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 256;
+constexpr double kMultiPointBindingTestsRate = 48000.0;
+constexpr int32_t kMultiPointBindingTestsBlock = 256;
 constexpr int kPoints = 16;
 
 class MultiPointBinding : public Corvane::Test::DisplayTest
@@ -38,9 +38,9 @@ class MultiPointBinding : public Corvane::Test::DisplayTest
 // The level of a new note (another key each time, on a voice of its own) in its first 100 ms.
 double EarlyLevel(ProductInProcess& ioProduct, uint8_t inKey)
 {
-    ioProduct.Play(2, kBlock, {{0, {0x90, inKey, 100}}});
-    const std::vector<float> early = ioProduct.Play(18, kBlock);
-    ioProduct.Play(20, kBlock, {{0, {0x80, inKey, 0}}});
+    ioProduct.Play(2, kMultiPointBindingTestsBlock, {{0, {0x90, inKey, 100}}});
+    const std::vector<float> early = ioProduct.Play(18, kMultiPointBindingTestsBlock);
+    ioProduct.Play(20, kMultiPointBindingTestsBlock, {{0, {0x80, inKey, 0}}});
     return Corvane::Test::Rms(early);
 }
 
@@ -72,10 +72,10 @@ std::string Element()
 
 TEST_F(MultiPointBinding, DraggingAPointOrAHandleIsOneUndoStepOfTheFunctionsParameters)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kMultiPointBindingTestsRate, kMultiPointBindingTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     const auto historyOpens = std::chrono::steady_clock::now() + std::chrono::milliseconds(3100);
-    product.Play(2, kBlock);
+    product.Play(2, kMultiPointBindingTestsBlock);
     auto* host = product.mPlugin->GetHostContext();
     const auto id = [&](const std::string& inName) { return product.ParamId(inName); };
     Corvane::VodizivUdo::VuvorGuiParamControllerGenerator generator(product.mController,
@@ -103,7 +103,7 @@ TEST_F(MultiPointBinding, DraggingAPointOrAHandleIsOneUndoStepOfTheFunctionsPara
     for (const auto& [name, value] : curve)
         param(name).SetValue(false, value);
     // The engine switches the envelope's mode between blocks.
-    product.Play(4, kBlock);
+    product.Play(4, kMultiPointBindingTestsBlock);
     SShared shared;
     shared.mParamControllerGenerator = &generator;
     shared.mParamResolver = [&](const std::string&, const std::string& inName, bool&) {

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 namespace
 {
 
-constexpr int32_t kBlock = 256;
+constexpr int32_t kPanelABComparisonTestsBlock = 256;
 
 class PanelABComparison : public ProductTest::PanelInProcess
 {
@@ -43,7 +43,7 @@ TEST_F(PanelABComparison, TheSwitchPlaysTheOtherVersionAndCopyMakesThemOne)
     const auto historyOpens = ProductTest::UndoHistoryOpens();
     const double initVolume = HostValue("MasterVolume"), initLevel = HostValue("Osc1_AMPEGLevel");
     ASSERT_TRUE(Shows("A"));
-    const double loud = mProduct.NoteLevel(kBlock);
+    const double loud = mProduct.NoteLevel(kPanelABComparisonTestsBlock);
     ASSERT_GT(loud, 1e-3);
 
     // Version A is made quieter by the host after the panel opened; B is still the sound the panel
@@ -51,7 +51,7 @@ TEST_F(PanelABComparison, TheSwitchPlaysTheOtherVersionAndCopyMakesThemOne)
     HostSets("MasterVolume", initVolume * 0.3);
     HostSets("Osc1_AMPEGLevel", initLevel * 0.5);
     UiSession::RunFor(200ms);
-    const double quiet = mProduct.NoteLevel(kBlock);
+    const double quiet = mProduct.NoteLevel(kPanelABComparisonTestsBlock);
     ASSERT_LT(quiet, loud * 0.1);
 
     std::this_thread::sleep_until(historyOpens);
@@ -72,7 +72,7 @@ TEST_F(PanelABComparison, TheSwitchPlaysTheOtherVersionAndCopyMakesThemOne)
     EXPECT_EQ(volumeEdits.front().kind, 'b');
     EXPECT_EQ(volumeEdits.back().kind, 'e');
     // A held note's level varies from one note to the next; the versions differ a hundredfold.
-    EXPECT_GT(mProduct.NoteLevel(kBlock), loud * 0.5) << "the engine does not play B";
+    EXPECT_GT(mProduct.NoteLevel(kPanelABComparisonTestsBlock), loud * 0.5) << "the engine does not play B";
     ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore; }, 20s));
     UiSession::RunFor(200ms);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
@@ -107,7 +107,7 @@ TEST_F(PanelABComparison, TheSwitchPlaysTheOtherVersionAndCopyMakesThemOne)
     UiSession::RunFor(300ms);
     EXPECT_NEAR(HostValue("MasterVolume"), initVolume * 0.3, 1e-6);
     EXPECT_NEAR(HostValue("Osc1_AMPEGLevel"), initLevel * 0.5, 1e-6);
-    EXPECT_LT(mProduct.NoteLevel(kBlock), loud * 0.1);
+    EXPECT_LT(mProduct.NoteLevel(kPanelABComparisonTestsBlock), loud * 0.1);
 }
 
 // The panel's markers name the last parameter of each list of the parameter file, so that a

@@ -33,8 +33,8 @@ using namespace std::chrono_literals;
 
 namespace
 {
-constexpr int32_t kBlock = 256;
-constexpr double kRate = 48000.0;
+constexpr int32_t kPanelArpStepsTestsBlock = 256;
+constexpr double kPanelArpStepsTestsRate = 48000.0;
 
 using Notes = ProductTest::ArpeggioNotes;
 
@@ -45,10 +45,10 @@ protected:
     // A4 held for three seconds after every tail has gone: the arpeggio's notes.
     Notes Play()
     {
-        mProduct.Play(750, kBlock);
-        const std::vector<float> held = mProduct.Play(560, kBlock, {{0, {0x90, 69, 100}}});
-        mProduct.Play(1, kBlock, {{0, {0x80, 69, 0}}});
-        return ProductTest::FindArpeggioNotes(held, kRate);
+        mProduct.Play(750, kPanelArpStepsTestsBlock);
+        const std::vector<float> held = mProduct.Play(560, kPanelArpStepsTestsBlock, {{0, {0x90, 69, 100}}});
+        mProduct.Play(1, kPanelArpStepsTestsBlock, {{0, {0x80, 69, 0}}});
+        return ProductTest::FindArpeggioNotes(held, kPanelArpStepsTestsRate);
     }
     // A press on the first point, moves through the others, a release on the last.
     void DrawThrough(const std::vector<juce::Point<int>>& inPoints)
@@ -89,9 +89,9 @@ TEST_F(PanelArpSteps, ADragAcrossTheStepsWritesTheLanesAsOneUndoStepAndTheArpegg
     for (const auto& [name, value] : std::map<std::string, double>{{"ArpSeq_RateUnSynced", 0.69}, {"ArpSeq_ArpSeqMode", 1.0}})
     {
         ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id(name), value), Steinberg::kResultOk);
-        std::vector<float> left(kBlock), right(kBlock);
+        std::vector<float> left(kPanelArpStepsTestsBlock), right(kPanelArpStepsTestsBlock);
         float* outputs[] = {left.data(), right.data()};
-        ASSERT_TRUE(mProduct.mPlugin->Process({}, {{Id(name), 0, value}}, outputs, kBlock));
+        ASSERT_TRUE(mProduct.mPlugin->Process({}, {{Id(name), 0, value}}, outputs, kPanelArpStepsTestsBlock));
     }
     const Notes before = Play();
     ASSERT_GT(before.Onsets(), 5);

@@ -23,8 +23,8 @@ using namespace std::chrono_literals;
 namespace
 {
 
-constexpr int32_t kBlock = 256;
-constexpr double kRate = 48000.0;
+constexpr int32_t kPanelLfoScreenTestsBlock = 256;
+constexpr double kPanelLfoScreenTestsRate = 48000.0;
 
 class PanelLfoScreen : public ProductTest::PanelInProcess
 {
@@ -40,7 +40,7 @@ protected:
     }
     void PlaySeconds(double inSeconds, const std::vector<Corvane::Host::MidiMessage>& inMidi = {})
     {
-        mProduct.Play(int(inSeconds * kRate / kBlock), kBlock, inMidi);
+        mProduct.Play(int(inSeconds * kPanelLfoScreenTestsRate / kPanelLfoScreenTestsBlock), kPanelLfoScreenTestsBlock, inMidi);
         UiSession::RunFor(50ms);
     }
     // Where the engine reports the LFO (parameters of the prefix "LFO1" or "LFO2"): the fraction of
@@ -91,7 +91,7 @@ TEST_F(PanelLfoScreen, TheDotFollowsTheEngineOnTheCycleOfTheLfoShown)
     const double from = Position("LFO1");
     PlaySeconds(0.25);
     ExpectTheDotWhereTheEnginePlays("LFO1");
-    EXPECT_NEAR(std::fmod(Position("LFO1") - from + 1.0, 1.0), 0.25, 4.0 * kBlock / kRate);
+    EXPECT_NEAR(std::fmod(Position("LFO1") - from + 1.0, 1.0), 0.25, 4.0 * kPanelLfoScreenTestsBlock / kPanelLfoScreenTestsRate);
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "600", "400"}));
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("LFO View")->getScreenBounds()), "product",
                                               "modulation-lfo-1-playing", {16, 0.01}));

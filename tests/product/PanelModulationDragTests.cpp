@@ -37,9 +37,9 @@ using namespace std::chrono_literals;
 
 namespace
 {
-constexpr int32_t kBlock = 256;
-constexpr double kRate = 48000.0;
-const size_t kWindow = size_t(std::lround(4.0 * kRate / 220.0));
+constexpr int32_t kPanelModulationDragTestsBlock = 256;
+constexpr double kPanelModulationDragTestsRate = 48000.0;
+const size_t kWindow = size_t(std::lround(4.0 * kPanelModulationDragTestsRate / 220.0));
 const std::string kRoute = "Modulations_ControlDst6_ControlSrc10_Amount";   // LFO 1 > Line 1 DCW
 
 class PanelModulationDrag : public ProductTest::PanelInProcess
@@ -51,9 +51,9 @@ protected:
     {
         const double value = Controller()->plainParamToNormalized(Id(inParam), inPlain);
         ASSERT_EQ(Controller()->setParamNormalized(Id(inParam), value), Steinberg::kResultOk);
-        std::vector<float> left(kBlock), right(kBlock);
+        std::vector<float> left(kPanelModulationDragTestsBlock), right(kPanelModulationDragTestsBlock);
         float* outputs[] = {left.data(), right.data()};
-        ASSERT_TRUE(mProduct.mPlugin->Process({}, {{Id(inParam), 0, value}}, outputs, kBlock));
+        ASSERT_TRUE(mProduct.mPlugin->Process({}, {{Id(inParam), 0, value}}, outputs, kPanelModulationDragTestsBlock));
     }
     void MoveTo(juce::Point<int> inScreen)
     {
@@ -66,20 +66,20 @@ protected:
     // the level of its first difference over its own level, which a wider phase distortion raises.
     std::vector<double> Brightness()
     {
-        mProduct.Play(750, kBlock);   // the tails of what played before
+        mProduct.Play(750, kPanelModulationDragTestsBlock);   // the tails of what played before
         std::vector<float> out;
-        for (int block = 0; block < int(2.3 * kRate / kBlock); ++block)
+        for (int block = 0; block < int(2.3 * kPanelModulationDragTestsRate / kPanelModulationDragTestsBlock); ++block)
         {
             std::vector<MidiMessage> midi;
             if (block == 0)
                 midi.push_back({0, {0x90, 57, 100}});
-            const std::vector<float> played = mProduct.Play(1, kBlock, midi);
+            const std::vector<float> played = mProduct.Play(1, kPanelModulationDragTestsBlock, midi);
             out.insert(out.end(), played.begin(), played.end());
         }
-        mProduct.Play(1, kBlock, {{0, {0x80, 57, 0}}});
+        mProduct.Play(1, kPanelModulationDragTestsBlock, {{0, {0x80, 57, 0}}});
         std::vector<double> brightness;
         const size_t window = kWindow;
-        for (size_t start = size_t(0.3 * kRate); start + window <= out.size(); start += window)
+        for (size_t start = size_t(0.3 * kPanelModulationDragTestsRate); start + window <= out.size(); start += window)
         {
             std::vector<float> difference(window - 1);
             for (size_t i = 0; i + 1 < window; ++i)
@@ -102,7 +102,7 @@ protected:
         int crossings = 0;
         for (size_t i = 1; i < inCurve.size(); ++i)
             crossings += (inCurve[i - 1] - mean < 0.0) != (inCurve[i] - mean < 0.0) ? 1 : 0;
-        return crossings / 2.0 / (double(inCurve.size()) * double(kWindow) / kRate);
+        return crossings / 2.0 / (double(inCurve.size()) * double(kWindow) / kPanelModulationDragTestsRate);
     }
     // A source's caption pressed, held until its drag starts, carried to the knob and dropped once
     // the route's amount shows the tentative modulation.

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
-constexpr int32_t kBlock = 256;
+constexpr int32_t kPanelSoundTestsBlock = 256;
 constexpr double kRate = 48000.0;
 
 class PanelSound : public ProductTest::PanelInProcess
@@ -44,21 +44,21 @@ protected:
                 if (block == 24)
                     midi.push_back({0, {0x80, note, 0}});
             }
-            const std::vector<float> played = mProduct.Play(1, kBlock, midi);
+            const std::vector<float> played = mProduct.Play(1, kPanelSoundTestsBlock, midi);
             out.insert(out.end(), played.begin(), played.end());
         }
         return out;
     }
     // Quiet until every tail has gone (4 s).
-    void Silence() { mProduct.Play(750, kBlock); }
+    void Silence() { mProduct.Play(750, kPanelSoundTestsBlock); }
     // The host automates a discrete parameter to its item: the panel and the engine take it.
     void SetItem(const std::string& inName, int inItem, int inItems) { SetValue(inName, double(inItem) / (inItems - 1)); }
     void SetValue(const std::string& inName, double value)
     {
         ASSERT_EQ(mProduct.mPlugin->GetController()->setParamNormalized(Id(inName), value), Steinberg::kResultOk);
-        std::vector<float> left(kBlock), right(kBlock);
+        std::vector<float> left(kPanelSoundTestsBlock), right(kPanelSoundTestsBlock);
         float* outputs[] = {left.data(), right.data()};
-        ASSERT_TRUE(mProduct.mPlugin->Process({}, {{Id(inName), 0, value}}, outputs, kBlock));
+        ASSERT_TRUE(mProduct.mPlugin->Process({}, {{Id(inName), 0, value}}, outputs, kPanelSoundTestsBlock));
         UiSession::RunFor(200ms);
     }
     double Value(const std::string& inName) { return mProduct.mPlugin->GetController()->getParamNormalized(Id(inName)); }
@@ -96,7 +96,7 @@ TEST_F(PanelSound, AKnobOfAnEffectPageChangesThePhrase)
         {9, "FX 1 BitCrusher Depth", "FX1_BitCrusher_Bitdepth", -1, false},
     };
     const auto tail = [](const std::vector<float>& inPhrase) {
-        return Corvane::Test::Rms(inPhrase.data() + 40 * kBlock, inPhrase.size() - 40 * kBlock);
+        return Corvane::Test::Rms(inPhrase.data() + 40 * kPanelSoundTestsBlock, inPhrase.size() - 40 * kPanelSoundTestsBlock);
     };
     for (const auto& page : pages)
     {
@@ -203,7 +203,7 @@ TEST_F(PanelSound, TheArpeggiatorSwitchedOnPlaysAHeldChordNoteByNoteAtTheRateSho
     std::vector<MidiMessage> chord;
     for (uint8_t note : {uint8_t(48), uint8_t(52), uint8_t(55)})
         chord.push_back({0, {0x90, note, 100}});
-    const ProductTest::ArpeggioNotes notes = ProductTest::FindArpeggioNotes(mProduct.Play(750, kBlock, chord), kRate);
+    const ProductTest::ArpeggioNotes notes = ProductTest::FindArpeggioNotes(mProduct.Play(750, kPanelSoundTestsBlock, chord), kRate);
     ASSERT_GT(notes.Onsets(), 0);
     std::set<int> pitches;
     for (int pitch : notes.mPitches)
@@ -239,12 +239,12 @@ TEST_F(PanelSound, TheLockSwitchesKeepTheirSectionThroughAPresetLoad)
     manager.RequestLoad(request);
     UiSession::RunUntil(
         [&] {
-            mProduct.Play(1, kBlock);
+            mProduct.Play(1, kPanelSoundTestsBlock);
             return manager.GetCurrentPreset().mId.mName == "Bell Tower" && !manager.IsRequestInProgress();
         },
         20s);
     ASSERT_EQ(manager.GetCurrentPreset().mId.mName, "Bell Tower");
-    mProduct.Play(2, kBlock);
+    mProduct.Play(2, kPanelSoundTestsBlock);
     EXPECT_NEAR(Value("MasterVolume"), 0.3137, 1e-6);
     EXPECT_NEAR(Value("ArpSeq_Swing"), 0.7137, 1e-6);
 }

@@ -27,8 +27,8 @@ using ProductTest::ProductInProcess;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 256;
+constexpr double kProductBindingTestsRate = 48000.0;
+constexpr int32_t kProductBindingTestsBlock = 256;
 
 class ProductBinding : public Corvane::Test::DisplayTest
 {
@@ -90,7 +90,7 @@ void Click(juce::Component& inView, juce::Point<int> inPoint, ClickCounter& ioCo
 
 TEST_F(ProductBinding, TheProductsElementsComeFromItsHooksOnly)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kProductBindingTestsRate, kProductBindingTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     VuvorViewComp root;
     LumoUIBuilder builder(*product.mController, &root, 0);
@@ -119,9 +119,9 @@ TEST_F(ProductBinding, TheProductsElementsComeFromItsHooksOnly)
 
 TEST_F(ProductBinding, LineButtonsSwitchTheLinesAsOneEditTheEngineHears)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kProductBindingTestsRate, kProductBindingTestsBlock);
     ASSERT_TRUE(product.mPlugin);
-    product.Play(2, kBlock);
+    product.Play(2, kProductBindingTestsBlock);
     const auto mode = product.mController->GetParamIdFromName("LineMode");
     const auto effect = product.mController->GetParamIdFromName("FX2_ModuleType");
     ASSERT_TRUE(mode.has_value() && effect.has_value());
@@ -154,7 +154,7 @@ TEST_F(ProductBinding, LineButtonsSwitchTheLinesAsOneEditTheEngineHears)
     // The view opens on the mode the instrument plays: line 1 alone.
     EXPECT_TRUE(line1->GetToggleState());
     EXPECT_FALSE(line2->GetToggleState());
-    const double oneLine = product.NoteLevel(kBlock);
+    const double oneLine = product.NoteLevel(kProductBindingTestsBlock);
     ClickCounter clicks;
     line1->AddListener(&clicks);
     line2->AddListener(&clicks);
@@ -164,7 +164,7 @@ TEST_F(ProductBinding, LineButtonsSwitchTheLinesAsOneEditTheEngineHears)
     ProductTest::ExpectOneGesture(host->TakeEdits(), *mode, 2.0 / 3.0, 1);
     EXPECT_NEAR(editController->getParamNormalized(*mode), 2.0 / 3.0, 1e-6);
     EXPECT_TRUE(line1->GetToggleState() && line2->GetToggleState());
-    const double twoLines = product.NoteLevel(kBlock);
+    const double twoLines = product.NoteLevel(kProductBindingTestsBlock);
     EXPECT_GT(std::abs(twoLines - oneLine), 0.1 * oneLine) << "one line " << oneLine << ", two " << twoLines;
 
     // Line 1 off leaves line 2 alone; line 2 off then is refused: one line always sounds.
@@ -186,7 +186,7 @@ TEST_F(ProductBinding, LineButtonsSwitchTheLinesAsOneEditTheEngineHears)
 
 TEST_F(ProductBinding, TheWaveformDisplayDrawsTheCyclesTheEngineReports)
 {
-    ProductInProcess product(kRate, kBlock, true);
+    ProductInProcess product(kProductBindingTestsRate, kProductBindingTestsBlock, true);
     ASSERT_TRUE(product.mPlugin);
     VuvorViewComp root;
     LumoUIBuilder builder(*product.mController, &root, 0);
@@ -199,7 +199,7 @@ TEST_F(ProductBinding, TheWaveformDisplayDrawsTheCyclesTheEngineReports)
     ASSERT_NE(display, nullptr);
     // The engine draws its pictures while the editor shows.
     product.mController->SetGuiVisible(true);
-    product.NoteLevel(kBlock);
+    product.NoteLevel(kProductBindingTestsBlock);
     EXPECT_TRUE(Corvane::Test::UiSession::RunUntil([&] {
         product.RunMessageTimers();
         return display->GetPath().getBounds().getHeight() > 10.0f;

@@ -18,7 +18,7 @@ using Corvane::Host::Vst3Plugin;
 
 namespace
 {
-constexpr double kRate = 48000.0;
+constexpr double kRenderTestsRate = 48000.0;
 constexpr int32_t kMaxBlock = 512;
 constexpr int kFrames = 48000;   // one second: the note held for 0.75 s, then released
 
@@ -65,7 +65,7 @@ std::unique_ptr<Vst3Plugin> Prepared(Vst3Module& inModule, int32_t inMaxBlock = 
     std::string error;
     auto plugin = Vst3Plugin::Create(inModule, nullptr, &error);
     EXPECT_TRUE(plugin) << error;
-    if (plugin && !plugin->Prepare(kRate, inMaxBlock, &error))
+    if (plugin && !plugin->Prepare(kRenderTestsRate, inMaxBlock, &error))
     {
         ADD_FAILURE() << error;
         return nullptr;
@@ -113,9 +113,9 @@ TEST(ProductRender, InitPatchPlaysTheNoteAtItsPitch)
         // The held part, past the attack.
         const std::vector<float> held(left.begin() + 4800, left.begin() + 33600);
         EXPECT_GT(Corvane::Test::Rms(held), 0.003) << "not audible";
-        EXPECT_NEAR(Corvane::Test::FrequencyByZeroCrossings(held, kRate), frequency, frequency * 0.02);
+        EXPECT_NEAR(Corvane::Test::FrequencyByZeroCrossings(held, kRenderTestsRate), frequency, frequency * 0.02);
         Corvane::Test::WriteWav(Corvane::Test::TestAudioPath("product-init-note-" + std::to_string(note)),
-                                {1, int(kRate), left});
+                                {1, int(kRenderTestsRate), left});
     }
 }
 

@@ -33,8 +33,8 @@ using namespace ProductTest;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 256;
+constexpr double kSliderBindingTestsRate = 48000.0;
+constexpr int32_t kSliderBindingTestsBlock = 256;
 
 class SliderBinding : public Corvane::Test::DisplayTest
 {
@@ -54,10 +54,10 @@ std::unique_ptr<ISlider> Show(const char* inXml, SShared& ioShared, ElementXml& 
 
 TEST_F(SliderBinding, DraggingAKnobIsOneEditOneUndoStepAndTheEngineHearsIt)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kSliderBindingTestsRate, kSliderBindingTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     const auto historyOpens = UndoHistoryOpens();
-    product.Play(2, kBlock);
+    product.Play(2, kSliderBindingTestsBlock);
     const auto volume = product.mController->GetParamIdFromName("MasterVolume");
     const auto macro = product.mController->GetParamIdFromName("Macro1");
     ASSERT_TRUE(volume.has_value() && macro.has_value());
@@ -80,7 +80,7 @@ TEST_F(SliderBinding, DraggingAKnobIsOneEditOneUndoStepAndTheEngineHearsIt)
     // The host moves the parameter: the knob shows it.
     ASSERT_EQ(editController->setParamNormalized(*volume, 0.3), Steinberg::kResultOk);
     EXPECT_NEAR(knob->GetPaintedPosition(), 0.3f, 1e-6f);
-    const double quiet = product.NoteLevel(kBlock);
+    const double quiet = product.NoteLevel(kSliderBindingTestsBlock);
 
     std::this_thread::sleep_until(historyOpens);
     host->TakeEdits();
@@ -92,7 +92,7 @@ TEST_F(SliderBinding, DraggingAKnobIsOneEditOneUndoStepAndTheEngineHearsIt)
     EXPECT_NEAR(editController->getParamNormalized(*volume), 0.7, 0.005);
     EXPECT_NEAR(knob->GetPaintedPosition(), 0.7f, 0.005f);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
-    const double loud = product.NoteLevel(kBlock);
+    const double loud = product.NoteLevel(kSliderBindingTestsBlock);
     EXPECT_GT(loud, quiet * 1.5) << "loud " << loud << " quiet " << quiet;
 
     // A drag along the bar: one edit of its own parameter, one more step.
@@ -129,10 +129,10 @@ TEST_F(SliderBinding, DraggingAKnobIsOneEditOneUndoStepAndTheEngineHearsIt)
 
 TEST_F(SliderBinding, WheelStepsTypedValuesAndAutomationReachTheHostAndTheEngine)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kSliderBindingTestsRate, kSliderBindingTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     const auto historyOpens = UndoHistoryOpens();
-    product.Play(2, kBlock);
+    product.Play(2, kSliderBindingTestsBlock);
     const auto volume = product.mController->GetParamIdFromName("MasterVolume");
     ASSERT_TRUE(volume.has_value());
     auto* host = product.mPlugin->GetHostContext();
@@ -157,7 +157,7 @@ TEST_F(SliderBinding, WheelStepsTypedValuesAndAutomationReachTheHostAndTheEngine
     // Host automation moves the knob and the field.
     ASSERT_EQ(editController->setParamNormalized(*volume, 0.3), Steinberg::kResultOk);
     EXPECT_NEAR(knob->GetPaintedPosition(), 0.3f, 1e-6f);
-    const double quiet = product.NoteLevel(kBlock);
+    const double quiet = product.NoteLevel(kSliderBindingTestsBlock);
 
     std::this_thread::sleep_until(historyOpens);
     host->TakeEdits();
@@ -202,14 +202,14 @@ TEST_F(SliderBinding, WheelStepsTypedValuesAndAutomationReachTheHostAndTheEngine
     EXPECT_NEAR(mapping.ToPlain(float(editController->getParamNormalized(*volume))), 6.0f, 0.05f);
     EXPECT_NEAR(knob->GetPaintedPosition(), float(editController->getParamNormalized(*volume)), 1e-5f);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBeforeTyping + 1);
-    const double loud = product.NoteLevel(kBlock);
+    const double loud = product.NoteLevel(kSliderBindingTestsBlock);
     EXPECT_GT(loud, quiet * 1.5) << "loud " << loud << " quiet " << quiet;
 }
 
 TEST_F(SliderBinding, AModulatedKnobShowsTheModulationTheEngineReports)
 {
     // A live host's mode with the editor open: the engine reports what the editor shows.
-    ProductInProcess product(kRate, kBlock, true);
+    ProductInProcess product(kSliderBindingTestsRate, kSliderBindingTestsBlock, true);
     ASSERT_TRUE(product.mPlugin);
     product.mController->SetGuiVisible(true);
     auto* editController = product.mPlugin->GetController();
@@ -220,7 +220,7 @@ TEST_F(SliderBinding, AModulatedKnobShowsTheModulationTheEngineReports)
     for (const auto& [param, value] : std::vector<std::pair<uint32_t, double>>{
              {id("FX1_ModuleType"), 0.65}, {id("FX1_MultiModeFilter_MultiModeFilter_Freq"), 0.3}, {amount, 0.625}})
         ASSERT_EQ(editController->setParamNormalized(param, value), Steinberg::kResultOk) << param;
-    product.Play(8, kBlock);
+    product.Play(8, kSliderBindingTestsBlock);
 
     // The knob of the modulated parameter, its amount and the modulating source's trace as the
     // engine reports it (eight bytes, a byte per sample of the LFO).
@@ -254,7 +254,7 @@ TEST_F(SliderBinding, AModulatedKnobShowsTheModulationTheEngineReports)
     std::vector<ValueRangeRecord> seen;
     ASSERT_TRUE(Corvane::Test::UiSession::RunUntil(
         [&] {
-            product.Play(4, kBlock);
+            product.Play(4, kSliderBindingTestsBlock);
             product.RunMessageTimers();
             const auto values = reported();
             if (values.size() != 8 || display->mRecord.mMean == -1.0f)
@@ -277,7 +277,7 @@ TEST_F(SliderBinding, AModulatedKnobShowsTheModulationTheEngineReports)
 
 TEST_F(SliderBinding, InMidiLearnModeADragChoosesTheKnobForLearningAndLeavesItsValue)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kSliderBindingTestsRate, kSliderBindingTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     auto& controller = *product.mController;
     const auto volume = controller.GetParamIdFromName("MasterVolume");
@@ -338,7 +338,7 @@ TEST_F(SliderBinding, InMidiLearnModeADragChoosesTheKnobForLearningAndLeavesItsV
 // ranges instead of showing it as another controller.
 TEST_F(SliderBinding, TheKnobFollowsTheManagersEditsAndRefusesRecordsOutOfRange)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kSliderBindingTestsRate, kSliderBindingTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     auto& controller = *product.mController;
     const auto volume = controller.GetParamIdFromName("MasterVolume");
@@ -380,7 +380,7 @@ TEST_F(SliderBinding, TheKnobFollowsTheManagersEditsAndRefusesRecordsOutOfRange)
 // destinations of the edited macro, and the destination being edited.
 TEST_F(SliderBinding, InMacroAssignModeAKnobShowsWhetherTheEditedMacroDrivesItOrIsEdited)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kSliderBindingTestsRate, kSliderBindingTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     auto& controller = *product.mController;
     auto* mapping = dynamic_cast<Corvane::VodizivUdo::ParamMappingMgr*>(controller.GetParamMappingMgr());

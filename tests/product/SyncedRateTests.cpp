@@ -19,8 +19,8 @@ namespace RuleSupport = Corvane::VodizivUdo::RuleSupport;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 256;
+constexpr double kSyncedRateTestsRate = 48000.0;
+constexpr int32_t kSyncedRateTestsBlock = 256;
 
 const char* const kGenerators[] = {"LFO1_", "LFO2_", "SampleAndHold_", "ArpSeq_", "FX1_Phaser_LFO_",
                                    "FX2_Phaser_LFO_", "FX3_Phaser_LFO_", "FX4_Phaser_LFO_"};
@@ -78,15 +78,15 @@ double ModulationPeriod(const std::vector<float>& inSamples)
     }
     if (rises.size() < 3)
         return 0.0;
-    return double(rises.back() - rises.front()) * double(kWindow) / kRate / double(rises.size() - 1);
+    return double(rises.back() - rises.front()) * double(kWindow) / kSyncedRateTestsRate / double(rises.size() - 1);
 }
 
 // A held C6; the changes in its first block.
 void HoldNote(ProductInProcess& ioProduct, const std::vector<ParameterChange>& changes)
 {
-    std::vector<float> left(kBlock), right(kBlock);
+    std::vector<float> left(kSyncedRateTestsBlock), right(kSyncedRateTestsBlock);
     float* outputs[] = {left.data(), right.data()};
-    EXPECT_TRUE(ioProduct.mPlugin->Process({{0, {0x90, 84, 100}}}, changes, outputs, kBlock));
+    EXPECT_TRUE(ioProduct.mPlugin->Process({{0, {0x90, 84, 100}}}, changes, outputs, kSyncedRateTestsBlock));
     // The message loop's cycle takes in the values of the processed blocks.
     ioProduct.mController->RunMessageLoopCycle();
 }
@@ -104,8 +104,8 @@ std::vector<ParameterChange> Tremolo(ProductInProcess& ioProduct, const std::str
 // Three seconds after half a second of settling.
 std::vector<float> Listen(ProductInProcess& ioProduct)
 {
-    const std::vector<float> all = ioProduct.Play(int(3.5 * kRate) / kBlock, kBlock);
-    return std::vector<float>(all.begin() + long(kRate / 2), all.end());
+    const std::vector<float> all = ioProduct.Play(int(3.5 * kSyncedRateTestsRate) / kSyncedRateTestsBlock, kSyncedRateTestsBlock);
+    return std::vector<float>(all.begin() + long(kSyncedRateTestsRate / 2), all.end());
 }
 } // namespace
 
@@ -113,7 +113,7 @@ std::vector<float> Listen(ProductInProcess& ioProduct)
 // two parameters the engine plays, "1/8 T" being 1/8 as a triplet).
 TEST(ProductSyncedRates, EveryStepSetsTheValueAndTypeItNames)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kSyncedRateTestsRate, kSyncedRateTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     for (const std::string stem : kGenerators)
     {
@@ -156,7 +156,7 @@ TEST(ProductSyncedRates, AHostStepIsTheRateTheEngineRendersAndAStateKeepsIt)
     std::vector<uint8_t> state;
     double saved = 0.0;
     {
-        ProductInProcess product(kRate, kBlock);
+        ProductInProcess product(kSyncedRateTestsRate, kSyncedRateTestsBlock);
         ASSERT_TRUE(product.mPlugin);
         auto& controller = *product.mPlugin->GetController();
         const uint32_t all = IdOf(product, "LFO1_AllRateSynced");
@@ -172,7 +172,7 @@ TEST(ProductSyncedRates, AHostStepIsTheRateTheEngineRendersAndAStateKeepsIt)
                          StepValue(product, "LFO1_RateSyncedType", "Triplet"));
         ASSERT_TRUE(product.mPlugin->GetState(state));
     }
-    ProductInProcess restored(kRate, kBlock);
+    ProductInProcess restored(kSyncedRateTestsRate, kSyncedRateTestsBlock);
     ASSERT_TRUE(restored.mPlugin);
     ASSERT_TRUE(restored.mPlugin->SetState(state));
     restored.RunMessageTimers();

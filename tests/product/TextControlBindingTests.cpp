@@ -27,8 +27,8 @@ using namespace ProductTest;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 256;
+constexpr double kTextControlBindingTestsRate = 48000.0;
+constexpr int32_t kTextControlBindingTestsBlock = 256;
 
 class TextControlBinding : public Corvane::Test::DisplayTest
 {
@@ -79,10 +79,10 @@ void Type(juce::Component& inTarget, const std::string& inText)
 
 TEST_F(TextControlBinding, ChoicesAndTypedNumbersAreOneEditAndOneUndoStepAndTheControlsFollowTheHost)
 {
-    ProductInProcess product(kRate, kBlock);
+    ProductInProcess product(kTextControlBindingTestsRate, kTextControlBindingTestsBlock);
     ASSERT_TRUE(product.mPlugin);
     const auto historyOpens = UndoHistoryOpens();
-    product.Play(2, kBlock);
+    product.Play(2, kTextControlBindingTestsBlock);
     const auto effect = product.mController->GetParamIdFromName("FX1_ModuleType");
     const auto modMode = product.mController->GetParamIdFromName("ModMode");
     const auto amount = product.mController->GetParamIdFromName("ModAmount");

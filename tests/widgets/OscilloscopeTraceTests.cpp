@@ -15,13 +15,13 @@ using Result = OscilloscopeTrace::Result;
 
 namespace
 {
-constexpr double kPi = 3.141592653589793;
+constexpr double kOscilloscopeTraceTestsPi = 3.141592653589793;
 
 std::vector<float> Wave(std::size_t inCount, double inPeriodSamples, double inPhase, float inOffset, float inAmplitude)
 {
     std::vector<float> samples(inCount);
     for (std::size_t n = 0; n < inCount; ++n)
-        samples[n] = inOffset + inAmplitude * float(std::sin(2.0 * kPi * double(n) / inPeriodSamples + inPhase));
+        samples[n] = inOffset + inAmplitude * float(std::sin(2.0 * kOscilloscopeTraceTestsPi * double(n) / inPeriodSamples + inPhase));
     return samples;
 }
 } // namespace
@@ -76,7 +76,7 @@ TEST(OscilloscopeTrace, OnePeriodFromTheTriggerAcrossTheWidth)
         // Column i lies 2 i samples on: one period across the width, starting on the slope.
         for (std::size_t i = 0; i < display.size(); ++i)
         {
-            const double angle = 2.0 * kPi * double(i) / 50.0;
+            const double angle = 2.0 * kOscilloscopeTraceTestsPi * double(i) / 50.0;
             const float expected = c.mOffset + c.mAmplitude * float(c.mRising ? std::sin(angle) : -std::sin(angle));
             ASSERT_NEAR(display[i], expected, 2e-3f) << i;
         }
