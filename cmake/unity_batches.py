@@ -48,14 +48,18 @@ def declared_name(statement):
     m = re.match(r"\s*(?:\w+\s+)*(?:struct|class|enum(?:\s+class)?|union)\s+(\w+)", s)
     if m and not re.search(r"\)\s*$", s):
         return m.group(1)
+    if re.match(r"\s*using\s+namespace\b", s):
+        return None  # a using-directive declares no name
     m = re.search(r"(\w+)\s*\(", s)  # a function: the name before the first parenthesis
     if m and m.group(1) not in KEYWORDS:
         head = s[:m.start()]
         if "=" not in head:
-            return m.group(1)
+            # "const Map& Widget::GetAttributesMap() const": a member's definition, no new name.
+            return None if head.rstrip().endswith("::") else m.group(1)
     m = re.match(r"([^=({\[]*?)(\w+)\s*(?:\[[^\]]*\])?\s*(?:=|\{|;|$)", s, re.S)
     if m and m.group(2) not in KEYWORDS:
-        return m.group(2)
+        # "const int Widget::kLimit = 4": a static member's definition.
+        return None if m.group(1).rstrip().endswith("::") else m.group(2)
     return None
 
 
@@ -152,6 +156,11 @@ def scan_file(path):
             if kind == "other" and all(k != "other" for k in stack):
                 in_anon = "anon" in stack
                 internal = re.match(r"\s*(?:template\b[^{]*?)?(static|constexpr|const)\b", head) is not None
+                if internal and not re.match(r"\s*(?:template\b[^{]*?)?static\b", head) and \
+                        re.search(r"\)\s*(?:const\s*)?(?:noexcept\s*)?$", head):
+                    # "const char* Name(int inModel) {": a function returning a const type has
+                    # external linkage like any other.
+                    internal = False
                 if (in_anon or internal) and head:
                     name = declared_name(head)
                     if name and not MACRO_CALL.match(name):
@@ -175,6 +184,13 @@ def scan_file(path):
                     in_anon = "anon" in stack
                     internal = re.match(r"\s*(?:template\b.*?)?(static|constexpr|const)\b", head) is not None
                     alias = re.match(r"(?:template\b.*?)?using\s+\w+\s*=", head) is not None
+                    namespace_alias = re.match(r"namespace\s+(\w+)\s*=", head)
+                    if namespace_alias:
+                        # "namespace fs = std::filesystem;" may be repeated with the same target.
+                        names[namespace_alias.group(1)] = " ".join(head.split())
+                        statement = ""
+                        i += 1
+                        continue
                     if in_anon or internal or alias:
                         name = declared_name(head)
                         if name and not MACRO_CALL.match(name):
@@ -192,8 +208,23 @@ def scan_file(path):
     return names, leaky, alone
 
 
+def same_declaration(a, b):
+    """Two aliases or using-declarations of one name that may share a unit: the same text, or
+    using-declarations of one entity named from two depths ("using A::B::C;", "using B::C;")."""
+    if a == b:
+        return True
+    qualified = re.compile(r"using\s+(?:::)?([\w:]+)$")
+    ma, mb = qualified.match(a), qualified.match(b)
+    if not ma or not mb:
+        return False
+    pa, pb = ma.group(1).split("::"), mb.group(1).split("::")
+    shorter, longer = sorted((pa, pb), key=len)
+    return longer[-len(shorter):] == shorter
+
+
 def clash(a, b):
-    return any(a[name] is None or a[name] != text for name, text in b.items() if name in a)
+    return any(a[name] is None or text is None or not same_declaration(a[name], text)
+               for name, text in b.items() if name in a)
 
 
 def batch(sources, root):
