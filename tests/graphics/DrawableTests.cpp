@@ -19,7 +19,7 @@ using namespace Corvane::Test;
 
 namespace {
 
-struct RepaintCounter : IDrawable::RepaintHandler
+struct DrawableRepaintCounter : IDrawable::RepaintHandler
 {
     void RequestRepaint(IDrawable* inDrawable) override
     {
@@ -139,7 +139,7 @@ TEST_F(Drawables, AreasAreFractionsOfTheBoundsOnceTheyHaveASize)
 
 TEST_F(Drawables, ASetterNotifiesTheNearestHandlerOnlyOnAChange)
 {
-    RepaintCounter handler;
+    DrawableRepaintCounter handler;
     ADrawable base;
     ADrawable hover;
     hover.SetParent(&base);

@@ -18,7 +18,7 @@ using Corvane::Test::WriteTextFile;
 
 namespace
 {
-class TestManager : public BasicMidiAssignmentManager
+class FilesTestManager : public BasicMidiAssignmentManager
 {
 };
 
@@ -42,7 +42,7 @@ TEST(MidiConfigFiles, TheFactoryFileHoldsTheLayoutsAndGetsEmpty)
     WriteTextFile(GetFactoryPluginPrefMidiPath(),
                   MidiDocument(Config("Default", "<assignment controller=\"7\" paramid=\"3\" channel=\"0\"/>") +
                                Config("Tastra") + Config("Kibo 3")));
-    TestManager manager;
+    FilesTestManager manager;
     EXPECT_TRUE(manager.LoadAllMIDIConfigs(true));
     EXPECT_EQ(Names(manager.GetConfigs()), (std::vector<std::string>{"Generic (factory)", "Tastra (factory)",
                                                                      "Kibo 3 (factory)", "Empty (factory)"}));
@@ -55,7 +55,7 @@ TEST(MidiConfigFiles, AnUnknownFactoryLayoutEndsTheRead)
     Corvane::Test::MidiFolders folders("factory_unknown");
     Corvane::Test::LogCapture log({"midi"}, "midi_files_factory");
     WriteTextFile(GetFactoryPluginPrefMidiPath(), MidiDocument(Config("Tastra") + Config("Organ") + Config("Kibo 3")));
-    TestManager manager;
+    FilesTestManager manager;
     EXPECT_FALSE(manager.LoadMIDIConfigs(GetFactoryPluginPrefMidiPath(), true));
     EXPECT_EQ(Names(manager.GetConfigs()), (std::vector<std::string>{"Tastra (factory)"}));
     EXPECT_TRUE(log.Contains("The factory midi config Organ is not recognized as one of the expected layout"));
@@ -71,7 +71,7 @@ TEST(MidiConfigFiles, TheUserFileGivesConfigurationsAndDefaults)
                                "<defaultconfigcontrollers midicontrollername=\"Kibo 3\" config=\"Live\"/>"
                                "<defaultconfigcontrollers midicontrollername=\"Nobody\" config=\"Other\"/>" +
                                Config("Empty") + Config("Mine", "<assignment controller=\"5\" paramid=\"2\" channel=\"1\"/>")));
-    TestManager manager;
+    FilesTestManager manager;
     EXPECT_TRUE(manager.LoadAllMIDIConfigs(true));
     EXPECT_EQ(Names(manager.GetConfigs()), (std::vector<std::string>{"Mine"}));
     EXPECT_EQ(manager.GetDefaultConfigKey().name, "Mine");
@@ -94,7 +94,7 @@ TEST(MidiConfigFiles, ControllerFilesReadTheirIncludesNamesAndEditableEntries)
                                                 "channel=\"0\"/>")));
     WriteTextFile(folders.Resources() + "/controllers/extra.xml", MidiDocument(Config("Pipit")));
     const MidiParamNameResolver resolver = [](const std::string& inName) { return inName == "Cutoff" ? 40 : -1; };
-    TestManager manager;
+    FilesTestManager manager;
     Corvane::Test::RecordingListener listener;
     manager.AddListener(&listener);
     ASSERT_TRUE(manager.LoadFallbackMIDIConfigs(controllers, resolver, false));
@@ -113,7 +113,7 @@ TEST(MidiConfigFiles, ControllerFilesReadTheirIncludesNamesAndEditableEntries)
     EXPECT_EQ(saved.find("defaultmidiconfig"), std::string::npos);
     EXPECT_EQ(saved.find("controller=\"21\""), std::string::npos) << saved;
 
-    TestManager fresh;
+    FilesTestManager fresh;
     ASSERT_TRUE(fresh.LoadFallbackMIDIConfigs(controllers, resolver, false));
     ASSERT_TRUE(fresh.LoadFallbackMIDIConfigs(GetControllersPrefMidiPath(), resolver, true));
     EXPECT_EQ(fresh.LookUpCCAssignment(1, 20, 0).paramId, 41);
@@ -137,7 +137,7 @@ TEST(MidiConfigFiles, IncludesAreReadOnlyFromInsideTheFolderOfTheIncludingFile)
         includes += "<include controllers=\"" + name + "\"/>";
     const std::string controllers = folder + "/controllers.prefmidi.xml";
     WriteTextFile(controllers, MidiDocument(includes + Config("Main")));
-    TestManager manager;
+    FilesTestManager manager;
     ASSERT_TRUE(manager.LoadFallbackMIDIConfigs(controllers, [](const std::string&) { return -1; }, false));
     EXPECT_EQ(Names(manager.GetFallbackConfigs()), (std::vector<std::string>{"Main (factory)", "Inner (factory)"}));
     EXPECT_TRUE(log.Contains("Included file outside the folder of " + controllers + ", not read: ../outside.xml"));
@@ -147,7 +147,7 @@ TEST(MidiConfigFiles, TheUserFileIsSavedWithDefaultsFirstAndWithoutFactoryConfig
 {
     Corvane::Test::MidiFolders folders("save_user");
     WriteTextFile(GetFactoryPluginPrefMidiPath(), MidiDocument(Config("Generic")));
-    TestManager manager;
+    FilesTestManager manager;
     manager.LoadAllMIDIConfigs(true);
     manager.SetControllerDefaultConfigName(10, "B");
     manager.SetControllerDefaultConfigName(2, "A");
@@ -179,7 +179,7 @@ TEST(MidiConfigFiles, TheUserFileIsSavedWithDefaultsFirstAndWithoutFactoryConfig
 TEST(MidiConfigFiles, ImportRenamesClashesAndExportWritesTheCurrentConfigurationUnderItsNewName)
 {
     Corvane::Test::MidiFolders folders("import_export");
-    TestManager manager;
+    FilesTestManager manager;
     MidiAssignmentConfig piano;
     piano.SetName("Piano");
     piano.factory = false;
@@ -221,7 +221,7 @@ TEST(MidiConfigFiles, ImportRenamesClashesAndExportWritesTheCurrentConfiguration
 TEST(MidiConfigFiles, LongNamesNeverTakeTheNameOfAnotherUserConfiguration)
 {
     Corvane::Test::MidiFolders folders("long_names");
-    TestManager manager;
+    FilesTestManager manager;
     const std::string longName(120, 'a');
     MidiAssignmentConfig held;
     held.SetName(longName);
@@ -255,7 +255,7 @@ TEST(MidiConfigFiles, ReadingTheUserFileAgainKeepsTheConfigurationBeingEdited)
     Corvane::Test::MidiFolders folders("reload_user");
     WriteTextFile(folders.Tmp() + "/plugin.prefmidi.xml",
                   MidiDocument("<defaultmidiconfig name=\"\" factory=\"0\"/>" + Config("Saved Elsewhere")));
-    TestManager manager;
+    FilesTestManager manager;
     MidiAssignmentConfig mine;
     mine.SetName("Mine");
     manager.StoreMidiConfig({"Mine", false}, mine, false);
@@ -275,7 +275,7 @@ TEST(MidiConfigFiles, FilesThatCannotBeReadStoreNothing)
     Corvane::Test::LogCapture log({"midi", "description"}, "midi_files_broken");
     const std::string broken = folders.Root() + "/broken.xml";
     WriteTextFile(broken, "<rootnode><midiconfig name=\"A\">");
-    TestManager manager;
+    FilesTestManager manager;
     EXPECT_FALSE(manager.LoadMIDIConfigs(broken, false));
     EXPECT_TRUE(log.Contains("[XML] Error on parse midi config file " + broken + " : Failed to parse file"));
     const std::string notRoot = folders.Root() + "/other.xml";
@@ -298,7 +298,7 @@ TEST(MidiConfigFiles, SavingAFactoryLayoutToTheResourcesKeepsTheOtherFactoryCont
                   MidiDocument(Config("Tastra", "<assignment controller=\"5\" paramid=\"2\" channel=\"0\" "
                                                 "takeover=\"hook\"/>") +
                                Config("Default", "<assignment controller=\"6\" paramid=\"2\" channel=\"0\"/>")));
-    TestManager manager;
+    FilesTestManager manager;
     manager.LoadAllMIDIConfigs(true);
     MidiAssignmentConfig generic;
     generic.SetName("Generic");
@@ -308,7 +308,7 @@ TEST(MidiConfigFiles, SavingAFactoryLayoutToTheResourcesKeepsTheOtherFactoryCont
     organ.SetName("Organ");
     EXPECT_FALSE(manager.SaveMidiConfig(organ, true));
 
-    TestManager fresh;
+    FilesTestManager fresh;
     EXPECT_TRUE(fresh.LoadAllMIDIConfigs(true));
     EXPECT_EQ(fresh.GetMidiConfig({"Tastra", true}).FindCC(5, 0)->takeover, kTakeoverHook);
     const MidiAssignmentConfig& saved = fresh.GetMidiConfig(MidiConfigManager::kGenericConfigKey);
@@ -322,7 +322,7 @@ TEST(MidiConfigFiles, TheShippedFactoryFileHoldsTheThreeLayoutsOfHostParameters)
     WriteTextFile(GetFactoryPluginPrefMidiPath(),
                   ReadTextFile(std::string(LUMO_SOURCE_DIR) + "/data/resources/plugin.prefmidi.xml"));
     Corvane::Test::LogCapture log({"midi", "description"}, "midi_files_shipped");
-    TestManager manager;
+    FilesTestManager manager;
     ASSERT_TRUE(manager.LoadAllMIDIConfigs(true)) << log.All();
     EXPECT_EQ(Names(manager.GetConfigs()), (std::vector<std::string>{"Generic (factory)", "Kibo 3 (factory)",
                                                                      "Tastra (factory)", "Empty (factory)"}));

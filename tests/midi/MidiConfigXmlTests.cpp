@@ -17,7 +17,7 @@ namespace
 {
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 
-class TestManager : public BasicMidiAssignmentManager
+class XmlTestManager : public BasicMidiAssignmentManager
 {
 };
 
@@ -194,7 +194,7 @@ TEST(MidiConfigXml, ABadBooleanEndsTheDocumentAndNamelessConfigurationsAreSkippe
 
 TEST(MidiConfigXml, AStateTextSelectsAnEqualStoredConfigurationOrInstallsAModifiedCopy)
 {
-    TestManager source;
+    XmlTestManager source;
     source.SetMIDICCAssigned(5, 7, 0, false);
     source.SetCCRange(7, 0, false, 0.0f, 0.5f);
     MidiAssignmentConfig& current = source.GetCurrentMidiConfig(false);
@@ -202,7 +202,7 @@ TEST(MidiConfigXml, AStateTextSelectsAnEqualStoredConfigurationOrInstallsAModifi
     const std::string text = source.GetCurrentMidiConfigAsXmlString();
     EXPECT_EQ(text.find("version=\"2\""), std::string::npos);
 
-    TestManager target;
+    XmlTestManager target;
     MidiAssignmentConfig stored = current;
     target.StoreMidiConfig({"Live", false}, stored, false);
     Corvane::Test::RecordingListener listener;
@@ -224,7 +224,7 @@ TEST(MidiConfigXml, AStateTextSelectsAnEqualStoredConfigurationOrInstallsAModifi
 
 TEST(MidiConfigXml, AStateTextIsReadWhateverItsRootAndRefusesWhatHoldsNoConfiguration)
 {
-    TestManager manager;
+    XmlTestManager manager;
     EXPECT_TRUE(manager.SetCurrentMidiConfigFromXmlString(
         "<state><midiconfig name=\"S\" factory=\"0\"><assignment controller=\"3\" paramid=\"9\" channel=\"2\"/>"
         "</midiconfig></state>"));
@@ -255,7 +255,7 @@ TEST(MidiConfigXml, AStateWithValuesOutsideTheirRangesIsRefusedWhole)
     for (const std::string& assignments : cases)
     {
         SCOPED_TRACE(assignments.substr(0, 120));
-        TestManager manager;
+        XmlTestManager manager;
         manager.SetMIDICCAssigned(4, 20, 0, false);
         Corvane::Test::LogCapture log({"midi"}, "midi_xml_state_bounds");
         EXPECT_FALSE(manager.SetCurrentMidiConfigFromXmlString(Corvane::Test::MidiDocument(

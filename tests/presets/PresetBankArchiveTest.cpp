@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-PresetData MakePreset(const std::string& name, const std::string& bank, int32_t instrument = 37)
+PresetData MakeBankPreset(const std::string& name, const std::string& bank, int32_t instrument = 37)
 {
     PresetData preset;
     preset.mId.mName = name;
@@ -78,9 +78,9 @@ TEST(BankArchive, ExportThenImport)
     WriteFile(tmp.Path() / "images/MyBank.png", "\x89PNG image bytes");
     WriteFile(tmp.Path() / "sample.wav", "RIFF sample");
 
-    PresetData factory = MakePreset("Bell", "MyBank");
+    PresetData factory = MakeBankPreset("Bell", "MyBank");
     factory.mId.mIsFactory = true;
-    std::vector<PresetData> presets = {MakePreset("Pad", "MyBank"), factory, MakePreset("Pad", "MyBank")};
+    std::vector<PresetData> presets = {MakeBankPreset("Pad", "MyBank"), factory, MakeBankPreset("Pad", "MyBank")};
     const std::string archive = tmp / "bank.zip";
     const auto handler = [&tmp](PresetData& preset, std::vector<FileToExport>& files) {
         if (preset.mId.mName == "Bell")
@@ -101,7 +101,7 @@ TEST(BankArchive, ExportThenImport)
     EXPECT_EQ(names, (std::vector<std::string>{"Lumo/User/MyBank/Pad", "Lumo/User/MyBank/Bell", "MyBank.png"}));
     EXPECT_EQ(std::system(("unzip -tq '" + archive + "' > /dev/null").c_str()), 0);
 
-    std::vector<PresetData> imported = {MakePreset("Already", "There")};
+    std::vector<PresetData> imported = {MakeBankPreset("Already", "There")};
     std::vector<PresetDataId> failed;
     ASSERT_TRUE(Import(archive, imported, failed, nullptr, bank.folders));
     EXPECT_TRUE(failed.empty());
@@ -131,7 +131,7 @@ TEST(BankArchive, ExportErrorsKeepThePreviousFile)
     EXPECT_EQ(empty.second, "Cannot export an empty preset list");
     EXPECT_EQ(ReadFile(target), "previous");
 
-    std::vector<PresetData> presets = {MakePreset("Pad", "Bank")};
+    std::vector<PresetData> presets = {MakeBankPreset("Pad", "Bank")};
     const auto unwritable = Export(tmp / "no/such/folder/bank.zip", presets, nullptr, bank.folders);
     EXPECT_FALSE(unwritable.first);
 
@@ -164,12 +164,12 @@ TEST(BankArchive, ImportOfOddMembers)
 {
     TempFolder tmp;
     BankFolders bank(tmp);
-    PresetData longBank = MakePreset("  Lead  ", "  A bank name of thirty chars  ");
+    PresetData longBank = MakeBankPreset("  Lead  ", "  A bank name of thirty chars  ");
     const std::string archive = tmp / "odd.zip";
     WriteZip(archive, {{"a", Entry(longBank)},
-                       {"b", Entry(MakePreset("", "Bank"))},
+                       {"b", Entry(MakeBankPreset("", "Bank"))},
                        {"c.txt", "just some text"},
-                       {"d", Entry(MakePreset("Carried", "Bank"), {{"noparent.wav", "x"}})}});
+                       {"d", Entry(MakeBankPreset("Carried", "Bank"), {{"noparent.wav", "x"}})}});
     std::vector<PresetData> presets;
     std::vector<PresetDataId> failed;
     EXPECT_FALSE(Import(archive, presets, failed, nullptr, bank.folders));   // the text member
@@ -216,7 +216,7 @@ TEST(BankArchive, AFailedImportLeavesNoBankImage)
 
     // A successful import without image does not pick up an image left by someone else.
     WriteFile(tmp.Path() / "images" / kTemporaryBankImageName, "stale");
-    WriteZip(tmp.Path() / "good.zip", {{"p", Entry(MakePreset("Pad", "Bank"))}});
+    WriteZip(tmp.Path() / "good.zip", {{"p", Entry(MakeBankPreset("Pad", "Bank"))}});
     EXPECT_TRUE(Import(tmp / "good.zip", presets, failed, nullptr, bank.folders));
     EXPECT_FALSE(fs::exists(tmp.Path() / "images" / kTemporaryBankImageName));
 }
@@ -233,17 +233,17 @@ TEST(BankArchive, HostileArchivesWriteNothingOutside)
         std::string carriedPath;
     };
     const Case cases[] = {
-        {"absolute carried path", MakePreset("A", "Bank"), (tmp / "outside.wav")},
-        {"dot-dot carried path", MakePreset("B", "Bank"), "Samples/../../outside.wav"},
-        {"backslash carried path", MakePreset("C", "Bank"), "Samples/..\\..\\outside.wav"},
-        {"through a symbolic link", MakePreset("D", "Bank"), "escape/outside.wav"},
-        {"bank with a separator", MakePreset("E", "../../Bank"), "Samples/ok.wav"},
-        {"preset name dot-dot", MakePreset("..", "Bank"), "Samples/ok2.wav"},
+        {"absolute carried path", MakeBankPreset("A", "Bank"), (tmp / "outside.wav")},
+        {"dot-dot carried path", MakeBankPreset("B", "Bank"), "Samples/../../outside.wav"},
+        {"backslash carried path", MakeBankPreset("C", "Bank"), "Samples/..\\..\\outside.wav"},
+        {"through a symbolic link", MakeBankPreset("D", "Bank"), "escape/outside.wav"},
+        {"bank with a separator", MakeBankPreset("E", "../../Bank"), "Samples/ok.wav"},
+        {"preset name dot-dot", MakeBankPreset("..", "Bank"), "Samples/ok2.wav"},
     };
     std::vector<std::pair<std::string, std::string>> members;
     for (const auto& c : cases)
         members.emplace_back(c.what, Entry(c.preset, {{c.carriedPath, "payload"}}));
-    members.emplace_back("fine", Entry(MakePreset("Fine", "Bank"), {{"Samples/fine.wav", "ok"}}));
+    members.emplace_back("fine", Entry(MakeBankPreset("Fine", "Bank"), {{"Samples/fine.wav", "ok"}}));
     WriteZip(tmp.Path() / "hostile.zip", members);
 
     std::vector<PresetData> presets;
@@ -259,7 +259,7 @@ TEST(BankArchive, ArchivesWithHostileEntriesAreRefusedWhole)
 {
     TempFolder tmp;
     BankFolders bank(tmp);
-    const std::string good = Entry(MakePreset("Pad", "Bank"), {{"Samples/pad.wav", "ok"}});
+    const std::string good = Entry(MakeBankPreset("Pad", "Bank"), {{"Samples/pad.wav", "ok"}});
     struct Case
     {
         const char* what;
@@ -305,7 +305,7 @@ TEST(BankArchive, OversizedDeclaredSizesAreRefused)
     std::string bytes = ReadFile(tmp.Path());   // empty
     {
         ZipFile zip;
-        std::istringstream in(Entry(MakePreset("Pad", "Bank")));
+        std::istringstream in(Entry(MakeBankPreset("Pad", "Bank")));
         ASSERT_TRUE(zip.AddFile("p", in));
         std::ostringstream out;
         zip.Write(out);

@@ -36,7 +36,7 @@ class MultiPointBinding : public Corvane::Test::DisplayTest
 };
 
 // The level of a new note (another key each time, on a voice of its own) in its first 100 ms.
-double EarlyLevel(ProductInProcess& ioProduct, uint8_t inKey)
+double MultiPointEarlyLevel(ProductInProcess& ioProduct, uint8_t inKey)
 {
     ioProduct.Play(2, kMultiPointBindingTestsBlock, {{0, {0x90, inKey, 100}}});
     const std::vector<float> early = ioProduct.Play(18, kMultiPointBindingTestsBlock);
@@ -126,7 +126,7 @@ TEST_F(MultiPointBinding, DraggingAPointOrAHandleIsOneUndoStepOfTheFunctionsPara
     ASSERT_EQ(editor->GetActiveCount(), 3);
     const juce::Point<int> first = editor->GetPoint(0).GetCentre();
     EXPECT_EQ(first, juce::Point<int>(0, 108));
-    const double straight = EarlyLevel(product, 60);
+    const double straight = MultiPointEarlyLevel(product, 60);
 
     std::this_thread::sleep_until(historyOpens);
     host->TakeEdits();
@@ -139,7 +139,7 @@ TEST_F(MultiPointBinding, DraggingAPointOrAHandleIsOneUndoStepOfTheFunctionsPara
     EXPECT_LT(bent, 0.5f);
     EXPECT_NEAR(bent, editor->mSegmentCurve[0], 1e-6);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
-    const double early = EarlyLevel(product, 62);
+    const double early = MultiPointEarlyLevel(product, 62);
     EXPECT_GT(early, straight * 5.0) << "bent " << early << " straight " << straight;
 
     // Point 0 dragged to the top: level 1 (its x stays at the left edge), one more step; the
@@ -150,7 +150,7 @@ TEST_F(MultiPointBinding, DraggingAPointOrAHandleIsOneUndoStepOfTheFunctionsPara
     EXPECT_NEAR(param("Osc1_Function3_PointY0").GetValue(), 1.0, 1e-6);
     EXPECT_NEAR(param("Osc1_Function3_PointX0").GetValue(), 0.0, 1e-6);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 2);
-    const double full = EarlyLevel(product, 64);
+    const double full = MultiPointEarlyLevel(product, 64);
     EXPECT_GT(full, early * 2.0) << "full " << full << " bent " << early;
     // The internal parameters are not the host's: it hears no edit of them.
     EXPECT_TRUE(host->TakeEdits().empty());

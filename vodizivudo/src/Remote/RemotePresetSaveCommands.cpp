@@ -34,7 +34,7 @@ std::string ExtensionOf(const std::string& inPath)
     return inPath.substr(dot);
 }
 
-std::string ArgumentCountError(const RemoteController& inConsole, const std::string& inWord)
+std::string PresetSaveArgumentCountError(const RemoteController& inConsole, const std::string& inWord)
 {
     return "Error: incorrect number of arguments in command '" + inWord + "'.\nusage:\n" + inConsole.GetUsage(inWord);
 }
@@ -43,7 +43,7 @@ std::string ArgumentCountError(const RemoteController& inConsole, const std::str
 std::string RemoteController::Import(const Tokens& inTokens)
 {
     if (inTokens.size() != 2)
-        return ArgumentCountError(*this, "import");
+        return PresetSaveArgumentCountError(*this, "import");
     const std::string& path = inTokens[1];
     const std::string extension = ExtensionOf(path);
     JuceCorvaneLib::PresetManager* manager = mController->GetPresetManager();
@@ -92,7 +92,7 @@ std::string RemoteController::Import(const Tokens& inTokens)
 std::string RemoteController::Export(const Tokens& inTokens)
 {
     if (inTokens.size() != 3)
-        return ArgumentCountError(*this, "export");
+        return PresetSaveArgumentCountError(*this, "export");
     const std::string& bank = inTokens[1];
     const std::string& path = inTokens[2];
     JuceCorvaneLib::PresetManager* manager = mController->GetPresetManager();

@@ -28,7 +28,7 @@ namespace
 // The name of the console's own signal, without arguments; the tutorials use the same name.
 constexpr const char* kPreActionSignal = "__Internal_PreActionvoid";
 
-std::string ArgumentCountError(const std::string& inCommand)
+std::string UiArgumentCountError(const std::string& inCommand)
 {
     return "Error: incorrect number of arguments in command '" + inCommand + "'.\n";
 }
@@ -126,7 +126,7 @@ SmartComponent* RemoteController::FindUiComponent(const std::string& inName) con
 std::string RemoteController::Mouse(const Tokens& inTokens)
 {
     if (inTokens.size() != 4)
-        return ArgumentCountError("mouse");
+        return UiArgumentCountError("mouse");
     const std::string& action = inTokens[1];
     SmartComponent* component = FindUiComponent(inTokens[3]);
     if (component == nullptr)
@@ -167,13 +167,13 @@ std::string RemoteController::Click(const Tokens& inTokens)
     if (form == "smartfilled" || form == "smartfilledchild")
     {
         if (inTokens.size() != 4)
-            return ArgumentCountError(form);
+            return UiArgumentCountError(form);
         return ClickFilterItem(FindUiComponent(inTokens[2]), inTokens[2], inTokens[3], form == "smartfilledchild");
     }
     if (form == "textbox")
     {
         if (inTokens.size() != 4)
-            return ArgumentCountError("textbox");
+            return UiArgumentCountError("textbox");
         auto* box = dynamic_cast<JuceCorvaneLib::TextBox*>(FindUiComponent(inTokens[2]));
         if (box == nullptr)
             return "Error: Component " + inTokens[2] + " doesn't exists";
@@ -181,14 +181,14 @@ std::string RemoteController::Click(const Tokens& inTokens)
         return inTokens[2];
     }
     if (inTokens.size() != 2)
-        return ArgumentCountError("click");
+        return UiArgumentCountError("click");
     return SimulateClick(FindUiComponent(form));
 }
 
 std::string RemoteController::SendSignal(const Tokens& inTokens)
 {
     if (inTokens.size() != 3)
-        return ArgumentCountError("signal");
+        return UiArgumentCountError("signal");
     const std::string& slot = inTokens[1];
     const std::string& name = inTokens[2];
     JuceCorvaneLib::UIBuilder* builder = MainUIBuilder();
