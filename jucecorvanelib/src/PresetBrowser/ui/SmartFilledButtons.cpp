@@ -59,6 +59,11 @@ void SmartFilledComponent::UseItemButtons(bool inHoldControls)
         mItemButtonListener = std::make_unique<ItemButtonListener>(*this);
 }
 
+void SmartFilledComponent::ListenToItem(DeclarativeUI::SmartComponent& ioComponent)
+{
+    ioComponent.AddListener(mItemButtonListener.get());
+}
+
 std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledComponent::MakeItemButton(size_t inShownIndex)
 {
     auto button = std::make_unique<ItemButton>(*this, GetTitle() + " filters button " + std::to_string(inShownIndex));
@@ -82,6 +87,13 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledComponent::MakeItemBut
         button->SetToggleAttributes(pictures);
     }
     button->SetDisplayLimit(mDisplayLimit);
+    if (mItemIcon)
+    {
+        button->SetIconAttributes(*mItemIcon);
+        // The glyph keeps the item's look (the icon's own would paint a black rounded button).
+        button->SetDisableColour(juce::Colour(0x00FFFFFFu));
+        button->GetHoverDrawable().SetBackgroundColour(mItemHoverColour);
+    }
     button->AddListener(mItemButtonListener.get());
     return button;
 }
@@ -95,7 +107,7 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
     const bool on = inSelected && !IsLastElement(shown);
     const bool faded = mNotMatching == Obscure && !IsItemMatching(inName);
     // An item that is its picture writes no name (drawn transparent).
-    const bool written = ShowsItemText(inName);
+    const bool written = ShowsItemText(inName) && !mElementResize;
     const auto textColour = [written](juce::Colour inColour) { return written ? inColour : juce::Colour(0x00000000u); };
     // The panel decides the item's state; the press counts on the way down, as the panel's own did.
     Button::ToggleAttributes toggle;
@@ -118,7 +130,10 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
     {
         look->SetFont(GetDrawable().mText.GetFont(), true);
         look->mText.SetJustification(mTextJustification.getFlags());
-        look->SetRoundedCornersSize(float(mCornerSize) * GetScale());
+        // An item that is its picture is fully rounded.
+        look->SetRoundedCornersSize(mElementResize ? 200.0f * GetScale() : float(mCornerSize) * GetScale());
+        if (mElementResize)
+            look->SetRoundedCorners(15);
         look->SetBorderEnabled(bordered);
         if (bordered)
             look->mBorder.SetThickness(float(mItemBorderThickness) * GetScale());
@@ -146,13 +161,20 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
     button->SetHighlighted(highlighted);
     button->SetAccessibilityTexts(inName, "", "", false);
     button->repaint();
+    if (mTitleOutside && shown >= 0)
+        FillTitle(size_t(shown), inName, on);
 }
 
 void SmartFilledComponent::LayoutItem(size_t inShownIndex)
 {
     if (auto* button = mItemButtons && inShownIndex < mTiles.size() ? dynamic_cast<EditableButton*>(mTiles[inShownIndex].get()) : nullptr)
+    {
         for (ADrawable* look : {&button->GetDrawable(), &button->GetDisabledDrawable()})
             look->mText.SetArea(GetItemTextBounds(button->getLocalBounds()).toFloat());
+        // The glyph keeps its height whatever the item's width.
+        if (mItemIcon)
+            button->Button::SetIconSize(ItemIconPixels() * GetScale());
+    }
 }
 
 void SmartFilledComponent::ShowItemDescription(int inShownIndex)
@@ -166,7 +188,11 @@ void SmartFilledComponent::ShowItemDescription(int inShownIndex)
     const int per = std::max(1, mElementsPerRow);
     bool first = false;
     bool last = false;
-    if (IsPaging())
+    // Flowing rows have no fixed row length: neither end is known.
+    if (mFlowLayout)
+    {
+    }
+    else if (IsPaging())
     {
         first = inShownIndex == int(GetPageStart());
         last = inShownIndex + 1 == per + int(GetPageStart());
@@ -176,7 +202,7 @@ void SmartFilledComponent::ShowItemDescription(int inShownIndex)
         first = inShownIndex % per == 0;
         last = (inShownIndex + 1) % per == 0;
     }
-    mModel->ShowItemDescription(&button, first, last, GetScale() * 10.0f);
+    mModel->ShowItemDescription(&button, first, last, mElementResize ? 100.0f : GetScale() * 10.0f);
 }
 
 juce::uint8 SmartFilledComponent::HighlightAlpha() const
@@ -202,13 +228,19 @@ void SmartFilledComponent::PaintOverItemButton(juce::Graphics& g, const Declarat
     if (index < 0)
         return;
     const std::string& name = mShown[size_t(index)];
+    if (mElementResize)
+        PaintElementPicture(g, inButton.getLocalBounds(), name);
     PaintItemPicture(g, inButton.getLocalBounds(), name, IsItemMatching(name));
     PaintItemExtra(g, inButton.getLocalBounds(), inText, index);
 }
 
 void SmartFilledComponent::OnItemButtonPressed(DeclarativeUI::SmartComponent* inButton, const juce::MouseEvent& inEvent)
 {
-    const int index = TileIndex(inButton);
+    int index = TileIndex(inButton);
+    // A press on an item's title button is a press on the item.
+    for (size_t title = 0; index < 0 && title < mTitles.size() && title < mShown.size(); ++title)
+        if (mTitles[title].get() == inButton)
+            index = int(title);
     // A press for a pop-up menu the panel takes is no selection press.
     if (index >= 0 && !(inEvent.mods.isPopupMenu() && OnItemPopupMenu(index, inEvent)))
     {
@@ -225,7 +257,7 @@ void SmartFilledComponent::OnItemButtonPressed(DeclarativeUI::SmartComponent* in
 std::vector<juce::Rectangle<int>> SmartFilledComponent::GetSeparatorBounds() const
 {
     std::vector<juce::Rectangle<int>> lines;
-    if (!mSeparator)
+    if (!mSeparator || mFlowLayout)
         return lines;
     // Two pixels at the panel's scale (one below it), just above the row's items.
     const int thickness = int(2.0f * GetScale()) < 2 ? 1 : int(2.0f * GetScale());

@@ -39,7 +39,10 @@ void SmartFilledComponent::ReadAttributes(SmartFilledComponent& ioPanel, const r
     };
     panel->mItemHeight = XMLUtils::GetRequiredBoundedAttribute<int>("item-h", inNode, style, ioShared.mDoubleConstants,
                                                                     std::numeric_limits<int>::max(), ioPanel.GetTitle());
-    panel->mElementsPerRow = std::max(1, number("elem-by-row", 1));
+    // Given at 0 or less the items flow (without it, one a row).
+    const int perRow = number("elem-by-row", 1);
+    panel->mFlowLayout = perRow <= 0;
+    panel->mElementsPerRow = std::max(1, perRow);
     panel->mPadding = number("padding", 0);
     panel->mCornerSize = number("item-rounded-corners-size", 0);
     const std::string notMatching = XMLUtils::GetStringAttribute("not-matching", inNode, style, "obscure");
@@ -96,11 +99,13 @@ void SmartFilledComponent::ReadAttributes(SmartFilledComponent& ioPanel, const r
     panel->mTitleTextSelectedColour = colour("title-text-selected-color", juce::Colour(0x00FFFFFFu));
     // Paged from the first item on.
     panel->mRowsPerPage = number("max-rows", 0);
-    if (panel->mRowsPerPage > 0)
+    // (Flowing rows have no pages: a page is counted in items a row.)
+    if (panel->mRowsPerPage > 0 && !panel->mFlowLayout)
     {
         panel->mFirstVisible = 0;
         panel->mShowAll = false;
     }
+    ReadLayoutAttributes(ioPanel, inNode, style, ioShared);
 }
 
 std::string SmartFilledComponent::GetItemImage(const std::string& inName, bool inHover)
@@ -122,7 +127,8 @@ std::string SmartFilledComponent::GetItemImage(const std::string& inName, bool i
 
 juce::Rectangle<int> SmartFilledComponent::GetItemTextBounds(juce::Rectangle<int> inItem) const
 {
-    return inItem.reduced(int(6.0f * GetScale()), 0);
+    // An item as wide as its name has 5 either side of it.
+    return inItem.reduced(int((mFlowLayout || mDynamicWidth ? 5.0f : 6.0f) * GetScale()), 0);
 }
 
 int SmartFilledComponent::FilledPosition(int inShownIndex) const
@@ -148,7 +154,8 @@ SmartFilledComponent::SmartFilledComponent(const std::string& inName) : SmartCom
 
 SmartFilledComponent::~SmartFilledComponent()
 {
-    // The buttons go before their listener.
+    // The buttons (and the title buttons) go before their listener.
+    mTitles.clear();
     mTiles.clear();
     if (mModel != nullptr)
         mModel->RemoveView(this);
@@ -361,10 +368,15 @@ void SmartFilledComponent::PlaceItemComponents()
         const bool used = index < mShown.size();
         tile.setVisible(used && IsOnPage(int(index)));
         if (!used)
+        {
+            if (index < mTitles.size() && mTitles[index] != nullptr)
+                mTitles[index]->setVisible(false);
             continue;
+        }
         tile.setBounds(GetItemBounds(int(index)));
         tile.SetText(mShown[index]);
         LayoutItem(index);
+        PlaceTitle(index);
     }
 }
 
@@ -416,18 +428,30 @@ juce::Rectangle<int> SmartFilledComponent::GetItemBounds(int inShownIndex) const
     // Off the page an item has no place.
     if (!IsOnPage(inShownIndex))
         return {};
-    return GetCellBounds(inShownIndex - int(GetPageStart()));
+    const juce::Rectangle<int> cell = GetCellBounds(inShownIndex - int(GetPageStart()));
+    if (!mElementResize)
+        return cell;
+    // The item is its picture inside the cell.
+    const float s = GetScale();
+    return {cell.getX() + int(float(mElementBounds[0]) * s), cell.getY() + int(float(mElementBounds[1]) * s),
+            int(float(mElementBounds[2]) * s), int(float(mElementBounds[3]) * s)};
 }
 
 juce::Rectangle<int> SmartFilledComponent::GetCellBounds(int inIndex) const
 {
+    if (mFlowLayout)
+        return inIndex >= 0 && size_t(inIndex) < mFlowCells.size() ? mFlowCells[size_t(inIndex)] : juce::Rectangle<int>();
     const float scale = GetScale();
     const int gap = int(float(mPadding) * scale);
     const int height = int(float(mItemHeight) * scale);
     const int width = (getWidth() - gap * (mElementsPerRow + 1)) / mElementsPerRow;
     const int row = inIndex / mElementsPerRow;
     const int column = inIndex % mElementsPerRow;
-    return {gap + column * (width + gap), gap + row * (height + gap), width, height};
+    int itemWidth = width;
+    // As wide as its name, within its cell.
+    if (const size_t shown = GetPageStart() + size_t(inIndex); mDynamicWidth && inIndex >= 0 && shown < mShown.size())
+        itemWidth = std::min(width, NameWidth(mShown[shown]));
+    return {gap + column * (width + gap), gap + row * (height + gap), itemWidth, height};
 }
 
 int SmartFilledComponent::ItemAt(juce::Point<int> inPoint) const
@@ -440,6 +464,20 @@ int SmartFilledComponent::ItemAt(juce::Point<int> inPoint) const
 
 void SmartFilledComponent::FitHeightToItems()
 {
+    if (mFlowLayout || mBottomPadding)
+    {
+        int rows = 0;
+        if (mFlowLayout)
+            rows = LayoutFlow();
+        else
+        {
+            const size_t count = GetPageEnd() - GetPageStart();
+            rows = int((count + size_t(mElementsPerRow) - 1) / size_t(mElementsPerRow));
+        }
+        if (const int height = RowsHeight(rows); height != getHeight() && getWidth() > 0)
+            setSize(getWidth(), height);
+        return;
+    }
     const size_t count = GetPageEnd() - GetPageStart();
     const int rows = std::max(1, int((count + size_t(mElementsPerRow) - 1) / size_t(mElementsPerRow)));
     // The first cell of the last row (the bounds take an item's place, not a row's).

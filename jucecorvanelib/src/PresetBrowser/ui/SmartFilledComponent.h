@@ -39,11 +39,26 @@
 // and tell "DisablePrevious" (1 on the first page) and "DisableNext" (1 when nothing follows);
 // "ShowAll" 1 shows every item until "ShowAll" 0. A filling tells "DisableNext" and "HideSeeAll"
 // (1 when all items fit in a row).
+// Layout options (SmartFilledLayout.cpp): "elem-by-row" given at 0 or less lets the items flow in
+// rows, each as wide as its name (at least twice its height), a row ending where the next item
+// would pass the panel's width; "dynamic-width" makes a grid's items as wide as their names
+// (at most their cells); "bottom-padding" leaves room under the rows (the panel then is
+// (rows x (item-h + 1) + (rows + 1) x 2 x padding + item-h / 2) high, scaled, as the flowing
+// layout's panel is (rows x (item-h + 1) + (rows + 1) x padding) without it). "element-resize"
+// draws each item as its picture ("image-path") inside its cell at "element-bounds" ("x,y,w,h",
+// unscaled), fully rounded, without its name; "display-title-out-of-element" writes each item's
+// name in a title of its own at "title-bounds" from the item's corner ("title-fontsize-ratio" of
+// the items' font, "title-justification"; "is-title-button": a button as wide as the name that a
+// press chooses the item with), in "title-text-selected-color" while chosen, else
+// "title-text-color". The icon attributes ("icon-text", "icon-font", "icon-fontsize", ...) give
+// every item a glyph beside its name.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/IFilterPanel.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -103,6 +118,11 @@ public:
     void PaintOverlay(juce::Graphics& g) override;
     void UpdateLayout() override;
     void InitAfterAllGUILoaded(SShared& ioShared) override;
+    // A button to the accessibility layer while the panel moves between its items with the arrows;
+    // otherwise ignored (its items then stand in the layer by themselves).
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    // The keys to the panel, the ring on its first (else its last) reachable item.
+    void FocusFirstOrLastItem(bool inFirst);
 
     // From now on the items are buttons drawn in the panel's colours (with the item's picture,
     // PaintItemPicture); a press on one is the panel's press of that item (the keys stay the
@@ -213,6 +233,24 @@ public:
     bool mPreviewPanel = false;
     // The name the filter controller chooses once the view is built ("default-selected").
     std::string mDefaultSelected;
+    // ---- layout options (see above) ----
+    bool mFlowLayout = false;
+    bool mDynamicWidth = false;
+    bool mBottomPadding = false;
+    bool mElementResize = false;
+    std::array<int, 4> mElementBounds{0, 0, 0, 0};
+    bool mTitleOutside = false;
+    bool mTitleIsButton = false;
+    std::array<int, 4> mTitleBounds{0, 0, 0, 0};
+    float mTitleFontRatio = 1.0f;
+    int mTitleJustification = 36;   // centred
+    // The items' glyph; none without "icon-text".
+    std::optional<Button::IconAttributes> mItemIcon;
+    juce::Font mItemIconFont{14.0f};
+    // The glyph's height in unscaled pixels ("icon-fontsize", else the panel's font size).
+    float ItemIconPixels() const;
+    // The outside title of a shown item; null without titles or past the shown items.
+    DeclarativeUI::SmartComponent* GetItemTitle(size_t inShownIndex) const;
     // A title's colours over the panel ("UpdateListenersColor"); transparent white: none given.
     juce::Colour mTitleTextColour{0x00FFFFFFu}, mTitleTextSelectedColour{0x00FFFFFFu};
     // Rows a page ("max-rows", 0: no paging), the page's first shown item (-1 without paging) and
@@ -283,6 +321,24 @@ protected:
     bool PressItem(int inShownIndex, bool inAdd);
 
 private:
+    // The layout options of the element (SmartFilledLayout.cpp).
+    static void ReadLayoutAttributes(SmartFilledComponent& ioPanel, const rapidxml::xml_node<char>* inNode,
+                                     const rapidxml::xml_node<char>* inStyle, SShared& ioShared);
+    // Places the shown items in flowing rows (their cells in mFlowCells); the number of rows.
+    int LayoutFlow();
+    // The height of that many rows by the flowing layout's rule (and "bottom-padding"'s).
+    int RowsHeight(int inRows) const;
+    // How wide an item's name is drawn, with the allowance for its corners and glyph.
+    int NameWidth(const std::string& inName) const;
+    // The outside title of the tile shows its item (made on first need), and lies by its item.
+    void FillTitle(size_t inShownIndex, const std::string& inName, bool inSelected);
+    void PlaceTitle(size_t inShownIndex);
+    // The picture an "element-resize" item is drawn as.
+    void PaintElementPicture(juce::Graphics& g, juce::Rectangle<int> inItem, const std::string& inName);
+    // The panel hears the presses of the component as those of an item button.
+    void ListenToItem(DeclarativeUI::SmartComponent& ioComponent);
+    std::vector<juce::Rectangle<int>> mFlowCells;
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mTitles;
     void FitHeightToItems();
     // Places the items again (the page, the tiles, the panel's height) and tells "Reorganized".
     void Reorganize();

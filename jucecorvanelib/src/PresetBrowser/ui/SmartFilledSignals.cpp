@@ -35,10 +35,7 @@ void SmartFilledComponent::RegisterPanelSignals()
                                            [this](const std::string& inText) { ApplySelectedNames(inText); });
     RegisterSlot<void()>("ClearSelection", e_void_void, [this] { ClearChosen(false); });
     RegisterSlot<void()>("ClearSelectionAndRefilter", e_void_void, [this] { ClearChosen(true); });
-    RegisterSlot<void(int)>("FocusFirstButton", e_void_int, [this](int) {
-        grabKeyboardFocus();
-        FocusEnd(true);
-    });
+    RegisterSlot<void(int)>("FocusFirstButton", e_void_int, [this](int) { FocusFirstOrLastItem(true); });
     RegisterSlot<void(int)>("GrabKeyboardFocus", e_void_int, [this](int) { grabKeyboardFocus(); });
 }
 

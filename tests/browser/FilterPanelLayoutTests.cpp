@@ -1,0 +1,241 @@
+// The filter panel's layout options, each on a panel of one document filled through its slot:
+// flowing rows, items as wide as their names, room under the rows, items drawn as their pictures
+// with titles outside them (a title button pressed with the X server's pointer), the items' glyph,
+// and what the panels are to the accessibility layer.
+#include "tests/builder/BuilderTestSupport.h"
+
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
+#include "tests/builder/SlotCalls.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/signals2.hpp>
+
+#include <chrono>
+#include <cmath>
+
+using namespace Corvane::JuceCorvaneLib;
+using Strings = std::vector<std::string>;
+
+namespace Corvane::Test
+{
+namespace
+{
+
+// Every panel 200 wide; their heights follow their rows.
+std::string Document(const std::string& inImages)
+{
+    return R"(<rootnode>
+  <components x="0" y="0" w="400" h="300">
+    <simplefilledcomponent title="Flow" x="0" y="0" w="200" h="20" item-h="20" elem-by-row="0" padding="4"
+      bg-color="FF000000" item-bg-color="FF323845" item-active-color="FF2E6AB0" text-color="FFC3C9D4" text-fontsize="12"/>
+    <simplefilledcomponent title="Narrow" x="200" y="0" w="200" h="20" item-h="20" elem-by-row="3" padding="4" dynamic-width="1"
+      bg-color="FF000000" item-bg-color="FF323845" text-color="FFC3C9D4" text-fontsize="12"/>
+    <simplefilledcomponent title="Padded" x="200" y="100" w="200" h="20" item-h="20" elem-by-row="2" padding="4" bottom-padding="1"/>
+    <simplefilledcomponent title="Glyphs" x="200" y="200" w="200" h="20" item-h="20" elem-by-row="0" padding="4"
+      icon-text="&#xE900;" icon-font="Corvane.ttf" icon-fontsize="14" bg-color="FF000000" item-bg-color="FF323845" item-active-color="FF2E6AB0" text-color="FFC3C9D4" text-fontsize="12"/>
+    <simplefilledcomponent title="Pictures" x="0" y="100" w="200" h="20" item-h="64" elem-by-row="2" padding="0"
+      element-resize="1" element-bounds="10,2,40,40" display-title-out-of-element="1" title-bounds="-10,44,60,16"
+      title-justification="36" title-text-color="FF808080" title-text-selected-color="FFFFFF00"
+      image-path=")" + inImages + R"(" bg-color="FF000000" item-bg-color="FF323845" text-color="FFC3C9D4" text-fontsize="12"/>
+    <simplefilledcomponent title="Titled" x="0" y="240" w="200" h="20" item-h="30" elem-by-row="2"
+      display-title-out-of-element="1" is-title-button="1" title-bounds="0,10,0,18" bg-color="FF000000" text-color="FFC3C9D4" text-fontsize="12"/>
+  </components>
+</rootnode>)";
+}
+
+class FilterPanelLayout : public BuilderTest
+{
+protected:
+    static void SetUpTestSuite() { UiSession::StartWithDisplay(); }
+    void SetUp() override
+    {
+        UseBuiltContent();
+        WritePicture("img/cello.png", juce::Colour(0xFFFF0000u));
+        WritePicture("img/default.png", juce::Colour(0xFF00FF00u));
+        ASSERT_TRUE(Build(Document(mFolder + "/img/"))) << Error();
+    }
+    void WritePicture(const std::string& inName, juce::Colour inColour)
+    {
+        juce::Image image(juce::Image::ARGB, 8, 8, true);
+        image.clear(image.getBounds(), inColour);
+        const juce::File file(Write(inName, ""));
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(image, out);
+    }
+    SmartFilledComponent& Fill(const std::string& inPanel, const std::string& inNames)
+    {
+        auto* panel = dynamic_cast<SmartFilledComponent*>(Find(inPanel));
+        EXPECT_NE(panel, nullptr) << inPanel;
+        EXPECT_TRUE(CallSlot<void(const std::string&)>(*panel, "FillWithNames", inNames));
+        return *panel;
+    }
+    // The width of a name in the panel's font, as the layout measures it.
+    static int TextWidth(const SmartFilledComponent& inPanel, const std::string& inName)
+    {
+        return int(std::ceil(inPanel.GetDrawable().mText.GetFont().getStringWidthFloat(ToJuceString(inName))));
+    }
+};
+
+// Flowing rows: each item as wide as its name and 10 more, never narrower than twice its height;
+// a row ends where the next item would pass the panel; the panel as high as its rows by the rule.
+TEST_F(FilterPanelLayout, FlowingItemsAreAsWideAsTheirNamesInRowsThatEndAtThePanelsEdge)
+{
+    SmartFilledComponent& flow = Fill("Flow", "Up,Harmonically Rich,Dark,Warm and Airy,Fat,Deep,Bright");
+    const Strings& shown = flow.GetShownItems();
+    ASSERT_EQ(shown.size(), 7u);
+    int rows = 1;
+    for (size_t index = 0; index < shown.size(); ++index)
+    {
+        SCOPED_TRACE(shown[index]);
+        const juce::Rectangle<int> item = flow.GetItemBounds(int(index));
+        EXPECT_EQ(item.getWidth(), std::max(TextWidth(flow, shown[index]) + 10, 40));
+        EXPECT_EQ(item.getHeight(), 20);
+        EXPECT_LE(item.getRight(), 200);
+        EXPECT_EQ(item.getY() % 24, 0);   // rows 20 high, 4 apart
+        if (index == 0)
+            EXPECT_EQ(item.getPosition(), juce::Point<int>(0, 0));
+        else
+        {
+            const juce::Rectangle<int> before = flow.GetItemBounds(int(index) - 1);
+            if (item.getY() == before.getY())
+                EXPECT_EQ(item.getX(), before.getRight() + 4);
+            else
+            {
+                // A new row: the item did not fit after the one before.
+                EXPECT_EQ(item.getX(), 0);
+                EXPECT_GT(before.getRight() + 4 + item.getWidth() + 4, 200);
+                ++rows;
+            }
+        }
+        EXPECT_EQ(flow.GetItemComponent(index)->getBounds(), item);
+    }
+    EXPECT_GE(rows, 2);
+    // Two letters: twice the height.
+    EXPECT_EQ(flow.GetItemBounds(0).getWidth(), 40);
+    // (rows x 21 + 4 x (rows + 1)).
+    EXPECT_EQ(flow.getHeight(), rows * 21 + 4 * (rows + 1));
+    EXPECT_TRUE(MatchesPicture(RenderComponent(flow), "browser", "filter_panel_flowing"));
+
+    // Two rows of a grid with room under them: 2 x 21 + 3 x 8 + 10; a flowing panel without items
+    // is one pixel high.
+    EXPECT_EQ(Fill("Padded", "Airy,Dark,Deep,Fat").getHeight(), 76);
+    EXPECT_EQ(Fill("Flow", "").getHeight(), 1);
+}
+
+// A grid with "dynamic-width": the items stay in their cells, each as wide as its name when that
+// is narrower.
+TEST_F(FilterPanelLayout, AGridsItemsWithDynamicWidthKeepTheirCellsAndTakeTheirNamesWidth)
+{
+    SmartFilledComponent& narrow = Fill("Narrow", "Up,Dark,Harmonically Rich,Fat");
+    // Cells (200 - 4 x 4) / 3 = 61 wide, 4 apart, from 4 in.
+    const int cell = (200 - 16) / 3;
+    for (size_t index = 0; index < 4; ++index)
+    {
+        SCOPED_TRACE(narrow.GetShownItems()[index]);
+        const juce::Rectangle<int> item = narrow.GetItemBounds(int(index));
+        EXPECT_EQ(item.getX(), 4 + int(index % 3) * (cell + 4));
+        EXPECT_EQ(item.getY(), 4 + int(index / 3) * 24);
+        EXPECT_EQ(item.getWidth(), std::min(cell, TextWidth(narrow, narrow.GetShownItems()[index]) + 10));
+    }
+    EXPECT_EQ(narrow.GetItemBounds(2).getWidth(), cell);
+    EXPECT_LT(narrow.GetItemBounds(0).getWidth(), cell);
+}
+
+// "element-resize": each item its picture inside its cell at the element's bounds, fully rounded,
+// its name in a title outside it (the selected colour while chosen); an item without a picture of
+// its own shows the default one.
+TEST_F(FilterPanelLayout, ItemsDrawnAsTheirPicturesHaveTheirNamesInTitlesOutside)
+{
+    SmartFilledComponent& pictures = Fill("Pictures", "cello,flute");
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(pictures, "SelectedNames", "cello"));
+    // Cells of 100 x 64: the items 40 x 40, 10 in and 2 down.
+    EXPECT_EQ(pictures.GetItemBounds(0), juce::Rectangle<int>(10, 2, 40, 40));
+    EXPECT_EQ(pictures.GetItemBounds(1), juce::Rectangle<int>(110, 2, 40, 40));
+    const juce::Image image = RenderComponent(pictures);
+    EXPECT_EQ(image.getPixelAt(30, 25), juce::Colour(0xFFFF0000u));    // cello's picture
+    EXPECT_EQ(image.getPixelAt(130, 25), juce::Colour(0xFF00FF00u));   // the default one
+    EXPECT_EQ(image.getPixelAt(11, 6), juce::Colour(0xFF000000u));     // outside the round
+    for (size_t index = 0; index < 2; ++index)
+    {
+        DeclarativeUI::SmartComponent* title = pictures.GetItemTitle(index);
+        ASSERT_NE(title, nullptr);
+        const std::string name = pictures.GetShownItems()[index];
+        EXPECT_EQ(title->getName().toStdString(), "Pictures title " + name);
+        EXPECT_EQ(title->GetText(), name);
+        EXPECT_TRUE(title->isVisible());
+        // From the item's corner, 10 left and 44 down.
+        EXPECT_EQ(title->getBounds(), juce::Rectangle<int>(pictures.GetItemBounds(int(index)).getX() - 10, 46, 60, 16));
+        EXPECT_EQ(title->GetDrawable().mText.GetColour(), juce::Colour(name == "cello" ? 0xFFFFFF00u : 0xFF808080u));
+        // The item writes no name of its own.
+        EXPECT_EQ(dynamic_cast<EditableButton*>(pictures.GetItemComponent(index))->GetDrawable().mText.GetColour().getAlpha(), 0);
+    }
+    EXPECT_TRUE(MatchesPicture(RenderComponent(pictures), "browser", "filter_panel_element_pictures"));
+
+    // Filled with fewer names the titles left over go.
+    Fill("Pictures", "flute");
+    EXPECT_EQ(pictures.GetItemTitle(0)->GetText(), "flute");
+    EXPECT_EQ(pictures.GetItemTitle(1), nullptr);
+}
+
+// A title button as wide as its name; a press on it with the pointer chooses the item (told as a
+// press of the item) and the title shows the choice.
+TEST_F(FilterPanelLayout, APressOnATitleButtonChoosesItsItem)
+{
+    SmartFilledComponent& titled = Fill("Titled", "Airy,Dark");
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(titled, "SelectedNames", ""));
+    Strings heard;
+    const boost::signals2::scoped_connection connection(
+        boost::any_cast<DeclarativeUI::Signal<void(const std::string&, int)>*>(titled.FindSignal("AddOrRemoveNames")->value)
+            ->connect([&](const std::string& inName, int inOn) { heard.push_back(inName + (inOn != 0 ? " on" : " off")); }));
+    ASSERT_NO_FATAL_FAILURE(ShowOnScreen());
+    auto* title = dynamic_cast<Button*>(titled.GetItemTitle(1));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getWidth(), int(std::ceil(title->GetDrawable().mText.GetFont().getStringWidthFloat("Dark"))) + 20);
+    EXPECT_EQ(title->getY(), titled.GetItemBounds(1).getY() + 10);
+    const juce::Point<int> at = title->localPointToGlobal(title->getLocalBounds().getCentre());
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+    ASSERT_TRUE(XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !heard.empty(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(heard, Strings{"Dark on"});
+    EXPECT_EQ(titled.GetSelectedItems(), Strings{"Dark"});
+    EXPECT_TRUE(title->GetToggleState());
+    EXPECT_FALSE(dynamic_cast<Button*>(titled.GetItemTitle(0))->GetToggleState());
+}
+
+// The items' glyph widens every flowing item by the glyph and 18, and is drawn beside the name.
+TEST_F(FilterPanelLayout, TheItemsGlyphWidensFlowingItems)
+{
+    SmartFilledComponent& glyphs = Fill("Glyphs", "Harmonically Rich,Warm and Airy");
+    auto* button = dynamic_cast<Button*>(glyphs.GetItemComponent(0));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->GetIcon().mText.empty());
+    const int glyph = int(std::ceil(button->GetIcon().mFont.getStringWidthFloat(ToJuceString(button->GetIcon().mText))));
+    EXPECT_GT(glyph, 0);
+    for (size_t index = 0; index < 2; ++index)
+        EXPECT_EQ(glyphs.GetItemBounds(int(index)).getWidth(), TextWidth(glyphs, glyphs.GetShownItems()[index]) + 10 + glyph + 18);
+    EXPECT_TRUE(MatchesPicture(RenderComponent(glyphs), "browser", "filter_panel_glyphs"));
+}
+
+// A panel that moves between its items with the arrows is a button to the accessibility layer;
+// one that leaves its items to stand there by themselves is ignored.
+TEST_F(FilterPanelLayout, APanelIsAButtonToTheAccessibilityLayerOnlyWhileItTakesTheArrows)
+{
+    SmartFilledComponent& flow = Fill("Flow", "Airy");
+    ASSERT_NO_FATAL_FAILURE(ShowOnScreen());
+    ASSERT_NE(flow.getAccessibilityHandler(), nullptr);
+    EXPECT_EQ(flow.getAccessibilityHandler()->getRole(), juce::AccessibilityRole::button);
+    SmartFilledComponent& narrow = Fill("Narrow", "Airy");
+    narrow.mArrowKeyNavigation = false;
+    narrow.invalidateAccessibilityHandler();
+    ASSERT_NE(narrow.getAccessibilityHandler(), nullptr);
+    EXPECT_EQ(narrow.getAccessibilityHandler()->getRole(), juce::AccessibilityRole::ignored);
+}
+
+} // namespace
+} // namespace Corvane::Test
