@@ -92,3 +92,74 @@ TEST_F(TypesFilterPanel, EachTypeShowsItsSubtypesAndBothFilter)
     const size_t bass = size_t(std::find(shown.begin(), shown.end(), "Bass") - shown.begin());
     EXPECT_TRUE(dynamic_cast<const EditableButton*>(types.GetItemComponent(bass))->GetToggleState());
 }
+
+// The types panel's keys, from the X server's keyboard: Tab goes from type to type (staying at the
+// ends, Shift going back), the arrows go into the subtypes of the type the keys are on (Down to the
+// first, Up to the last) and move there, Return filters by the subtype or the type focused.
+TEST_F(TypesFilterPanel, TabMovesThroughTheTypesAndTheArrowsIntoTheirSubtypes)
+{
+    auto& types = BuildPanel();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const Strings shown = types.GetShownItems();
+    ASSERT_EQ(shown.size(), 2u);
+    SmartFilledComponent* first = types.GetSubtypesPanel(shown[0]);
+    SmartFilledComponent* last = types.GetSubtypesPanel(shown[1]);
+    ASSERT_TRUE(first != nullptr && last != nullptr);
+    const auto typeButton = [&](size_t inIndex) { return types.GetItemComponent(inIndex); };
+    const auto press = [&](const char* inKey) { return XdoTool({"key", inKey}); };
+    const auto focusedOn = [&](const juce::Component* inComponent) {
+        return UiSession::RunUntil([&] { return inComponent->hasKeyboardFocus(false); }, 20s);
+    };
+
+    // The keys in the last type's subtypes (as the view's "FocusFirstButton" puts them there).
+    last->FocusFirstOrLastItem(true);
+    ASSERT_TRUE(focusedOn(last));
+    EXPECT_EQ(types.GetCurrentType(), 1);
+    ASSERT_TRUE(press("Down"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return last->GetFocusedItem() == 1; }, 20s)) << last->GetFocusedItem();
+    // Tab from the last type stays on it (its button); Shift+Tab goes back to the first.
+    ASSERT_TRUE(press("Tab"));
+    ASSERT_TRUE(focusedOn(typeButton(1)));
+    ASSERT_TRUE(press("shift+Tab"));
+    ASSERT_TRUE(focusedOn(typeButton(0)));
+    EXPECT_EQ(types.GetCurrentType(), 0);
+    EXPECT_FALSE(typeButton(1)->getWantsKeyboardFocus());
+    // Down: its first subtype; Up from its button: its last one, which Return filters by.
+    ASSERT_TRUE(press("Down"));
+    ASSERT_TRUE(focusedOn(first));
+    EXPECT_EQ(first->GetFocusedItem(), 0);
+    ASSERT_TRUE(press("shift+Tab"));
+    ASSERT_TRUE(focusedOn(typeButton(0)));
+    ASSERT_TRUE(press("Up"));
+    ASSERT_TRUE(focusedOn(first));
+    const int lastSubtype = int(first->GetShownItems().size()) - 1;
+    EXPECT_EQ(first->GetFocusedItem(), lastSubtype);
+    const std::string subtype = first->GetShownItems()[size_t(lastSubtype)];
+    // The presets of a type (and subtype: "All" is every subtype) as the database has them.
+    const auto rowsOf = [&](const std::string& inType, const std::string& inSubtype) {
+        const bool anySubtype = inSubtype.empty() || inSubtype == "All";
+        return Sql("SELECT p.name FROM Preset_Id p JOIN Types_V2 t ON t.key_id = p.type_v2" +
+                   std::string(anySubtype ? "" : " JOIN Subtypes_V2 s ON s.key_id = p.subtype_v2") + " WHERE t.name = '" +
+                   inType + "'" + (anySubtype ? "" : " AND s.name = '" + inSubtype + "'") + " ORDER BY p.name");
+    };
+    const auto shownRows = [&] {
+        Strings names = RowNames();
+        std::sort(names.begin(), names.end());
+        std::string joined;
+        for (const std::string& name : names)
+            joined += (joined.empty() ? "" : "\n") + name;
+        return joined;
+    };
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return shownRows() == rowsOf(shown[0], subtype); }, 20s))
+        << subtype << ": " << shownRows();
+
+    // Back in the first type's subtypes, Tab goes on to the next type, whose button Return presses.
+    first->FocusFirstOrLastItem(true);
+    ASSERT_TRUE(focusedOn(first));
+    ASSERT_TRUE(press("Tab"));
+    ASSERT_TRUE(focusedOn(typeButton(1)));
+    EXPECT_EQ(types.GetCurrentType(), 1);
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return shownRows() == rowsOf(shown[1], ""); }, 20s)) << shownRows();
+}

@@ -119,6 +119,55 @@ void SmartFilledTypes::FillItem(DeclarativeUI::SmartComponent& ioTile, const std
     panel.setVisible(IsItemMatching(inType));
 }
 
+bool SmartFilledTypes::keyPressed(const juce::KeyPress& inKey)
+{
+    const int code = inKey.getKeyCode();
+    const juce::ModifierKeys mods = inKey.getModifiers();
+    const int count = int(GetShownItems().size());
+    if (code == juce::KeyPress::tabKey)
+    {
+        // The key comes before the toolkit moves the focus: the next type is taken here.
+        const int candidate = mCurrentType + (mods.isShiftDown() ? -1 : 1);
+        if (candidate >= 0 && candidate < count)
+            mCurrentType = candidate;
+        // A type's button wants the keys only while it holds them (a Tab from outside the panel
+        // never stops on a type).
+        for (int index = 0; index < count; ++index)
+            if (DeclarativeUI::SmartComponent* tile = GetItemComponent(size_t(index)); tile != nullptr && index != mCurrentType)
+                tile->setWantsKeyboardFocus(false);
+        if (DeclarativeUI::SmartComponent* tile = GetItemComponent(size_t(std::clamp(mCurrentType, 0, std::max(count - 1, 0)))))
+        {
+            tile->setWantsKeyboardFocus(true);
+            tile->grabKeyboardFocus();
+        }
+        return true;
+    }
+    const bool backward = code == juce::KeyPress::upKey || code == juce::KeyPress::leftKey;
+    const bool forward = code == juce::KeyPress::downKey || code == juce::KeyPress::rightKey;
+    if ((backward || forward) && !mods.isAnyModifierKeyDown())
+    {
+        if (mCurrentType >= 0 && mCurrentType < count)
+            if (SmartFilledComponent* subtypes = GetSubtypesPanel(GetShownItems()[size_t(mCurrentType)]))
+                subtypes->FocusFirstOrLastItem(forward);
+        return true;
+    }
+    return SmartFilledComponent::keyPressed(inKey);
+}
+
+void SmartFilledTypes::focusOfChildComponentChanged(FocusChangeType inCause)
+{
+    SmartFilledComponent::focusOfChildComponentChanged(inCause);
+    const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    for (size_t index = 0; index < GetShownItems().size(); ++index)
+        if (DeclarativeUI::SmartComponent* tile = GetItemComponent(index))
+        {
+            if (focused != nullptr && (focused == tile || tile->isParentOf(focused)))
+                mCurrentType = int(index);
+            else if (tile->getWantsKeyboardFocus() && !tile->hasKeyboardFocus(true))
+                tile->setWantsKeyboardFocus(false);
+        }
+}
+
 SmartFilledComponent* SmartFilledTypes::GetSubtypesPanel(const std::string& inType) const
 {
     const auto& shown = GetShownItems();
