@@ -59,15 +59,6 @@ protected:
         WritePicture("img/default.png", juce::Colour(0xFF00FF00u));
         ASSERT_TRUE(Build(Document(mFolder + "/img/"))) << Error();
     }
-    void WritePicture(const std::string& inName, juce::Colour inColour)
-    {
-        juce::Image image(juce::Image::ARGB, 8, 8, true);
-        image.clear(image.getBounds(), inColour);
-        const juce::File file(Write(inName, ""));
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        juce::PNGImageFormat().writeImageToStream(image, out);
-    }
     SmartFilledComponent& Fill(const std::string& inPanel, const std::string& inNames)
     {
         auto* panel = dynamic_cast<SmartFilledComponent*>(Find(inPanel));

@@ -87,15 +87,6 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(ShowOnScreen());
     }
-    void WritePicture(const std::string& inName, juce::Colour inColour)
-    {
-        juce::Image image(juce::Image::ARGB, 8, 8, true);
-        image.clear(image.getBounds(), inColour);
-        const juce::File file(Write(inName, ""));
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        juce::PNGImageFormat().writeImageToStream(image, out);
-    }
     void TearDown() override
     {
         for (auto& [name, panel] : mPanels)

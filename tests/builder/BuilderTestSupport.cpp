@@ -170,6 +170,18 @@ std::string BuilderTest::Write(const std::string& inRelative, const std::string&
     return path;
 }
 
+std::string BuilderTest::WritePicture(const std::string& inRelative, juce::Colour inColour, int inWidth, int inHeight)
+{
+    juce::Image image(juce::Image::ARGB, inWidth, inHeight, true);
+    image.clear(image.getBounds(), inColour);
+    const std::string path = Write(inRelative, "");
+    const juce::File file(path);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out)) << path;
+    return path;
+}
+
 bool BuilderTest::Build(const std::string& inText, int32_t inSlot, const std::string& inInstrument)
 {
     mBuilder.reset();

@@ -114,6 +114,8 @@ protected:
     ~BuilderTest() override;
     // Writes the file under the folder; returns its full path.
     std::string Write(const std::string& inRelative, const std::string& inText);
+    // Writes a picture of one colour (a PNG file) under the folder; returns its full path.
+    std::string WritePicture(const std::string& inRelative, juce::Colour inColour, int inWidth = 8, int inHeight = 8);
     // Builds the text as "gui.xml" into a fresh view of mViewSize (400 x 300), for the slot's instrument
     // (none: the plug-in's own view); the builder's answer.
     bool Build(const std::string& inText, int32_t inSlot = 0, const std::string& inInstrument = {});
