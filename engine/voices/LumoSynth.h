@@ -120,7 +120,12 @@ public:
     // The lines the waiting voices left to LineLanes, rendered side by side in the voices' order.
     void RenderDeferredLines();
     // The block renders one voice: its DC blockers have no other voices' to run beside.
-    bool RendersOneVoice() const { return __builtin_popcountll(soundingVoiceMask & InUseMask()) == 1; }
+    bool RendersOneVoice() const
+    {
+        // One bit set (without a call: the baseline processor has no population count).
+        const uint64_t m = soundingVoiceMask & InUseMask();
+        return m != 0 && (m & (m - 1)) == 0;
+    }
     // stage -1 and position 0 for voices that are not active.
     void GetEnvelopeFeedback(int voiceIndex, int id, int& stage, float& position);
 

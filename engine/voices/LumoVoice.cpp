@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/voices/CurveTable.h"
 #include "engine/voices/LineEnvelopeTick.h"
@@ -156,6 +158,7 @@ void LumoVoice::BindEnvelopeRows(int e, int v)
 
 void LumoVoice::NoteOn(bool retrigger, double velocityIn)
 {
+    ForgetHeldChunk();
     const float velocity = float(velocityIn);
     const int v = VoiceIndex();
     const VoiceSettings& set = synth->settings;
@@ -229,6 +232,7 @@ void LumoVoice::NoteOn(bool retrigger, double velocityIn)
 
 void LumoVoice::NoteOff()
 {
+    ForgetHeldChunk();
     const int v = VoiceIndex();
     for (int e : kEnvelopeOrder)
         if (EnvelopeRuns(e))
@@ -237,6 +241,7 @@ void LumoVoice::NoteOff()
 
 void LumoVoice::Stop(bool fast)
 {
+    ForgetHeldChunk();
     const int order[8] = {4, 5, 2, 3, 0, 1, 6, 7};
     for (int e : order)
         synth->envelopes[e].Stop(envelopeStates[e], fast);
@@ -364,6 +369,9 @@ int LumoVoice::TakeDeferredLines(LineLane* lanes)
 
 int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, int frames, bool wholeBlock)
 {
+    if (ResumeHeldChunk(in, outputs, offset, frames, wholeBlock))
+        return frames;
+    mHeldChunk.valid = false;
     LumoSynth& sy = *synth;
     const int v = in.voiceIndex;
     const bool* runs = in.runs;
@@ -390,9 +398,8 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     phasesRestarted = false;
     const float* at[8];
     uint32_t held = 0;
-    const int count = RunHeldEnvelopes(in, offset, frames, values, at, held)
-                          ? frames
-                          : RunEnvelopes(in, offset, frames, values, at, held);
+    const bool heldLevels = RunHeldEnvelopes(in, offset, frames, values, at, held);
+    const int count = heldLevels ? frames : RunEnvelopes(in, offset, frames, values, at, held);
 
     // Glide and key pressure (a 0.2 s one-pole). At rest (no glide running, the smoothed
     // pressure at its key value) every sample repeats the last one.
@@ -487,7 +494,114 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
     mix.ring = in.ringAmount;
     RenderLines(in, offset, count, restartAt, newPhases, glide, pressureOf, A, W, E, constant,
                 wholeBlock && count == frames && sy.Parking());
+    // A held chunk: every running envelope in its own row at one level (the modulation
+    // envelopes, which write their rows scaled, not running), one value for every input.
+    uint32_t running = 0;
+    for (int e = 0; e < 8; ++e)
+        running |= uint32_t(runs[e]) << e;
+    if (heldLevels && constant && held == running && (running >> kMod[0] & 3u) == 0 && offset == 0 &&
+        wholeBlock && count == frames && restartAt == count && mix.noiseless)
+        KeepHeldChunk(in, frames);
     return count;
+}
+
+namespace {
+
+// The bytes of a and b are the same (size a multiple of 8).
+template <size_t Size>
+inline bool SameWords(const void* a, const void* b)
+{
+    static_assert(Size % 8 == 0);
+    uint64_t differ = 0;
+    for (size_t i = 0; i < Size; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, static_cast<const char*>(a) + i, 8);
+        std::memcpy(&y, static_cast<const char*>(b) + i, 8);
+        differ |= x ^ y;
+    }
+    return differ == 0;
+}
+
+// The first fields of an envelope state (up to and with its rows), as words.
+constexpr size_t kHeldStateBytes = offsetof(EnvelopeState, rateFactor);
+static_assert(kHeldStateBytes == 7 * sizeof(uint64_t));
+
+} // namespace
+
+LumoVoice::HeldChunk::Key LumoVoice::HeldChunkKey(int frames) const
+{
+    const LumoSynth& sy = *synth;
+    HeldChunk::Key k;
+    k.pitch = pitch;
+    k.pressure = pressure;
+    k.settingsEpoch = sy.SettingsEpoch();
+    k.frames = frames;
+    k.lineMode = sy.lineMode;
+    k.glideRemaining = glideRemaining;
+    k.glideTarget = glideTarget;
+    k.pressureSmoothed = pressureSmoothed;
+    k.channelPitchOffset = channelPitchOffset;
+    for (int m = 0; m < 3; ++m)
+        k.modulations[m] = sy.ModulationBuffer(m)[0];
+    return k;
+}
+
+void LumoVoice::KeepHeldChunk(const BlockInputs& in, int frames)
+{
+    const LumoSynth& sy = *synth;
+    HeldChunk& h = mHeldChunk;
+    h.valid = true;
+    h.key = HeldChunkKey(frames);
+    h.inputs = in;
+    for (int e = 0; e < 6; ++e) {
+        if (!in.runs[e])
+            continue;
+        std::memcpy(h.envelopes[e].state, &envelopeStates[e], kHeldStateBytes);
+        h.envelopes[e].mode = sy.envelopes[e].mode;
+        h.envelopes[e].sustain = sy.envelopes[e].sustainSmoothed;
+    }
+}
+
+bool LumoVoice::ResumeHeldChunk(const BlockInputs& in, float** outputs, int offset, int frames, bool wholeBlock)
+{
+    // Compared as bytes: no padding between the fields.
+    static_assert(sizeof(BlockInputs) == sizeof(int) + 8 * sizeof(bool) + 17 * sizeof(float));
+    static_assert(sizeof(HeldChunk::Key) == 2 * sizeof(double) + 10 * sizeof(float));
+    const HeldChunk& h = mHeldChunk;
+    LumoSynth& sy = *synth;
+    if (!h.valid || offset != 0 || !wholeBlock)
+        return false;
+    // The same key and inputs give the same glide, pressure and line inputs: the kept chunk was
+    // at rest, so this one is.
+    const HeldChunk::Key key = HeldChunkKey(frames);
+    if (!SameWords<sizeof key>(&key, &h.key) || !SameWords<sizeof in>(&in, &h.inputs))
+        return false;
+    for (int m = 0; m < 3; ++m)
+        if (!sy.ModulationBufferConstant(m, frames))
+            return false;
+    // Each running envelope's held run would find its state and row as the last one left them
+    // (its mode and level the same), so it would change nothing.
+    for (int e = 0; e < 6; ++e) {
+        if (!in.runs[e])
+            continue;
+        const HeldChunk::Envelope& kept = h.envelopes[e];
+        const EnvelopeDefinition& def = sy.envelopes[e];
+        const EnvelopeState& s = envelopeStates[e];
+        if (!SameWords<kHeldStateBytes>(&s, kept.state) || def.mode != kept.mode ||
+            ValueBits(def.sustainSmoothed) != ValueBits(kept.sustain) ||
+            ValueBits(s.sourceRow[0]) != ValueBits(s.output))
+            return false;
+    }
+    phasesRestarted = false;
+    mix.voiceIndex = in.voiceIndex;
+    mix.offset = 0;
+    mix.count = frames;
+    mix.outputs = outputs;
+    mix.level[0] = in.level[0];
+    mix.level[1] = in.level[1];
+    mix.ring = in.ringAmount;
+    StartLines(frames, frames, nullptr, true, sy.Parking());
+    return true;
 }
 
 bool LumoVoice::RunHeldEnvelopes(const BlockInputs& in, int offset, int frames, float (*values)[kChunk],
@@ -691,6 +805,27 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
             rows[r].Forget();
     }
 
+    StartLines(count, restartAt, newPhases, constant, mayDefer);
+    if (count > 0) {
+        const int last = count - 1;
+        if (lineMode != 1)
+            dcwDisplay[0] = Clamp(dcw1[last], 0.0f, 1.0f);
+        if (lineMode == 1 || lineMode == 2)
+            dcwDisplay[1] = Clamp(dcw2[last], 0.0f, 1.0f);
+        else if (lineMode >= 3)
+            dcwDisplay[1] = dcwDisplay[0];
+    }
+}
+
+void LumoVoice::StartLines(int count, int restartAt, const float* newPhases, bool constant, bool mayDefer)
+{
+    LumoSynth& sy = *synth;
+    const VoiceSettings& set = sy.settings;
+    const int lineMode = sy.lineMode;
+    float* pitch1 = mLineInputs.pitch[0];
+    float* dcw1 = mLineInputs.dcw[0];
+    float* dcw2 = mLineInputs.dcw[1];
+    float* pitch2 = mLineInputs.pitch[1];
     // Lines, split where the oscillators restart.
     float* step1 = mix.lines[0];
     float* step2 = mix.lines[1];
@@ -750,15 +885,6 @@ void LumoVoice::RenderLines(const BlockInputs& in, int offset, int count, int re
         oscillators[0].phase = newPhases[0];
         oscillators[1].phase = newPhases[1];
         renderLines(restartAt, count);
-    }
-    if (count > 0) {
-        const int last = count - 1;
-        if (uses1)
-            dcwDisplay[0] = Clamp(dcw1[last], 0.0f, 1.0f);
-        if (lineMode == 1 || lineMode == 2)
-            dcwDisplay[1] = Clamp(dcw2[last], 0.0f, 1.0f);
-        else if (lineMode >= 3)
-            dcwDisplay[1] = dcwDisplay[0];
     }
 }
 

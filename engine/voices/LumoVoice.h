@@ -57,6 +57,8 @@ public:
     void RestartOscillatorPhases(bool resetToZero);
     // Resolves the rows envelope e reads and writes in the current block.
     void BindEnvelopeRows(int e, int v);
+    // The next block sets up its chunk in full, whatever the last one kept (see HeldChunk).
+    void ForgetHeldChunk() { mHeldChunk.valid = false; }
 
     // A rendered chunk waiting for its mix (the synth parks the voice, see LumoSynth::ParkVoice):
     // its lines' outputs before their DC blockers, appended as lines of DcBlockLanes; returns how
@@ -195,9 +197,54 @@ private:
                                       const float* newPhases, const float* glide, const float* pressureOf,
                                       const float* const* A, const float* const* W, const float* const* E,
                                       bool constant, bool mayDefer);
+    // RenderLines' end: the lines of count samples rendered (split at restartAt, where the
+    // oscillators take newPhases) or left to LineLanes; mayDefer as RenderLines.
+    void StartLines(int count, int restartAt, const float* newPhases, bool constant, bool mayDefer);
     // The lines of the pending chunk left for LineLanes.
     LineLane mDeferred[2];
     int mDeferredCount = 0;
+
+    // A held chunk: every running envelope held at one level in its own row, no modulation
+    // envelope running, glide and pressure at rest, every input one value over the whole block.
+    // What its set-up read is kept; a block that finds it all the same (bit for bit) would compute
+    // the same inputs for its lines and leave every state as it is, so it starts the lines at once
+    // (ResumeHeldChunk).
+    struct HeldChunk
+    {
+        // The voice's and synth's values the chunk read, as they were.
+        struct Key
+        {
+            double pitch = 0.0;
+            double pressure = 0.0;
+            uint32_t settingsEpoch = 0;
+            int32_t frames = 0;
+            int32_t lineMode = 0;
+            int32_t glideRemaining = 0;
+            float glideTarget = 0.0f;
+            float pressureSmoothed = 0.0f;
+            float channelPitchOffset = 0.0f;
+            float modulations[3] = {};
+        };
+        // A running envelope's first fields (all a held run reads and writes of its state), its
+        // mode and the sustain level it holds.
+        struct Envelope
+        {
+            uint64_t state[7] = {};
+            int32_t mode = 0;
+            float sustain = 0.0f;
+        };
+        bool valid = false;
+        Key key;
+        BlockInputs inputs;
+        Envelope envelopes[6];
+    };
+    HeldChunk mHeldChunk;
+    // The held chunk kept from the block before, when this block's chunk is one again: the
+    // chunk's lines started as RenderChunk would, and true; else false, nothing done.
+    bool ResumeHeldChunk(const BlockInputs& in, float** outputs, int offset, int frames, bool wholeBlock);
+    // Keeps what the chunk just rendered read, when it is a held chunk.
+    void KeepHeldChunk(const BlockInputs& in, int frames);
+    HeldChunk::Key HeldChunkKey(int frames) const;
 };
 
 } // namespace Corvane::Lumo

@@ -416,3 +416,73 @@ TEST(SettledSignals, EnvelopesUseTheRowsOfTheirBlock)
     }
     EXPECT_EQ(h.synth->VoiceDestinationRow(0, kFedDestination), h.synth->GlobalDestinationRow(kFedDestination));
 }
+
+// A voice whose chunk held every input at one value keeps what its set-up read and starts its
+// lines at once in a block that finds all of it the same. Each change under a held chord is
+// heard from its block on exactly as by voices that set up every chunk in full (told to forget
+// what they kept before every block), bit for bit; each but the first changes the sound.
+TEST(SettledSignals, AHeldChunkIsResumedOnlyWhereAFullSetUpGivesTheSame)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(SynthHarness&)> change;
+    } cases[] = {
+        {"nothing", [](SynthHarness&) {}},
+        {"a bend", [](SynthHarness& h) { h.Event(0xE0, 0, 100); }},
+        {"key pressure", [](SynthHarness& h) { h.Event(0xD0, 90, 0); }},
+        {"a DCW setting", [](SynthHarness& h) { h.synth->settings.lines[0].dcwBase += 0.25f; }},
+        {"a line's level", [](SynthHarness& h) { h.synth->settings.lines[1].level = 0.3f; }},
+        {"the master tune", [](SynthHarness& h) { h.synth->settings.masterTune = 0.3f; }},
+        {"line 2's detune", [](SynthHarness& h) { h.synth->settings.line2DetuneSemi = 7.0f; }},
+        {"a new sustain level", [](SynthHarness& h) { h.synth->SetEnvelopeTime(4, 3, 50.0f); }},
+        {"a sustain set from outside", [](SynthHarness& h) { h.synth->envelopes[5].sustainSmoothed = 0.3f; }},
+        {"a vibrato",
+         [](SynthHarness& h) {
+             h.synth->settings.vibratoDepth = 99.0f;
+             h.synth->vibratoRate = 60.0f;
+         }},
+        {"a note released", [](SynthHarness& h) { h.NoteOff(64); }},
+        {"a note struck again", [](SynthHarness& h) { h.NoteOn(57, 60); }},
+        {"another note", [](SynthHarness& h) { h.NoteOn(72); }},
+    };
+    constexpr int kAfter = 40; // blocks rendered after the change
+    std::vector<float> unchanged;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> renders[2];
+        for (int forget : {0, 1}) {
+            SynthHarness h;
+            Corvane::dsp::LumoModulations matrix;
+            h.UseMatrix(matrix);
+            h.synth->pendingLineMode = 2; // both lines: six envelopes run
+            h.synth->ApplySettingsNow();
+            h.synth->settings.pressureToAmp = 0.5f;
+            h.synth->settings.lines[0].dcwBase = 0.5f;
+            h.synth->settings.lines[1].dcwBase = 0.5f;
+            auto blocks = [&](int n) {
+                for (int b = 0; b < n; ++b) {
+                    if (forget)
+                        for (int v = 0; v < h.synth->VoiceCount(); ++v)
+                            h.Voice(v).ForgetHeldChunk();
+                    h.Render(SynthHarness::kBlock);
+                }
+            };
+            for (int note : {57, 64, 69})
+                h.NoteOn(note);
+            blocks(750); // a second: every envelope in its sustain
+            h.left.clear();
+            c.change(h);
+            blocks(kAfter);
+            renders[forget] = h.left;
+        }
+        ASSERT_EQ(renders[0].size(), renders[1].size());
+        EXPECT_GT(Corvane::Test::Rms(renders[0]), 0.01);
+        for (size_t i = 0; i < renders[0].size(); ++i)
+            ASSERT_TRUE(SameBits(renders[0][i], renders[1][i])) << i;
+        if (unchanged.empty())
+            unchanged = renders[0];
+        else
+            EXPECT_NE(renders[0], unchanged) << "the change is not heard";
+    }
+}
