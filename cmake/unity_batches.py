@@ -175,22 +175,17 @@ def scan_file(path):
             if all(k != "other" for k in stack):
                 head = statement.strip()
                 if head:
-                    declaration = re.match(r"using\s+[\w:]*::(\w+)$", head)
-                    if declaration:
-                        names[declaration.group(1)] = " ".join(head.split())
+                    # A using-declaration ("using A::B;") and a namespace alias ("namespace fs =
+                    # std::filesystem;") may be repeated in one unit (same_declaration says when).
+                    repeatable = re.match(r"using\s+[\w:]*::(\w+)$|namespace\s+(\w+)\s*=", head)
+                    if repeatable:
+                        names[repeatable.group(1) or repeatable.group(2)] = " ".join(head.split())
                         statement = ""
                         i += 1
                         continue
                     in_anon = "anon" in stack
                     internal = re.match(r"\s*(?:template\b.*?)?(static|constexpr|const)\b", head) is not None
                     alias = re.match(r"(?:template\b.*?)?using\s+\w+\s*=", head) is not None
-                    namespace_alias = re.match(r"namespace\s+(\w+)\s*=", head)
-                    if namespace_alias:
-                        # "namespace fs = std::filesystem;" may be repeated with the same target.
-                        names[namespace_alias.group(1)] = " ".join(head.split())
-                        statement = ""
-                        i += 1
-                        continue
                     if in_anon or internal or alias:
                         name = declared_name(head)
                         if name and not MACRO_CALL.match(name):
