@@ -1,7 +1,7 @@
 // The filter panel's layout options, each on a panel of one document filled through its slot:
 // flowing rows, items as wide as their names, room under the rows, items drawn as their pictures
 // with titles outside them (a title button pressed with the X server's pointer), the items' glyph,
-// and what the panels are to the accessibility layer.
+// and what the panels and their items are to the accessibility layer (walked with the keys).
 #include "tests/builder/BuilderTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
@@ -226,6 +226,54 @@ TEST_F(FilterPanelLayout, APanelIsAButtonToTheAccessibilityLayerOnlyWhileItTakes
     narrow.invalidateAccessibilityHandler();
     ASSERT_NE(narrow.getAccessibilityHandler(), nullptr);
     EXPECT_EQ(narrow.getAccessibilityHandler()->getRole(), juce::AccessibilityRole::ignored);
+}
+
+// A panel that leaves the arrows to the view puts its items into its accessibility layer where it
+// stands: Tab from the component before it goes through its items to the one after it, and Return
+// on an item chooses it.
+TEST_F(FilterPanelLayout, ItemsOfAPanelWithoutArrowsStandInItsAccessibilityLayer)
+{
+    ASSERT_TRUE(Build(R"(<rootnode>
+  <components x="0" y="0" w="400" h="300">
+    <button title="Before" x="0" y="0" w="60" h="20" text="Before"/>
+    <simplefilledcomponent title="Choices" x="0" y="30" w="300" h="20" item-h="20" elem-by-row="3"/>
+    <button title="After" x="0" y="80" w="60" h="20" text="After"/>
+  </components>
+  <actions>
+    <accessibilitylayer title="Main Layer"><smartcomponent title="Before"/><smartcomponent title="Choices"/><smartcomponent title="After"/></accessibilitylayer>
+  </actions>
+</rootnode>)")) << Error();
+    auto& choices = dynamic_cast<SmartFilledComponent&>(*Find("Choices"));
+    choices.mArrowKeyNavigation = false;
+    choices.SetItems({"Warm", "Dark", "Airy"});
+    ASSERT_NO_FATAL_FAILURE(ShowOnScreen());
+    const auto item = [&](size_t inIndex) { return choices.GetItemComponent(inIndex); };
+    const auto focusedOn = [&](const juce::Component* inComponent) {
+        return UiSession::RunUntil([&] { return inComponent->hasKeyboardFocus(false); }, std::chrono::seconds(20));
+    };
+    Find("Before")->grabKeyboardFocus();
+    ASSERT_TRUE(focusedOn(Find("Before")));
+    for (size_t index = 0; index < 3; ++index)
+    {
+        ASSERT_TRUE(XdoTool({"key", "Tab"}));
+        ASSERT_TRUE(focusedOn(item(index))) << index;
+    }
+    ASSERT_TRUE(XdoTool({"key", "Tab"}));
+    ASSERT_TRUE(focusedOn(Find("After")));
+    ASSERT_TRUE(XdoTool({"key", "shift+Tab"}));
+    ASSERT_TRUE(focusedOn(item(2)));
+    ASSERT_TRUE(XdoTool({"key", "shift+Tab"}));
+    ASSERT_TRUE(focusedOn(item(1)));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return choices.GetSelectedItems() == Strings{"Dark"}; }, std::chrono::seconds(20)));
+    // The panel itself is no stop: ignored by the accessibility layer.
+    EXPECT_EQ(choices.getAccessibilityHandler()->getRole(), juce::AccessibilityRole::ignored);
+    // Filled again the items stay in the order once each.
+    choices.SetItems({"Warm", "Dark", "Airy", "Fat"});
+    ASSERT_TRUE(XdoTool({"key", "Tab"}));
+    ASSERT_TRUE(focusedOn(item(2)));
+    ASSERT_TRUE(XdoTool({"key", "Tab"}));
+    ASSERT_TRUE(focusedOn(item(3)));
 }
 
 } // namespace

@@ -23,6 +23,11 @@ public:
     virtual SmartComponent* FindFirstOrLastLeafComponent(bool inFirst) = 0;
     // The component of a shortcut text ("Ctrl+", "Shift+", "Alt+", then the key in lower case).
     virtual SmartComponent* FindShortcut(const std::string& inShortcut) = 0;
+    // Puts a component into the layer's order at the index (0 .. the number of components); false
+    // for none, one the layer holds already or an index outside the order (here: always).
+    virtual bool InsertComponent(SmartComponent* /*inComponent*/, int /*inIndex*/) { return false; }
+    // Where the component stands in the layer's order, -1 when it is not in it.
+    virtual int IndexOfComponent(const SmartComponent* /*inComponent*/) const { return -1; }
 };
 
 // The shortcut text of a key: "Ctrl+", "Shift+", "Alt+" for the modifiers present, in this order,

@@ -52,6 +52,17 @@ bool DeclaredAccessibilityLayer::AddComponent(SmartComponent* inComponent, int i
     return true;
 }
 
+bool DeclaredAccessibilityLayer::InsertComponent(SmartComponent* inComponent, int inIndex)
+{
+    return IndexOfComponent(inComponent) < 0 && AddComponent(inComponent, inIndex);
+}
+
+int DeclaredAccessibilityLayer::IndexOfComponent(const SmartComponent* inComponent) const
+{
+    const auto found = std::find(mComponents.begin(), mComponents.end(), inComponent);
+    return found == mComponents.end() ? -1 : int(found - mComponents.begin());
+}
+
 void DeclaredAccessibilityLayer::AddNamedComponents(SShared& ioShared, SmartComponent* inRoot)
 {
     for (const std::string& name : mComponentNames)

@@ -51,6 +51,8 @@ public:
     DeclarativeUI::SmartComponent* GetNextComponent(bool inForward) override;
     DeclarativeUI::SmartComponent* FindFirstOrLastLeafComponent(bool inFirst) override;
     DeclarativeUI::SmartComponent* FindShortcut(const std::string& inShortcut) override;
+    bool InsertComponent(DeclarativeUI::SmartComponent* inComponent, int inIndex) override;
+    int IndexOfComponent(const DeclarativeUI::SmartComponent* inComponent) const override;
 
     void onSmartComponentFocusGained(DeclarativeUI::SmartComponent* inComponent) override;
     void onSmartComponentDestroyed(DeclarativeUI::SmartComponent* inComponent) override;

@@ -163,6 +163,7 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
     button->repaint();
     if (mTitleOutside && shown >= 0)
         FillTitle(size_t(shown), inName, on);
+    StandInLayer(*button);
 }
 
 void SmartFilledComponent::LayoutItem(size_t inShownIndex)
@@ -244,8 +245,9 @@ void SmartFilledComponent::OnItemButtonPressed(DeclarativeUI::SmartComponent* in
     // A press for a pop-up menu the panel takes is no selection press.
     if (index >= 0 && !(inEvent.mods.isPopupMenu() && OnItemPopupMenu(index, inEvent)))
     {
-        // As a press on the panel: it takes the keys (when it wants them) and the ring.
-        if (getWantsKeyboardFocus())
+        // As a press on the panel: it takes the keys (when it wants them and the item, standing in
+        // the accessibility layer by itself, does not hold them) and the ring.
+        if (getWantsKeyboardFocus() && !inButton->hasKeyboardFocus(true))
             grabKeyboardFocus();
         mFocused = index;
         PressItem(index, mCommandSelection && inEvent.mods.isCommandDown());

@@ -337,6 +337,10 @@ private:
     void PaintElementPicture(juce::Graphics& g, juce::Rectangle<int> inItem, const std::string& inName);
     // The panel hears the presses of the component as those of an item button.
     void ListenToItem(DeclarativeUI::SmartComponent& ioComponent);
+    // A panel that leaves the arrows to the view puts its items into its accessibility layer,
+    // in their order where the panel stands (at the start of the order when it is not in it).
+    void StandInLayer(DeclarativeUI::SmartComponent& ioItem);
+    int mLayerInsertPosition = 0;
     std::vector<juce::Rectangle<int>> mFlowCells;
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mTitles;
     void FitHeightToItems();

@@ -6,6 +6,7 @@
 #include "basictools/CException.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/AFont.h"
+#include "jucecorvanelib/src/DeclarativeUI/AccessibilityLayer.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -103,6 +104,16 @@ std::unique_ptr<juce::AccessibilityHandler> SmartFilledComponent::createAccessib
     if (mArrowKeyNavigation)
         return std::make_unique<SimpleFilledComponentDefaultAH>(*this);
     return std::make_unique<SimpleFilledComponentIgnoredAH>(*this);
+}
+
+void SmartFilledComponent::StandInLayer(DeclarativeUI::SmartComponent& ioItem)
+{
+    DeclarativeUI::AccessibilityLayer* layer = GetAccessibilityLayer();
+    if (mArrowKeyNavigation || layer == nullptr || layer->IndexOfComponent(&ioItem) >= 0)
+        return;
+    const int panel = layer->IndexOfComponent(this);
+    if (layer->InsertComponent(&ioItem, std::max(panel, 0) + mLayerInsertPosition))
+        ++mLayerInsertPosition;
 }
 
 void SmartFilledComponent::FocusFirstOrLastItem(bool inFirst)

@@ -133,7 +133,8 @@ bool SmartFilledTypes::keyPressed(const juce::KeyPress& inKey)
         // A type's button wants the keys only while it holds them (a Tab from outside the panel
         // never stops on a type).
         for (int index = 0; index < count; ++index)
-            if (DeclarativeUI::SmartComponent* tile = GetItemComponent(size_t(index)); tile != nullptr && index != mCurrentType)
+            if (DeclarativeUI::SmartComponent* tile = GetItemComponent(size_t(index));
+                tile != nullptr && index != mCurrentType && tile->GetAccessibilityLayer() == nullptr)
                 tile->setWantsKeyboardFocus(false);
         if (DeclarativeUI::SmartComponent* tile = GetItemComponent(size_t(std::clamp(mCurrentType, 0, std::max(count - 1, 0)))))
         {
@@ -163,7 +164,7 @@ void SmartFilledTypes::focusOfChildComponentChanged(FocusChangeType inCause)
         {
             if (focused != nullptr && (focused == tile || tile->isParentOf(focused)))
                 mCurrentType = int(index);
-            else if (tile->getWantsKeyboardFocus() && !tile->hasKeyboardFocus(true))
+            else if (tile->getWantsKeyboardFocus() && !tile->hasKeyboardFocus(true) && tile->GetAccessibilityLayer() == nullptr)
                 tile->setWantsKeyboardFocus(false);
         }
 }
