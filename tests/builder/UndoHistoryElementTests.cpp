@@ -12,9 +12,12 @@
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
+#include "tests/uitest/UiSession.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -227,6 +230,60 @@ TEST_F(UndoHistoryElements, TheListShowsEveryPositionAndAPickedRowJumpsThere)
     ASSERT_EQ(list->GetRowCount(), 1);
     EXPECT_EQ(list->GetCellText(0, 0), "Initial State");
     EXPECT_EQ(list->GetSelectedRows(), std::vector<int>{0});
+}
+
+// A step name wider than the list scrolls to its end while the pointer rests on its row (after a
+// rest), rests there and starts over; a row whose name fits, or the pointer gone, puts it back.
+// With the scroll off the name ends in an ellipsis and never moves.
+TEST_F(UndoHistoryElements, ANameTooLongForTheListScrollsWhileThePointerRestsOnItsRow)
+{
+    const std::string longName = "Oscillator 2 Phase Distortion Envelope Depth Amount";
+    mHistory.Record({"Osc Level", longName}, 1);
+    UndoSystemDisplayList* list = BuildList();
+    ASSERT_NE(list, nullptr) << Error();
+    ASSERT_TRUE(list->mScrollLongTexts);
+    const int h = list->GetRowHeight();
+    const auto hover = [&](int inRow) {
+        Corvane::Test::MouseMove(*mView, mView->getLocalPoint(list, juce::Point<float>(100.0f, (float(inRow) + 0.5f) * float(h))));
+    };
+    const auto offset = [&] { return list->GetLongTextOffsets().empty() ? 0 : list->GetLongTextOffsets()[0]; };
+    const int overflow = list->GetColumnTextWidth(0) - int(std::ceil(ListFont("Inter-Regular.ttf", 13.0f).getStringWidthFloat(longName)));
+    ASSERT_LT(overflow, -10);
+    ASSERT_GT(overflow, -100);   // a cycle of two seconds at most
+
+    hover(2);
+    EXPECT_TRUE(list->IsLongTextScrolling());
+    EXPECT_EQ(list->GetLongTextRow(), 2);
+    EXPECT_EQ(offset(), 0);
+    std::vector<int> seen;
+    ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] {
+        if (seen.empty() || seen.back() != offset())
+            seen.push_back(offset());
+        return offset() == overflow;
+    }));
+    // Leftwards only, a pixel or a few at a time.
+    EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend())) << ::testing::PrintToString(seen);
+    EXPECT_GT(seen.size(), 4u);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*Find("Scroll")), "builder", "undo-list-long-name-scrolled"));
+    ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return offset() == 0; }));
+
+    hover(1);
+    EXPECT_FALSE(list->IsLongTextScrolling());
+    EXPECT_EQ(list->GetLongTextOffsets(), std::vector<int>{0});
+    hover(2);
+    ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return offset() < 0; }));
+    list->mouseExit(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {300.0f, 100.0f}, {},
+                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, list, list,
+                                     juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 0, false));
+    EXPECT_FALSE(list->IsLongTextScrolling());
+    EXPECT_EQ(offset(), 0);
+
+    list->mScrollLongTexts = false;
+    hover(1);
+    hover(2);
+    EXPECT_FALSE(list->IsLongTextScrolling());
+    EXPECT_EQ(offset(), 0);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(*Find("Scroll")), "builder", "undo-list-long-name-ellipsis"));
 }
 
 TEST_F(UndoHistoryElements, OlderRowsAreDrawnDarkerUnlessTheGradientIsOff)

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -36,6 +37,53 @@ ResultList::ResultList(const std::string& inName, const SResultListInfos& inStyl
 }
 
 ResultList::~ResultList() = default;
+
+int ResultList::GetColumnTextWidth(int inColumn) const
+{
+    return inColumn >= 0 && size_t(inColumn) < mColumns.size() ? mColumns[size_t(inColumn)].mTextWidth : 0;
+}
+
+juce::Font ResultList::RowFont(int inRow) const
+{
+    const std::string& fontName = inRow == 0 && !mFirstRowFont.empty() ? mFirstRowFont : mFont;
+    return ListFont(fontName, mFontSize * float(getWidth()));
+}
+
+void ResultList::UpdateLongTextScroll(int inRow, int inOffset)
+{
+    if (inRow < 0 || !mScrollLongTexts || inRow >= mRowStore.GetRowCount())
+        return;
+    mLongTextOffsets.resize(mColumns.size(), 0);
+    const juce::Font font = RowFont(inRow);
+    for (size_t column = 0; column < mColumns.size(); ++column)
+    {
+        const int spare = GetColumnTextWidth(int(column)) -
+                          int(std::ceil(font.getStringWidthFloat(mRowStore.GetCellText(inRow, int(column)))));
+        // A text that fits keeps its place.
+        if (spare <= 0)
+            mLongTextOffsets[column] = std::max(spare, inOffset);
+    }
+    RepaintRow(mHoveredRow);
+}
+
+void ResultList::AdvanceLongTextScroll()
+{
+    const float progress = mLongTextDuration > 0.0f
+                               ? std::clamp((mLongTextElapsed - kLongTextPause) / mLongTextDuration, 0.0f, 1.0f)
+                               : 0.0f;
+    UpdateLongTextScroll(mLongTextRow, int(progress * float(mLongTextOverflow)));
+    mLongTextElapsed += float(kLongTextTick);
+    if (mLongTextElapsed > 2.0f * kLongTextPause + mLongTextDuration)
+        mLongTextElapsed = 0.0f;
+}
+
+void ResultList::StopLongTextScroll()
+{
+    mLongTextTimer.stopTimer();
+    UpdateLongTextScroll(mLongTextRow, 0);
+    // Offsets of a row that is gone are dropped too.
+    std::fill(mLongTextOffsets.begin(), mLongTextOffsets.end(), 0);
+}
 
 int ResultList::GetRowHeight() const
 {
@@ -261,6 +309,7 @@ void ResultList::HandleRowClick(int inClickType, int inRow, int, juce::ModifierK
         return;
     if (!IsRowSelectable(inRow))
         return;
+    mLongTextElapsed = 0.0f;
     NotifyRowClicked(inRow, inClickType);
 }
 
@@ -271,9 +320,24 @@ void ResultList::mouseMove(const juce::MouseEvent& inEvent)
     const int row = ClampRow(hit);
     if (row == mHoveredRow)
         return;
+    StopLongTextScroll();
+    mLongTextRow = row;
     RepaintRow(mHoveredRow);
     mHoveredRow = row;
     RepaintRow(row);
+    // The most any text of the row overflows its column; the scroll runs only where it shows.
+    mLongTextOverflow = 0;
+    const juce::Font font = RowFont(row);
+    for (size_t column = 0; column < mColumns.size(); ++column)
+        mLongTextOverflow = std::min(mLongTextOverflow,
+                                     GetColumnTextWidth(int(column)) -
+                                         int(std::ceil(font.getStringWidthFloat(mRowStore.GetCellText(row, int(column))))));
+    if (mLongTextOverflow != 0 && mScrollLongTexts)
+    {
+        mLongTextElapsed = 0.0f;
+        mLongTextDuration = -float(mLongTextOverflow) * kLongTextPerPixel;
+        mLongTextTimer.startTimer(kLongTextTick);
+    }
     NotifyRowHovered(hit == count ? -1 : hit);
 }
 
@@ -281,6 +345,7 @@ void ResultList::mouseExit(const juce::MouseEvent&)
 {
     if (mHoveredRow < 0)
         return;
+    StopLongTextScroll();
     RepaintRow(mHoveredRow);
     mHoveredRow = -1;
     NotifyRowHovered(-1);
@@ -395,8 +460,7 @@ void ResultList::PaintContent(juce::Graphics& g)
         g.setColour(textColour.withMultipliedAlpha(0.1f));
         g.fillRect(margin, (row + 1) * h - 1, width - margin, 1);
 
-        const std::string& fontName = row == 0 && !mFirstRowFont.empty() ? mFirstRowFont : mFont;
-        g.setFont(ListFont(fontName, mFontSize * float(width)));
+        g.setFont(RowFont(row));
         juce::Colour primary = textColour;
         juce::Colour secondary = mTextGreyColour;
         AdjustRowColours(primary, secondary, row);
@@ -410,13 +474,25 @@ void ResultList::PaintContent(juce::Graphics& g)
             primary = primary.withMultipliedAlpha(0.5f);
             secondary = primary.withMultipliedAlpha(0.5f);
         }
+        const bool scrolled = mScrollLongTexts && row == mLongTextRow;
         for (size_t column = 0; column < mColumns.size(); ++column)
         {
             const ResultListColumn& geometry = mColumns[column];
-            const int textWidth = geometry.mTextWidth - (column == 0 && !selectable ? h : 0);
+            const int textWidth = column == 0 ? geometry.mTextWidth - (selectable ? 0 : h) : GetColumnTextWidth(int(column));
+            const int offset = scrolled && column < mLongTextOffsets.size() ? mLongTextOffsets[column] : 0;
+            const std::string text = mRowStore.GetCellText(row, int(column));
             g.setColour(column == 0 ? primary : secondary);
-            g.drawText(mRowStore.GetCellText(row, int(column)), geometry.mTextX, row * h, std::max(0, textWidth), h,
-                       juce::Justification(geometry.mJustification), true);
+            if (offset != 0)
+            {
+                // Moved left inside its own column, as wide as the text needs.
+                juce::Graphics::ScopedSaveState state(g);
+                g.reduceClipRegion(geometry.mTextX, row * h, std::max(0, textWidth), h);
+                g.drawText(text, geometry.mTextX + offset, row * h, std::max(0, textWidth - offset), h,
+                           juce::Justification(geometry.mJustification), false);
+                continue;
+            }
+            g.drawText(text, geometry.mTextX, row * h, std::max(0, textWidth), h, juce::Justification(geometry.mJustification),
+                       column == 0 || !mScrollLongTexts);
         }
         if (!selectable && !mNonClickableIcon.empty() && !mColumns.empty())
         {

@@ -4,7 +4,10 @@
 // them, highlights the selected, hovered and highlighted rows, selects with the mouse (Command and
 // Shift extend) and the up and down keys, and tells its listeners of clicks, double clicks (two
 // releases on one row within 399 ms), hover, selection changes and the delete key. Inside a
-// zoomable container attached to it, the list keeps the selected row in view.
+// zoomable container attached to it, the list keeps the selected row in view. With
+// mScrollLongTexts on, the texts of the hovered row that are wider than their column scroll to
+// their end and back (a rest of 500 ms at either end, 20 ms a pixel) and are otherwise cut without
+// an ellipsis (the first column keeps its ellipsis); off, they end with an ellipsis and never move.
 // Signals "ListChanged" and "ListDoubleClicked"; slots "SetTextHoverColor", "SetTextActiveColor",
 // "SetBgActiveColor" (hexadecimal ARGB).
 // Threads: the message thread.
@@ -61,6 +64,11 @@ public:
     ResultList(const std::string& inName, const SResultListInfos& inStyle, ISRows& inRows, std::string inFirstRowFont);
     ~ResultList() override;
 
+    // The long-text scroll's timing, in milliseconds.
+    static constexpr float kLongTextPause = 500.0f;
+    static constexpr int kLongTextTick = 30;
+    static constexpr float kLongTextPerPixel = 20.0f;
+
     void mouseMove(const juce::MouseEvent& inEvent) override;
     void mouseExit(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
@@ -79,6 +87,8 @@ public:
     virtual void NotifyRowHovered(int inRow);
     virtual void SetSelection(const std::vector<int>& inRows, bool inScroll);
     virtual void SetHighlightedRow(int inRow);
+    // The width the texts of a column have; 0 for a column that does not exist.
+    virtual int GetColumnTextWidth(int inColumn) const;
     // The primary and secondary text colours of a row before selection and hover apply.
     virtual void AdjustRowColours(juce::Colour& /*ioPrimary*/, juce::Colour& /*ioSecondary*/, int /*inRow*/) const {}
 
@@ -105,6 +115,11 @@ public:
     int GetHighlightedRow() const { return mHighlightedRow; }
     ZoomableComponent* GetScroller() const { return mScroller; }
     const std::vector<ResultListColumn>& GetColumns() const { return mColumns; }
+    // The row whose long texts scroll (-1: none) and how far each column's text is moved left now
+    // (0 or negative).
+    int GetLongTextRow() const { return mLongTextRow; }
+    const std::vector<int>& GetLongTextOffsets() const { return mLongTextOffsets; }
+    bool IsLongTextScrolling() const { return mLongTextTimer.isTimerRunning(); }
     juce::Colour GetTextActiveColour() const { return mTextActiveColour; }
 
     bool mMultiSelection = true;
@@ -112,6 +127,7 @@ public:
     bool mDeleteEnabled = true;
     bool mNotifyPopupClicks = false;
     int mExtraRows = 1;
+    bool mScrollLongTexts = false;
 
 protected:
     // The list is as high as its rows (one row at least).
@@ -119,6 +135,14 @@ protected:
     void RepaintRow(int inRow);
     void ClearSelectionAndNotify();
     int ClampRow(int inRow) const;
+    // The font of a row's texts.
+    juce::Font RowFont(int inRow) const;
+    // One tick of the long-text scroll; and the texts of the row moved left by inOffset, as far
+    // as each one's overflow allows.
+    void AdvanceLongTextScroll();
+    void UpdateLongTextScroll(int inRow, int inOffset);
+    // The scroll stopped and every text back in place.
+    void StopLongTextScroll();
 
     std::set<IListener*> mListeners;
     ISRows& mRowStore;
@@ -138,6 +162,19 @@ protected:
     std::vector<ResultListColumn> mColumns;
     ZoomableComponent* mScroller = nullptr;
     bool mRefreshing = false;
+    // The long-text scroll of the hovered row: the cycle's length and time so far (ms), the largest
+    // overflow (0 or negative pixels), the row and each column's offset.
+    struct LongTextTimer : juce::Timer
+    {
+        explicit LongTextTimer(ResultList& inList) : mList(inList) {}
+        void timerCallback() override { mList.AdvanceLongTextScroll(); }
+        ResultList& mList;
+    } mLongTextTimer{*this};
+    float mLongTextDuration = 0.0f;
+    float mLongTextElapsed = 0.0f;
+    int mLongTextOverflow = 0;
+    int mLongTextRow = -1;
+    std::vector<int> mLongTextOffsets;
     DeclarativeUI::Signal<void()> mListChanged;
     DeclarativeUI::Signal<void()> mListDoubleClicked;
 };

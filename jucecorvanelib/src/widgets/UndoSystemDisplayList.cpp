@@ -35,6 +35,8 @@ UndoSystemDisplayList::UndoSystemDisplayList(const std::string& inName, IUndoSys
     column.mJustification = juce::Justification::centredLeft;
     mColumns.push_back(column);
     mExtraRows = 0;
+    // A long step or parameter name scrolls while the pointer rests on its row.
+    mScrollLongTexts = true;
     UndoSystemChanged();
 }
 

@@ -122,6 +122,8 @@ MidiAssignmentResultList::MidiAssignmentResultList(const std::string& inName, co
     mColumns = MakeColumns(false);
     mDeleteEnabled = !IsControllerEditMode();
     mExtraRows = 0;
+    // A long step or parameter name scrolls while the pointer rests on its row.
+    mScrollLongTexts = true;
     // Told when it stops showing because it or one of its parents was hidden (whether or not the
     // view is on the desktop).
     mShown = ShowingWatcher::VisibleBelowTop(*this);
