@@ -192,6 +192,10 @@ TEST_F(BrowserPageModes, TheMidiControlsShowTheControllersStateFromTheStartAndFo
     EXPECT_EQ(Find("Midi Controller Name")->GetText(), "Pad Controller");
     EXPECT_FALSE(Find("Link Midi Button")->isVisible());
     EXPECT_FALSE(Find("Midi Focus Light")->isVisible());
+
+    // A controller chosen by name goes to the preset manager, which hands it to the plug-in.
+    ASSERT_TRUE(CallSlot<void(const std::string&)>(*mPage, "SelectMidiController", std::string("Tastra mk3")));
+    EXPECT_EQ(mManager.mMidiControllers, std::vector<std::string>{"Tastra mk3"});
 }
 
 TEST_F(BrowserPageModes, APresetOrABankChosenFromElsewhereShowsTheExplorePage)

@@ -11,7 +11,10 @@
 #include "tests/common/LogCapture.h"
 #include "tests/common/WaitFor.h"
 #include "tests/midi_output/MidiOutputDoubles.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Midi/ControllerOutputMidi.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 #include "tools/host/Vst3Module.h"
 
@@ -100,6 +103,35 @@ TEST_F(ProductMidiOutput, ChoosingAControllerOpensItsPortAndAChangeSendsItsMessa
     Choose("Generic MIDI Controller");
     EXPECT_TRUE(Received(Sysex({0x7F, 0x42, 0x00, 0x40, 0x02, 0x00})));
     EXPECT_EQ(mManager->GetCurrentOutputPort(), nullptr);
+}
+
+// The browser page's choice reaches the plug-in through its preset manager: the "MIDI Controller"
+// choice, the port and the browser's controller name follow; a name no controller has leaves the
+// choice at its first item.
+TEST_F(ProductMidiOutput, AControllerChosenThroughThePresetManagerIsTheOneThePluginUses)
+{
+    Corvane::JuceCorvaneLib::PresetManager* presets = mProduct->mController->GetPresetManager();
+    ASSERT_NE(presets, nullptr);
+    const auto choice = mProduct->mController->GetReservedInternalParamId(ReservedInternal::kMidiController, 0);
+    ASSERT_TRUE(choice);
+    const BaseParameter* param = mProduct->mController->FindParameter(*choice);
+    ASSERT_NE(param, nullptr);
+    ASSERT_NE(param->GetItemNames(), nullptr);
+    const std::vector<std::string>& names = *param->GetItemNames();
+    const auto tastra = std::find(names.begin(), names.end(), "Tastra mk3");
+    ASSERT_NE(tastra, names.end());
+
+    presets->SendPresetNameToController("Tastra mk3");
+    EXPECT_EQ(mManager->GetCurrentControllerName(), "Tastra mk3");
+    EXPECT_EQ(mManager->GetOutputPortName(), "Tastra mk3");
+    EXPECT_FLOAT_EQ(mProduct->mController->GetParamValue(*choice), float(tastra - names.begin()) / float(names.size() - 1));
+    Corvane::JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*presets);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->GetMidiControllerName(), "Tastra mk3");
+
+    presets->SendPresetNameToController("No Such Keys");
+    EXPECT_FLOAT_EQ(mProduct->mController->GetParamValue(*choice), 0.0f);
+    EXPECT_EQ(browser->GetMidiControllerName(), "No Such Keys");
 }
 
 TEST_F(ProductMidiOutput, TheControllerLeftIsToldSoOnlyWhenItAsksForIt)

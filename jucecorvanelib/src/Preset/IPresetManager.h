@@ -266,6 +266,7 @@ public:
     // browser loads no preset by path meanwhile.
     bool IsPresetInfoEdited() const { return mPresetInfoEdited; }
     void SetPresetInfoEdited(bool edited) { mPresetInfoEdited = edited; }
+    // The hardware controller chosen by name: the plug-in controller takes its mapping.
     virtual void SendPresetNameToController(const std::string& name) {}
     virtual int32_t GetControllerQuery2() { return 0; }
     virtual std::string GetDisplayName(const std::string& name) { return name; }

@@ -281,6 +281,11 @@ void ControllerPresetBinding::ShowPartEditor(uint32_t inPart)
     mController.ShowPartEditor(inPart);
 }
 
+void ControllerPresetBinding::SelectMidiController(const std::string& inName)
+{
+    mController.SelectMidiControllerByName(inName);
+}
+
 void ControllerPresetBinding::SetMappingFocusedPart(uint32_t inPart)
 {
     mController.SetMappingFocusedPart(inPart);

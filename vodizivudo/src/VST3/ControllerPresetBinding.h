@@ -73,6 +73,8 @@ public:
 
     int32_t SetStateFromPresetData(JuceCorvaneLib::PresetData& ioRecord, int32_t inFlag) override;
     void ShowPartEditor(uint32_t inPart) override;
+    // A hardware controller chosen by name (the browser page): its mapping and the browser follow.
+    void SelectMidiController(const std::string& inName) override;
     void SetMappingFocusedPart(uint32_t inPart) override;
     // A preset loaded into the slot (0: the whole preset): its mappings come into force, and
     // assigning a macro ends.

@@ -7,7 +7,8 @@
 // loads its preset. Signals "NewPresetToDisplay" (string, int), "ResultListSelectionChanged",
 // "OpenGuiPageLibrary", "OpenGuiPageExplore", "OpenGuiPageInstrument", "FiltersReset"; slots
 // "ClearAllFilters", "UpdateResultListToCurrentPreset", "ScrollToCurrentPresetOnResultList",
-// "SelectFirstPreset", "SetSelectedPreset" (name, index), "FocusResultList", "FocusSearchBar". The header's liked-first and featured
+// "SelectFirstPreset", "SetSelectedPreset" (name, index), "FocusResultList", "FocusSearchBar", "SelectMidiController" (a
+// hardware controller's name, handed to the preset manager). The header's liked-first and featured
 // buttons and its third column's kind are kept in the user's preferences and come back at the
 // next opening. The view's "MessagePopup", when there is one, tells of missing installation files
 // (its Reinstall opens the product's resources page). A press on a "filter_button" child runs the

@@ -41,6 +41,10 @@ void PresetBrowser::RegisterPageSlots()
         mController.filterPresetList(true, true);
     });
     RegisterSlot<void(int)>("HandleTabSwitch", DeclarativeUI::e_void_int, [this](int inTab) { HandleTabSwitch(inTab); });
+    // The hardware controller whose mapping the plug-in uses, chosen by name through the preset
+    // manager; the controller's name comes back through "ChangeMidiController".
+    RegisterSlot<void(const std::string&)>("SelectMidiController", DeclarativeUI::e_void_string,
+                                           [this](const std::string& inName) { mManager.SendPresetNameToController(inName); });
 }
 
 void PresetBrowser::ShowBanksPanel(bool inShow)
