@@ -26,7 +26,11 @@ public:
         mLoadedPaths.push_back(inRequest.path);
         return true;
     }
+    void SendPresetNameToController(const std::string& inName) override { mMidiControllers.push_back(inName); }
+    bool IsSoundDesignMode() override { return mSoundDesign; }
+    bool mSoundDesign = false;
     std::vector<std::string> mLoadedPaths;
+    std::vector<std::string> mMidiControllers;   // the hardware controllers chosen by name
 };
 
 struct LibrarySpec

@@ -8,7 +8,9 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+#include "tests/builder/SlotCalls.h"
 #include "tests/uitest/Input.h"
+#include "tests/uitest/UiSession.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,28 @@ TEST_F(InfoCharacteristics, AFactoryPresetIsShownNotChangedAndTheAttributeTakesT
     EXPECT_FALSE(Set("Styles").ClickItem(0));
     EXPECT_FALSE(mInfo->GetCharacteristicsList()->isEnabled());
     EXPECT_EQ(Linked("Dawn"), "");
+}
+
+// The slots a document connects to the sets' and the list's signals do what a press does: a name
+// turned on in a set is written and listed, one taken away in the list leaves the set too; a name
+// no set offers is nobody's.
+TEST_F(InfoCharacteristics, TheSlotsOfASetAndOfTheListWriteLikeAPress)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildInfo());
+    mPage->GetPresetList()->SetSelection({0}, false);   // Arc
+    const std::string style = mController->GetCharacteristicsByType().at("Styles").front();
+    ASSERT_TRUE((CallSlot<void(const std::string&, int)>(*mInfo, "AddOrRemoveCharacteristicsView", style, 1)));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Linked("Arc") == "Styles:" + style; }));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return mInfo->GetCharacteristicsList()->GetSelectedItems() == std::vector<std::string>{style}; }));
+    EXPECT_EQ(Set("Styles").GetSelectedItems(), std::vector<std::string>{style});
+    EXPECT_EQ(InFile("Arc").at("Styles"), std::vector<std::string>{style});
+
+    ASSERT_TRUE((CallSlot<void(const std::string&, int)>(*mInfo, "AddOrRemoveCharacteristicsSet", style, 0)));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Linked("Arc").empty(); }));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Set("Styles").GetSelectedItems().empty(); }));
+
+    ASSERT_TRUE((CallSlot<void(const std::string&, int)>(*mInfo, "AddOrRemoveCharacteristicsView", std::string("Nowhere"), 1)));
+    EXPECT_EQ(Linked("Arc"), "");
 }
 
 } // namespace

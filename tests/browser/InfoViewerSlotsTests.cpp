@@ -1,18 +1,24 @@
 // The information panel's slots that the document connects to other events, over an indexed
 // library: the fields asked for anew after the preset's file changed, editing stopped and allowed
 // again (told each time it stops), the change written before the next preset loads and before the
-// document is asked to save.
+// document is asked to save. The loaded preset shown while no row is selected, the artist field
+// (the sound designer's), the playlist's title of the shown preset and the sound designer's keys.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "tests/builder/SlotCalls.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/UiSession.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/signals2.hpp>
+
+#include <functional>
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -21,6 +27,17 @@ namespace Corvane::Test
 namespace
 {
 
+// The editing page with an artist field and a playlist title in the information.
+std::string ArtistDocument()
+{
+    std::string document = EditingDocument();
+    const std::string end = "</preset-viewer>";
+    document.replace(document.find(end), end.size(),
+                     R"(<textbox title="Preset Artist Editor" x="0" y="0" w="90" h="20" editable="true"/>)"
+                     R"(<label title="Preset Playlist Title" x="0" y="0" w="90" h="20"/>)" + end);
+    return document;
+}
+
 class InfoViewerSlots : public BrowserPageTest
 {
 protected:
@@ -28,7 +45,7 @@ protected:
     {
         ASSERT_NE(BuildPage({{"Mine", "Arc", "Pad", "Mara", "", true}, {"Mine", "Bow", "Pad", "Ivo", "", true},
                              {"Core", "Dawn", "Pad", "Ivo"}},
-                            EditingDocument()),
+                            ArtistDocument()),
                   nullptr);
         mInfo = dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
         ASSERT_NE(mInfo, nullptr);
@@ -40,6 +57,26 @@ protected:
     {
         return Sql("SELECT file_path FROM Preset_Id WHERE name = '" + inPreset + "'");
     }
+    std::string Artist(const std::string& inPreset) const
+    {
+        return Sql("SELECT a.name FROM Preset_Id p JOIN Artists a ON a.key_id = p.artist WHERE p.name = '" + inPreset + "'");
+    }
+    std::string ArtistInFile(const std::string& inPreset) const
+    {
+        PresetData preset;
+        EXPECT_TRUE(ReadPresetFile(FilePath(inPreset), preset, 0));
+        return preset.mId.mArtist;
+    }
+    // Types the text into the field and ends the edit with Return.
+    void TypeAndReturn(const std::string& inField, const std::string& inText)
+    {
+        auto& box = dynamic_cast<TextBox&>(*Find(inField));
+        box.GetEditor().setText(inText, false);
+        PressKey(box.GetEditor(), juce::KeyPress(juce::KeyPress::returnKey));
+    }
+    // Waits until the database says so (an edit is written once the rows of the last one came).
+    bool Until(const std::function<bool()>& inCondition) { return UiSession::RunUntil(inCondition); }
+    bool Key(char inCharacter) { return PressKey(*mInfo, juce::KeyPress(inCharacter, {}, juce::juce_wchar(inCharacter))); }
     PresetInfoViewer* mInfo = nullptr;
     int mDisabled = 0;
     boost::signals2::scoped_connection mConnection;
@@ -124,6 +161,135 @@ TEST_F(InfoViewerSlots, SavePresetWritesTheChangeThenAsksForTheSave)
     ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "ToggleEdit", 0));
     ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 1));
     EXPECT_EQ(saves, 2);
+}
+
+} // namespace
+} // namespace Corvane::Test
+
+namespace Corvane::Test
+{
+namespace
+{
+
+// With no row selected the loaded preset is shown (found in the database by its file) and edited;
+// a load meanwhile shows the new one; a selected row takes over again.
+TEST_F(InfoViewerSlots, WithNoRowSelectedTheLoadedPresetIsShownAndEdited)
+{
+    mPage->GetPresetList()->SetSelection({}, false);
+    EXPECT_EQ(mInfo->GetFieldText("Preset Name Editor"), "");
+    EXPECT_FALSE(mInfo->IsEditable());
+    for (const char* loaded : {"Dawn", "Bow"})
+    {
+        SCOPED_TRACE(loaded);
+        PresetData preset;
+        ASSERT_TRUE(ReadPresetFile(FilePath(loaded), preset, 0));
+        mManager.SetCurrentPreset(preset, FilePath(loaded), 0);
+        mManager.NotifyCurrentPresetChanged();
+        ASSERT_TRUE(UiSession::RunUntil([&] { return mInfo->GetFieldText("Preset Name Editor") == loaded; }));
+        EXPECT_EQ(mInfo->GetFieldText("Preset Sound Designer Editor"), "Ivo");
+        // The factory preset is shown, not edited.
+        EXPECT_EQ(mInfo->IsEditable(), std::string(loaded) == "Bow");
+        if (std::string(loaded) == "Bow")
+        {
+            TypeAndReturn("Preset Comments Editor", "Loaded, not listed");
+            EXPECT_TRUE(Until([&] { return Sql("SELECT comment FROM Preset_Id WHERE name = 'Bow'") == "Loaded, not listed"; }));
+        }
+    }
+    mPage->GetPresetList()->SetSelection({0}, false);
+    EXPECT_EQ(mInfo->GetFieldText("Preset Name Editor"), "Arc");
+}
+
+// The artist shows for every preset and is written only in the sound designer's mode; of several
+// presets an untouched field keeps each one's artist, an emptied one takes them all away.
+TEST_F(InfoViewerSlots, TheArtistIsShownAndOnlyTheSoundDesignerWritesIt)
+{
+    auto& artist = dynamic_cast<TextBox&>(*Find("Preset Artist Editor"));
+    mPage->GetPresetList()->SetSelection({0}, false);
+    EXPECT_TRUE(mInfo->IsEditable());
+    EXPECT_FALSE(artist.IsEditable());
+
+    mManager.mSoundDesign = true;
+    ASSERT_TRUE(CallSlot<void()>(*mInfo, "UpdateInfo"));
+    ASSERT_TRUE(artist.IsEditable());
+    TypeAndReturn("Preset Artist Editor", "Nova");
+    EXPECT_TRUE(Until([&] { return Artist("Arc") == "Nova"; }));
+    EXPECT_EQ(ArtistInFile("Arc"), "Nova");
+    mPage->GetPresetList()->SetSelection({1}, false);
+    TypeAndReturn("Preset Artist Editor", "Lumen");
+    EXPECT_TRUE(Until([&] { return ArtistInFile("Bow") == "Lumen"; }));
+
+    // Arc and Bow: the artists differ.
+    mPage->GetPresetList()->SetSelection({0, 1}, false);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mInfo->GetFieldText("Preset Artist Editor") == PresetInfoViewer::kMultipleSelection; }));
+    TypeAndReturn("Preset Comments Editor", "Both");
+    EXPECT_TRUE(Until([&] { return Sql("SELECT comment FROM Preset_Id WHERE name IN ('Arc', 'Bow')") == "Both\nBoth"; }));
+    EXPECT_EQ(ArtistInFile("Arc"), "Nova");
+    EXPECT_EQ(ArtistInFile("Bow"), "Lumen");
+    TypeAndReturn("Preset Artist Editor", "");
+    EXPECT_TRUE(Until([&] { return ArtistInFile("Arc").empty() && ArtistInFile("Bow").empty(); }));
+    EXPECT_EQ(Artist("Arc"), "");
+}
+
+// The playlist's loaded entry, when it is the shown preset, names its song above the fields.
+TEST_F(InfoViewerSlots, ThePlaylistsLoadedEntryNamesItsSongWhenItIsTheShownPreset)
+{
+    auto* playlists = dynamic_cast<PlaylistController*>(mController->GetPlaylistController());
+    ASSERT_NE(playlists, nullptr);
+    std::string name = "Live";
+    std::string error;
+    ASSERT_TRUE(playlists->CreatePlaylist(name, error, false, {FilePath("Bow")})) << error;
+    playlists->SetPlaylist("Live");
+    const auto& entries = playlists->GetEntries();
+    const auto bow = std::find_if(entries.begin(), entries.end(), [](const PlaylistEntry& inEntry) {
+        return !inEntry.isSongHeader && inEntry.preset.mName == "Bow";
+    });
+    ASSERT_NE(bow, entries.end());
+    playlists->LoadEntry(int32_t(bow - entries.begin()), true);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return playlists->GetLoadedIndex() == int32_t(bow - entries.begin()); }));
+    const std::string song = playlists->GetCurrentSongName();
+    ASSERT_FALSE(song.empty());
+
+    mPage->GetPresetList()->SetSelection({1}, false);   // Bow
+    EXPECT_EQ(Find("Preset Playlist Title")->GetText(), song + ": Bow");
+    mPage->GetPresetList()->SetSelection({0}, false);   // Arc: not the playlist's
+    EXPECT_EQ(Find("Preset Playlist Title")->GetText(), "");
+}
+
+// In the sound designer's mode "z" writes the fields and leaves the edit mode (a save then writes
+// nothing first), "q" enters it again, "d" loads the next preset; outside the mode the keys are
+// not the panel's.
+TEST_F(InfoViewerSlots, TheSoundDesignersKeysWriteLeaveAndReenterTheEditModeAndLoadTheNext)
+{
+    mPage->GetPresetList()->SetSelection({0}, false);
+    EXPECT_FALSE(Key('z'));
+    mManager.mSoundDesign = true;
+    auto& comment = dynamic_cast<TextBox&>(*Find("Preset Comments Editor"));
+    comment.GetEditor().setText("Walked", false);
+    EXPECT_TRUE(Key('z'));
+    EXPECT_TRUE(Until([&] { return Sql("SELECT comment FROM Preset_Id WHERE name = 'Arc'") == "Walked"; }));
+    ASSERT_TRUE(Until([&] { return !mInfo->IsWriting(); }));
+    EXPECT_FALSE(mInfo->IsInEditMode());
+    EXPECT_TRUE(mInfo->IsEditable());
+
+    int saves = 0;
+    const boost::signals2::scoped_connection connection(
+        boost::any_cast<DeclarativeUI::Signal<void()>*>(mInfo->FindSignal("Save")->value)->connect([&] { ++saves; }));
+    comment.GetEditor().setText("Not yet", false);
+    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 1));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(Sql("SELECT comment FROM Preset_Id WHERE name = 'Arc'"), "Walked");
+    EXPECT_TRUE(Key('q'));
+    EXPECT_TRUE(mInfo->IsInEditMode());
+    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 1));
+    EXPECT_EQ(saves, 2);
+    EXPECT_TRUE(Until([&] { return Sql("SELECT comment FROM Preset_Id WHERE name = 'Arc'") == "Not yet"; }));
+
+    ASSERT_TRUE(mController->LoadPresetAtIndex(0));
+    const size_t loads = mManager.mLoadedPaths.size();
+    EXPECT_TRUE(Key('d'));
+    ASSERT_EQ(mManager.mLoadedPaths.size(), loads + 1);
+    EXPECT_EQ(mManager.mLoadedPaths.back(), FilePath(RowNames().at(1)));
+    EXPECT_FALSE(Key('x'));
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
+#include "jucecorvanelib/src/PresetBrowser/IPlaylistController.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/dialogs/IBrowserCombobox.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetContextMenus.h"
@@ -23,9 +25,10 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 const char* const kFields[] = {"Preset Name Editor", "Preset Sound Designer Editor", "Preset Comments Editor",
-                               "Preset Type Selector", "Preset Pack Selector"};
+                               "Preset Type Selector", "Preset Pack Selector", "Preset Artist Editor"};
 constexpr int kInfoNameLength = 32;
 constexpr int kInfoDesignerLength = 21;
+constexpr int kInfoArtistLength = 21;
 constexpr int kInfoCommentLength = 250;
 constexpr int32_t kInfoPopup = 6;
 const char* const kCharacteristicKinds[] = {"Styles", "Genres", "Characteristics"};
@@ -76,6 +79,15 @@ PresetInfoViewer::PresetInfoViewer(const std::string& inName, PresetBrowserContr
                                                 [this](const std::string&, int) { ShowSelectedPreset(true); });
     RegisterSlot<void(int)>("ToggleEdit", DeclarativeUI::e_void_int,
                             [this](int inOn) { EnableEditing(inOn != 0, mShown.size() == 1); });
+    // A characteristic's signal ("AddOrRemoveNames" of a set or of the list) the document connects.
+    RegisterSlot<void(const std::string&, int)>("AddOrRemoveCharacteristicsView", DeclarativeUI::e_void_string_int,
+                                                [this](const std::string& inName, int inState) {
+                                                    OnCharacteristicSlot(inName, inState > 0, true);
+                                                });
+    RegisterSlot<void(const std::string&, int)>("AddOrRemoveCharacteristicsSet", DeclarativeUI::e_void_string_int,
+                                                [this](const std::string& inName, int inState) {
+                                                    OnCharacteristicSlot(inName, inState > 0, false);
+                                                });
     RegisterSlot<void()>("SaveAndLoadNextPreset", DeclarativeUI::e_void_void, [this] {
         SaveChanges();
         mController.StepAndLoadPreset(1);
@@ -89,15 +101,19 @@ PresetInfoViewer::PresetInfoViewer(const std::string& inName, PresetBrowserContr
     RegisterSlot<void(int)>("SavePreset", DeclarativeUI::e_void_int, [this](int inValue) {
         if (inValue == 0)
             return;
-        if (mEditable && !SaveChanges())
+        if (mEditMode && mEditable && !SaveChanges())
             return;
         mSave();
     });
+    if (IPresetManager* manager = mController.GetPresetManager())
+        manager->AddListener(this);
 }
 
 PresetInfoViewer::~PresetInfoViewer()
 {
-    for (TextBox* box : {mNameBox, mDesignerBox, mCommentBox})
+    if (IPresetManager* manager = mController.GetPresetManager())
+        manager->RemoveListener(this);
+    for (TextBox* box : {mNameBox, mDesignerBox, mCommentBox, mArtistBox})
         if (box != nullptr)
             box->RemoveListener(this);
 }
@@ -108,7 +124,9 @@ void PresetInfoViewer::UpdateAfterChildrenLoading()
     mNameBox = dynamic_cast<TextBox*>(FindChild("Preset Name Editor", true));
     mDesignerBox = dynamic_cast<TextBox*>(FindChild("Preset Sound Designer Editor", true));
     mCommentBox = dynamic_cast<TextBox*>(FindChild("Preset Comments Editor", true));
-    for (TextBox* box : {mNameBox, mDesignerBox, mCommentBox})
+    mArtistBox = dynamic_cast<TextBox*>(FindChild("Preset Artist Editor", true));
+    mPlaylistTitle = FindChild("Preset Playlist Title", true);
+    for (TextBox* box : {mNameBox, mDesignerBox, mCommentBox, mArtistBox})
         if (box != nullptr)
             box->AddListener(this);
     mCharacteristicSets.clear();
@@ -175,6 +193,30 @@ void PresetInfoViewer::OnCharacteristicChosen(const std::string& inKind, const s
             set->SetItemChosen(inName, false);
     mChoice = Choice{inKind, inName, inChosen};
     SaveChanges();
+}
+
+void PresetInfoViewer::OnCharacteristicSlot(const std::string& inName, bool inChosen, bool inFromSets)
+{
+    if (mBusy || inName.empty())
+        return;
+    // Taken away: out of every set and the list (what a press in the list does).
+    if (!inChosen)
+    {
+        if (inFromSets && mCharacteristics != nullptr)
+            mCharacteristics->SetItemChosen(inName, false);
+        OnCharacteristicChosen({}, inName, false);
+        return;
+    }
+    // Turned on: of the kind of the set that offers it.
+    for (const auto& [kind, set] : mCharacteristicSets)
+    {
+        const std::vector<std::string>& offered = set->GetShownItems();
+        if (std::find(offered.begin(), offered.end(), inName) == offered.end())
+            continue;
+        set->SetItemChosen(inName, true);
+        OnCharacteristicChosen(kind, inName, true);
+        return;
+    }
 }
 
 bool PresetInfoViewer::SaveCharacteristics()
@@ -275,7 +317,49 @@ std::vector<PresetInfoViewer::Shown> PresetInfoViewer::ReadSelection() const
         preset.mId.mIsFactory = record.id.mIsFactory;
         shown.push_back({preset.mId, record.keyId, record.filePath});
     }
+    if (shown.empty())
+        if (std::optional<Shown> current = ReadCurrentPreset())
+            shown.push_back(std::move(*current));
     return shown;
+}
+
+std::optional<PresetInfoViewer::Shown> PresetInfoViewer::ReadCurrentPreset() const
+{
+    IPresetManager* manager = mController.GetPresetManager();
+    if (manager == nullptr || manager->GetCurrentPresetPath().empty() || manager->GetCurrentPreset().mId.mName.empty())
+        return std::nullopt;
+    const PresetDataId& loaded = manager->GetCurrentPreset().mId;
+    PresetInfoRecord record;
+    record.name = loaded.mName;
+    record.filePath = manager->GetCurrentPresetPath();
+    PresetInfoSource source(mController, manager);
+    source.SetInfo(record);
+    if (source.GetInfo().keyIds.empty())
+        return std::nullopt;
+    const int32_t key = int32_t(std::stol(source.GetInfo().keyIds.front()));
+    Shown shown{loaded, key, record.filePath};
+    PresetData preset;
+    if (ReadPresetFile(record.filePath, preset, 0))
+        shown.id = preset.mId;
+    // The database's marks, as for a listed row.
+    PresetInfoRecord marks;
+    LoadPresetInfo(marks, {key}, mController.GetDatabase());
+    shown.id.mIsFavorite = marks.favourite == "1";
+    shown.id.mIsFactory = marks.factory;
+    return shown;
+}
+
+std::string PresetInfoViewer::PlaylistTitle() const
+{
+    const IPlaylistController* playlists = mController.GetPlaylistController();
+    if (playlists == nullptr || mShown.size() != 1)
+        return {};
+    const int32_t index = playlists->GetLoadedIndex();
+    const std::vector<PlaylistEntry>& entries = playlists->GetEntries();
+    if (index < 0 || size_t(index) >= entries.size() || entries[size_t(index)].isSongHeader ||
+        entries[size_t(index)].preset.mName.empty() || entries[size_t(index)].preset.mName != mShown.front().id.mName)
+        return {};
+    return playlists->GetCurrentSongName() + ": " + entries[size_t(index)].preset.mName;
 }
 
 void PresetInfoViewer::EnableEditing(bool inEditable, bool inOnePreset)
@@ -294,6 +378,19 @@ void PresetInfoViewer::EnableEditing(bool inEditable, bool inOnePreset)
     set(mNameBox, inEditable && inOnePreset, kInfoNameLength, AllowedNameCharacters);
     set(mDesignerBox, inEditable, kInfoDesignerLength, AllowedNameCharacters);
     set(mCommentBox, inEditable, kInfoCommentLength, extra);
+    // The artist is the sound designer's to write.
+    IPresetManager* manager = mController.GetPresetManager();
+    set(mArtistBox, inEditable && manager != nullptr && manager->IsSoundDesignMode(), kInfoArtistLength, AllowedNameCharacters);
+}
+
+void PresetInfoViewer::SetEditMode(bool inOn)
+{
+    // Presets that may not be edited leave the mode; the fields follow the selection's rights.
+    const bool on = inOn && mPermitted;
+    if (on == mEditMode)
+        return;
+    mEditMode = on;
+    EnableEditing(mPermitted, mShown.size() == 1);
 }
 
 void PresetInfoViewer::ShowSelectedPreset(bool inKeepTyping)
@@ -309,7 +406,10 @@ void PresetInfoViewer::ShowSelectedPreset(bool inKeepTyping)
         factory = factory || shown.id.mIsFactory;
     IPresetManager* manager = mController.GetPresetManager();
     const bool soundDesign = manager != nullptr && manager->IsSoundDesignMode();
-    EnableEditing(!mShown.empty() && (!factory || soundDesign), mShown.size() == 1);
+    mPermitted = !mShown.empty() && (!factory || soundDesign);
+    EnableEditing(mPermitted, mShown.size() == 1);
+    // Other presets shown: the edit mode again; the same ones keep it as it was left.
+    mEditMode = mPermitted && (mEditMode || !sameSelection);
 
     const auto common = [&](auto&& inField) -> std::string {
         if (mShown.empty())
@@ -324,7 +424,8 @@ void PresetInfoViewer::ShowSelectedPreset(bool inKeepTyping)
                            common([](const PresetDataId& inId) { return inId.mSoundDesigner; }),
                            common([](const PresetDataId& inId) { return inId.mComment; }),
                            common([](const PresetDataId& inId) { return TypeText(inId); }),
-                           common([](const PresetDataId& inId) { return inId.mBank; })};
+                           common([](const PresetDataId& inId) { return inId.mBank; }),
+                           common([](const PresetDataId& inId) { return inId.mArtist; })};
     CharacteristicNames shared;
     if (mShown.size() > 1)
         ReadSharedInfo(texts, shared);
@@ -337,12 +438,15 @@ void PresetInfoViewer::ShowSelectedPreset(bool inKeepTyping)
     mShownName = unmixed(texts[0]);
     mShownDesigner = unmixed(texts[1]);
     mShownComment = unmixed(texts[2]);
+    mShownArtist = unmixed(texts[5]);
+    if (mPlaylistTitle != nullptr)
+        mPlaylistTitle->SetText(PlaylistTitle());
     ShowCharacteristics(shared);
     mBusy = busy;
     repaint();
 }
 
-void PresetInfoViewer::ReadSharedInfo(std::string (&outTexts)[5], CharacteristicNames& outCharacteristics)
+void PresetInfoViewer::ReadSharedInfo(std::string (&outTexts)[6], CharacteristicNames& outCharacteristics)
 {
     mInfoSource.LoadSelection(mController.GetModel().mSelectedRows);
     const PresetInfoRecord& info = mInfoSource.GetInfo();
@@ -357,6 +461,7 @@ void PresetInfoViewer::ReadSharedInfo(std::string (&outTexts)[5], Characteristic
                   : info.subtype.empty()                 ? info.type
                                                          : info.type + " > " + info.subtype;
     outTexts[4] = text(kInfoBank, info.bank);
+    outTexts[5] = text(kInfoArtist, info.artist);
 
     // The characteristics every one of them has, by type in name order.
     CharacteristicNames everywhere;
@@ -383,10 +488,14 @@ void PresetInfoViewer::ReadSharedInfo(std::string (&outTexts)[5], Characteristic
 
 void PresetInfoViewer::onSmartComponentTextEdited(DeclarativeUI::SmartComponent* inComponent, bool inAccepted)
 {
-    if (mBusy || inComponent == nullptr || (inComponent != mNameBox && inComponent != mDesignerBox && inComponent != mCommentBox))
+    if (mBusy || inComponent == nullptr ||
+        (inComponent != mNameBox && inComponent != mDesignerBox && inComponent != mCommentBox && inComponent != mArtistBox))
         return;
     if (inAccepted)
+    {
+        mArtistCleared = inComponent == mArtistBox && TrimmedField(mArtistBox->GetEntryText()).empty();
         SaveChanges();
+    }
     else if (IPresetBrowserView* view = mController.GetBrowserView())
         view->FocusResultList();
 }
@@ -430,8 +539,11 @@ bool PresetInfoViewer::SaveChanges()
         name = TrimmedField(name.substr(0, name.size() - 1));
     const std::string designer = mDesignerBox != nullptr ? TrimmedField(mDesignerBox->GetEntryText()) : mShownDesigner;
     const std::string comment = mCommentBox != nullptr ? mCommentBox->GetEntryText() : mShownComment;
+    const std::string artist = mArtistBox != nullptr ? TrimmedField(mArtistBox->GetEntryText()) : mShownArtist;
+    const bool clearArtist = std::exchange(mArtistCleared, false) && artist.empty();
     const bool renamed = one && name != mShownName;
-    if (!renamed && designer == mShownDesigner && comment == mShownComment && !mChoice)
+    if (!renamed && designer == mShownDesigner && comment == mShownComment && artist == mShownArtist && !clearArtist &&
+        !mChoice)
         return false;
 
     const PresetDataId& first = mShown.front().id;
@@ -459,7 +571,9 @@ bool PresetInfoViewer::SaveChanges()
     edited.bank.clear();
     edited.designer = designer;
     edited.comment = comment;
-    edited.artist = one ? first.mArtist : std::string();
+    // Of several presets an empty artist keeps each one's, unless the field was emptied.
+    edited.artist = artist;
+    edited.clearArtist = clearArtist;
     edited.favourite = one && first.mIsFavorite ? "1" : "0";
 
     // The loaded preset among them: the preset bar and the other views follow its new texts.
@@ -500,6 +614,8 @@ bool PresetInfoViewer::SaveChanges()
             current->mSoundDesigner = designer;
         if (one || !comment.empty())
             current->mComment = comment;
+        if (one || !artist.empty() || clearArtist)
+            current->mArtist = artist;
         if (one && characteristics)
             current->mCharacteristics = mShown.front().id.mCharacteristics;
     }
@@ -545,6 +661,52 @@ void PresetInfoViewer::ShowRefilledPreset()
     for (const auto& [box, text] : mCommittedMeanwhile)
         box->GetEditor().setText(text, false);
     SaveChanges();
+}
+
+bool PresetInfoViewer::keyPressed(const juce::KeyPress& inKey)
+{
+    IPresetManager* manager = mController.GetPresetManager();
+    if (manager == nullptr || !manager->IsSoundDesignMode() || !isVisible())
+        return SmartComponent::keyPressed(inKey);
+    switch (inKey.getTextCharacter())
+    {
+    case 'd':
+        mController.StepAndLoadPreset(1);
+        return true;
+    case 'z':
+        SaveChanges();
+        SetEditMode(false);
+        return true;
+    case 'q':
+        SetEditMode(true);
+        // The bank's field stops typing.
+        if (auto* selector = dynamic_cast<IBrowserCombobox*>(FindChild("Preset Pack Selector", true)))
+            if (TextBox* box = selector->GetTextBox())
+                box->SetEditing(false);
+        return true;
+    default:
+        return SmartComponent::keyPressed(inKey);
+    }
+}
+
+void PresetInfoViewer::OnCurrentPresetChanged()
+{
+    // Told on another thread: shown on the message thread's next turn.
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        juce::MessageManager::callAsync([viewer = juce::Component::SafePointer<PresetInfoViewer>(this)] {
+            if (viewer != nullptr)
+                viewer->OnCurrentPresetChanged();
+        });
+        return;
+    }
+    if (!mBusy && mController.GetModel().mSelectedRows.empty())
+        ShowSelectedPreset(true);
+}
+
+void PresetInfoViewer::OnPresetSelected(const PresetDataId&, int32_t, int32_t)
+{
+    OnCurrentPresetChanged();
 }
 
 void PresetInfoViewer::InitAfterAllGUILoaded(SShared& ioShared)

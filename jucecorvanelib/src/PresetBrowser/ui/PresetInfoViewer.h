@@ -1,8 +1,12 @@
 #pragma once
 // The information of the preset selected in the browser's result list, element "preset-viewer":
-// its name ("Preset Name Editor"), designer ("Preset Sound Designer Editor"), comment ("Preset
-// Comments Editor"), type and subtype ("Preset Type Selector"), bank ("Preset Pack Selector") and
-// characteristics ("preset_viewer_characteristics"), read from the preset's file. Of several
+// its name ("Preset Name Editor"), designer ("Preset Sound Designer Editor"), artist ("Preset
+// Artist Editor", optional: edited only in the sound designer's mode), comment ("Preset Comments
+// Editor"), type and subtype ("Preset Type Selector"), bank ("Preset Pack Selector") and
+// characteristics ("preset_viewer_characteristics"), read from the preset's file. With no row
+// selected it shows the loaded preset (its database row found by its file), and follows the
+// preset manager's loads meanwhile. When the loaded entry of the current playlist is the shown
+// preset, the optional "Preset Playlist Title" shows "<song>: <preset>". Of several
 // selected presets the database tells what they share (their files are not read): a field whose
 // values differ shows "Multiple Selection", the characteristics are those every one of them has. The slot
 // "ShowSelectedPreset" (the browser page's "ResultListSelectionChanged") shows the selection anew.
@@ -23,6 +27,12 @@
 // time it stops), "SaveAndLoadNextPreset" writes what the fields changed and loads the list's next
 // preset. "SavePreset" (not 0) writes what the fields changed (while they edit; a refused or
 // empty write stops there) and then tells "Save", which the document connects to its saver.
+// "AddOrRemoveCharacteristicsView" (name, state) is a name turned on (state above 0) or off in a
+// set, "AddOrRemoveCharacteristicsSet" (name, state) one in the list of the preset's own; either
+// writes at once, as a press does.
+// In the sound designer's mode, while the panel shows, the keys "d" (load the next preset), "z"
+// (write what the fields changed and leave the edit mode: "SavePreset" then only tells "Save") and
+// "q" (the edit mode again) serve the designer's walk through a bank.
 // The slot "delete-preset" asks in the view's "MessagePopup" before the selected presets go (their
 // files and database rows); a selection holding a factory preset is refused there (in the sound
 // designer's mode too they may go).
@@ -30,6 +40,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetInfoSource.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
@@ -46,6 +57,7 @@ class TextBox;
 
 class PresetInfoViewer : public DeclarativeUI::SmartComponent,
                          public DeclarativeUI::ISmartComponentListener,
+                         public IPresetManager::IListener,
                          public PopupsHelper
 {
 public:
@@ -57,6 +69,7 @@ public:
     ~PresetInfoViewer() override;
 
     void UpdateAfterChildrenLoading() override;
+    bool keyPressed(const juce::KeyPress& inKey) override;
     void InitAfterAllGUILoaded(SShared& ioShared) override;
     bool GetShouldSaveBounds() const override { return false; }
     // The fields of the rows selected in the result list (none selected: the fields are emptied).
@@ -67,6 +80,12 @@ public:
     std::string GetFieldText(const std::string& inChild) const;
     // Whether the selection's text fields may be edited now.
     bool IsEditable() const { return mEditable; }
+    // Whether "SavePreset" writes the fields' changes before it tells "Save" (on after every
+    // showing of presets that may be edited).
+    bool IsInEditMode() const { return mEditMode; }
+    void SetEditMode(bool inOn);
+    // Between a write and the arrival of the rows it asked for.
+    bool IsWriting() const { return mRefilling; }
     // Writes what the text fields changed into the selected presets; false when nothing was
     // written (nothing changed, nothing editable selected, or the browser refused).
     bool SaveChanges();
@@ -81,6 +100,9 @@ public:
 
     // ISmartComponentListener: the end of an edit in a text field.
     void onSmartComponentTextEdited(DeclarativeUI::SmartComponent* inComponent, bool inAccepted) override;
+    // IPresetManager::IListener: with no row selected, the loaded preset is shown anew.
+    void OnCurrentPresetChanged() override;
+    void OnPresetSelected(const PresetDataId& inId, int32_t inSlot, int32_t inChild) override;
 
 private:
     struct Shown
@@ -90,9 +112,15 @@ private:
         std::string path;
     };
     std::vector<Shown> ReadSelection() const;
+    // The loaded preset, when the database has it.
+    std::optional<Shown> ReadCurrentPreset() const;
+    // "<song>: <preset>" of the playlist's loaded entry when that is the one shown preset.
+    std::string PlaylistTitle() const;
+    // A name turned on or off in the sets (inFromSets) or in the list of the preset's own.
+    void OnCharacteristicSlot(const std::string& inName, bool inChosen, bool inFromSets);
     bool IsBeingTyped(const std::string& inChild) const;
     // The field texts and characteristics several presets share, from the database.
-    void ReadSharedInfo(std::string (&outTexts)[5], CharacteristicNames& outCharacteristics);
+    void ReadSharedInfo(std::string (&outTexts)[6], CharacteristicNames& outCharacteristics);
     void ShowCharacteristics(const CharacteristicNames& inShown);
     // A name turned on or off in a set (inKind) or taken away in the list (inKind empty).
     void OnCharacteristicChosen(const std::string& inKind, const std::string& inName, bool inChosen);
@@ -108,10 +136,17 @@ private:
     TextBox* mNameBox = nullptr;
     TextBox* mDesignerBox = nullptr;
     TextBox* mCommentBox = nullptr;
+    TextBox* mArtistBox = nullptr;
+    DeclarativeUI::SmartComponent* mPlaylistTitle = nullptr;
     // What the fields showed before the user typed, and of which presets.
     std::vector<Shown> mShown;
-    std::string mShownName, mShownDesigner, mShownComment;
+    std::string mShownName, mShownDesigner, mShownComment, mShownArtist;
     bool mEditable = false;
+    // The shown presets may be edited (the selection's rights); the edit mode on.
+    bool mPermitted = false;
+    bool mEditMode = false;
+    // The last committed edit emptied the artist field: several presets lose their artists too.
+    bool mArtistCleared = false;
     std::vector<std::pair<std::string, SmartFilledComponent*>> mCharacteristicSets;
     CharacteristicNames mCatalogue;
     // The name last turned on or off, of which kind (none: taken away in the list), until written.
