@@ -253,6 +253,19 @@ TEST_F(InfoViewerSlots, ThePlaylistsLoadedEntryNamesItsSongWhenItIsTheShownPrese
     EXPECT_EQ(Find("Preset Playlist Title")->GetText(), song + ": Bow");
     mPage->GetPresetList()->SetSelection({0}, false);   // Arc: not the playlist's
     EXPECT_EQ(Find("Preset Playlist Title")->GetText(), "");
+
+    // The playlist's copy loaded with no row selected: shown and edited, but its name is the one
+    // the playlist knows it by.
+    const std::string copyPath = playlists->GetEntries().at(size_t(playlists->GetLoadedIndex())).path;
+    ASSERT_EQ(Sql("SELECT hide_in_browser FROM Preset_Id WHERE file_path = '" + copyPath + "'"), "1");
+    PresetData copy;
+    ASSERT_TRUE(ReadPresetFile(copyPath, copy, 0));
+    mManager.SetCurrentPreset(copy, copyPath, 0);
+    mPage->GetPresetList()->SetSelection({}, false);
+    EXPECT_EQ(Find("Preset Playlist Title")->GetText(), song + ": Bow");
+    EXPECT_TRUE(mInfo->IsEditable());
+    EXPECT_FALSE(dynamic_cast<TextBox&>(*Find("Preset Name Editor")).IsEditable());
+    EXPECT_TRUE(dynamic_cast<TextBox&>(*Find("Preset Comments Editor")).IsEditable());
 }
 
 // In the sound designer's mode "z" writes the fields and leaves the edit mode (a save then writes

@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/dialogs/IBrowserCombobox.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
+#include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetContextMenus.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
@@ -329,17 +331,18 @@ std::optional<PresetInfoViewer::Shown> PresetInfoViewer::ReadCurrentPreset() con
     if (manager == nullptr || manager->GetCurrentPresetPath().empty() || manager->GetCurrentPreset().mId.mName.empty())
         return std::nullopt;
     const PresetDataId& loaded = manager->GetCurrentPreset().mId;
-    PresetInfoRecord record;
-    record.name = loaded.mName;
-    record.filePath = manager->GetCurrentPresetPath();
-    PresetInfoSource source(mController, manager);
-    source.SetInfo(record);
-    if (source.GetInfo().keyIds.empty())
+    const std::string path = manager->GetCurrentPresetPath();
+    StoredPresetRow stored;
+    Execute(mController.GetDatabase(), SqlText("SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path=?", {path}),
+            &ReadPresetKeyAndHiddenRow, &stored);
+    if (stored.key.empty())
         return std::nullopt;
-    const int32_t key = int32_t(std::stol(source.GetInfo().keyIds.front()));
-    Shown shown{loaded, key, record.filePath};
+    const int32_t key = int32_t(std::stol(stored.key));
+    Shown shown{loaded, key, path};
+    // A playlist's copy of a preset keeps the name its playlist knows it by.
+    shown.playlistCopy = stored.hidden;
     PresetData preset;
-    if (ReadPresetFile(record.filePath, preset, 0))
+    if (ReadPresetFile(path, preset, 0))
         shown.id = preset.mId;
     // The database's marks, as for a listed row.
     PresetInfoRecord marks;
@@ -375,7 +378,8 @@ void PresetInfoViewer::EnableEditing(bool inEditable, bool inOnePreset)
         ioBox->SetEditable(inOn);
         ioBox->SetInputRestriction(inOn ? inLength : -1, inOn ? inAllowed : std::string());
     };
-    set(mNameBox, inEditable && inOnePreset, kInfoNameLength, AllowedNameCharacters);
+    const bool playlistCopy = !mShown.empty() && mShown.front().playlistCopy;
+    set(mNameBox, inEditable && inOnePreset && !playlistCopy, kInfoNameLength, AllowedNameCharacters);
     set(mDesignerBox, inEditable, kInfoDesignerLength, AllowedNameCharacters);
     set(mCommentBox, inEditable, kInfoCommentLength, extra);
     // The artist is the sound designer's to write.

@@ -110,6 +110,7 @@ private:
         PresetDataId id;
         int32_t key = 0;
         std::string path;
+        bool playlistCopy = false;
     };
     std::vector<Shown> ReadSelection() const;
     // The loaded preset, when the database has it.
