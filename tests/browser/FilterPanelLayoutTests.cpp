@@ -43,7 +43,8 @@ std::string Document(const std::string& inImages)
       title-justification="36" title-text-color="FF808080" title-text-selected-color="FFFFFF00"
       image-path=")" + inImages + R"(" bg-color="FF000000" item-bg-color="FF323845" text-color="FFC3C9D4" text-fontsize="12"/>
     <simplefilledcomponent title="Titled" x="0" y="240" w="200" h="20" item-h="30" elem-by-row="2"
-      display-title-out-of-element="1" is-title-button="1" title-bounds="0,10,0,18" bg-color="FF000000" text-color="FFC3C9D4" text-fontsize="12"/>
+      display-title-out-of-element="1" is-title-button="1" title-bounds="0,10,0,18" bg-color="FF000000" text-color="FFC3C9D4" text-fontsize="12"
+      border="1" border-thickness="2" border-color="FF404040" border-color-active="FFFF0000"/>
   </components>
 </rootnode>)";
 }
@@ -197,6 +198,12 @@ TEST_F(FilterPanelLayout, APressOnATitleButtonChoosesItsItem)
     EXPECT_EQ(titled.GetSelectedItems(), Strings{"Dark"});
     EXPECT_TRUE(title->GetToggleState());
     EXPECT_FALSE(dynamic_cast<Button*>(titled.GetItemTitle(0))->GetToggleState());
+    // Chosen, its border (as thick as the panel's) in the chosen border colour.
+    EXPECT_EQ(title->GetDrawable().mBorder.GetThickness(), 2.0f);
+    XdoTool({"mousemove", "0", "0"});
+    ASSERT_TRUE(UiSession::RunUntil([&] { return RenderComponent(*title).getPixelAt(0, title->getHeight() / 2) == juce::Colour(0xFFFF0000u); },
+                                    std::chrono::seconds(20)))
+        << RenderComponent(*title).getPixelAt(0, title->getHeight() / 2).toDisplayString(true);
 }
 
 // The items' glyph widens every flowing item by the glyph and 18, and is drawn beside the name.

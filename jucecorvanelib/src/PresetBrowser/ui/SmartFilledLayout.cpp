@@ -211,6 +211,17 @@ void SmartFilledComponent::FillTitle(size_t inShownIndex, const std::string& inN
     const juce::Colour chosen = mTitleTextSelectedColour != none ? mTitleTextSelectedColour : mTextActiveColour;
     if (auto* button = dynamic_cast<Button*>(title.get()))
     {
+        // Its border in the chosen items' border colour (under the pointer at 0x99), as thick as the
+        // panel's while the panel shows one (at least 0.1).
+        Button::ToggleAttributes toggle;
+        toggle.mBorderActive = mBorderActiveColour;
+        toggle.mBorderHover = mBorderActiveColour.withAlpha(juce::uint8(0x99));
+        button->SetToggleAttributes(toggle);
+        float thickness = GetDrawable().GetBorderEnabled() ? GetDrawable().mBorder.GetThickness() * GetScale() : 0.0f;
+        if (thickness > 0.0f && thickness < 0.1f)
+            thickness = 0.1f;
+        look.SetBorderEnabled(true);
+        look.mBorder.SetThickness(thickness);
         button->SetTextColourInactive(plain);
         button->SetTextColourActive(chosen);
         button->SetBackgroundColourInactive(none);
