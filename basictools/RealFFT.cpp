@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <fftw3.h>
+#include <map>
 #include <mutex>
+#include <utility>
 
 namespace Corvane
 {
@@ -18,6 +20,55 @@ std::mutex& PlannerMutex()
     return mutex;
 }
 
+// The plans of every record, by length and direction, each with the count of records using it.
+struct SharedPlan
+{
+    fftwf_plan mPlan = nullptr;
+    int mUsers = 0;
+};
+
+std::map<std::pair<size_t, bool>, SharedPlan>& Plans()
+{
+    static std::map<std::pair<size_t, bool>, SharedPlan> plans;
+    return plans;
+}
+
+// The shared plan of that length and direction, made on first use; null when FFTW fails. Under
+// the planner lock. Unaligned plans run on any caller buffers through the new-array execute
+// functions.
+fftwf_plan AcquirePlan(size_t inSize, bool inInverse)
+{
+    SharedPlan& shared = Plans()[{inSize, inInverse}];
+    if (shared.mPlan == nullptr)
+    {
+        float* samples = fftwf_alloc_real(inSize);
+        float* spectrum = fftwf_alloc_real(inSize + 2);
+        if (samples != nullptr && spectrum != nullptr)
+        {
+            const unsigned flags = FFTW_ESTIMATE | FFTW_UNALIGNED;
+            const int n = static_cast<int>(inSize);
+            auto* complex = reinterpret_cast<fftwf_complex*>(spectrum);
+            shared.mPlan = inInverse ? fftwf_plan_dft_c2r_1d(n, complex, samples, flags)
+                                     : fftwf_plan_dft_r2c_1d(n, samples, complex, flags);
+        }
+        fftwf_free(samples);
+        fftwf_free(spectrum);
+        if (shared.mPlan == nullptr)
+            return nullptr;
+    }
+    ++shared.mUsers;
+    return shared.mPlan;
+}
+
+void ReleasePlan(size_t inSize, bool inInverse)
+{
+    const auto found = Plans().find({inSize, inInverse});
+    if (found == Plans().end() || --found->second.mUsers > 0)
+        return;
+    fftwf_destroy_plan(found->second.mPlan);
+    Plans().erase(found);
+}
+
 } // namespace
 
 RealFFT::~RealFFT()
@@ -29,9 +80,9 @@ void RealFFT::Release()
 {
     std::lock_guard<std::mutex> lock(PlannerMutex());
     if (mForwardPlan != nullptr)
-        fftwf_destroy_plan(static_cast<fftwf_plan>(mForwardPlan));
+        ReleasePlan(mSize, false);
     if (mInversePlan != nullptr)
-        fftwf_destroy_plan(static_cast<fftwf_plan>(mInversePlan));
+        ReleasePlan(mSize, true);
     if (mWork != nullptr)
         fftwf_free(mWork);
     mForwardPlan = nullptr;
@@ -41,7 +92,7 @@ void RealFFT::Release()
     mOrder = 0;
 }
 
-void RealFFT::Init()
+void RealFFT::Init(Transforms inTransforms)
 {
     Release();
     if (length < 1)
@@ -52,31 +103,22 @@ void RealFFT::Init()
         return;
 
     std::lock_guard<std::mutex> lock(PlannerMutex());
-    float* work = fftwf_alloc_real(size + 2);
-    float* samples = fftwf_alloc_real(size);
-    if (work == nullptr || samples == nullptr)
-    {
-        fftwf_free(work);
-        fftwf_free(samples);
+    const bool inverse = inTransforms == Transforms::ForwardAndInverse;
+    // The inverse transform works on a copy of its input.
+    float* work = inverse ? fftwf_alloc_real(size + 2) : nullptr;
+    if (inverse && work == nullptr)
         return;
-    }
-    // Unaligned plans run on any caller buffers through the new-array execute functions.
-    const unsigned flags = FFTW_ESTIMATE | FFTW_UNALIGNED;
-    const int n = static_cast<int>(size);
-    fftwf_plan forward = fftwf_plan_dft_r2c_1d(n, samples, reinterpret_cast<fftwf_complex*>(work), flags);
-    fftwf_plan inverse = fftwf_plan_dft_c2r_1d(n, reinterpret_cast<fftwf_complex*>(work), samples, flags);
-    fftwf_free(samples);
-    if (forward == nullptr || inverse == nullptr)
+    fftwf_plan forward = AcquirePlan(size, false);
+    fftwf_plan backward = inverse && forward != nullptr ? AcquirePlan(size, true) : nullptr;
+    if (forward == nullptr || (inverse && backward == nullptr))
     {
         if (forward != nullptr)
-            fftwf_destroy_plan(forward);
-        if (inverse != nullptr)
-            fftwf_destroy_plan(inverse);
+            ReleasePlan(size, false);
         fftwf_free(work);
         return;
     }
     mForwardPlan = forward;
-    mInversePlan = inverse;
+    mInversePlan = backward;
     mWork = work;
     mSize = size;
     mOrder = order;

@@ -7,6 +7,8 @@
 // im(length/2) being 0. The forward transform is unscaled; the inverse divides by the length.
 //
 // A record belongs to one thread (its owner's); Init may allocate, the transforms do not.
+// Records of one length share their plans (FFTW runs one plan on many buffers and threads at
+// once), so only the first record of a length pays for the planning.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +25,15 @@ public:
     RealFFT(const RealFFT&) = delete;
     RealFFT& operator=(const RealFFT&) = delete;
 
+    enum class Transforms
+    {
+        ForwardAndInverse,
+        ForwardOnly,   // InverseFromCCS returns false
+    };
+
     // Prepares transforms of 2^floor(log2(length)) samples (1000 gives 512); again on the
     // same record replaces the set-up. Never throws.
-    void Init();
+    void Init(Transforms inTransforms = Transforms::ForwardAndInverse);
 
     // Size of one transform (0 before a successful Init).
     size_t GetSize() const { return mSize; }
@@ -33,7 +41,8 @@ public:
 
     // source: GetSize() samples; destination: GetSize() + 2 floats. False before Init.
     bool ForwardToCCS(const float* source, float* destination) const;
-    // source: GetSize() + 2 floats in CCS form; destination: GetSize() samples.
+    // source: GetSize() + 2 floats in CCS form; destination: GetSize() samples. False before Init
+    // and after an Init of the forward transform only.
     bool InverseFromCCS(const float* source, float* destination) const;
 
     uint64_t length = 0;   // set by the owner before Init; a power of two

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -98,4 +100,45 @@ TEST(RealFFT, InverseIsScaledByTheLengthAndReInitWorks)
             s += std::sin(0.3f * static_cast<float>(i));
         return s;
     }(), 1e-3f);
+}
+
+// Records of one length share their plans: each keeps transforming after the others of its length
+// went or were set up again, and a record set up for the forward transform only has no inverse.
+TEST(RealFFT, RecordsOfOneLengthShareTheirPlansAndOutliveEachOther)
+{
+    std::vector<float> signal(64);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = std::cos(0.7f * static_cast<float>(i)) - 0.5f * std::sin(0.2f * static_cast<float>(i));
+    std::vector<float> expected(66);
+    {
+        RealFFT reference(64);
+        reference.Init();
+        ASSERT_TRUE(reference.ForwardToCCS(signal.data(), expected.data()));
+    }
+
+    RealFFT forwardOnly(64);
+    forwardOnly.Init(RealFFT::Transforms::ForwardOnly);
+    std::vector<float> packed(66), back(64);
+    EXPECT_FALSE(forwardOnly.InverseFromCCS(expected.data(), back.data()));
+    {
+        auto other = std::make_unique<RealFFT>(64);
+        other->Init();
+        ASSERT_TRUE(other->ForwardToCCS(signal.data(), packed.data()));
+        EXPECT_EQ(packed, expected);
+        ASSERT_TRUE(other->InverseFromCCS(packed.data(), back.data()));
+        for (size_t i = 0; i < signal.size(); ++i)
+            EXPECT_NEAR(back[i], signal[i], 1e-5f) << i;
+        other->length = 128;
+        other->Init();   // lets go of its plans of 64
+        EXPECT_EQ(other->GetSize(), 128u);
+    }
+    std::fill(packed.begin(), packed.end(), 0.0f);
+    ASSERT_TRUE(forwardOnly.ForwardToCCS(signal.data(), packed.data()));
+    EXPECT_EQ(packed, expected);
+
+    RealFFT again(64);
+    again.Init();
+    ASSERT_TRUE(again.InverseFromCCS(expected.data(), back.data()));
+    for (size_t i = 0; i < signal.size(); ++i)
+        EXPECT_NEAR(back[i], signal[i], 1e-5f) << i;
 }

@@ -61,7 +61,7 @@ void SpectrumAnalysis::Configure(float inSampleRate, std::size_t inPointCount)
     }
     mSize = std::size_t(size);
     mFFT->length = size;
-    mFFT->Init();
+    mFFT->Init(RealFFT::Transforms::ForwardOnly);
     mWindow.resize(mSize);
     double sum = 0.0;
     for (std::size_t k = 0; k < mSize; ++k)
