@@ -46,7 +46,13 @@ Attribute* FindAttribute(std::string_view inName, const Node* inNode, const Node
                                   __LINE__);
     if (inName.empty())
         return FirstAttribute(*inNode, inFallback);
-    return FindFirst(inNode, inFallback, [&](std::string_view inCandidate) { return inCandidate == inName; });
+    // Names of one length often differ in their last letter ("bg-color", "bg-image"): testing it
+    // first spares a full comparison of most candidates (the builder looks up attributes by the
+    // thousand, most of them absent).
+    const char last = inName.back();
+    return FindFirst(inNode, inFallback, [&](std::string_view inCandidate) {
+        return inCandidate.size() == inName.size() && inCandidate.back() == last && inCandidate == inName;
+    });
 }
 
 Attribute* FindPrefixedAttribute(std::string_view inName, std::string_view inPrefix, const Node* inNode,
