@@ -2,7 +2,9 @@
 // manager the headless host loads the bundle, prepares an instance (no blocks run) and measures:
 //  - the instance's CPU share at rest without an editor (the process's CPU time over a window);
 //  - for each opening: createView to the first complete paint (the first picture of the window
-//    equal to the one it settles on), resident memory (the heap's free pages given back first)
+//    equal to the one it settles on), the CPU time the opening call itself took (createView and
+//    attaching the view: the interface's build on a first opening; steadier than the paint's
+//    time on a loaded machine), resident memory (the heap's free pages given back first)
 //    and threads with the editor open, its CPU
 //    share with the editor open and nothing moving, and memory and threads after closing.
 // A fixed number of openings (the first and the reopenings apart). Figures go to standard output.
@@ -14,6 +16,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +69,14 @@ long ResidentKb()
 }
 
 // The process's CPU time over the window, as a share of one core in per cent.
+// CPU time of the calling thread in milliseconds.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1e3 * double(now.tv_sec) + 1e-6 * double(now.tv_nsec);
+}
+
 double CpuShare(std::chrono::milliseconds inWindow)
 {
     const double cpu = CpuSeconds();
@@ -78,6 +89,7 @@ double CpuShare(std::chrono::milliseconds inWindow)
 struct Opening
 {
     double mFirstPaintMs = -1;
+    double mOpenCpuMs = 0;
     long mRssOpenKb = 0, mThreadsOpen = 0, mRssClosedKb = 0, mThreadsClosed = 0;
     double mCpuOpen = 0;
 };
@@ -87,11 +99,13 @@ bool Measure(Corvane::Host::EditorWindow& ioEditor, std::chrono::milliseconds in
 {
     std::string error;
     const auto opened = Clock::now();
+    const double openCpu = ThreadCpuMs();
     if (!ioEditor.Open(error))
     {
         std::fprintf(stderr, "bench_editor: %s\n", error.c_str());
         return false;
     }
+    outOpening.mOpenCpuMs = ThreadCpuMs() - openCpu;
     // Each distinct picture by its hash: the benchmark keeps no pictures of its own.
     std::vector<std::pair<Clock::time_point, size_t>> frames;
     auto lastChange = Clock::now();
@@ -199,9 +213,9 @@ int main(int argc, char** argv)
         for (size_t k = 0; k < results.size() && status == 0; ++k)
         {
             const Opening& o = results[k];
-            std::printf("  opening %zu: first complete paint %.0f ms; open: +%.1f MB, +%ld threads, CPU %.2f %%; "
-                        "closed: +%.1f MB, %+ld threads\n",
-                        k + 1, o.mFirstPaintMs, double(o.mRssOpenKb - rssClosed) / 1024.0, o.mThreadsOpen - threadsClosed,
+            std::printf("  opening %zu: first complete paint %.0f ms (opening call %.0f ms of CPU); open: +%.1f MB, "
+                        "+%ld threads, CPU %.2f %%; closed: +%.1f MB, %+ld threads\n",
+                        k + 1, o.mFirstPaintMs, o.mOpenCpuMs, double(o.mRssOpenKb - rssClosed) / 1024.0, o.mThreadsOpen - threadsClosed,
                         o.mCpuOpen, double(o.mRssClosedKb - rssClosed) / 1024.0, o.mThreadsClosed - threadsClosed);
         }
         std::printf("  instance after closing: CPU %.2f %% of a core\n", cpuAfter);
