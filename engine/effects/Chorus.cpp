@@ -276,29 +276,61 @@ void RunLineWithFilters(bool lpOn, bool hpOn, Line& line, Read&& read, const flo
 // which the line's writes cannot reach, so their positions and all-pass states stay in registers
 // through the loop; the copies store them into the lines at the end (the cursors given are
 // left behind).
+// The arrays are RunVoices' per-channel ones, channel m's row at [m], so that one pointer reaches
+// both channels' (and the registers hold both recursions' state, not two sets of pointers).
 struct LineCells
 {
-    const DelayLineBase<float>::Cursor* cursor; // copied, then stored into its line
-
-    const int32_t* nearCells;
-    const int32_t* farCells;
-    const float* coefficient;
-    const float* in;
-    float* lpState;
-    float* hpState;
-    float* out;
+    DelayLineBase<float>::Cursor* cursors; // two, copied, then stored into their lines
+    const int32_t (*nearCells)[kStretch];
+    const int32_t (*farCells)[kStretch];
+    const float (*coefficient)[kStretch];
+    float (*in)[kStretch]; // written by an input filter the pair runs (see RunLinePair), read otherwise
+    float* lpState[2];
+    float* hpState[2];
+    float (*out)[Chorus::kMaxVoices][kStretch]; // the reads of channel m at out[m][voice]
+    uint32_t voice;
 };
 
-template <bool kLowPass, bool kHighPass>
-void RunLinePair(const LineCells& a, const LineCells& b, const float* feedback, const OnePole lp, const OnePole hp,
-                 uint32_t n)
+// The input filter a line pair runs in its loop, over the channels' samples from left and right
+// (no filter: biquad is null).
+struct PairFilter
 {
-    float lsA = *a.lpState, hsA = *a.hpState, lsB = *b.lpState, hsB = *b.hpState;
-    DelayLineBase<float>::Cursor cursorA(*a.cursor), cursorB(*b.cursor);
+    StereoBiquad* biquad;
+    const float* left;
+    const float* right;
+};
+
+// With an input filter (the output converter's, handed to a chorus alone in the rack), both
+// channels go through it sample by sample in the same loop, so that its recursion waits beside
+// the lines': the filtered samples become the lines' inputs, written into a.in and b.in (the mix
+// reads them after), and are not stored into the channels.
+template <bool kLowPass, bool kHighPass, bool kFiltered>
+[[gnu::always_inline]] inline void RunLinePair(const LineCells& c, const float* feedback,
+                                               const OnePole lp, const OnePole hp, const PairFilter& filter,
+                                               uint32_t n)
+{
+    float lsA = *c.lpState[0], hsA = *c.hpState[0], lsB = *c.lpState[1], hsB = *c.hpState[1];
+    DelayLineBase<float>::Cursor cursorA(c.cursors[0]), cursorB(c.cursors[1]);
+    StereoBiquad unused; // stepped by nothing without a filter
+    StereoBiquad::Lanes lanes(kFiltered ? *filter.biquad : unused);
     for (uint32_t j = 0; j < n; ++j)
     {
-        float ya = cursorA.ReadAllpassCells(a.nearCells[j], a.farCells[j], a.coefficient[j]);
-        float yb = cursorB.ReadAllpassCells(b.nearCells[j], b.farCells[j], b.coefficient[j]);
+        float xa, xb;
+        if constexpr (kFiltered)
+        {
+            const __m128 f = lanes.Step(filter.left + j, filter.right + j);
+            xa = _mm_cvtss_f32(f);
+            xb = _mm_cvtss_f32(_mm_shuffle_ps(f, f, _MM_SHUFFLE(1, 1, 1, 1)));
+            c.in[0][j] = xa;
+            c.in[1][j] = xb;
+        }
+        else
+        {
+            xa = c.in[0][j];
+            xb = c.in[1][j];
+        }
+        float ya = cursorA.ReadAllpassCells(c.nearCells[0][j], c.farCells[0][j], c.coefficient[0][j]);
+        float yb = cursorB.ReadAllpassCells(c.nearCells[1][j], c.farCells[1][j], c.coefficient[1][j]);
         if constexpr (kLowPass)
         {
             ya = lp.Run(ya, lsA);
@@ -309,31 +341,46 @@ void RunLinePair(const LineCells& a, const LineCells& b, const float* feedback, 
             ya = hp.Run(ya, hsA);
             yb = hp.Run(yb, hsB);
         }
-        cursorA.Write(a.in[j] - feedback[j] * ya);
-        cursorB.Write(b.in[j] - feedback[j] * yb);
-        a.out[j] = ya;
-        b.out[j] = yb;
+        const float fed = feedback[j]; // read once: the writes below could be taken to reach it
+        cursorA.Write(xa - fed * ya);
+        cursorB.Write(xb - fed * yb);
+        c.out[0][c.voice][j] = ya;
+        c.out[1][c.voice][j] = yb;
     }
     cursorA.Store();
     cursorB.Store();
-    *a.lpState = lsA;
-    *a.hpState = hsA;
-    *b.lpState = lsB;
-    *b.hpState = hsB;
+    *c.lpState[0] = lsA;
+    *c.hpState[0] = hsA;
+    *c.lpState[1] = lsB;
+    *c.hpState[1] = hsB;
+    if constexpr (kFiltered)
+        lanes.Store();
+}
+
+template <bool kFiltered>
+[[gnu::always_inline]] inline void RunLinePairOf(bool lpOn, bool hpOn, const LineCells& c,
+                                                 const float* feedback, const OnePole& lp, const OnePole& hp,
+                                                 const PairFilter& filter, uint32_t n)
+{
+    if (lpOn && hpOn)
+        RunLinePair<true, true, kFiltered>(c, feedback, lp, hp, filter, n);
+    else if (lpOn)
+        RunLinePair<true, false, kFiltered>(c, feedback, lp, hp, filter, n);
+    else if (hpOn)
+        RunLinePair<false, true, kFiltered>(c, feedback, lp, hp, filter, n);
+    else
+        RunLinePair<false, false, kFiltered>(c, feedback, lp, hp, filter, n);
 }
 
 // Out of line: the mono chorus's block stays as compact as it was without it.
-[[gnu::noinline]] void RunLinePairWithFilters(bool lpOn, bool hpOn, const LineCells& a, const LineCells& b,
-                                              const float* feedback, const OnePole& lp, const OnePole& hp, uint32_t n)
+[[gnu::noinline]] void RunLinePairWithFilters(bool lpOn, bool hpOn, const LineCells& c,
+                                              const float* feedback, const OnePole& lp, const OnePole& hp,
+                                              const PairFilter& filter, uint32_t n)
 {
-    if (lpOn && hpOn)
-        RunLinePair<true, true>(a, b, feedback, lp, hp, n);
-    else if (lpOn)
-        RunLinePair<true, false>(a, b, feedback, lp, hp, n);
-    else if (hpOn)
-        RunLinePair<false, true>(a, b, feedback, lp, hp, n);
+    if (filter.biquad != nullptr)
+        RunLinePairOf<true>(lpOn, hpOn, c, feedback, lp, hp, filter, n);
     else
-        RunLinePair<false, false>(a, b, feedback, lp, hp, n);
+        RunLinePairOf<false>(lpOn, hpOn, c, feedback, lp, hp, filter, n);
 }
 
 // The dry and wet gains of a stretch and the voice count's normalisations.
@@ -586,9 +633,7 @@ void Chorus::Process(const ProcessArgs& args)
         const uint32_t len = std::min(kStretch, n - start);
         if (monoVoice && RunMonoVoice(in0, in1, filter, out0, out1, start, len))
             continue;
-        if (filter != nullptr)
-            filter->Run(in0 + start, in1 + start, in0 + start, in1 + start, len);
-        RunVoices(in0, in1, out0, out1, start, len);
+        RunVoices(in0, in1, filter, out0, out1, start, len);
     }
 }
 
@@ -615,7 +660,8 @@ bool Chorus::RunMonoVoice(const float* in0, const float* in1, StereoBiquad* filt
 }
 
 // Out of line, so that the block of the one-voice mono chorus stays compact.
-[[gnu::noinline]] void Chorus::RunVoices(const float* in0, const float* in1, float* out0, float* out1, uint32_t start, uint32_t len)
+[[gnu::noinline]] void Chorus::RunVoices(float* in0, float* in1, StereoBiquad* filter, float* out0, float* out1,
+                                         uint32_t start, uint32_t len)
 {
     const uint32_t P = AlignedBuffer::Padded(mBlockLength);
     const float* delay = mWork.Block(7, P);
@@ -677,7 +723,7 @@ bool Chorus::RunMonoVoice(const float* in0, const float* in1, StereoBiquad* filt
     };
     // Both channels' lines of voice v together, when both are complete and every tap is a
     // sample or more away; false leaves them to runLine.
-    const auto runLinePair = [&](uint32_t v, uint32_t start, uint32_t len) {
+    const auto runLinePair = [&](uint32_t v, uint32_t start, uint32_t len, const PairFilter& pairFilter) {
         if (!mLines[0][v].Complete() || !mLines[1][v].Complete())
             return false;
         DelayLineBase<float>::Cursor cursors[2] = {DelayLineBase<float>::Cursor(mLines[0][v]),
@@ -686,18 +732,41 @@ bool Chorus::RunMonoVoice(const float* in0, const float* in1, StereoBiquad* filt
             if (!TapReads(sweepOf(m, v, start), cursors[m], nearCells[m], farCells[m], coefficient[m], whole[m],
                           cell[m], len))
                 return false;
-        LineCells lines[2];
-        for (uint32_t m = 0; m < 2; ++m)
-            lines[m] = {&cursors[m],  nearCells[m],     farCells[m],     coefficient[m],
-                        input[m],     &mLpState[m][v], &mHpState[m][v], reads[m][v]};
-        RunLinePairWithFilters(mLpOn, mHpOn, lines[0], lines[1], feedback + start, mLp, mHp, len);
+        const LineCells lines{cursors,
+                              nearCells,
+                              farCells,
+                              coefficient,
+                              input,
+                              {&mLpState[0][v], &mLpState[1][v]},
+                              {&mHpState[0][v], &mHpState[1][v]},
+                              reads,
+                              v};
+        RunLinePairWithFilters(mLpOn, mHpOn, lines, feedback + start, mLp, mHp, pairFilter, len);
         return true;
     };
-    StretchInputs(stereo, in0 + start, in1 + start, input, len);
+    // The input filter runs in the first voice's line pair where it can (each channel its own
+    // input); otherwise over the stretch in place, before the inputs are taken.
+    bool inputsTaken = false;
+    const auto takeInputs = [&] {
+        if (filter != nullptr)
+            filter->Run(in0 + start, in1 + start, in0 + start, in1 + start, len);
+        StretchInputs(stereo, in0 + start, in1 + start, input, len);
+        inputsTaken = true;
+    };
+    if (filter == nullptr || !stereo || channels != 2 || in0 == in1)
+        takeInputs();
     for (uint32_t v = 0; v < voices; ++v)
     {
-        if (channels == 2 && runLinePair(v, start, len))
+        if (channels == 2 &&
+            runLinePair(v, start, len,
+                        inputsTaken ? PairFilter{nullptr, nullptr, nullptr}
+                                    : PairFilter{filter, in0 + start, in1 + start}))
+        {
+            inputsTaken = true;
             continue;
+        }
+        if (!inputsTaken)
+            takeInputs();
         for (uint32_t m = 0; m < channels; ++m)
             runLine(m, v, start, len);
     }

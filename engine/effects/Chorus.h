@@ -60,7 +60,8 @@ public:
     EffectLFO& Lfo(uint32_t v) { return mLfos[v]; }
 
     // The next block's inputs 0 and 1 (two buffers) have yet to go through filter: Process runs
-    // it over them before it hears them, inside the one-voice mono loop where that runs, and
+    // it over them before it hears them, inside the one-voice mono loop or the first voice's
+    // stereo line pair where that runs, and
     // lets it go. What the input buffers hold afterwards is left open.
     void SetInputFilter(StereoBiquad* filter) { mInputFilter = filter; }
     bool HoldsInputFilter() const { return mInputFilter != nullptr; }
@@ -72,7 +73,9 @@ private:
     // lines and their mix.
     bool RunMonoVoice(const float* in0, const float* in1, StereoBiquad* filter, float* out0, float* out1,
                       uint32_t start, uint32_t len);
-    void RunVoices(const float* in0, const float* in1, float* out0, float* out1, uint32_t start, uint32_t len);
+    // The input filter, when given, goes through the stretch of in0 and in1 first (see Process).
+    void RunVoices(float* in0, float* in1, StereoBiquad* filter, float* out0, float* out1, uint32_t start,
+                   uint32_t len);
     float DelaySamples() { return std::max(Plain(kDelay) * mSamplesPerMs, 2.0f); }
     float DepthSamples(float delay) { return std::clamp(Plain(kDepth) * mSamplesPerMs, 0.0f, delay - 2.0f); }
 
