@@ -143,9 +143,10 @@ TEST(ChorusTest, AnInputFilterSoundsAsTheFilterRunFirst)
 {
     // A chorus given its inputs' filter plays, bit for bit, what it plays when the filter has
     // run over them first, and leaves the filter in the same state: the one-voice mono chorus
-    // runs it inside its loop (from the first block, while the line fills and its stretches take
-    // the general path, on), the others before their lines. Blocks of 48 and of 100 samples (a
-    // whole stretch and a short one), settings moved half way.
+    // runs it inside its loop, the stereo chorus inside its first voice's line pair (from the
+    // first block, while the lines fill and their stretches take the general path, on), the
+    // others before their lines. Blocks of 48 and of 100 samples (a whole stretch and a short
+    // one), settings moved half way.
     struct Case
     {
         const char* name;
@@ -157,6 +158,8 @@ TEST(ChorusTest, AnInputFilterSoundsAsTheFilterRunFirst)
         {"mono, one voice", 1, false, false, false, 48},  {"mono, low-pass", 1, false, true, false, 100},
         {"mono, high-pass", 1, false, false, true, 48},   {"mono, both filters", 1, false, true, true, 48},
         {"mono, two voices", 2, false, true, false, 100}, {"stereo, one voice", 1, true, false, false, 48},
+        {"stereo, low-pass", 1, true, true, false, 100},  {"stereo, high-pass", 1, true, false, true, 48},
+        {"stereo, both filters", 1, true, true, true, 48}, {"stereo, three voices", 3, true, true, false, 100},
     };
     const auto left = Corvane::Test::Sine(6000, 440.0, kModulationEffectsTestsFs, 0.7f);
     const auto right = Corvane::Test::Sine(6000, 1250.0, kModulationEffectsTestsFs, 0.4f);
