@@ -5,6 +5,7 @@
 #include "tests/builder/BuilderTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/EditableSmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 #include "tests/builder/SlotCalls.h"
@@ -137,6 +138,38 @@ TEST_F(FilterPanelLayout, AGridsItemsWithDynamicWidthKeepTheirCellsAndTakeTheirN
     }
     EXPECT_EQ(narrow.GetItemBounds(2).getWidth(), cell);
     EXPECT_LT(narrow.GetItemBounds(0).getWidth(), cell);
+}
+
+// A grid with "dynamic-width" and a field of new names: " + ", the last item, is as wide as the
+// field while it is open (within its cell), and as wide as its name again once it closes.
+TEST_F(FilterPanelLayout, TheLastItemOfADynamicWidthGridWidensForTheFieldOfANewName)
+{
+    ASSERT_TRUE(Build(R"(<rootnode>
+  <components x="0" y="0" w="400" h="300">
+    <editablesmartfilledcomponent title="Tags" x="0" y="0" w="300" h="20" item-h="20" elem-by-row="3" padding="4"
+      dynamic-width="1" edit-width="80" text-fontsize="12"/>
+  </components>
+</rootnode>)")) << Error();
+    auto& tags = dynamic_cast<EditableSmartFilledComponent&>(*Find("Tags"));
+    tags.SetItems({"Up", "Dark", SmartFilledComponent::kAddItemLabel});
+    ASSERT_NO_FATAL_FAILURE(ShowOnScreen());
+    const int named = TextWidth(tags, SmartFilledComponent::kAddItemLabel) + 10;
+    ASSERT_LT(named, 80);
+    EXPECT_EQ(tags.GetItemBounds(2).getWidth(), named);
+    const juce::Point<int> at = tags.localPointToGlobal(tags.GetItemBounds(2).getCentre());
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+    ASSERT_TRUE(XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return tags.GetNewItemEditor() != nullptr && tags.GetNewItemEditor()->hasKeyboardFocus(false); },
+                                    std::chrono::seconds(20)));
+    EXPECT_EQ(tags.GetItemBounds(2).getWidth(), 80);
+    EXPECT_EQ(tags.GetItemComponent(2)->getWidth(), 80);
+    EXPECT_EQ(tags.GetNewItemEditor()->getBounds(), tags.GetItemBounds(2));
+    // The other items keep their names' widths.
+    EXPECT_EQ(tags.GetItemBounds(1).getWidth(), TextWidth(tags, "Dark") + 10);
+    ASSERT_TRUE(XdoTool({"key", "Escape"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return tags.GetNewItemEditor() == nullptr; }, std::chrono::seconds(20)));
+    EXPECT_EQ(tags.GetItemBounds(2).getWidth(), named);
+    EXPECT_EQ(tags.GetItemComponent(2)->getWidth(), named);
 }
 
 // "element-resize": each item its picture inside its cell at the element's bounds, fully rounded,
@@ -281,6 +314,21 @@ TEST_F(FilterPanelLayout, ItemsOfAPanelWithoutArrowsStandInItsAccessibilityLayer
     ASSERT_TRUE(focusedOn(item(2)));
     ASSERT_TRUE(XdoTool({"key", "Tab"}));
     ASSERT_TRUE(focusedOn(item(3)));
+
+    // Emptied while an item holds the keys, the panel lets them go on to the next stop (hidden, the
+    // item would leave them nowhere).
+    ASSERT_TRUE(XdoTool({"key", "shift+Tab"}));
+    ASSERT_TRUE(focusedOn(item(2)));
+    const juce::Component* third = item(2);
+    choices.SetItems({});
+    EXPECT_FALSE(third->isVisible());
+    EXPECT_TRUE(Find("After")->hasKeyboardFocus(false));
+    // Emptied while the keys are elsewhere, they stay there.
+    choices.SetItems({"Warm"});
+    Find("Before")->grabKeyboardFocus();
+    ASSERT_TRUE(focusedOn(Find("Before")));
+    choices.SetItems({});
+    EXPECT_TRUE(Find("Before")->hasKeyboardFocus(false));
 }
 
 } // namespace

@@ -221,6 +221,8 @@ void SmartFilledComponent::FillItems(const std::vector<std::string>& inNames, bo
     if (size_t(mFocused + 1) > mShown.size())
         mFocused = -1;
     TellPagesFilled();
+    if (mShown.empty())
+        LetFocusLeaveItems();
     FitHeightToItems();
     PlaceItemComponents();
     RefreshAllItems();
@@ -450,7 +452,13 @@ juce::Rectangle<int> SmartFilledComponent::GetCellBounds(int inIndex) const
     int itemWidth = width;
     // As wide as its name, within its cell.
     if (const size_t shown = GetPageStart() + size_t(inIndex); mDynamicWidth && inIndex >= 0 && shown < mShown.size())
-        itemWidth = std::min(width, NameWidth(mShown[shown]));
+    {
+        // The last item of the page, while chosen or while its field of a new name is open, is
+        // as wide as that field asks.
+        const bool widened = mNewItemWidth > 0 && shown + 1 == GetPageEnd() &&
+                             (IsItemSelected(mShown[shown]) || GetNewItemEditor() != nullptr);
+        itemWidth = std::min(width, widened ? int(float(mNewItemWidth) * scale) : NameWidth(mShown[shown]));
+    }
     return {gap + column * (width + gap), gap + row * (height + gap), itemWidth, height};
 }
 
@@ -639,6 +647,10 @@ void SmartFilledComponent::StartNewItem(int inShownIndex)
     editor.setColour(juce::TextEditor::focusedOutlineColourId, mItemActiveColour);
     editor.setFont(GetDrawable().mText.GetFont());
     editor.setText({}, false);
+    editor.setVisible(true);
+    // The item may widen for the field.
+    if (mDynamicWidth)
+        Reorganize();
     juce::Rectangle<int> field = GetItemBounds(inShownIndex);
     // The field widens to the width asked for, within the panel.
     if (mNewItemWidth > 0)
@@ -657,6 +669,8 @@ void SmartFilledComponent::EndNewItem(bool inAdd)
     const std::string typed = mNewItemEditor->getText().trim().toStdString();
     // Hidden, not destroyed: this may run inside the field's own callback.
     mNewItemEditor->setVisible(false);
+    if (mDynamicWidth)
+        Reorganize();
     if (!inAdd || typed.empty() || std::find(mItems.begin(), mItems.end(), typed) != mItems.end())
         return;
     AddTypedItem(typed);

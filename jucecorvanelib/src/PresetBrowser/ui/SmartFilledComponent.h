@@ -340,6 +340,8 @@ private:
     // A panel that leaves the arrows to the view puts its items into its accessibility layer,
     // in their order where the panel stands (at the start of the order when it is not in it).
     void StandInLayer(DeclarativeUI::SmartComponent& ioItem);
+    // The panel is emptied: the keys leave the items that stand in the accessibility layer.
+    void LetFocusLeaveItems();
     int mLayerInsertPosition = 0;
     std::vector<juce::Rectangle<int>> mFlowCells;
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mTitles;

@@ -116,6 +116,17 @@ void SmartFilledComponent::StandInLayer(DeclarativeUI::SmartComponent& ioItem)
         ++mLayerInsertPosition;
 }
 
+void SmartFilledComponent::LetFocusLeaveItems()
+{
+    // Items standing in the layer pass the keys on as a Tab would, before they are hidden (hidden,
+    // the focus would be nowhere); one at a time, as the focus moves along them.
+    if (mArrowKeyNavigation || GetAccessibilityLayer() == nullptr)
+        return;
+    for (const std::unique_ptr<DeclarativeUI::SmartComponent>& tile : mTiles)
+        if (tile->isVisible() && tile->hasKeyboardFocus(true))
+            tile->keyPressed(juce::KeyPress(juce::KeyPress::tabKey));
+}
+
 void SmartFilledComponent::FocusFirstOrLastItem(bool inFirst)
 {
     grabKeyboardFocus();
