@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using Corvane::JuceCorvaneLib::SpectrumAnalysis;
@@ -209,4 +210,24 @@ TEST(SpectrumAnalysis, FramesHopsAndAxis)
     linear.SetSettings(settings);
     linear.Configure(44100.0f, 200);
     EXPECT_EQ(linear.GetBandEdges().front(), 0.0f);
+}
+
+// Analyses of one length share their window and transform: one that outlives the others, and one
+// made after they went, analyse as the first did.
+TEST(SpectrumAnalysis, AnalysesOfOneLengthAnalyseAlikeWhicheverGoesFirst)
+{
+    const std::vector<float> tone = Sines({{BinFrequency(700), 1.0}, {BinFrequency(2300.5), 0.25}}, kSize);
+    std::vector<float> expected;
+    auto survivor = std::make_unique<SpectrumAnalysis>(Analysis(128));
+    {
+        SpectrumAnalysis first = Analysis(128);
+        ASSERT_TRUE(first.Push(tone.data(), tone.size()));
+        expected = first.GetBinMagnitudes();
+    }
+    ASSERT_TRUE(survivor->Push(tone.data(), tone.size()));
+    EXPECT_EQ(survivor->GetBinMagnitudes(), expected);
+    survivor.reset();
+    SpectrumAnalysis later = Analysis(128);
+    ASSERT_TRUE(later.Push(tone.data(), tone.size()));
+    EXPECT_EQ(later.GetBinMagnitudes(), expected);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -47,6 +49,27 @@ float SpectrumAnalysis::FastLog2(float inValue)
     return float(exponent) + ((0.16404256f * m - 0.6067376f) * m + 1.442695f) * m;
 }
 
+std::shared_ptr<const SpectrumAnalysis::Window> SpectrumAnalysis::SharedWindow(std::size_t inSize)
+{
+    // The panel's spectra all analyse frames of one length: the first computes the window.
+    static std::mutex mutex;
+    static std::map<std::size_t, std::weak_ptr<const Window>> windows;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (std::shared_ptr<const Window> shared = windows[inSize].lock())
+        return shared;
+    auto window = std::make_shared<Window>();
+    window->mValues.resize(inSize);
+    double sum = 0.0;
+    for (std::size_t k = 0; k < inSize; ++k)
+    {
+        window->mValues[k] = float(0.5 - 0.5 * std::cos(kTwoPi * double(k) / double(inSize - 1)));
+        sum += window->mValues[k];
+    }
+    window->mAmplitudeGain = sum > 0.0 ? float(double(inSize) / sum) : 1.0f;
+    windows[inSize] = window;
+    return window;
+}
+
 void SpectrumAnalysis::Configure(float inSampleRate, std::size_t inPointCount)
 {
     if (!(inSampleRate > 0.0f))
@@ -62,14 +85,8 @@ void SpectrumAnalysis::Configure(float inSampleRate, std::size_t inPointCount)
     mSize = std::size_t(size);
     mFFT->length = size;
     mFFT->Init(RealFFT::Transforms::ForwardOnly);
-    mWindow.resize(mSize);
-    double sum = 0.0;
-    for (std::size_t k = 0; k < mSize; ++k)
-    {
-        mWindow[k] = float(0.5 - 0.5 * std::cos(kTwoPi * double(k) / double(mSize - 1)));
-        sum += mWindow[k];
-    }
-    mAmplitudeGain = sum > 0.0 ? float(double(mSize) / sum) : 1.0f;
+    mWindow = SharedWindow(mSize);
+    mAmplitudeGain = mWindow->mAmplitudeGain;
     mFrame.assign(mSize, 0.0f);
     mWindowed.assign(mSize, 0.0f);
     mSpectrum.assign(mSize + 2, 0.0f);
@@ -189,9 +206,10 @@ bool SpectrumAnalysis::Push(const float* inSamples, std::size_t inCount)
 void SpectrumAnalysis::AnalyseFrame()
 {
     double sum = 0.0;
+    const float* window = mWindow->mValues.data();
     for (std::size_t k = 0; k < mSize; ++k)
     {
-        mWindowed[k] = mFrame[k] * mWindow[k];
+        mWindowed[k] = mFrame[k] * window[k];
         sum += mWindowed[k];
     }
     const std::size_t points = mDb.size();

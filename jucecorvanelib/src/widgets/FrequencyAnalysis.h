@@ -92,7 +92,15 @@ private:
     float mEdgeLimit = 0.0f;
     bool mHasData = false;
     std::unique_ptr<RealFFT> mFFT = std::make_unique<RealFFT>();
-    std::vector<float> mWindow;
+    // The Hann window of the frame's length and its amplitude gain, shared by every analysis of
+    // that length.
+    struct Window
+    {
+        std::vector<float> mValues;
+        float mAmplitudeGain = 1.0f;
+    };
+    static std::shared_ptr<const Window> SharedWindow(std::size_t inSize);
+    std::shared_ptr<const Window> mWindow;
     std::vector<float> mFrame;       // N samples being filled
     std::vector<float> mWindowed;    // N
     std::vector<float> mSpectrum;    // N + 2 (packed complex)
