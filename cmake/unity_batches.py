@@ -63,9 +63,11 @@ def declared_name(statement):
     return None
 
 
-def later_declarators(statement):
-    """The names declared after the first in a declaration of several ("int a = 1, b = 2"): the
-    parts after each comma outside brackets."""
+UNSCOPED_ENUM = re.compile(r"(?:typedef\s+)?enum(?:\s+\w+)?(?:\s*:\s*[\w:\s]+)?$")
+
+
+def split_top_level(statement):
+    """The parts of a text between the commas outside brackets."""
     parts, depth, part = [], 0, ""
     for c in statement:
         if c in "([{<":
@@ -78,8 +80,24 @@ def later_declarators(statement):
             continue
         part += c
     parts.append(part)
+    return parts
+
+
+def enumerators(body):
+    """The names an enum's body declares ("kA = 1 << 2, kB, kC = kB + 1")."""
     found = []
-    for later in parts[1:]:
+    for part in split_top_level(body):
+        m = re.match(r"\s*(\w+)", part)
+        if m:
+            found.append(m.group(1))
+    return found
+
+
+def later_declarators(statement):
+    """The names declared after the first in a declaration of several ("int a = 1, b = 2"): the
+    parts after each comma outside brackets."""
+    found = []
+    for later in split_top_level(statement)[1:]:
         m = re.match(r"\s*[*&]*\s*(\w+)\s*(?:\[[^\]]*\])?\s*(?:=|\{|$)", later, re.S)
         if m and m.group(1) not in KEYWORDS:
             found.append(m.group(1))
@@ -164,6 +182,11 @@ def scan_file(path):
                 if (in_anon or internal) and head:
                     name = declared_name(head)
                     if name and not MACRO_CALL.match(name):
+                        names[name] = None
+                if in_anon and UNSCOPED_ENUM.match(head):
+                    # "enum { kA, kB }" and "enum Own { kA }": the enumerators are names of the
+                    # scope around the enum, like the enum's own name.
+                    for name in enumerators(text[i + 1:text.find("}", i)]):
                         names[name] = None
             stack.append(kind)
             statement = ""
