@@ -207,6 +207,11 @@ std::string GetAttribute(const Node* node, std::string_view name)
     return std::string(attribute->value(), attribute->value_size());
 }
 
+std::string AttributeValue(const Attribute* attribute)
+{
+    return attribute == nullptr ? std::string() : std::string(attribute->value(), attribute->value_size());
+}
+
 bool GetVersionAttribute(const Node* node, int32_t& major, int32_t& minor, int32_t& patch)
 {
     const std::string value = GetAttribute(node, "version");

@@ -45,6 +45,8 @@ bool ParseBool(std::string_view value, std::string_view nodeName, std::string_vi
 bool GetBoolAttribute(const Attribute* attribute, std::string_view nodeName);
 // The attribute's value (an empty name takes the first attribute); a missing one throws.
 std::string GetAttribute(const Node* node, std::string_view name);
+// The attribute's value, empty for a null attribute.
+std::string AttributeValue(const Attribute* attribute);
 // The "version" attribute as major.minor.patch; throws on a malformed value.
 bool GetVersionAttribute(const Node* node, int32_t& major, int32_t& minor, int32_t& patch);
 std::string GetPredefinedStyleName(const Node* node);

@@ -39,4 +39,12 @@ public:
     virtual bool SetState(const std::vector<uint8_t>& state) = 0;
 };
 
+// Stores the text in *error when an error is wanted; false, for "return SetError(...)".
+inline bool SetError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
 } // namespace Corvane::Host

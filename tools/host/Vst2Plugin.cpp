@@ -46,13 +46,6 @@ VstIntPtr HostCallback(AEffect*, int opcode, int index, VstIntPtr, void* const p
     }
 }
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
 std::vector<std::string>& Vst2Plugin::HostCapabilities()
@@ -76,21 +69,21 @@ std::unique_ptr<Vst2Plugin> Vst2Plugin::Load(const std::string& modulePath, std:
     if (!plugin->mHandle)
     {
         const char* why = dlerror();
-        Fail(error, "cannot load " + modulePath + ": " + (why ? why : "unknown error"));
+        SetError(error, "cannot load " + modulePath + ": " + (why ? why : "unknown error"));
         return nullptr;
     }
     using MainProc = AEffect* (*)(audioMasterCallback);
     auto main = reinterpret_cast<MainProc>(dlsym(plugin->mHandle, "VSTPluginMain"));
     if (!main)
     {
-        Fail(error, modulePath + " exports no VSTPluginMain");
+        SetError(error, modulePath + " exports no VSTPluginMain");
         return nullptr;
     }
     plugin->mEffect = main(HostCallback);
     if (!plugin->mEffect || plugin->mEffect->magic != kEffectMagic)
     {
         plugin->mEffect = nullptr;
-        Fail(error, modulePath + ": VSTPluginMain gave no effect");
+        SetError(error, modulePath + ": VSTPluginMain gave no effect");
         return nullptr;
     }
     plugin->Dispatch(effOpen);
@@ -124,7 +117,7 @@ bool Vst2Plugin::Prepare(double sampleRate, int32_t maxBlock, std::string* error
 {
     Unprepare();
     if (!(mEffect->flags & effFlagsCanReplacing))
-        return Fail(error, "the effect cannot process replacing");
+        return SetError(error, "the effect cannot process replacing");
     Dispatch(effSetSampleRate, 0, 0, nullptr, float(sampleRate));
     Dispatch(effSetBlockSize, 0, maxBlock);
     Dispatch(effMainsChanged, 0, 1);

@@ -13,13 +13,6 @@ using namespace Steinberg::Vst;
 namespace Corvane::Host {
 namespace {
 
-bool Fail(std::string* error, const std::string& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 bool IsDirectory(const std::string& path)
 {
     struct stat st{};
@@ -49,7 +42,7 @@ std::unique_ptr<Vst3Module> Vst3Module::Load(const std::string& bundlePath, std:
     if (!module->mHandle)
     {
         const char* why = dlerror();
-        Fail(error, "cannot load " + module->mPath + ": " + (why ? why : "unknown error"));
+        SetError(error, "cannot load " + module->mPath + ": " + (why ? why : "unknown error"));
         return nullptr;
     }
     using EntryProc = bool (*)(void*);
@@ -57,20 +50,20 @@ std::unique_ptr<Vst3Module> Vst3Module::Load(const std::string& bundlePath, std:
     module->mExit = reinterpret_cast<bool (*)()>(dlsym(module->mHandle, "ModuleExit"));
     if (!entry || !module->mExit)
     {
-        Fail(error, module->mPath + " exports no ModuleEntry/ModuleExit");
+        SetError(error, module->mPath + " exports no ModuleEntry/ModuleExit");
         return nullptr;
     }
     if (!entry(module->mHandle))
     {
         module->mExit = nullptr;
-        Fail(error, module->mPath + ": ModuleEntry failed");
+        SetError(error, module->mPath + ": ModuleEntry failed");
         return nullptr;
     }
     auto getFactory = reinterpret_cast<GetFactoryProc>(dlsym(module->mHandle, "GetPluginFactory"));
     module->mFactory = getFactory ? getFactory() : nullptr;
     if (!module->mFactory)
     {
-        Fail(error, module->mPath + " gives no plug-in factory");
+        SetError(error, module->mPath + " gives no plug-in factory");
         return nullptr;
     }
     return module;
@@ -108,7 +101,7 @@ std::unique_ptr<Vst3Plugin> Vst3Plugin::Create(Vst3Module& module, const TUID ci
         std::memcpy(classId, cid, sizeof(TUID));
     else if (module.FindClass("Audio Module Class", classId) < 0)
     {
-        Fail(error, "the module has no audio module class");
+        SetError(error, "the module has no audio module class");
         return nullptr;
     }
     IPtr<HostContext> host = owned(new HostContext(hostName));
@@ -120,7 +113,7 @@ std::unique_ptr<Vst3Plugin> Vst3Plugin::Create(Vst3Module& module, const TUID ci
     void* obj = nullptr;
     if (factory->createInstance(reinterpret_cast<FIDString>(classId), reinterpret_cast<FIDString>(IComponent::iid), &obj) != kResultOk || !obj)
     {
-        Fail(error, "the factory could not create the component");
+        SetError(error, "the factory could not create the component");
         return nullptr;
     }
     return Adopt(owned(static_cast<IComponent*>(obj)), factory, host, error);
@@ -136,13 +129,13 @@ std::unique_ptr<Vst3Plugin> Vst3Plugin::Adopt(IPtr<IComponent> component, IPlugi
     if (plugin->mComponent->initialize(static_cast<IHostApplication*>(plugin->mHost.get())) != kResultOk)
     {
         plugin->mComponent.reset();
-        Fail(error, "the component refused initialize");
+        SetError(error, "the component refused initialize");
         return nullptr;
     }
     plugin->mProcessor = FUnknownPtr<IAudioProcessor>(plugin->mComponent.get());
     if (!plugin->mProcessor)
     {
-        Fail(error, "the component has no audio processor");
+        SetError(error, "the component has no audio processor");
         return nullptr;
     }
     plugin->mController = FUnknownPtr<IEditController>(plugin->mComponent.get());
@@ -211,16 +204,16 @@ bool Vst3Plugin::Prepare(double sampleRate, int32_t maxBlock, std::string* error
     for (int32 i = 0; i < mComponent->getBusCount(kEvent, kInput); ++i)
         mComponent->activateBus(kEvent, kInput, i, i == 0);
     if (mOutputChannels <= 0)
-        return Fail(error, "the plug-in has no audio output");
+        return SetError(error, "the plug-in has no audio output");
     SpeakerArrangement stereo = SpeakerArr::kStereo;
     if (mOutputChannels == 2)
         mProcessor->setBusArrangements(nullptr, 0, &stereo, 1);
 
     ProcessSetup setup{mProcessMode, kSample32, maxBlock, sampleRate};
     if (mProcessor->canProcessSampleSize(kSample32) != kResultTrue)
-        return Fail(error, "the processor does not take 32-bit samples");
+        return SetError(error, "the processor does not take 32-bit samples");
     if (mProcessor->setupProcessing(setup) != kResultOk)
-        return Fail(error, "setupProcessing failed");
+        return SetError(error, "setupProcessing failed");
     mMaxBlock = maxBlock;
     mEvents = owned(new EventList(4096));
     mChanges = owned(new ParameterChanges(256, 64));
@@ -232,7 +225,7 @@ bool Vst3Plugin::Prepare(double sampleRate, int32_t maxBlock, std::string* error
     mContext.timeSigNumerator = mContext.timeSigDenominator = 4;
     mContext.state = ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kTimeSigValid;
     if (mComponent->setActive(true) != kResultOk)
-        return Fail(error, "setActive failed");
+        return SetError(error, "setActive failed");
     mProcessor->setProcessing(true);
     mActive = true;
     return true;

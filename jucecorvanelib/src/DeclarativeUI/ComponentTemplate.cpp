@@ -16,15 +16,7 @@ namespace
 {
 constexpr const char* kInstancePrefix = "template:";
 
-std::string_view NameOf(const XmlNode& inNode)
-{
-    return {inNode.name(), inNode.name_size()};
-}
-
-std::string_view NameOf(const rapidxml::xml_attribute<char>& inAttribute)
-{
-    return {inAttribute.name(), inAttribute.name_size()};
-}
+using XMLUtils::NameOf;
 
 std::string RequiredResolved(const XmlNode& inNode, std::string_view inName, const SShared& inShared)
 {

@@ -24,10 +24,7 @@ constexpr std::string_view kTemplatePrefix = "template:";
 constexpr const char* kArraysRefused =
     "<array> and <replace> nodes are not supported in this context. Use <for> instead.";
 
-std::string_view NameOf(const Node& inNode)
-{
-    return {inNode.name(), inNode.name_size()};
-}
+using XMLUtils::NameOf;
 
 bool HasChildNamed(const Node& inNode, std::string_view inName)
 {

@@ -63,11 +63,6 @@ const StringMap kTagRenames = {
     {"Hip Hop / Trap", "Hip Hop/Trap"}, {"Aggressive", ""}, {"Arpeggio", ""}, {"Kick", ""}, {"Synth Choir", ""},
     {"Woodwind", ""}, {"Initial", ""}, {"Long", ""}, {"Phase", ""}, {"Quiet", ""}};
 
-bool Contains(const std::vector<std::string>& list, const std::string& value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 struct TypeAndSubtype
 {
     const char* type;
@@ -152,14 +147,14 @@ void DeriveTypeAndSubtype(PresetDataId& id, bool effect)
             id.mSubtype = "Synth Brass";
         }
         else if (older == "Keys")
-            id.mSubtype = Contains(id.mTextList, "Funky") ? "Plucked Keys" : "Classic Synth Keys";
+            id.mSubtype = ListContains(id.mTextList, "Funky") ? "Plucked Keys" : "Classic Synth Keys";
         else if (older == "Organ")
             id.mSubtype = "Synth Organ";
         else if (older == "Sequence")
         {
             if (ToLowerAscii(id.mName).find("arp") != std::string::npos)
                 id.mSubtype = "Arpeggio";
-            else if (Contains(id.mTextList, "Noise"))
+            else if (ListContains(id.mTextList, "Noise"))
                 id.mSubtype = "Noise Sequence";
         }
     }
@@ -334,7 +329,7 @@ void MigratePresetCategories(PresetDataId& id)
         if (id.mSubtype == "Ambient Pad")
         {
             id.mSubtype = "Classic Synth Pad";
-            if (Contains(id.mTextList, "Soundtrack"))
+            if (ListContains(id.mTextList, "Soundtrack"))
                 id.mSubtype = "Atmosphere";
         }
     }
@@ -346,7 +341,7 @@ void MigratePresetCategories(PresetDataId& id)
         {
             std::string kind = "Characteristics";
             for (const auto& [candidate, values] : allowed)
-                if (Contains(values, tag))
+                if (ListContains(values, tag))
                 {
                     kind = candidate;
                     break;
@@ -381,7 +376,7 @@ bool FilterCharacteristics(PresetDataId& id)
             continue;
         std::vector<std::string> kept;
         for (const auto& value : values)
-            if (Contains(list->second, value))
+            if (ListContains(list->second, value))
                 kept.push_back(value);
         values = std::move(kept);
     }
@@ -392,7 +387,7 @@ bool FixTypeFromSubtype(PresetDataId& id)
 {
     for (const auto& [type, subtypes] : GetAllowedTypeMap(IsEffectPresetId(id)))
     {
-        if (type != id.mType && Contains(subtypes, id.mSubtype))
+        if (type != id.mType && ListContains(subtypes, id.mSubtype))
         {
             id.mType = type;
             return true;

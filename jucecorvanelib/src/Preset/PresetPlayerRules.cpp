@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Preset/MultiSlotPreset.h"
 #include "jucecorvanelib/src/Preset/PellinMatrix.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
+#include "jucecorvanelib/src/Preset/PresetStrings.h"
 #include "jucecorvanelib/src/Preset/PresetValidation.h"
 
 #include <cmath>
@@ -17,13 +18,6 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 std::string N(int n) { return std::to_string(n); }
-
-std::string Fixed6(float value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%.6f", static_cast<double>(value));
-    return buffer;
-}
 
 std::string InstrumentTag(const PresetData& preset)
 {
@@ -39,7 +33,7 @@ void ModWheelNote(PresetValidationReport& warnings, PresetData& p)
 {
     const float wheel = p.mValues["VST3_CtrlModWheel"];
     if (wheel != 0.0f)
-        AddGuidelineNote(warnings, p, "Mod Wheel activated " + Fixed6(wheel));
+        AddGuidelineNote(warnings, p, "Mod Wheel activated " + FixedSixDecimals(wheel));
 }
 
 // Effects of instrument 14's five slots: on/off value name and selector value.

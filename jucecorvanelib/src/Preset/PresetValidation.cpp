@@ -54,18 +54,6 @@ std::vector<std::string> SplitAtSpaces(const std::string& text)
     return words;
 }
 
-std::string Fixed6(float value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%.6f", static_cast<double>(value));
-    return buffer;
-}
-
-bool Contains(const std::vector<std::string>& list, const std::string& value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 bool MappingAssigned(const PresetData& preset, const std::string& key)
 {
     const auto found = preset.mDataValues.find(key);
@@ -161,7 +149,7 @@ void CheckMacroRanges(const PresetData& preset, PresetValidationReport& report, 
                     continue;
                 const float x = found->second;
                 if (std::fabs(x) >= 0.00001f && std::fabs(x - 1.0f) >= 0.00001f && (x < 0.0f || x > 1.0f))
-                    AddValidationEntry(report, 12, key + " " + Fixed6(x) + " in " + path, preset);
+                    AddValidationEntry(report, 12, key + " " + FixedSixDecimals(x) + " in " + path, preset);
             }
         }
 }
@@ -210,7 +198,7 @@ void ValidatePresetMetadata(PresetValidationReport& errorReport, PresetValidatio
         else if (!(id.mInstrument == 26 && id.mMode == eMode_Single))
         {
             if ((id.mSubtype.empty() && id.mType != "Template") ||
-                (!id.mSubtype.empty() && !Contains(type->second, id.mSubtype)))
+                (!id.mSubtype.empty() && !ListContains(type->second, id.mSubtype)))
                 error(11, "Invalid SubType " + id.mSubtype + " [Type:" + id.mType + "] for file " + path);
         }
     }
@@ -243,7 +231,7 @@ void ValidatePresetMetadata(PresetValidationReport& errorReport, PresetValidatio
             for (const auto& value : values)
             {
                 ++total;
-                if (allowed == allowedCharacteristics.end() || !Contains(allowed->second, value))
+                if (allowed == allowedCharacteristics.end() || !ListContains(allowed->second, value))
                     error(10, kind + "|" + value + " for file " + path);
             }
         }
@@ -252,7 +240,7 @@ void ValidatePresetMetadata(PresetValidationReport& errorReport, PresetValidatio
     }
 
     // Pack membership.
-    const bool inPacks = Contains(packNames, id.mBank);
+    const bool inPacks = ListContains(packNames, id.mBank);
     bool accepted = inPacks;
     if (id.mInstrument == 26 && id.mMode == eMode_Single)
         accepted = inPacks || GetSamplerBankNameSet().count(id.mBank) != 0;

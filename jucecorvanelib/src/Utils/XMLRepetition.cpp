@@ -19,11 +19,6 @@ namespace
 using Corvane::CException;
 using Corvane::VodizivUdo::ArithmeticExpression;
 
-std::string_view NameOf(const Node& inNode)
-{
-    return {inNode.name(), inNode.name_size()};
-}
-
 bool IsNamed(const Node& inNode, std::string_view inName)
 {
     return inNode.type() == rapidxml::node_element && NameOf(inNode) == inName;

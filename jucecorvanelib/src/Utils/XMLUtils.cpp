@@ -8,16 +8,6 @@ namespace XMLUtils
 
 namespace
 {
-std::string_view NameOf(const Attribute& inAttribute)
-{
-    return {inAttribute.name(), inAttribute.name_size()};
-}
-
-std::string_view NameOf(const Node& inNode)
-{
-    return {inNode.name(), inNode.name_size()};
-}
-
 // The first attribute of the node, else of the fallback, that the predicate accepts.
 template <class Accept>
 Attribute* FindFirst(const Node* inNode, const Node* inFallback, const Accept& inAccept)
@@ -83,6 +73,16 @@ Attribute* GetRequiredAttribute(std::string_view inName, const Node* inNode, con
     Attribute* attribute = FindAttribute(inName, inNode, inFallback);
     CheckRequiredAttribute(attribute, __FILE__, __LINE__, inName, inContext);
     return attribute;
+}
+
+std::string_view NameOf(const Attribute& inAttribute)
+{
+    return {inAttribute.name(), inAttribute.name_size()};
+}
+
+std::string_view NameOf(const Node& inNode)
+{
+    return {inNode.name(), inNode.name_size()};
 }
 
 std::string_view AttributeText(const Attribute* inAttribute)

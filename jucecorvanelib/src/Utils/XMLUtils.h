@@ -48,6 +48,9 @@ Attribute* GetRequiredAttribute(std::string_view inName, const Node* inNode, con
 
 // The attribute's value as a view (empty for a null attribute or value).
 std::string_view AttributeText(const Attribute* inAttribute);
+// The name of an attribute or a node as a view.
+std::string_view NameOf(const Attribute& inAttribute);
+std::string_view NameOf(const Node& inNode);
 
 // ---- text and boolean readers ----------------------------------------------------------------
 

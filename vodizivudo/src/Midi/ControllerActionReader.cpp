@@ -36,11 +36,6 @@ constexpr std::array<std::pair<const char*, uint64_t>, 10> kFlagAttributes = {{
     {"singleinstance_link", kFlagSingleInstanceLink},
 }};
 
-std::string Text(const xml_tools::Attribute* inAttribute)
-{
-    return inAttribute == nullptr ? std::string() : std::string(inAttribute->value(), inAttribute->value_size());
-}
-
 [[noreturn]] void Fail(const std::string& inText)
 {
     throw CException(inText, __FILE__, __LINE__);
@@ -100,14 +95,14 @@ struct ActionContext
 ActionKind ReadActionType(const xml_tools::Node& inNode, const ControllerDescription& inDescription,
                           int32_t& outSubCommand)
 {
-    const std::string type = Text(RequiredAttribute(inNode, "type"));
+    const std::string type = xml_tools::AttributeValue(RequiredAttribute(inNode, "type"));
     size_t kind = 0;
     while (kind < kKindNames.size() && type != kKindNames[kind])
         ++kind;
     if (kind == kKindNames.size())
         Fail(inDescription.name + ": Unknown midi message type '" + type + "'");
     const xml_tools::Attribute* sub = inNode.first_attribute("subcommandid");
-    outSubCommand = sub == nullptr ? -1 : std::stoi(Text(sub), nullptr, 0);
+    outSubCommand = sub == nullptr ? -1 : std::stoi(xml_tools::AttributeValue(sub), nullptr, 0);
     return ActionKind(kind);
 }
 
@@ -115,7 +110,7 @@ uint64_t ReadActionVersion(const xml_tools::Node& inNode, ActionKind inKind, con
 {
     if (VersionNotRead(inKind))
         return 1;
-    const std::string text = Text(RequiredAttribute(inNode, "version"));
+    const std::string text = xml_tools::AttributeValue(RequiredAttribute(inNode, "version"));
     uint64_t version = 0;
     if (!ReadUnsigned(text, version))
         Fail(inDescription.name + ": Bad version for action node: '" + text + "'");
@@ -123,14 +118,14 @@ uint64_t ReadActionVersion(const xml_tools::Node& inNode, ActionKind inKind, con
         Fail(inDescription.name + ": Bad version for action node: '" + text + "'. Max version is " +
              std::to_string(kMaxProtocolVersion));
     if (!HasActionSender(inKind, version))
-        Fail(inDescription.name + ": Action '" + Text(inNode.first_attribute("type")) +
+        Fail(inDescription.name + ": Action '" + xml_tools::AttributeValue(inNode.first_attribute("type")) +
              "' not supported by protocol version " + std::to_string(version));
     return version;
 }
 
 uint32_t ReadActionParamId(const xml_tools::Node& inNode, const ActionContext& inContext)
 {
-    const std::string name = Text(RequiredAttribute(inNode, "param"));
+    const std::string name = xml_tools::AttributeValue(RequiredAttribute(inNode, "param"));
     const uint32_t id = inContext.mReading.mResolver(name);
     if (id == kUnknownParamName)
         Fail(inContext.mDescription.name + ": bad parameter name: " + name);
@@ -150,14 +145,14 @@ void ReadActionItem(const xml_tools::Node& inItem, const std::string& inName, Co
         Fail(inName + ": must have EITHER an itemid=Item HW or all_items_off='1' (all others items are off)");
     if (off != nullptr)
     {
-        if (Text(off) != "1")
+        if (xml_tools::AttributeValue(off) != "1")
             Fail(inName + ": noitem=1 is the only syntax enabled with attribute all_items_off");
         ioAction.itemIds.push_back(0);
         return;
     }
     uint64_t value = 0;
-    if (!ReadUnsigned(Text(id), value))
-        Fail(inName + ": Bad itemid: " + Text(id));
+    if (!ReadUnsigned(xml_tools::AttributeValue(id), value))
+        Fail(inName + ": Bad itemid: " + xml_tools::AttributeValue(id));
     if (uint32_t(value) == 0)
         Fail(inName + ": cannot have itemid=0. You must use all_items_off='1' (all others items are off)");
     ioAction.itemIds.push_back(int32_t(uint32_t(value)));
@@ -170,7 +165,7 @@ void ReadItems(const xml_tools::Node& inNode, const ActionContext& inContext, Co
     const xml_tools::Node* list = inNode.first_node("item");
     const xml_tools::Node* multiple = inNode.first_node("multiple_item");
     const bool onParam = std::strcmp(inNode.name(), "param") == 0;
-    const std::string param = Text(inNode.first_attribute("param"));
+    const std::string param = xml_tools::AttributeValue(inNode.first_attribute("param"));
     if (HasNoItems(inContext.mKind))
     {
         if (itemId != nullptr || list != nullptr || multiple != nullptr)
@@ -183,8 +178,8 @@ void ReadItems(const xml_tools::Node& inNode, const ActionContext& inContext, Co
             Fail(onParam ? name + ": action on param " + param + ": can't have an itemid attribute and a list of items'"
                          : name + ": action on init : can't have an itemid attribute and a list of items'");
         uint64_t value = 0;
-        if (!ReadUnsigned(Text(itemId), value))
-            Fail(name + ": Bad itemid: " + Text(itemId));
+        if (!ReadUnsigned(xml_tools::AttributeValue(itemId), value))
+            Fail(name + ": Bad itemid: " + xml_tools::AttributeValue(itemId));
         ioAction.itemId = int32_t(uint32_t(value));
     }
     else if (list != nullptr)
@@ -222,7 +217,7 @@ void ReadValues(const xml_tools::Node& inNode, const ActionContext& inContext, C
         const xml_tools::Attribute* string = value->first_attribute("string");
         if (string == nullptr)
             Fail(name + ": action " + inContext.mType + "value node only support string values for now.'");
-        std::string text = Text(string);
+        std::string text = xml_tools::AttributeValue(string);
         if (text.compare(0, 2, "0x") == 0)
             text = HexTextToBytes(text.substr(2));
         ioAction.values.push_back(std::move(text));
@@ -248,11 +243,11 @@ void ReadActionAttributes(const xml_tools::Node& inNode, const ActionContext& in
         int32_t value = 0;
         try
         {
-            value = std::stoi(Text(on), nullptr, 0);
+            value = std::stoi(xml_tools::AttributeValue(on), nullptr, 0);
         }
         catch (const std::exception&)
         {
-            Fail(name + ": Bad onvalue: " + Text(on));
+            Fail(name + ": Bad onvalue: " + xml_tools::AttributeValue(on));
         }
         if (value < 0 || value > 127)
             Fail(name + ": onvalue must be between 0 and 127.");
@@ -262,7 +257,7 @@ void ReadActionAttributes(const xml_tools::Node& inNode, const ActionContext& in
         ioAction.onValue = -1;
 
     if (const xml_tools::Attribute* discrete = inNode.first_attribute("senddiscreteval");
-        discrete != nullptr && xml_tools::ParseBool(Text(discrete), "senddiscreteval", "senddiscreteval"))
+        discrete != nullptr && xml_tools::ParseBool(xml_tools::AttributeValue(discrete), "senddiscreteval", "senddiscreteval"))
     {
         if (HasNoOnValue(inContext.mKind))
             Fail(name + ": " + inContext.mType + ": can't have 'onvalue' attribute.");
@@ -274,17 +269,17 @@ void ReadActionAttributes(const xml_tools::Node& inNode, const ActionContext& in
         {
             ioAction.discreteValueCount = DiscreteCount(inContext, ioAction.paramId);
             if (ioAction.discreteValueCount == 0)
-                Fail(name + ": 'senddiscreteval' on param " + Text(inNode.first_attribute("param")) +
+                Fail(name + ": 'senddiscreteval' on param " + xml_tools::AttributeValue(inNode.first_attribute("param")) +
                      " which has no discrete values.");
         }
     }
 
     const auto optionalBool = [&inNode](const char* inName, bool& ioField) {
         if (const xml_tools::Attribute* attribute = inNode.first_attribute(inName))
-            ioField = xml_tools::ParseBool(Text(attribute), inName, inName);
+            ioField = xml_tools::ParseBool(xml_tools::AttributeValue(attribute), inName, inName);
     };
     if (const xml_tools::Attribute* only = inNode.first_attribute("onlyfromcc");
-        only != nullptr && xml_tools::ParseBool(Text(only), "onlyfromcc", "onlyfromcc"))
+        only != nullptr && xml_tools::ParseBool(xml_tools::AttributeValue(only), "onlyfromcc", "onlyfromcc"))
     {
         if (inNode.first_attribute("transmitfromcc") != nullptr || inNode.first_attribute("transmitfromrpn") != nullptr ||
             inNode.first_attribute("transmitfromother") != nullptr)
@@ -308,7 +303,7 @@ void ReadActionAttributes(const xml_tools::Node& inNode, const ActionContext& in
     {
         if (inContext.mKind != ActionKind::kSetProperty)
             Fail(name + ": action " + inContext.mType + " does not support 'index' attribute");
-        ioAction.index = uint8_t(std::stoi(Text(index), nullptr, 10));
+        ioAction.index = uint8_t(std::stoi(xml_tools::AttributeValue(index), nullptr, 10));
     }
     ReadValues(inNode, inContext, ioAction);
 }
@@ -319,7 +314,7 @@ ActionContext MakeContext(const xml_tools::Node& inNode, const ControllerFileRea
     int32_t sub = -1;
     const ActionKind kind = ReadActionType(inNode, inDescription, sub);
     const uint64_t version = ReadActionVersion(inNode, kind, inDescription);
-    return ActionContext{inReading, inDescription, kind, sub, version, Text(inNode.first_attribute("type"))};
+    return ActionContext{inReading, inDescription, kind, sub, version, xml_tools::AttributeValue(inNode.first_attribute("type"))};
 }
 
 ControllerAction& InsertParamAction(ControllerDescription& ioDescription, uint32_t inId, const std::string& inTwice)
@@ -352,7 +347,7 @@ void ReadSingleAction(const xml_tools::Node& inNode, const ControllerFileReading
     {
         const uint32_t id = ReadActionParamId(inNode, context);
         ControllerAction& action = InsertParamAction(
-            ioDescription, id, name + ": param " + Text(inNode.first_attribute("param")) + " has been assigned twice.");
+            ioDescription, id, name + ": param " + xml_tools::AttributeValue(inNode.first_attribute("param")) + " has been assigned twice.");
         ReadActionAttributes(inNode, context, action);
     }
     else
@@ -367,7 +362,7 @@ void ReadActionGroup(const xml_tools::Node& inNode, const ControllerFileReading&
     ActionContext context = MakeContext(inNode, inReading, ioDescription);
     const std::string& name = ioDescription.name;
     const xml_tools::Attribute* indexAttribute = inNode.first_attribute("index");
-    const uint8_t index = indexAttribute == nullptr ? 255 : uint8_t(std::stoi(Text(indexAttribute), nullptr, 10));
+    const uint8_t index = indexAttribute == nullptr ? 255 : uint8_t(std::stoi(xml_tools::AttributeValue(indexAttribute), nullptr, 10));
     if (inNode.first_attribute("init") != nullptr || inNode.first_attribute("param") != nullptr ||
         inNode.first_attribute("on_close") != nullptr)
         Fail("  " + name +
@@ -388,7 +383,7 @@ void ReadActionGroup(const xml_tools::Node& inNode, const ControllerFileReading&
          child = child->next_sibling("control"))
     {
         const xml_tools::Attribute* control = RequiredAttribute(*child, "control");
-        const int32_t number = int32_t(ArithmeticExpression::Evaluate(Text(control), std::map<std::string, double>()));
+        const int32_t number = int32_t(ArithmeticExpression::Evaluate(xml_tools::AttributeValue(control), std::map<std::string, double>()));
         const auto inserted = ioDescription.controlActions.emplace(number, ControllerAction());
         if (!inserted.second)
             Fail(name + ": cc " + std::to_string(number) + " has been assigned twice.");
@@ -436,7 +431,7 @@ void ReadControllerActions(const xml_tools::Node& inController, const Controller
         for (const auto& [attributeName, bit] : kFlagAttributes)
             if (const xml_tools::Attribute* attribute = node->first_attribute(attributeName))
             {
-                if (xml_tools::ParseBool(Text(attribute), attributeName, attributeName))
+                if (xml_tools::ParseBool(xml_tools::AttributeValue(attribute), attributeName, attributeName))
                     ioDescription.flags |= bit;
                 else
                     ioDescription.flags &= ~bit;

@@ -15,36 +15,31 @@ namespace Corvane::VodizivUdo
 
 namespace
 {
-std::string Text(const xml_tools::Attribute* inAttribute)
-{
-    return inAttribute == nullptr ? std::string() : std::string(inAttribute->value(), inAttribute->value_size());
-}
-
 std::string Required(const xml_tools::Node& inNode, const char* inName)
 {
     const xml_tools::Attribute* attribute = inNode.first_attribute(inName);
     XMLUtils::CheckRequiredAttribute(attribute, __FILE__, __LINE__, inName, "");
-    return Text(attribute);
+    return xml_tools::AttributeValue(attribute);
 }
 
 // The attribute's boolean, or inDefault when it is absent.
 bool BoolOr(const xml_tools::Node& inNode, const char* inName, const char* inNodeName, bool inDefault)
 {
     const xml_tools::Attribute* attribute = inNode.first_attribute(inName);
-    return attribute == nullptr ? inDefault : xml_tools::ParseBool(Text(attribute), inNodeName, inName);
+    return attribute == nullptr ? inDefault : xml_tools::ParseBool(xml_tools::AttributeValue(attribute), inNodeName, inName);
 }
 
 // A signed 32-bit number whose base follows its prefix; 0 when absent.
 int32_t IntegerOr0(const xml_tools::Node& inNode, const char* inName)
 {
     const xml_tools::Attribute* attribute = inNode.first_attribute(inName);
-    return attribute == nullptr ? 0 : std::stoi(Text(attribute), nullptr, 0);
+    return attribute == nullptr ? 0 : std::stoi(xml_tools::AttributeValue(attribute), nullptr, 0);
 }
 
 std::vector<std::string> NameList(const xml_tools::Node& inNode, const char* inName)
 {
     std::vector<std::string> names;
-    SplitString(Text(inNode.first_attribute(inName)), names, ",", true);
+    SplitString(xml_tools::AttributeValue(inNode.first_attribute(inName)), names, ",", true);
     if (names.empty())
         names.emplace_back();
     return names;
@@ -54,7 +49,7 @@ std::vector<std::string> EveryValue(const xml_tools::Node& inNode, const char* i
 {
     std::vector<std::string> values;
     for (const xml_tools::Attribute* a = inNode.first_attribute(inName); a != nullptr; a = a->next_attribute(inName))
-        values.push_back(Text(a));
+        values.push_back(xml_tools::AttributeValue(a));
     return values;
 }
 
@@ -72,7 +67,7 @@ void ReadStandalone(const xml_tools::Node& inRoot, const xml_tools::Node& inDefa
         return;
     const xml_tools::Attribute* enable = standalone->first_attribute("enablemidioutput");
     if (enable != nullptr)
-        outConfig.enableMidiOutput = xml_tools::ParseBool(Text(enable), "standalone", "enablemidioutput");
+        outConfig.enableMidiOutput = xml_tools::ParseBool(xml_tools::AttributeValue(enable), "standalone", "enablemidioutput");
     const bool hasInputs = standalone->first_attribute("openallinputs") != nullptr;
     const bool hasOutputs = standalone->first_attribute("openalloutputs") != nullptr;
     if (standalone->first_attribute("openallports") != nullptr)
@@ -109,7 +104,7 @@ void ReadDevices(const xml_tools::Node& inController, const std::string& inPrefi
         const xml_tools::Attribute* midiName = device->first_attribute("midiname");
         const xml_tools::Attribute* outputName = device->first_attribute("outputname");
         const xml_tools::Attribute* inputName = device->first_attribute("inputname");
-        const std::string output = Text(midiName != nullptr ? midiName : outputName);
+        const std::string output = xml_tools::AttributeValue(midiName != nullptr ? midiName : outputName);
         if ((midiName != nullptr || outputName != nullptr) && output.empty())
             throw CException(inPrefix + " : output name required in device node.", __FILE__, __LINE__);
         const bool pairGiven = outputName != nullptr && inputName != nullptr && midiName == nullptr;
@@ -123,7 +118,7 @@ void ReadDevices(const xml_tools::Node& inController, const std::string& inPrefi
             throw CException(inPrefix + " : device node can have only 1 input name and 1 output name.", __FILE__,
                              __LINE__);
         ioDescription.outputNames.push_back(output);
-        ioDescription.inputNames.push_back(midiAlone ? output : Text(inputName));
+        ioDescription.inputNames.push_back(midiAlone ? output : xml_tools::AttributeValue(inputName));
     }
 }
 
@@ -132,7 +127,7 @@ MidiForwardMode ReadForwardMode(const xml_tools::Node& inController, const std::
     const xml_tools::Attribute* attribute = inController.first_attribute("midiforward");
     if (attribute == nullptr)
         return kForwardNone;
-    const std::string text = Text(attribute);
+    const std::string text = xml_tools::AttributeValue(attribute);
     if (text == "parts")
         return kForwardParts;
     if (text == "all" || text == "1")

@@ -36,6 +36,12 @@ std::string NormalizeFolderPath(const std::string& inPath)
     return NormalizePathLexically(inPath);
 }
 
+bool PathExists(const fs::path& inPath)
+{
+    std::error_code error;
+    return fs::exists(inPath, error);
+}
+
 std::string WeaklyCanonicalPath(const std::string& inPath)
 {
     if (inPath.empty())

@@ -5,6 +5,7 @@
 // Threads: the samples manager's (message thread); the path functions are stateless.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ std::string NormalizePathLexically(const std::string& inPath);
 std::string NormalizeFolderPath(const std::string& inPath);
 // The canonical form of the longest existing head joined with the rest, normalised lexically.
 std::string WeaklyCanonicalPath(const std::string& inPath);
+// Whether the file or folder exists; false also when it cannot be checked.
+bool PathExists(const std::filesystem::path& inPath);
 
 class FilePathIndexer
 {

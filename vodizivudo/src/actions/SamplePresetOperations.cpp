@@ -73,12 +73,6 @@ bool FileContentEquals(const fs::path& inPath, const std::string& inContents)
     return bytes == inContents;
 }
 
-bool Exists(const fs::path& inPath)
-{
-    std::error_code error;
-    return fs::exists(inPath, error);
-}
-
 // A text joined below the samples folder must stay inside it: not absolute, no "..".
 bool IsSafeRelative(const std::string& inText)
 {
@@ -152,7 +146,7 @@ void RelocateImportedSamples(JuceCorvaneLib::PresetData& ioPreset, ImportedSampl
             return;
         }
         fs::path destination = samples / pair->first;
-        if (!Exists(destination))
+        if (!PathExists(destination))
         {
             const fs::path archived(pair->first);
             if (*archived.begin() == "Factory")
@@ -169,7 +163,7 @@ void RelocateImportedSamples(JuceCorvaneLib::PresetData& ioPreset, ImportedSampl
             }
             StoreReference(ioData, relocated.string());
             destination = samples / relocated;
-            if (!Exists(destination))
+            if (!PathExists(destination))
             {
                 pair->first = destination.string();
                 return;
@@ -191,13 +185,13 @@ void RelocateImportedSamples(JuceCorvaneLib::PresetData& ioPreset, ImportedSampl
         for (;; ++number)
         {
             const fs::path candidate = MakeNumberedPath(destination.string(), number);
-            if (!Exists(candidate) || FileContentEquals(candidate, pair->second))
+            if (!PathExists(candidate) || FileContentEquals(candidate, pair->second))
                 break;
         }
         const fs::path candidate = MakeNumberedPath(destination.string(), number);
         pair->first = MakeNumberedPath(pair->first, number);
         StoreReference(ioData, pair->first);
-        if (!Exists(candidate))
+        if (!PathExists(candidate))
             pair->first = (samples / pair->first).string();
         else
             ioFiles.erase(pair);

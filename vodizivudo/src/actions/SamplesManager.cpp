@@ -6,6 +6,7 @@
 #include "vodizivudo/src/actions/ParamRuleCreators.h"
 #include "vodizivudo/src/actions/RuleSupport.h"
 #include "vodizivudo/src/actions/SampleExportHelper.h"
+#include "vodizivudo/src/actions/SampleFolders.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,11 +29,6 @@ std::string LowerExtension(const std::string& inPath)
     return extension;
 }
 
-bool Exists(const fs::path& inPath)
-{
-    std::error_code error;
-    return fs::exists(inPath, error);
-}
 } // namespace
 
 bool UsesSamples(int32_t inInstrumentId)
@@ -137,7 +133,7 @@ SampleResult SamplesManager::ResolveSample(const AudioSample& inSample, std::str
     outPath = text;
     if (text.empty())
         return SampleResult::EmptySample;
-    if (inSample.rootIndex == -1 && Exists(text))
+    if (inSample.rootIndex == -1 && PathExists(text))
         return SampleResult::Success;
     if (!mFolders)
         return SampleResult::IndexerNotFound;
@@ -157,11 +153,11 @@ SampleResult SamplesManager::ResolveSample(const AudioSample& inSample, std::str
         const fs::path candidate = fs::path(folder) / fs::path(text).relative_path();
         outPath = candidate.string();
         std::error_code error;
-        if (!Exists(folder))
+        if (!PathExists(folder))
             result = SampleResult::PathDoesNotExist;
         else if (fs::is_regular_file(folder, error))
             result = SampleResult::InvalidFolderPathFormat;
-        else if (!Exists(candidate))
+        else if (!PathExists(candidate))
             result = SampleResult::FileNotFound;
         else if (std::find(mExtensions.begin(), mExtensions.end(), LowerExtension(outPath)) == mExtensions.end())
             result = SampleResult::InvalidFilenameFormat;

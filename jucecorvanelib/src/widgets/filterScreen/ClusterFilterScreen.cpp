@@ -9,7 +9,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-enum Own
+enum ClusterFilterScreenParams
 {
     kMode = IFilterScreen::kBaseParamCount,
     kSpread,

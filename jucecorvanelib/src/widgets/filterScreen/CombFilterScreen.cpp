@@ -12,7 +12,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-enum Own
+enum CombFilterScreenParams
 {
     kFreq = IFilterScreen::kBaseParamCount,
     kFreqCont,

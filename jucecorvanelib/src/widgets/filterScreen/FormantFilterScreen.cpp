@@ -9,7 +9,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-enum Own
+enum FormantFilterScreenParams
 {
     kFreqShift = IFilterScreen::kBaseParamCount,
     kFreqShiftCont,

@@ -12,7 +12,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-enum Own
+enum MultiModeBiquadScreenParams
 {
     kType = IFilterScreen::kBaseParamCount,
     kFamily,

@@ -9,7 +9,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-enum Own
+enum SurgeonFilterScreenParams
 {
     kMode = IFilterScreen::kBaseParamCount,
     kWidth,
