@@ -122,9 +122,10 @@ def scan(path, root):
             header_names, header_leaky, _ = scan_file(local)
             if from_top:
                 header_leaky = False
-            # Two sources that include the same header see one declaration, not two.
-            for name in header_names:
-                names.setdefault(name, f"header {local.resolve()}")
+            # Two sources that include the same header see one declaration, not two; a
+            # using-declaration or alias of the header is compared by its text, as a source's own.
+            for name, text in header_names.items():
+                names.setdefault(name, text if text is not None else f"header {local.resolve()}")
             leaky = leaky or header_leaky
     return names, leaky, alone
 
