@@ -11,7 +11,7 @@ namespace
 {
 
 template <class Body>
-void RunOnThreads(int count, Body body)
+void RunLogOnThreads(int count, Body body)
 {
     std::vector<std::thread> threads;
     for (int i = 0; i < count; ++i)
@@ -42,7 +42,7 @@ TEST_F(LogFixture, ConcurrentStatementsWriteWholeLinesAndAddEachCategoryOnce)
     Take();
     constexpr int kThreads = 8;
     constexpr int kLines = 200;
-    RunOnThreads(kThreads, [](int t) {
+    RunLogOnThreads(kThreads, [](int t) {
         for (int i = 0; i < kLines; ++i)
         {
             const std::string category = "cat" + std::to_string(i % 10);
@@ -77,7 +77,7 @@ TEST_F(LogFixture, ReconfiguringWhileOthersLogNeverWritesIntoAClosedFile)
         }
         stop.store(true);
     });
-    RunOnThreads(4, [&](int t) {
+    RunLogOnThreads(4, [&](int t) {
         while (!stop.load())
             CLOG_ERROR("busy", "from ", t);
     });
@@ -97,7 +97,7 @@ TEST_F(LogFixture, LastReleaseWhileOthersLogLeavesAWorkingLogger)
         CLog::Release();
         stop.store(true);
     });
-    RunOnThreads(4, [&](int t) {
+    RunLogOnThreads(4, [&](int t) {
         while (!stop.load())
             CLOG_WARNING("late", "from ", t);
         CLOG_WARNING("late", "after release");
@@ -112,7 +112,7 @@ TEST_F(LogFixture, DetachingTheSinkWaitsForWritesInProgress)
     Configure("LogInRelease 1\n");
     std::atomic<bool> stop{false};
     std::thread writers([&] {
-        RunOnThreads(3, [&](int) {
+        RunLogOnThreads(3, [&](int) {
             while (!stop.load())
                 CLOG_ERROR("sink", "line");
         });

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "tests/uitest/UiSession.h"
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -157,5 +158,15 @@ extern const char* const kMessagePopupElement;
 
 // A window of the process other than the view that shows (an open menu's), or null.
 juce::Component* ShowingWindowBesides(const juce::Component* inView);
+
+// The object's address as the 8 bytes a text value carries it in (a feedback stream's "address").
+template <class Object>
+std::string AddressOf(const Object& inObject)
+{
+    const void* address = &inObject;
+    std::string bytes(8, '\0');
+    std::memcpy(bytes.data(), &address, sizeof(address));
+    return bytes;
+}
 
 } // namespace Corvane::Test

@@ -16,7 +16,7 @@ namespace
 using namespace JuceCorvaneLib;
 
 // Eight step buttons that press on the mouse down, a ninth outside the list, and the selector.
-std::string Document(const std::string& inSelector)
+std::string SelectorDocument(const std::string& inSelector)
 {
     std::string steps;
     for (int i = 1; i <= 9; ++i)
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(ClickAndDragSelectorTest, ADragPaintsThePressedStateAcrossTheRow)
 {
-    ASSERT_TRUE(Build(Document(kSelector))) << mBuilder->GetLastError();
+    ASSERT_TRUE(Build(SelectorDocument(kSelector))) << mBuilder->GetLastError();
     ASSERT_EQ(dynamic_cast<ClickAndDragSelector&>(*mBuilder->GetAction("Painter")).GetChildren().size(), 8u);
     ShowOnScreen();
 
@@ -122,7 +122,7 @@ TEST_F(ClickAndDragSelectorTest, ARowItCannotPaintIsRefused)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.message);
-        EXPECT_FALSE(Build(Document(c.selector)));
+        EXPECT_FALSE(Build(SelectorDocument(c.selector)));
         EXPECT_NE(mBuilder->GetLastError().find(c.message), std::string::npos) << mBuilder->GetLastError();
     }
 }

@@ -21,7 +21,7 @@ constexpr int kLeft = 10, kTop = 20, kWidth = 30, kClickAndDragSliderTestsHeight
 
 // Five adjacent sliders "S1".."S5" on parameters of the same names inside "Row"; the first four
 // are the selector's children, the fifth only lies in the row.
-std::string Document(const std::string& inElement)
+std::string DragSliderDocument(const std::string& inElement)
 {
     std::string sliders;
     for (int i = 1; i <= 5; ++i)
@@ -117,7 +117,7 @@ protected:
 
 TEST_F(ClickAndDragSliderTest, ADragAcrossBarsSetsEachToThePointersHeight)
 {
-    ASSERT_TRUE(Build(Document(kBars))) << mBuilder->GetLastError();
+    ASSERT_TRUE(Build(DragSliderDocument(kBars))) << mBuilder->GetLastError();
     ShowOnScreen();
 
     // Pressed on S1 and carried sideways: S2 and S3 follow the pointer's height. Above the row the
@@ -144,7 +144,7 @@ TEST_F(ClickAndDragSliderTest, ADragAcrossBarsSetsEachToThePointersHeight)
 
 TEST_F(ClickAndDragSliderTest, ShiftKeepsTheDragOnTheBarItReached)
 {
-    ASSERT_TRUE(Build(Document(kBars))) << mBuilder->GetLastError();
+    ASSERT_TRUE(Build(DragSliderDocument(kBars))) << mBuilder->GetLastError();
     ShowOnScreen();
 
     // Handed to S2, then with Shift held the pointer crosses S3 to S4: S2 follows its height alone.
@@ -157,7 +157,7 @@ TEST_F(ClickAndDragSliderTest, ShiftKeepsTheDragOnTheBarItReached)
 
 TEST_F(ClickAndDragSliderTest, ADragAcrossFadersJumpsEachToThePointer)
 {
-    ASSERT_TRUE(Build(Document(kFaders))) << mBuilder->GetLastError();
+    ASSERT_TRUE(Build(DragSliderDocument(kFaders))) << mBuilder->GetLastError();
     ShowOnScreen();
 
     // Pressed on S1's handle and carried to S2 and S3: each jumps to the pointer, as a press of its
@@ -196,7 +196,7 @@ TEST_F(ClickAndDragSliderTest, APressCarriesTheSlidersPosition)
         SCOPED_TRACE(c.slider);
         for (uint32_t i = 1; i <= 5; ++i)
             mParams[i] = {"S" + std::to_string(i), c.names, c.names.empty() ? 0 : int32_t(c.value * float(c.names.size())), c.value};
-        ASSERT_TRUE(Build(Document(c.slider))) << mBuilder->GetLastError();
+        ASSERT_TRUE(Build(DragSliderDocument(c.slider))) << mBuilder->GetLastError();
         auto& selector = dynamic_cast<ClickAndDragSelector&>(*mBuilder->GetAction("Selector"));
         selector.onSmartComponentClicked(Find("S2"), DeclarativeUI::SmartComponent::SyntheticMouseEvent());
         EXPECT_NEAR(selector.GetDragValue(), c.dragValue, 1e-5f);

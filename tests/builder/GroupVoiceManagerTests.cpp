@@ -40,7 +40,7 @@ public:
     std::vector<bool> mLoadings;
 };
 
-std::string Document(const std::string& inManager)
+std::string VoiceManagerDocument(const std::string& inManager)
 {
     std::string rows;
     for (int i = 1; i <= kVoices; ++i)
@@ -79,7 +79,7 @@ protected:
     {
         for (size_t i = 0; i < inGroups.size(); ++i)
             mParams[uint32_t(i + 1)].mIndex = inGroups[i];
-        if (!Build(Document(kManager)))
+        if (!Build(VoiceManagerDocument(kManager)))
             return false;
         boost::any_cast<DeclarativeUI::Signal<void(int)>*>(Manager().FindSignal("CurrentEditedGroupChanged")->value)
             ->connect([this](int inGroup) { mHeard.push_back(inGroup); });
@@ -199,7 +199,7 @@ TEST_F(GroupVoiceManagerTest, TheMenuOffersTheGroupsInUseAndANewOneWhileOneIsFre
             mParams[uint32_t(i + 1)].mIndex = c.groups[i];
         std::string manager = kManager;
         manager.insert(manager.find(" param="), c.prefix);
-        ASSERT_TRUE(Build(Document(manager))) << mBuilder->GetLastError();
+        ASSERT_TRUE(Build(VoiceManagerDocument(manager))) << mBuilder->GetLastError();
         std::vector<std::string> items;
         const juce::PopupMenu menu = Manager().BuildAssignMenu();
         for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
@@ -247,7 +247,7 @@ TEST_F(GroupVoiceManagerTest, ARowItCannotServeIsRefused)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.message);
-        EXPECT_FALSE(Build(Document(c.manager)));
+        EXPECT_FALSE(Build(VoiceManagerDocument(c.manager)));
         EXPECT_NE(mBuilder->GetLastError().find(c.message), std::string::npos) << mBuilder->GetLastError();
     }
 }

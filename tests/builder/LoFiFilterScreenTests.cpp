@@ -21,13 +21,7 @@ using Corvane::VodizivUdo::FeedbackStream;
 namespace
 {
 
-std::string AddressOf(const FeedbackStream& inStream)
-{
-    const void* address = &inStream;
-    std::string bytes(8, '\0');
-    std::memcpy(bytes.data(), &address, sizeof(address));
-    return bytes;
-}
+using Corvane::Test::AddressOf;
 
 class LoFiScreens : public Corvane::Test::BuilderTest
 {

@@ -25,13 +25,7 @@ namespace
 {
 constexpr float kStreamFeedbackTracerTestsRate = 1000.0f;
 
-std::string AddressOf(const FeedbackStream& inStream)
-{
-    const void* address = &inStream;
-    std::string bytes(8, '\0');
-    std::memcpy(bytes.data(), &address, sizeof(address));
-    return bytes;
-}
+using Corvane::Test::AddressOf;
 
 TEST(StreamFeedbackGeometry, TheInterpolationPassesThroughItsPointsAndKeepsLines)
 {

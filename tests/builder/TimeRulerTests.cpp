@@ -22,7 +22,7 @@ namespace
 using namespace JuceCorvaneLib;
 
 // A ruler in a strip of 360 px, the strip its viewport; its band is the top 30 px of 40.
-std::string Document(const std::string& inAttributes)
+std::string TimeRulerDocument(const std::string& inAttributes)
 {
     return R"(<gui><components x="0" y="0" w="400" h="300" bg-color="FF1B1E24">
       <smartcomponent title="Strip" x="20" y="40" w="360" h="40" bg-color="FF262B35">
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(TimeRulerTest, SlotsAndLimitsKeepTheWindowInsideTheAxis)
 {
-    ASSERT_TRUE(Build(Document(R"(ruler_height="30" max_time="10" default_zoom="2")"))) << mBuilder->GetLastError();
+    ASSERT_TRUE(Build(TimeRulerDocument(R"(ruler_height="30" max_time="10" default_zoom="2")"))) << mBuilder->GetLastError();
     Listen();
     struct Case
     {
@@ -96,21 +96,21 @@ TEST_F(TimeRulerTest, SlotsAndLimitsKeepTheWindowInsideTheAxis)
     EXPECT_EQ(Ruler().getX(), 360 - 1440);
 
     // The shortest label interval bounds the zoom, also after the axis grows.
-    ASSERT_TRUE(Build(Document(R"(ruler_height="30" max_time="10" min-time-interval="0.5")")));
+    ASSERT_TRUE(Build(TimeRulerDocument(R"(ruler_height="30" max_time="10" min-time-interval="0.5")")));
     EXPECT_EQ(Ruler().GetMaxZoomFactor(), 20);
     ASSERT_TRUE(CallSlot<void(double)>(Ruler(), "SetMaxValue", 40.0));
     EXPECT_EQ(Ruler().GetMaxZoomFactor(), 80);
-    ASSERT_TRUE(Build(Document(R"(ruler_height="30" max_time="10" min-time-interval="20")")));
+    ASSERT_TRUE(Build(TimeRulerDocument(R"(ruler_height="30" max_time="10" min-time-interval="20")")));
     EXPECT_EQ(Ruler().GetMaxZoomFactor(), 1);
     ASSERT_TRUE((CallSlot<void(double, double)>(Ruler(), "NewZoom", 0.1, 0.0)));
     EXPECT_FLOAT_EQ(Ruler().GetZoom(), 1.0f);
 
     // Label intervals: the list given, or the default one for a text that is no list.
-    ASSERT_TRUE(Build(Document(R"(ruler_height="30" max_time="10" specific-zoom-levels="0.5, 2,10")")));
+    ASSERT_TRUE(Build(TimeRulerDocument(R"(ruler_height="30" max_time="10" specific-zoom-levels="0.5, 2,10")")));
     EXPECT_EQ(Ruler().GetMarkerIntervals(), (std::vector<float>{0.5f, 2.0f, 10.0f}));
     EXPECT_EQ(Ruler().ChooseIntervals(36.0f, 60.0f), (std::pair<float, float>{2.0f, 10.0f}));
     EXPECT_EQ(Ruler().ChooseIntervals(1.0f, 60.0f), (std::pair<float, float>{1.0f, 1.0f}));
-    ASSERT_TRUE(Build(Document(R"(ruler_height="30" max_time="10" specific-zoom-levels="fast")")));
+    ASSERT_TRUE(Build(TimeRulerDocument(R"(ruler_height="30" max_time="10" specific-zoom-levels="fast")")));
     EXPECT_EQ(Ruler().GetMarkerIntervals().size(), 10u);
 }
 
@@ -132,7 +132,7 @@ TEST_F(TimeRulerTest, ADocumentWithoutItsAxisIsRefused)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.attributes);
-        EXPECT_FALSE(Build(Document(c.attributes)));
+        EXPECT_FALSE(Build(TimeRulerDocument(c.attributes)));
         EXPECT_NE(mBuilder->GetLastError().find(c.message), std::string::npos) << mBuilder->GetLastError();
     }
 }
@@ -142,7 +142,7 @@ TEST_F(TimeRulerTest, ADocumentWithoutItsAxisIsRefused)
 // axis again; each step is announced.
 TEST_F(TimeRulerTest, DragsZoomAboutThePressedPointAndScroll)
 {
-    ASSERT_TRUE(Build(Document(R"(ruler_height="30" max_time="10" zoom_reset="1")"))) << mBuilder->GetLastError();
+    ASSERT_TRUE(Build(TimeRulerDocument(R"(ruler_height="30" max_time="10" zoom_reset="1")"))) << mBuilder->GetLastError();
     ShowOnScreen();
     Listen();
     EXPECT_TRUE(MatchesPicture(RenderComponent(*mView), "builder", "time-ruler"));

@@ -96,7 +96,7 @@ struct TestHome
     std::string mPrevious;
 };
 
-std::string ReadFile(const std::filesystem::path& inPath)
+std::string ReadNKSHostFile(const std::filesystem::path& inPath)
 {
     std::ifstream file(inPath);
     std::stringstream text;
@@ -201,7 +201,7 @@ TEST_F(NKSHost, ExportShowsWhatItWroteAsAMenu)
     {
         const TestHome home(true);
         Controller().ExportNKSPages();
-        written = ReadFile(home.mPath / "Desktop" / "Lumo V_NKS2.txt");
+        written = ReadNKSHostFile(home.mPath / "Desktop" / "Lumo V_NKS2.txt");
     }
     ASSERT_EQ(mEditor->mMenus.size(), 1u);
     const std::vector<MenuEntry>& menu = mEditor->mMenus[0];

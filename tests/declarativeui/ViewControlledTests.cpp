@@ -126,7 +126,7 @@ struct Widget : SmartComponent, IViewControlled
     std::vector<std::pair<size_t, int32_t>> mChanged;
 };
 
-std::string ErrorOf(const std::function<void()>& inCall)
+std::string ViewControlledErrorOf(const std::function<void()>& inCall)
 {
     try
     {
@@ -150,14 +150,14 @@ class ViewControlled : public Corvane::Test::UiTest
 TEST_F(ViewControlled, BindingNeedsAGeneratorAndIdsAndAnEmptyWidgetAnswersNothing)
 {
     FakeGenerator generator;
-    EXPECT_EQ(ErrorOf([] { Widget w(nullptr, {3}); }), "Init failed, ParameterController Generator is null for component knob");
+    EXPECT_EQ(ViewControlledErrorOf([] { Widget w(nullptr, {3}); }), "Init failed, ParameterController Generator is null for component knob");
     Widget empty(&generator, {});
-    EXPECT_EQ(ErrorOf([&] { empty.Init({}); }), "Init failed, no param id defined for componentknob");
+    EXPECT_EQ(ViewControlledErrorOf([&] { empty.Init({}); }), "Init failed, no param id defined for componentknob");
     EXPECT_TRUE(empty.GetEntries().empty());
     EXPECT_FALSE(empty.HasParameterController());
-    EXPECT_EQ(ErrorOf([&] { empty.GetParameterController(-1); }),
+    EXPECT_EQ(ViewControlledErrorOf([&] { empty.GetParameterController(-1); }),
               "An IViewControlled does not have its IParameterController param_id -1");
-    EXPECT_EQ(ErrorOf([&] { empty.GetMidiAssignable(-1); }),
+    EXPECT_EQ(ViewControlledErrorOf([&] { empty.GetMidiAssignable(-1); }),
               "Calling GetMidiAssignable on IViewControlled \"knob\" with no parameters.");
     empty.CallSlot<void()>("Parameter_NotifyFirst");
     empty.CallSlot<void()>("Parameter_NotifyAll");
@@ -174,12 +174,12 @@ TEST_F(ViewControlled, TheFirstBoundEntryIsNotifiedAndACurrentEntryAnswersEveryL
     EXPECT_EQ(w.Notified(), (std::vector<bool>{false, true, false}));
     EXPECT_TRUE(w.HasParameterController());
     // An unbound first entry is not skipped for the default parameter.
-    EXPECT_EQ(ErrorOf([&] { w.GetParameterController(-1); }),
+    EXPECT_EQ(ViewControlledErrorOf([&] { w.GetParameterController(-1); }),
               "An IViewControlled does not have its IParameterController param_id -1");
     EXPECT_EQ(w.GetParameterController(8), &w.At(2));
-    EXPECT_EQ(ErrorOf([&] { w.GetParameterControllerAtIndex(0); }),
+    EXPECT_EQ(ViewControlledErrorOf([&] { w.GetParameterControllerAtIndex(0); }),
               "IViewControlled: does not have a IParameterController at index 0");
-    EXPECT_EQ(ErrorOf([&] { w.GetParameterControllerAtIndex(3); }),
+    EXPECT_EQ(ViewControlledErrorOf([&] { w.GetParameterControllerAtIndex(3); }),
               "IViewControlled: out of range ParameterController index 3");
 
     w.CallSlot<void(int)>("SwitchParam", 1);
@@ -197,7 +197,7 @@ TEST_F(ViewControlled, TheFirstBoundEntryIsNotifiedAndACurrentEntryAnswersEveryL
                              "controller list (size:3)"));
     log.Clear();
     // Later lookups log again and fall back to the first entry (unbound here).
-    EXPECT_EQ(ErrorOf([&] { w.GetParamName(8); }), "An IViewControlled does not have its IParameterController param_id -1");
+    EXPECT_EQ(ViewControlledErrorOf([&] { w.GetParamName(8); }), "An IViewControlled does not have its IParameterController param_id -1");
     EXPECT_TRUE(log.Contains("Cannot find index 3"));
 }
 
@@ -264,12 +264,12 @@ TEST_F(ViewControlled, DiscreteAndTextWritesFollowTheParameterShape)
 
     EXPECT_EQ(w.GetParamValueAsString(-1), std::to_string(w.At(0).mValue));
     w.At(0).mCount = 0;
-    EXPECT_EQ(ErrorOf([&] { w.CheckParamIsDiscrete(-1); }),
+    EXPECT_EQ(ViewControlledErrorOf([&] { w.CheckParamIsDiscrete(-1); }),
               "IViewControlled - The parameter P1(attached to knob) should be discrete but isn't, maybe you forgot "
               "to assign an item list for this parameter.");
     w.At(0).mCount = 4;
     w.CheckParamValueCount(-1, 4);
-    EXPECT_EQ(ErrorOf([&] { w.CheckParamValueCount(-1, 3); }),
+    EXPECT_EQ(ViewControlledErrorOf([&] { w.CheckParamValueCount(-1, 3); }),
               "IViewControlled - The parameter P1(attached to knob) have 4 discrete values but this not match to the "
               "component nb values (3)");
 }
@@ -358,7 +358,7 @@ protected:
     }
     std::string ReadError(const std::string& inXml)
     {
-        return ErrorOf([&] { Read(inXml); });
+        return ViewControlledErrorOf([&] { Read(inXml); });
     }
 
     FakeGenerator mGenerator;
@@ -384,7 +384,7 @@ TEST_F(ParamAttributes, ParamNamesBecomeIdsAndUnknownNamesAreNumbersUnlessTheBui
     EXPECT_EQ(Read(R"(<knob param="Nothing"/>)").mParamId, -1);
     mShared.mStrictParams = true;
     EXPECT_EQ(ReadError(R"(<knob param="42"/>)"), "Param id not found 42");
-    EXPECT_EQ(ErrorOf([&] { ParametersAttributes::GetParamNode(Parse("<knob/>"), "widget", nullptr, mShared); }),
+    EXPECT_EQ(ViewControlledErrorOf([&] { ParametersAttributes::GetParamNode(Parse("<knob/>"), "widget", nullptr, mShared); }),
               "No parameter attribute for node widget");
 }
 

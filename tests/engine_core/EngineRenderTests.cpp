@@ -18,7 +18,7 @@ namespace {
 
 using namespace Processor;
 
-bool IsComposed(const char* owner)
+bool IsComposedForRender(const char* owner)
 {
     const std::string missing = "," LUMO_ENGINE_MISSING_PARTS ",";
     return missing.find("," + std::string(owner) + ",") == std::string::npos;
@@ -151,7 +151,7 @@ TEST_F(EngineRender, PerBlockCallsAllocateNothingAfterWarmUp)
 
 TEST_F(EngineRender, NoteRendersAtItsPitch)
 {
-    if (!IsComposed("voices"))
+    if (!IsComposedForRender("voices"))
         GTEST_SKIP() << "the synth is not composed in this build: " << LUMO_ENGINE_MISSING_PARTS;
     mHost->LoadPreset(InitPatch());
     mHost->Midi(0x90, 69, 100);
@@ -182,7 +182,7 @@ void PlayNote(EngineHost& host, double holdSeconds, double tailSeconds)
 
 TEST_F(EngineRender, RendersTheSameWithoutFlushToZero)
 {
-    if (!IsComposed("voices"))
+    if (!IsComposedForRender("voices"))
         GTEST_SKIP() << "the synth is not composed in this build";
     mHost->mFlushDenormals = false;
     mHost->LoadPreset(InitPatch({{EngineIndex::kFx1 + EngineIndex::kFxModuleType, 0.15f},
@@ -196,7 +196,7 @@ TEST_F(EngineRender, RendersTheSameWithoutFlushToZero)
 
 TEST_F(EngineRender, AmplitudeEnvelopeShapesTheNote)
 {
-    if (!IsComposed("voices"))
+    if (!IsComposedForRender("voices"))
         GTEST_SKIP() << "the synth is not composed in this build";
     using namespace EngineIndex;
     // Attack 0.2 s, release 0.1 s.
@@ -221,7 +221,7 @@ TEST_F(EngineRender, AmplitudeEnvelopeShapesTheNote)
 // the next note-on sets the multiplier's rate again.
 TEST_F(EngineRender, MultiPointEnvelopeRisesAtItsRate)
 {
-    if (!IsComposed("voices"))
+    if (!IsComposedForRender("voices"))
         GTEST_SKIP() << "the synth is not composed in this build";
     using Values = std::vector<std::pair<const char*, float>>;
     struct Case
@@ -290,7 +290,7 @@ TEST_F(EngineRender, MultiPointEnvelopeRisesAtItsRate)
 
 TEST_F(EngineRender, ReverbInTheRackKeepsSoundingAfterTheVoiceEnds)
 {
-    if (!IsComposed("voices"))
+    if (!IsComposedForRender("voices"))
         GTEST_SKIP() << "the synth is not composed in this build";
     using namespace EngineIndex;
     mHost->LoadPreset(InitPatch());
@@ -313,7 +313,7 @@ TEST_F(EngineRender, ReverbInTheRackKeepsSoundingAfterTheVoiceEnds)
 
 TEST_F(EngineRender, MasterVolumeScalesTheOutput)
 {
-    if (!IsComposed("voices"))
+    if (!IsComposedForRender("voices"))
         GTEST_SKIP() << "the synth is not composed in this build";
     using namespace EngineIndex;
     mHost->LoadPreset(InitPatch());
@@ -327,7 +327,7 @@ TEST_F(EngineRender, MasterVolumeScalesTheOutput)
 
 TEST_F(EngineRender, WaveformDisplaysAreDrawnWhileTheInterfaceIsOpen)
 {
-    if (!IsComposed("voices"))
+    if (!IsComposedForRender("voices"))
         GTEST_SKIP() << "the synth is not composed in this build";
     using namespace EngineIndex;
     auto display = [&](uint32_t index) {
@@ -350,7 +350,7 @@ TEST_F(EngineRender, WaveformDisplaysAreDrawnWhileTheInterfaceIsOpen)
 // the display voice plays); nothing while the interface is hidden.
 TEST_F(EngineRender, BothLfosReportWhereTheyPlayEveryFourthBlockWhileTheInterfaceShows)
 {
-    if (!IsComposed("voices"))
+    if (!IsComposedForRender("voices"))
         GTEST_SKIP() << "the synth is not composed in this build";
     std::map<std::string, uint32_t> index;
     for (const auto& [name, i] : mHost->ParameterNames())
@@ -450,7 +450,7 @@ class EngineWithTuningMaster : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!IsComposed("voices"))
+        if (!IsComposedForRender("voices"))
             GTEST_SKIP() << "the synth is not composed in this build";
         ASSERT_TRUE(mLibrary.IsLoaded()) << mLibrary.Error();
         setenv("LUMO_MTS_ESP_LIBRARY", LUMO_FAKE_MTS_LIBRARY, 1);

@@ -39,7 +39,7 @@ Side MakeSide(int voices, const int (&waves)[4])
     return side;
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool LineLanesSameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 } // namespace
 
@@ -86,24 +86,24 @@ TEST(LineLanes, EveryLaneRendersAsItsLineAlone)
                         LineLanes::Render(list.data(), int(list.size()), n);
                         for (size_t c = 0; c < count; ++c) {
                             for (int j = 0; j < n; ++j)
-                                ASSERT_TRUE(SameBits(outLanes[c][size_t(j)], outAlone[c][size_t(j)]))
+                                ASSERT_TRUE(LineLanesSameBits(outLanes[c][size_t(j)], outAlone[c][size_t(j)]))
                                     << "lane " << c << " sample " << t + j << ": " << outLanes[c][size_t(j)]
                                     << " against " << outAlone[c][size_t(j)];
                         }
                         for (size_t s = 0; s < lanes.states.size(); ++s) {
                             const LineOscillatorState& a = lanes.states[s];
                             const LineOscillatorState& e = alone.states[s];
-                            ASSERT_TRUE(SameBits(a.phase, e.phase)) << "state " << s;
-                            ASSERT_TRUE(SameBits(a.increment, e.increment)) << "state " << s;
-                            ASSERT_TRUE(SameBits(a.amount1, e.amount1) && SameBits(a.amount2, e.amount2))
+                            ASSERT_TRUE(LineLanesSameBits(a.phase, e.phase)) << "state " << s;
+                            ASSERT_TRUE(LineLanesSameBits(a.increment, e.increment)) << "state " << s;
+                            ASSERT_TRUE(LineLanesSameBits(a.amount1, e.amount1) && LineLanesSameBits(a.amount2, e.amount2))
                                 << "state " << s;
                             ASSERT_EQ(a.current, e.current) << "state " << s;
-                            ASSERT_TRUE(SameBits(a.dcInput, e.dcInput) && SameBits(a.dcOutput, e.dcOutput))
+                            ASSERT_TRUE(LineLanesSameBits(a.dcInput, e.dcInput) && LineLanesSameBits(a.dcOutput, e.dcOutput))
                                 << "state " << s;
                             ASSERT_EQ(a.pendingWave2, e.pendingWave2) << "state " << s;
                             if (a.pendingWave2)
-                                ASSERT_TRUE(SameBits(a.pendingPhase2, e.pendingPhase2) &&
-                                            SameBits(a.pendingShape2, e.pendingShape2))
+                                ASSERT_TRUE(LineLanesSameBits(a.pendingPhase2, e.pendingPhase2) &&
+                                            LineLanesSameBits(a.pendingShape2, e.pendingShape2))
                                     << "state " << s;
                         }
                         for (int l = 0; l < 2; ++l)

@@ -32,7 +32,7 @@ struct DrawableRepaintCounter : IDrawable::RepaintHandler
 
 // The message of a CException thrown by the call, without its source suffix.
 template <class F>
-std::string ErrorOf(F&& inCall)
+std::string DrawableErrorOf(F&& inCall)
 {
     try
     {
@@ -180,9 +180,9 @@ TEST_F(Drawables, SideSetsAndJustificationsFromTheirTexts)
         else
             EXPECT_THROW(ADrawable::GetSidesFromAttribute(c.text, "knob", c.max), Corvane::CException);
     }
-    EXPECT_EQ(ErrorOf([] { ADrawable::GetSidesFromAttribute("tlb", "knob", 2); }),
+    EXPECT_EQ(DrawableErrorOf([] { ADrawable::GetSidesFromAttribute("tlb", "knob", 2); }),
               R"(Bad corner flag for drawable knob: "tlb".)");
-    EXPECT_EQ(ErrorOf([] { ADrawable::GetSidesFromAttribute("x", "knob", 2); }),
+    EXPECT_EQ(DrawableErrorOf([] { ADrawable::GetSidesFromAttribute("x", "knob", 2); }),
               R"(Unknown Corner flag 'x' for drawable knob: "x".)");
 
     struct Justify
@@ -196,13 +196,13 @@ TEST_F(Drawables, SideSetsAndJustificationsFromTheirTexts)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TextDrawable::GetJustificationFromAttribute(c.text, "label"), c.flags);
     }
-    EXPECT_EQ(ErrorOf([] { TextDrawable::GetJustificationFromAttribute("lr", "label"); }),
+    EXPECT_EQ(DrawableErrorOf([] { TextDrawable::GetJustificationFromAttribute("lr", "label"); }),
               R"(2 horizontal flags in justification type for drawable label: "lr".)");
-    EXPECT_EQ(ErrorOf([] { TextDrawable::GetJustificationFromAttribute("tb", "label"); }),
+    EXPECT_EQ(DrawableErrorOf([] { TextDrawable::GetJustificationFromAttribute("tb", "label"); }),
               R"(2 vertical flags in justification type for drawable label: "tb".)");
-    EXPECT_EQ(ErrorOf([] { TextDrawable::GetJustificationFromAttribute("q", "label"); }),
+    EXPECT_EQ(DrawableErrorOf([] { TextDrawable::GetJustificationFromAttribute("q", "label"); }),
               R"(Unknown justification flag 'q' for drawable label: "q".)");
-    EXPECT_EQ(ErrorOf([] { TextDrawable::GetJustificationFromAttribute("", "label"); }),
+    EXPECT_EQ(DrawableErrorOf([] { TextDrawable::GetJustificationFromAttribute("", "label"); }),
               R"(Bad justification type for drawable label: "".)");
 }
 
@@ -237,14 +237,14 @@ TEST_F(Drawables, GradientsReadFromXMLAndTheirErrors)
 
     const std::string malformed = "gradient-color attribute malformed. You must define at least 2 positions & colors. "
                                   "First position must be 0.0 and last one must be 1.0.";
-    EXPECT_EQ(ErrorOf([&] { read(R"(bg-gradient-color="0,#FF0000;")"); }), malformed);
-    EXPECT_EQ(ErrorOf([&] { read(R"(bg-gradient-color="0.1,#FF0000;1,#00FF00")"); }), malformed);
-    EXPECT_EQ(ErrorOf([&] { read(R"(bg-gradient-color="0,#000000;0.5;1,#FFFFFF")"); }),
+    EXPECT_EQ(DrawableErrorOf([&] { read(R"(bg-gradient-color="0,#FF0000;")"); }), malformed);
+    EXPECT_EQ(DrawableErrorOf([&] { read(R"(bg-gradient-color="0.1,#FF0000;1,#00FF00")"); }), malformed);
+    EXPECT_EQ(DrawableErrorOf([&] { read(R"(bg-gradient-color="0,#000000;0.5;1,#FFFFFF")"); }),
               R"(Bad syntax for gradient-color attribute. Expected "rel_pos,color;rel_pos,color;...")");
-    EXPECT_EQ(ErrorOf([&] { read(R"(bg-gradient-type="Radial")"); }),
+    EXPECT_EQ(DrawableErrorOf([&] { read(R"(bg-gradient-type="Radial")"); }),
               "Unknown gradient-type value. Authorized values are: linear, radial & angular.");
     for (const char* direction : {"0,0,1", "0,0,1,1,0"})
-        EXPECT_EQ(ErrorOf([&] { read(std::string(R"(bg-gradient-direction=")") + direction + "\""); }),
+        EXPECT_EQ(DrawableErrorOf([&] { read(std::string(R"(bg-gradient-direction=")") + direction + "\""); }),
                   "[Gradient] GradientDirection must explicit x0, y0, x1 & y1 coordinates for component panel");
     // At run time only hexadecimal colours.
     EXPECT_THROW(Gradient::ReadGradientColors("0,ACCENT;1,#FFFFFF", nullptr), Corvane::CException);
@@ -344,7 +344,7 @@ TEST_F(Drawables, StrokeVisibilityAndTheLayersXMLReading)
     Read(child, R"(<s border-color="#FF00FF00"/>)", "border-");
     EXPECT_EQ(child.GetThickness(), 2.0f);
     EXPECT_EQ(child.GetDashLength(), 4.0f);
-    const std::string tooBig = ErrorOf([&] {
+    const std::string tooBig = DrawableErrorOf([&] {
         Read(child, R"(<s border-thickness="4 * 100000000000000000000000000000000000000"/>)", "border-");
     });
     EXPECT_EQ(tooBig.substr(0, 30), "attribute thickness too big: 3");
@@ -378,11 +378,11 @@ TEST_F(Drawables, TextSettingsFromXMLAndTheirErrors)
     EXPECT_EQ(text.GetRotation(), 0.0f);
     EXPECT_FLOAT_EQ(text.GetFont().getHeightInPoints(), 14.0f);
 
-    EXPECT_EQ(ErrorOf([&] { Read(text, R"(<t text-rotate-style="Left"/>)"); }),
+    EXPECT_EQ(DrawableErrorOf([&] { Read(text, R"(<t text-rotate-style="Left"/>)"); }),
               "[TextDrawable] Invalid rotation type attribute: Left");
-    EXPECT_EQ(ErrorOf([&] { Read(text, R"(<t text-multiline="1" text-fitted="true"/>)"); }),
+    EXPECT_EQ(DrawableErrorOf([&] { Read(text, R"(<t text-multiline="1" text-fitted="true"/>)"); }),
               "[TextDrawable] Attributes text-multiline and text-fitted are exclusive.");
-    EXPECT_EQ(ErrorOf([&] { Read(text, R"(<t text-uppercase="1" text-lowercase="0" text-titlecase="1"/>)"); }),
+    EXPECT_EQ(DrawableErrorOf([&] { Read(text, R"(<t text-uppercase="1" text-lowercase="0" text-titlecase="1"/>)"); }),
               "[TextDrawable] Attributes text-uppercase and text-lowercase and text-titlecase are exclusive.");
     Read(text, R"(<t text-multiline="0"/>)");
     EXPECT_EQ(text.GetLayoutMode(), TextDrawable::LayoutMode::SingleLine);

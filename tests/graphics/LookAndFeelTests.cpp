@@ -15,7 +15,7 @@ using Corvane::Test::XmlText;
 
 namespace {
 
-std::string ErrorOf(const std::function<void()>& inCall)
+std::string LookAndFeelErrorOf(const std::function<void()>& inCall)
 {
     try
     {
@@ -90,7 +90,7 @@ TEST_F(LookAndFeelXml, ABrokenChildThrowsAndLeavesTheChildrenBeforeItApplied)
         SCOPED_TRACE(c.xml);
         BaseLookAndFeel lnf("test");
         XmlText xml(c.xml);
-        const std::string error = ErrorOf([&] { lnf.InitFromXML(xml.Root(), mShared); });
+        const std::string error = LookAndFeelErrorOf([&] { lnf.InitFromXML(xml.Root(), mShared); });
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(lnf.GetMetric("combo-roundedcorner"), 9.0f);
     }
@@ -126,10 +126,10 @@ TEST_F(LookAndFeelXml, IncludedFilesAreReadInPlaceAndAFileIncludingItselfOnce)
     EXPECT_EQ(log.Count("includes itself"), 1u) << log.All();
 
     XmlText bad("<l><xmlfile filename=\"" + broken + "\"/></l>");
-    const std::string error = ErrorOf([&] { lnf.InitFromXML(bad.Root(), mShared); });
+    const std::string error = LookAndFeelErrorOf([&] { lnf.InitFromXML(bad.Root(), mShared); });
     EXPECT_NE(error.find("Node (rootnode in file " + broken + ") required not defined "), std::string::npos) << error;
     XmlText cut("<l><xmlfile filename=\"" + unparsable + "\"/></l>");
-    const std::string cutError = ErrorOf([&] { lnf.InitFromXML(cut.Root(), mShared); });
+    const std::string cutError = LookAndFeelErrorOf([&] { lnf.InitFromXML(cut.Root(), mShared); });
     EXPECT_NE(cutError.find("Node (rootnode in file " + unparsable + ") required not defined "), std::string::npos)
         << cutError;
 }
@@ -175,7 +175,7 @@ TEST_F(LookAndFeelXml, TheApplicationLookAndFeelRedefinesNamedColours)
 
     XmlText unknown(R"(<l><colour name="popupmenu-text" value="#FF303030"/><colour name="nope" value="#FF000000"/></l>)");
     const auto before = lnf->findColour(juce::PopupMenu::textColourId);
-    const std::string error = ErrorOf([&] { lnf->InitFromXML(unknown.Root(), mShared); });
+    const std::string error = LookAndFeelErrorOf([&] { lnf->InitFromXML(unknown.Root(), mShared); });
     EXPECT_NE(error.find("Colour nope not defined."), std::string::npos) << error;
     EXPECT_EQ(colours->GetColour("popupmenu-text").getARGB(), 0xFF303030u);   // applied before the error
     EXPECT_EQ(lnf->findColour(juce::PopupMenu::textColourId), before);         // not re-applied

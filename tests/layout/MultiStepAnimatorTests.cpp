@@ -18,9 +18,9 @@ namespace
 
 constexpr int64_t kMultiStepAnimatorTestsMs = 1000000;
 
-struct SignalJournal : DeclarativeUI::Slots
+struct MultiStepSignalJournal : DeclarativeUI::Slots
 {
-    SignalJournal()
+    MultiStepSignalJournal()
     {
         RegisterSlot<void(int)>("Running", DeclarativeUI::e_void_int, [this](int inValue) { mRunning.push_back(inValue); });
         RegisterSlot<void()>("Ended", DeclarativeUI::e_void_void, [this] { ++mEnded; });
@@ -79,7 +79,7 @@ protected:
 
     static constexpr int64_t kStart = 1000 * kMultiStepAnimatorTestsMs;
     int64_t mNow = kStart;
-    SignalJournal mJournal;
+    MultiStepSignalJournal mJournal;
 };
 
 } // namespace

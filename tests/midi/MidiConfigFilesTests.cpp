@@ -30,7 +30,7 @@ std::vector<std::string> Names(const MidiConfigManager::ConfigList& inList)
     return names;
 }
 
-std::string Config(const std::string& inName, const std::string& inAssignments = "", const char* inFactory = "0")
+std::string ConfigElement(const std::string& inName, const std::string& inAssignments = "", const char* inFactory = "0")
 {
     return "<midiconfig name=\"" + inName + "\" factory=\"" + inFactory + "\">" + inAssignments + "</midiconfig>";
 }
@@ -40,8 +40,8 @@ TEST(MidiConfigFiles, TheFactoryFileHoldsTheLayoutsAndGetsEmpty)
 {
     Corvane::Test::MidiFolders folders("factory_layouts");
     WriteTextFile(GetFactoryPluginPrefMidiPath(),
-                  MidiDocument(Config("Default", "<assignment controller=\"7\" paramid=\"3\" channel=\"0\"/>") +
-                               Config("Tastra") + Config("Kibo 3")));
+                  MidiDocument(ConfigElement("Default", "<assignment controller=\"7\" paramid=\"3\" channel=\"0\"/>") +
+                               ConfigElement("Tastra") + ConfigElement("Kibo 3")));
     FilesTestManager manager;
     EXPECT_TRUE(manager.LoadAllMIDIConfigs(true));
     EXPECT_EQ(Names(manager.GetConfigs()), (std::vector<std::string>{"Generic (factory)", "Tastra (factory)",
@@ -54,7 +54,7 @@ TEST(MidiConfigFiles, AnUnknownFactoryLayoutEndsTheRead)
 {
     Corvane::Test::MidiFolders folders("factory_unknown");
     Corvane::Test::LogCapture log({"midi"}, "midi_files_factory");
-    WriteTextFile(GetFactoryPluginPrefMidiPath(), MidiDocument(Config("Tastra") + Config("Organ") + Config("Kibo 3")));
+    WriteTextFile(GetFactoryPluginPrefMidiPath(), MidiDocument(ConfigElement("Tastra") + ConfigElement("Organ") + ConfigElement("Kibo 3")));
     FilesTestManager manager;
     EXPECT_FALSE(manager.LoadMIDIConfigs(GetFactoryPluginPrefMidiPath(), true));
     EXPECT_EQ(Names(manager.GetConfigs()), (std::vector<std::string>{"Tastra (factory)"}));
@@ -70,7 +70,7 @@ TEST(MidiConfigFiles, TheUserFileGivesConfigurationsAndDefaults)
                   MidiDocument("<defaultmidiconfig deprecated=\"1\" name=\"Mine\" factory=\"0\"/>"
                                "<defaultconfigcontrollers midicontrollername=\"Kibo 3\" config=\"Live\"/>"
                                "<defaultconfigcontrollers midicontrollername=\"Nobody\" config=\"Other\"/>" +
-                               Config("Empty") + Config("Mine", "<assignment controller=\"5\" paramid=\"2\" channel=\"1\"/>")));
+                               ConfigElement("Empty") + ConfigElement("Mine", "<assignment controller=\"5\" paramid=\"2\" channel=\"1\"/>")));
     FilesTestManager manager;
     EXPECT_TRUE(manager.LoadAllMIDIConfigs(true));
     EXPECT_EQ(Names(manager.GetConfigs()), (std::vector<std::string>{"Mine"}));
@@ -89,10 +89,10 @@ TEST(MidiConfigFiles, ControllerFilesReadTheirIncludesNamesAndEditableEntries)
     const std::string controllers = folders.Resources() + "/controllers/controllers.prefmidi.xml";
     WriteTextFile(controllers,
                   MidiDocument("<defaultmidiconfig name=\"Kibo 3\" factory=\"1\"/><include controllers=\"extra.xml\"/>" +
-                               Config("Kibo 3", "<assignment controller=\"20\" param=\"Cutoff\" channel=\"0\" "
+                               ConfigElement("Kibo 3", "<assignment controller=\"20\" param=\"Cutoff\" channel=\"0\" "
                                                 "editable=\"1\"/><assignment controller=\"21\" paramid=\"9\" "
                                                 "channel=\"0\"/>")));
-    WriteTextFile(folders.Resources() + "/controllers/extra.xml", MidiDocument(Config("Pipit")));
+    WriteTextFile(folders.Resources() + "/controllers/extra.xml", MidiDocument(ConfigElement("Pipit")));
     const MidiParamNameResolver resolver = [](const std::string& inName) { return inName == "Cutoff" ? 40 : -1; };
     FilesTestManager manager;
     Corvane::Test::RecordingListener listener;
@@ -128,15 +128,15 @@ TEST(MidiConfigFiles, IncludesAreReadOnlyFromInsideTheFolderOfTheIncludingFile)
     Corvane::Test::LogCapture log({"midi"}, "midi_files_include");
     const std::string folder = folders.Resources() + "/controllers";
     const std::string outside = folders.Resources() + "/outside.xml";
-    WriteTextFile(outside, MidiDocument(Config("Outside")));
-    WriteTextFile(folder + "/sub/inner.xml", MidiDocument(Config("Inner")));
+    WriteTextFile(outside, MidiDocument(ConfigElement("Outside")));
+    WriteTextFile(folder + "/sub/inner.xml", MidiDocument(ConfigElement("Inner")));
     std::filesystem::create_symlink(outside, folder + "/link.xml");
     std::string includes;
     for (const std::string& name : {std::string("../outside.xml"), outside, std::string("sub/../../outside.xml"),
                                     std::string("link.xml"), std::string("sub/./inner.xml")})
         includes += "<include controllers=\"" + name + "\"/>";
     const std::string controllers = folder + "/controllers.prefmidi.xml";
-    WriteTextFile(controllers, MidiDocument(includes + Config("Main")));
+    WriteTextFile(controllers, MidiDocument(includes + ConfigElement("Main")));
     FilesTestManager manager;
     ASSERT_TRUE(manager.LoadFallbackMIDIConfigs(controllers, [](const std::string&) { return -1; }, false));
     EXPECT_EQ(Names(manager.GetFallbackConfigs()), (std::vector<std::string>{"Main (factory)", "Inner (factory)"}));
@@ -146,7 +146,7 @@ TEST(MidiConfigFiles, IncludesAreReadOnlyFromInsideTheFolderOfTheIncludingFile)
 TEST(MidiConfigFiles, TheUserFileIsSavedWithDefaultsFirstAndWithoutFactoryConfigurations)
 {
     Corvane::Test::MidiFolders folders("save_user");
-    WriteTextFile(GetFactoryPluginPrefMidiPath(), MidiDocument(Config("Generic")));
+    WriteTextFile(GetFactoryPluginPrefMidiPath(), MidiDocument(ConfigElement("Generic")));
     FilesTestManager manager;
     manager.LoadAllMIDIConfigs(true);
     manager.SetControllerDefaultConfigName(10, "B");
@@ -186,7 +186,7 @@ TEST(MidiConfigFiles, ImportRenamesClashesAndExportWritesTheCurrentConfiguration
     manager.StoreMidiConfig({"Piano", false}, piano, false);
 
     const std::string one = folders.Root() + "/one.xml";
-    WriteTextFile(one, MidiDocument(Config("Piano", "<assignment controller=\"3\" paramid=\"1\" channel=\"0\"/>")));
+    WriteTextFile(one, MidiDocument(ConfigElement("Piano", "<assignment controller=\"3\" paramid=\"1\" channel=\"0\"/>")));
     std::string name = "untouched";
     ASSERT_TRUE(manager.ImportMIDIConfigFromFile(one, name));
     EXPECT_EQ(name, "Piano_1");
@@ -194,13 +194,13 @@ TEST(MidiConfigFiles, ImportRenamesClashesAndExportWritesTheCurrentConfiguration
     EXPECT_EQ(name, "Piano_1_1");
     // A factory configuration of a user configuration's name does not replace it.
     const std::string factory = folders.Root() + "/factory.xml";
-    WriteTextFile(factory, MidiDocument(Config("Piano", "", "1")));
+    WriteTextFile(factory, MidiDocument(ConfigElement("Piano", "", "1")));
     ASSERT_TRUE(manager.ImportMIDIConfigFromFile(factory, name));
     EXPECT_NE(name, "Piano");
     EXPECT_TRUE(manager.GetMidiConfig({"Piano", false}).ccAssignments.empty());
 
     const std::string two = folders.Root() + "/two.xml";
-    WriteTextFile(two, MidiDocument(Config("X") + Config("Y")));
+    WriteTextFile(two, MidiDocument(ConfigElement("X") + ConfigElement("Y")));
     ASSERT_TRUE(manager.ImportMIDIConfigFromFile(two, name));
     EXPECT_EQ(name, "");
     EXPECT_TRUE(manager.HasMidiConfig({"Y", false}));
@@ -228,7 +228,7 @@ TEST(MidiConfigFiles, LongNamesNeverTakeTheNameOfAnotherUserConfiguration)
     manager.StoreMidiConfig({longName, false}, held, false);
 
     const std::string file = folders.Root() + "/long.xml";
-    WriteTextFile(file, MidiDocument(Config(longName, "<assignment controller=\"3\" paramid=\"1\" channel=\"0\"/>")));
+    WriteTextFile(file, MidiDocument(ConfigElement(longName, "<assignment controller=\"3\" paramid=\"1\" channel=\"0\"/>")));
     std::string name;
     ASSERT_TRUE(manager.ImportMIDIConfigFromFile(file, name));
     EXPECT_EQ(name, longName + "_1");
@@ -254,7 +254,7 @@ TEST(MidiConfigFiles, ReadingTheUserFileAgainKeepsTheConfigurationBeingEdited)
 {
     Corvane::Test::MidiFolders folders("reload_user");
     WriteTextFile(folders.Tmp() + "/plugin.prefmidi.xml",
-                  MidiDocument("<defaultmidiconfig name=\"\" factory=\"0\"/>" + Config("Saved Elsewhere")));
+                  MidiDocument("<defaultmidiconfig name=\"\" factory=\"0\"/>" + ConfigElement("Saved Elsewhere")));
     FilesTestManager manager;
     MidiAssignmentConfig mine;
     mine.SetName("Mine");
@@ -283,7 +283,7 @@ TEST(MidiConfigFiles, FilesThatCannotBeReadStoreNothing)
     EXPECT_FALSE(manager.LoadMIDIConfigs(notRoot, false));
     EXPECT_TRUE(log.Contains(" Error on opening XML file : filename_plug_prefmidi = " + notRoot));
     const std::string missingAttribute = folders.Root() + "/missing.xml";
-    WriteTextFile(missingAttribute, MidiDocument(Config("A") + "<defaultconfigcontrollers config=\"x\"/>"));
+    WriteTextFile(missingAttribute, MidiDocument(ConfigElement("A") + "<defaultconfigcontrollers config=\"x\"/>"));
     EXPECT_FALSE(manager.LoadMIDIConfigs(missingAttribute, false));
     EXPECT_TRUE(log.Contains("Attribute (midicontrollername) required not defined"));
     EXPECT_EQ(Names(manager.GetConfigs()), (std::vector<std::string>{"A"}));
@@ -295,9 +295,9 @@ TEST(MidiConfigFiles, SavingAFactoryLayoutToTheResourcesKeepsTheOtherFactoryCont
 {
     Corvane::Test::MidiFolders folders("save_resources");
     WriteTextFile(GetFactoryPluginPrefMidiPath(),
-                  MidiDocument(Config("Tastra", "<assignment controller=\"5\" paramid=\"2\" channel=\"0\" "
+                  MidiDocument(ConfigElement("Tastra", "<assignment controller=\"5\" paramid=\"2\" channel=\"0\" "
                                                 "takeover=\"hook\"/>") +
-                               Config("Default", "<assignment controller=\"6\" paramid=\"2\" channel=\"0\"/>")));
+                               ConfigElement("Default", "<assignment controller=\"6\" paramid=\"2\" channel=\"0\"/>")));
     FilesTestManager manager;
     manager.LoadAllMIDIConfigs(true);
     MidiAssignmentConfig generic;

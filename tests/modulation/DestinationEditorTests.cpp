@@ -34,7 +34,7 @@ std::string Row(int inRow)
                  fg-color="ffff9f43" bipolar="1"/></smartcomponent>)";
 }
 
-std::string Editor(const std::string& inAttributes, const std::string& inChildren)
+std::string DestinationEditorElement(const std::string& inAttributes, const std::string& inChildren)
 {
     return R"(<destination-editor-with-matrix title="DE" x="0" y="0" w="160" h="56" hide="1" nb-src="3" nb-dest="2"
                   source-editor-name="SE" bg-color="f01e222a" border-color="ff6e7788" border-thickness="1" )" +
@@ -78,7 +78,7 @@ TEST_F(DestinationEditor, AHoveredSourceListsWhatItModulates)
         <source-editor-with-matrix title="SE" x="0" y="0" w="60" h="60" hide="1" nb-src="3" nb-dest="2"
                                    src-colors="ff7ddc6f,ffff9f43,ffb48cff">
           <multiple_params param="Amount0" title="first-amount"/></source-editor-with-matrix>)" +
-                              Editor(R"(dest-names="Cutoff,Pitch" offset-x-from-source="10")", kGroups + Row(1) + Row(2)) +
+                              DestinationEditorElement(R"(dest-names="Cutoff,Pitch" offset-x-from-source="10")", kGroups + Row(1) + Row(2)) +
                               "</draggable_modulation_container>";
     ASSERT_TRUE(BuildMatrix(panel, {})) << Error();
     auto& source = dynamic_cast<ModulationDragSource&>(*Find("Drag LFO 2"));
@@ -138,7 +138,7 @@ TEST_F(DestinationEditor, GroupsHiddenDestinationsAndRefusals)
     const std::string groups = R"(<content><dest-group name="A"/><dest-group name="B" dests="1,3" dest-from="3" dest-to="4"/>
         <dest-group id="10" name="C" dest-from="0" dest-to="1" dest-from2="5" dest-to2="6"/><dest-group name="D" dest-from="4" dest-to="4"/>
         <dest-group id="20" name="E" dests="7" parent="1"/></content><content><dest-group name="F" dests="2"/></content>)";
-    ASSERT_TRUE(BuildMatrix(Editor(R"(dest-names="Cutoff,Pitch" allow-hiding-dests="1")", groups + Row(1)), {})) << Error();
+    ASSERT_TRUE(BuildMatrix(DestinationEditorElement(R"(dest-names="Cutoff,Pitch" allow-hiding-dests="1")", groups + Row(1)), {})) << Error();
     EXPECT_EQ(DE().GetGroups(), (std::map<uint8_t, std::string>{{0, "F"}, {1, "B"}, {10, "C"}, {11, "D"}, {20, "E"}}));
     const auto& index = DE().GetDestGroups();
     EXPECT_EQ(index.at(0), (std::set<uint8_t>{10}));
@@ -169,12 +169,12 @@ TEST_F(DestinationEditor, GroupsHiddenDestinationsAndRefusals)
         std::string element;
         const char* message;
     } cases[] = {
-        {Editor(R"(dest-names="Cutoff")", Row(1)),
+        {DestinationEditorElement(R"(dest-names="Cutoff")", Row(1)),
          "[DestinationEditorBase] dest-names: Must declare 2 destination names. Only 1 destination names are declared"},
-        {Editor("", Row(1)), "[DestinationEditorBase] wrong number of destination names defined 0 (param) vs 2 (gui attribute)"},
-        {Editor(R"(dest-names="Cutoff,Pitch")", R"(<smartcomponent title="DE Dest1 Container" x="0" y="0" w="9" h="9"/>)"),
+        {DestinationEditorElement("", Row(1)), "[DestinationEditorBase] wrong number of destination names defined 0 (param) vs 2 (gui attribute)"},
+        {DestinationEditorElement(R"(dest-names="Cutoff,Pitch")", R"(<smartcomponent title="DE Dest1 Container" x="0" y="0" w="9" h="9"/>)"),
          "[DestinationEditorBase] must define a Text component and an Amount Slider"},
-        {Editor(R"(dest-names="Cutoff,Pitch")", R"(<content><dest-group id="256"/></content>)"), "too big"},
+        {DestinationEditorElement(R"(dest-names="Cutoff,Pitch")", R"(<content><dest-group id="256"/></content>)"), "too big"},
     };
     for (const auto& c : cases)
     {

@@ -14,7 +14,7 @@ using Corvane::JuceCorvaneLib::Test::TempFolder;
 
 namespace
 {
-int CollectRows(void* out, int count, char** values, char** names)
+int CollectKeptRows(void* out, int count, char** values, char** names)
 {
     std::string row;
     for (int i = 0; i < count; ++i)
@@ -25,7 +25,7 @@ int CollectRows(void* out, int count, char** values, char** names)
 
 int StopAtFirstRow(void* out, int count, char** values, char** names)
 {
-    CollectRows(out, count, values, names);
+    CollectKeptRows(out, count, values, names);
     return 1;
 }
 
@@ -41,7 +41,7 @@ protected:
     std::vector<std::string> Rows(KeptRows& rows, const SqlText& statement)
     {
         std::vector<std::string> out;
-        EXPECT_EQ(rows.Execute(database, statement, &CollectRows, &out), 0);
+        EXPECT_EQ(rows.Execute(database, statement, &CollectKeptRows, &out), 0);
         return out;
     }
     TempFolder folder;
@@ -110,7 +110,7 @@ TEST_F(KeptRowsTest, FailedStoppedAndLeastRecentlyUsedStatementsRunAgain)
     KeptRows rows(2);
     const SqlText broken("SELECT name FROM Missing");
     std::vector<std::string> out;
-    EXPECT_NE(rows.Execute(database, broken, &CollectRows, &out), 0);
+    EXPECT_NE(rows.Execute(database, broken, &CollectKeptRows, &out), 0);
     database.execute("CREATE TABLE Missing (name TEXT)");
     database.execute("INSERT INTO Missing VALUES ('found')");
     EXPECT_EQ(Rows(rows, broken), std::vector<std::string>{"name=found"});

@@ -29,8 +29,8 @@ using ProductTest::ProductInProcess;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 256;
+constexpr double kMidiOutputProductTestsRate = 48000.0;
+constexpr int32_t kMidiOutputProductTestsBlock = 256;
 
 class ProductMidiOutput : public ::testing::Test
 {
@@ -42,7 +42,7 @@ protected:
         GetControllerServiceFactories().mOutputMidiManager = [this](BaseController& ioController) {
             return MakeControllerOutputMidiManager(ioController, std::make_unique<RecordingFactory>(mRecord));
         };
-        mProduct = std::make_unique<ProductInProcess>(kRate, kBlock);
+        mProduct = std::make_unique<ProductInProcess>(kMidiOutputProductTestsRate, kMidiOutputProductTestsBlock);
         ASSERT_TRUE(mProduct->mPlugin);
         mManager = dynamic_cast<OutputMidiManager*>(mProduct->mController->GetOutputMidiManager());
         ASSERT_NE(mManager, nullptr);
@@ -181,8 +181,8 @@ TEST_F(ProductMidiOutput, APortThatGoesIsReportedAndNothingBreaks)
     mRecord.Clear();
     const uint32_t volume = *mProduct->mController->GetParamIdFromName("MasterVolume");
     mProduct->mController->SetParamValue(SourceKind::kGui, volume, ParamValue(0.2f));
-    const std::vector<float> played = mProduct->Play(8, kBlock, {{0, {0x90, 60, 100}}});
-    EXPECT_EQ(played.size(), size_t(8 * kBlock));
+    const std::vector<float> played = mProduct->Play(8, kMidiOutputProductTestsBlock, {{0, {0x90, 60, 100}}});
+    EXPECT_EQ(played.size(), size_t(8 * kMidiOutputProductTestsBlock));
     EXPECT_TRUE(mRecord.Sent().empty());
 }
 
@@ -203,16 +203,16 @@ TEST_F(ProductMidiOutput, NotesQueuedForAControllerThatPlaysThemAllocateNothingO
     Choose("Pipit");
     ASSERT_TRUE(mManager->IsActive());
     const std::vector<Corvane::Host::MidiMessage> notes = {{0, {0x90, 60, 127}}, {128, {0x80, 60, 0}}};
-    std::vector<float> left(kBlock), right(kBlock);
+    std::vector<float> left(kMidiOutputProductTestsBlock), right(kMidiOutputProductTestsBlock);
     float* outputs[] = {left.data(), right.data()};
     // Whatever is set up on first use (the first note) happens outside the count.
-    mProduct->Play(2, kBlock, notes);
+    mProduct->Play(2, kMidiOutputProductTestsBlock, notes);
     mRecord.Clear();
     size_t allocations = 0, locks = 0;
     {
         const Corvane::Test::ScopedAllocationCounter allocationCounter;
         const Corvane::Test::ScopedLockCounter lockCounter;
-        EXPECT_TRUE(mProduct->mPlugin->Process(notes, {}, outputs, kBlock));
+        EXPECT_TRUE(mProduct->mPlugin->Process(notes, {}, outputs, kMidiOutputProductTestsBlock));
         locks = lockCounter.Count();
         allocations = allocationCounter.Count();
     }

@@ -43,7 +43,7 @@ class SliderBinding : public Corvane::Test::DisplayTest
 // The edits of one gesture on the id: begin first, end last, performs between them.
 // A slider element built as the view's builder does, shown in a window of its own away from the
 // screen's edges (the hidden pointer of a drag moves freely around it).
-std::unique_ptr<ISlider> Show(const char* inXml, SShared& ioShared, ElementXml& ioXml, juce::Rectangle<int> inPlace)
+std::unique_ptr<ISlider> ShowSlider(const char* inXml, SShared& ioShared, ElementXml& ioXml, juce::Rectangle<int> inPlace)
 {
     const auto& node = ioXml.Parse(inXml);
     std::unique_ptr<ISlider> slider = CreateSlider(node, "slider", ioShared);
@@ -67,10 +67,10 @@ TEST_F(SliderBinding, DraggingAKnobIsOneEditOneUndoStepAndTheEngineHearsIt)
     EditorBinding binding(product);
     SShared& shared = binding.mShared;
     ElementXml xml[2];
-    auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume" bg-color="ff3a3a40"
+    auto knob = ShowSlider(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume" bg-color="ff3a3a40"
                                    fg-color="ff4fb3ff" snap-to-precision="none"/>)",
                      shared, xml[0], {200, 200, 80, 80});
-    auto bar = Show(R"(<slider view="softbar" x="0" y="0" w="160" h="20" param="Macro1" horizontal="1"
+    auto bar = ShowSlider(R"(<slider view="softbar" x="0" y="0" w="160" h="20" param="Macro1" horizontal="1"
                                bg-color="ff3a3a40" fg-color="ff4fb3ff"/>)",
                     shared, xml[1], {200, 400, 160, 20});
     ASSERT_NE(dynamic_cast<SoftKnob*>(knob.get()), nullptr);
@@ -141,7 +141,7 @@ TEST_F(SliderBinding, WheelStepsTypedValuesAndAutomationReachTheHostAndTheEngine
     EditorBinding binding(product);
     SShared& shared = binding.mShared;
     ElementXml xml;
-    auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume" bg-color="ff3a3a40"
+    auto knob = ShowSlider(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume" bg-color="ff3a3a40"
                                    fg-color="ff4fb3ff" snap-to-precision="none" use-wheel="true"/>)",
                      shared, xml, {200, 200, 80, 80});
     // The typed value: a "knob" element of the draggable-text style, built by the element factory
@@ -226,7 +226,7 @@ TEST_F(SliderBinding, AModulatedKnobShowsTheModulationTheEngineReports)
     // engine reports it (eight bytes, a byte per sample of the LFO).
     EditorBinding binding(product);
     ElementXml xml;
-    auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="FX1_MultiModeFilter_MultiModeFilter_Freq"
+    auto knob = ShowSlider(R"(<softknob x="0" y="0" w="80" h="80" param="FX1_MultiModeFilter_MultiModeFilter_Freq"
                                    type="modulation" mod-assign-always-on="1" feedback-over-modulation="1"
                                    feedback-data-type="byte" feedback-history-size="8"
                                    bg-color="ff3a3a40" fg-color="ff4fb3ff">
@@ -288,7 +288,7 @@ TEST_F(SliderBinding, InMidiLearnModeADragChoosesTheKnobForLearningAndLeavesItsV
 
     EditorBinding binding(product);
     ElementXml xml;
-    auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume" bg-color="ff3a3a40"
+    auto knob = ShowSlider(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume" bg-color="ff3a3a40"
                                    fg-color="ff4fb3ff" snap-to-precision="none"/>)",
                      binding.mShared, xml, {200, 200, 80, 80});
     const DeclarativeUI::MidiAssignable& state = knob->GetMidiAssignable(int32_t(*volume));
@@ -326,7 +326,7 @@ TEST_F(SliderBinding, InMidiLearnModeADragChoosesTheKnobForLearningAndLeavesItsV
     // A knob built while learn mode is on shows it from the start, with the assignment.
     controller.SetMidiLearnMode(true);
     ElementXml laterXml;
-    auto later = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume"/>)", binding.mShared, laterXml,
+    auto later = ShowSlider(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume"/>)", binding.mShared, laterXml,
                       {300, 200, 80, 80});
     EXPECT_TRUE(later->GetMidiAssignable(int32_t(*volume)).IsLearnMode());
     EXPECT_EQ(later->GetMidiAssignable(int32_t(*volume)).GetController(), 74);
@@ -347,7 +347,7 @@ TEST_F(SliderBinding, TheKnobFollowsTheManagersEditsAndRefusesRecordsOutOfRange)
     ASSERT_TRUE(volume && record);
     EditorBinding binding(product);
     ElementXml xml;
-    auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume"/>)", binding.mShared, xml,
+    auto knob = ShowSlider(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume"/>)", binding.mShared, xml,
                      {200, 200, 80, 80});
     const DeclarativeUI::MidiAssignable& state = knob->GetMidiAssignable(int32_t(*volume));
     auto& configs = controller.GetMidiConfigs();
@@ -390,9 +390,9 @@ TEST_F(SliderBinding, InMacroAssignModeAKnobShowsWhetherTheEditedMacroDrivesItOr
     ASSERT_TRUE(volume && cutoff);
     EditorBinding binding(product);
     ElementXml xml, otherXml;
-    auto knob = Show(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume"/>)", binding.mShared, xml,
+    auto knob = ShowSlider(R"(<softknob x="0" y="0" w="80" h="80" param="MasterVolume"/>)", binding.mShared, xml,
                      {200, 200, 80, 80});
-    auto other = Show(R"(<softknob x="0" y="0" w="80" h="80" param="FX1_MultiModeFilter_MultiModeFilter_Freq"/>)",
+    auto other = ShowSlider(R"(<softknob x="0" y="0" w="80" h="80" param="FX1_MultiModeFilter_MultiModeFilter_Freq"/>)",
                       binding.mShared, otherXml, {300, 200, 80, 80});
     const DeclarativeUI::MidiAssignable& state = knob->GetMidiAssignable(int32_t(*volume));
     ASSERT_TRUE(state.IsMapAssignable());
