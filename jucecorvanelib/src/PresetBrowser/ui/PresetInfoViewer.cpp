@@ -29,6 +29,9 @@ namespace
 const char* const kFields[] = {"Preset Name Editor", "Preset Sound Designer Editor", "Preset Comments Editor",
                                "Preset Type Selector", "Preset Pack Selector", "Preset Artist Editor"};
 constexpr int kInfoNameLength = 32;
+// The names of one instrument's presets are shorter: its own display shows no more.
+constexpr int32_t kShortNameInstrument = 66;
+constexpr int kInfoShortNameLength = 13;
 constexpr int kInfoDesignerLength = 21;
 constexpr int kInfoArtistLength = 21;
 constexpr int kInfoCommentLength = 250;
@@ -379,12 +382,19 @@ void PresetInfoViewer::EnableEditing(bool inEditable, bool inOnePreset)
         ioBox->SetInputRestriction(inOn ? inLength : -1, inOn ? inAllowed : std::string());
     };
     const bool playlistCopy = !mShown.empty() && mShown.front().playlistCopy;
-    set(mNameBox, inEditable && inOnePreset && !playlistCopy, kInfoNameLength, AllowedNameCharacters);
+    set(mNameBox, inEditable && inOnePreset && !playlistCopy, NameLength(), AllowedNameCharacters);
     set(mDesignerBox, inEditable, kInfoDesignerLength, AllowedNameCharacters);
     set(mCommentBox, inEditable, kInfoCommentLength, extra);
     // The artist is the sound designer's to write.
     IPresetManager* manager = mController.GetPresetManager();
     set(mArtistBox, inEditable && manager != nullptr && manager->IsSoundDesignMode(), kInfoArtistLength, AllowedNameCharacters);
+}
+
+int PresetInfoViewer::NameLength() const
+{
+    const IPresetManager* manager = mController.GetPresetManager();
+    const bool shortNames = manager != nullptr && manager->GetCurrentPreset().mId.mInstrument == kShortNameInstrument;
+    return shortNames ? kInfoShortNameLength : kInfoNameLength;
 }
 
 void PresetInfoViewer::SetEditMode(bool inOn)
@@ -594,6 +604,9 @@ bool PresetInfoViewer::SaveChanges()
 
     mBusy = true;
     mRefilling = true;
+    // The name as it is stored (no blanks around it, no modified mark) is the one the field shows.
+    if (renamed && mNameBox != nullptr && mNameBox->GetEntryText() != name)
+        mNameBox->SetTextBoxText(name);
     bool written = true;
     std::string failure;
     // The database takes the characteristics first; each file then takes them from there.
@@ -708,9 +721,23 @@ void PresetInfoViewer::OnCurrentPresetChanged()
         ShowSelectedPreset(true);
 }
 
-void PresetInfoViewer::OnPresetSelected(const PresetDataId&, int32_t, int32_t)
+void PresetInfoViewer::OnPresetSelected(const PresetDataId& inId, int32_t, int32_t)
 {
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        juce::MessageManager::callAsync([viewer = juce::Component::SafePointer<PresetInfoViewer>(this), id = inId] {
+            if (viewer != nullptr)
+                viewer->OnPresetSelected(id, 0, 0);
+        });
+        return;
+    }
     OnCurrentPresetChanged();
+    // The announced name may carry the modified mark ("*"), one character more than a name; a
+    // selection of several has no name field to take it.
+    if (mNameBox == nullptr || mController.GetModel().mSelectedRows.size() > 1 || !mNameBox->IsEditable())
+        return;
+    const int length = (inId.mInstrument == kShortNameInstrument ? kInfoShortNameLength : kInfoNameLength) + 1;
+    mNameBox->SetInputRestriction(length, AllowedNameCharacters + "*");
 }
 
 void PresetInfoViewer::InitAfterAllGUILoaded(SShared& ioShared)
@@ -721,7 +748,19 @@ void PresetInfoViewer::InitAfterAllGUILoaded(SShared& ioShared)
 
 void PresetInfoViewer::DeletePreset()
 {
-    if (mMessagePopup == nullptr || mController.GetBrowserView() == nullptr)
+    if (mController.GetBrowserView() == nullptr)
+        return;
+    // What the fields were given and not yet written is dropped: the presets show as they are
+    // and the edit mode ends, so neither a commit on the way to the question nor a save after it
+    // writes it.
+    if (mEditMode && !mBusy)
+    {
+        mChoice.reset();
+        mArtistCleared = false;
+        ShowSelectedPreset();
+        SetEditMode(false);
+    }
+    if (mMessagePopup == nullptr)
         return;
     const std::vector<PresetRow>& rows = mController.GetFilters().mPresetList;
     size_t count = 0;

@@ -35,7 +35,10 @@
 // "q" (the edit mode again) serve the designer's walk through a bank.
 // The slot "delete-preset" asks in the view's "MessagePopup" before the selected presets go (their
 // files and database rows); a selection holding a factory preset is refused there (in the sound
-// designer's mode too they may go).
+// designer's mode too they may go). In the edit mode what the fields were given and not yet written
+// is dropped first, and the edit mode ends.
+// The name takes 32 characters of the name set (13 while a preset of instrument 66 is loaded); after
+// the preset manager announces a preset, one more and "*" (the modified mark, never stored).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -129,6 +132,8 @@ private:
     bool SaveCharacteristics();
     void SetField(const std::string& inChild, const std::string& inText);
     void EnableEditing(bool inEditable, bool inOnePreset);
+    // The name field's length: shorter while a preset of the short-named instrument is loaded.
+    int NameLength() const;
     void ShowRefusal(const std::string& inMessage);
 
     PresetBrowserController& mController;

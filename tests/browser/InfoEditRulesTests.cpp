@@ -1,0 +1,167 @@
+// The information panel's edit rules on the screen, with the X server's pointer and keys: what the
+// fields were given is dropped when the presets are to be deleted in the edit mode, and the name
+// field's length and characters (shorter for a short-named instrument, one more and the modified
+// mark "*" after the preset manager announced a preset, the mark never stored).
+#include "tests/browser/BrowserTestSupport.h"
+
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/TextBox.h"
+#include "tests/builder/SlotCalls.h"
+#include "tests/uitest/Input.h"
+#include "tests/uitest/UiSession.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/signals2.hpp>
+
+#include <chrono>
+#include <filesystem>
+
+using namespace Corvane::JuceCorvaneLib;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace Corvane::Test
+{
+namespace
+{
+
+// The editing page with a delete button under the filters and the view's popups; the comment field
+// out of the name field's way.
+std::string DeletingDocument()
+{
+    std::string document = EditingDocument();
+    const std::string comment = R"(<textbox title="Preset Comments Editor" x="0" y="0" w="90" h="20")";
+    document.replace(document.find(comment), comment.size(),
+                     R"(<textbox title="Preset Comments Editor" x="0" y="26" w="100" h="2")");
+    document.insert(document.find("\n    </presetbrowser>"),
+                    R"(<icon-button title="Preset Info Delete Button" x="0" y="282" w="90" h="18" monostable="true" text="Delete"/>)");
+    document.insert(document.find("<actions>") + std::string("<actions>").size(),
+                    R"(<connect src="Preset Info Delete Button" signal="MouseUpVoid" dest="Preset Info" slot="delete-preset"/>)");
+    document.insert(document.rfind("</components>"), kViewPopupsElements);
+    return document;
+}
+
+class InfoEditRules : public BrowserPageOnScreen
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(BuildPage({{"Mine", "Arc", "Pad", "Mara", "", true}, {"Mine", "Bow", "Pad", "Ivo", "", true}},
+                            DeletingDocument()),
+                  nullptr);
+        ASSERT_NO_FATAL_FAILURE(Show());
+        mInfo = dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
+        mName = dynamic_cast<TextBox*>(Find("Preset Name Editor"));
+        ASSERT_NE(mInfo, nullptr);
+        ASSERT_NE(mName, nullptr);
+    }
+    void ClickOn(const std::string& inComponent)
+    {
+        ASSERT_NO_FATAL_FAILURE(MoveTo(Find(inComponent)->getScreenBounds().getCentre()));
+        ASSERT_TRUE(XdoTool({"click", "1"}));
+    }
+    // A click into the name field, everything in it selected: what is typed next replaces it.
+    void StartTypingTheName()
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickOn("Preset Name Editor"));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return mName->GetEditor().hasKeyboardFocus(true); }, 20s));
+        mName->GetEditor().selectAll();
+    }
+    std::string NameOfKey(const std::string& inKey) const
+    {
+        return Sql("SELECT name FROM Preset_Id WHERE key_id = " + inKey);
+    }
+    void SelectRowOf(const std::string& inName)
+    {
+        const auto names = RowNames();
+        const auto row = std::find(names.begin(), names.end(), inName);
+        ASSERT_NE(row, names.end()) << inName;
+        mPage->GetPresetList()->SetSelection({int(row - names.begin())}, false);
+        ASSERT_EQ(mInfo->GetFieldText("Preset Name Editor"), inName);
+    }
+    PresetInfoViewer* mInfo = nullptr;
+    TextBox* mName = nullptr;
+};
+
+// A name typed and not yet written is dropped when the preset is to be deleted in the edit mode:
+// the field shows the preset's name again, the edit mode ends, and neither the question nor a save
+// after it writes the typed name.
+TEST_F(InfoEditRules, DeletingInTheEditModeDropsWhatTheFieldsWereGiven)
+{
+    ASSERT_NO_FATAL_FAILURE(SelectRowOf("Arc"));
+    ASSERT_TRUE(mInfo->IsInEditMode());
+    const std::string file = Sql("SELECT file_path FROM Preset_Id WHERE name = 'Arc'");
+    ASSERT_NO_FATAL_FAILURE(StartTypingTheName());
+    ASSERT_TRUE(XdoTool({"type", "Zed"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mName->GetEntryText() == "Zed"; }, 20s));
+
+    auto* question = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
+    ASSERT_NE(question, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickOn("Preset Info Delete Button"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return question->isVisible(); }, 20s));
+    EXPECT_EQ(Find("MessagePopup Message")->GetText(), "Are you sure you want to delete 1 preset?");
+    EXPECT_EQ(mName->GetEntryText(), "Arc");
+    EXPECT_FALSE(mInfo->IsInEditMode());
+
+    ASSERT_NO_FATAL_FAILURE(ClickOn("MessagePopup Buttons 2"));   // Cancel
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !question->isVisible() && !mInfo->IsWriting(); }, 20s));
+    int saves = 0;
+    const boost::signals2::scoped_connection connection(
+        boost::any_cast<DeclarativeUI::Signal<void()>*>(mInfo->FindSignal("Save")->value)->connect([&] { ++saves; }));
+    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 1));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(Sql("SELECT name FROM Preset_Id WHERE name IN ('Arc', 'Zed') ORDER BY name"), "Arc");
+    EXPECT_TRUE(fs::exists(file));
+    PresetData preset;
+    ASSERT_TRUE(ReadPresetFile(file, preset, 0));
+    EXPECT_EQ(preset.mId.mName, "Arc");
+}
+
+// The name field's length by the loaded preset's instrument, and after an announced preset one more
+// for the modified mark, which Return drops before the name is stored.
+TEST_F(InfoEditRules, TheNameTakesItsInstrumentsLengthAndTheMarkOnlyAfterAnAnnouncement)
+{
+    const std::string key = Sql("SELECT key_id FROM Preset_Id WHERE name = 'Arc'");
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnop";
+    struct Case
+    {
+        int32_t instrument;
+        bool announced;
+        size_t length;   // of a name without the mark
+    };
+    for (const Case& test : {Case{int32_t(PresetBrowserController::kOwnInstrumentId), false, 32},
+                             Case{int32_t(PresetBrowserController::kOwnInstrumentId), true, 32}, Case{66, false, 13},
+                             Case{66, true, 13}})
+    {
+        SCOPED_TRACE(std::to_string(test.instrument) + (test.announced ? " announced" : ""));
+        const std::string before = NameOfKey(key);
+        ASSERT_NO_FATAL_FAILURE(SelectRowOf(before));
+        const std::string file = Sql("SELECT file_path FROM Preset_Id WHERE key_id = " + key);
+        PresetData loaded;
+        ASSERT_TRUE(ReadPresetFile(file, loaded, 0));
+        loaded.mId.mInstrument = test.instrument;
+        mManager.SetCurrentPreset(loaded, file, 0);
+        ASSERT_TRUE(CallSlot<void()>(*mInfo, "UpdateInfo"));
+        if (test.announced)
+            mManager.NotifyCurrentPresetSelected(0);
+
+        // The name's letters up to the length, the mark, a few more letters.
+        const std::string name = (test.instrument == 66 ? std::string("S") : std::string("L")) +
+                                 (test.announced ? "a" : "n") + letters.substr(0, test.length - 2);
+        ASSERT_NO_FATAL_FAILURE(StartTypingTheName());
+        for (const char character : name + "*xyz")
+            PressKey(*mName, juce::KeyPress(character, {}, juce::juce_wchar(character)));
+        EXPECT_EQ(mName->GetEntryText(), test.announced ? name + "*" : name);
+        PressKey(*mName, juce::KeyPress(juce::KeyPress::returnKey));
+        EXPECT_TRUE(UiSession::RunUntil([&] { return NameOfKey(key) == name && !mInfo->IsWriting(); }, 20s))
+            << NameOfKey(key);
+    }
+}
+
+} // namespace
+} // namespace Corvane::Test
