@@ -107,9 +107,10 @@ bool PresetBrowserController::EditPresetInfo(const PresetInfoRecord& record, con
         id.mArtist = record.artist;
     else if (!record.IsMultipleSelection())
         id.mArtist.clear();
+    // One preset's new type brings its subtype, none included; of several an empty subtype keeps each one's.
     if (!record.type.empty())
         id.mType = record.type;
-    if (!record.subtype.empty())
+    if (!record.subtype.empty() || (!record.type.empty() && !record.IsMultipleSelection()))
         id.mSubtype = record.subtype;
     if (applyCharacteristics)
         id.mCharacteristics = stored.mCharacteristics;

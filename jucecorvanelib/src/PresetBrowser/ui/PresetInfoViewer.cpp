@@ -8,8 +8,10 @@
 #include "jucecorvanelib/src/dialogs/IBrowserCombobox.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/FilterBuiltInTables.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetContextMenus.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
@@ -35,6 +37,8 @@ constexpr int kInfoShortNameLength = 13;
 constexpr int kInfoDesignerLength = 21;
 constexpr int kInfoArtistLength = 21;
 constexpr int kInfoCommentLength = 250;
+constexpr int kInfoTypeLength = 20;
+constexpr int kInfoBankLength = 24;
 constexpr int32_t kInfoPopup = 6;
 const char* const kCharacteristicKinds[] = {"Styles", "Genres", "Characteristics"};
 
@@ -121,6 +125,9 @@ PresetInfoViewer::~PresetInfoViewer()
     for (TextBox* box : {mNameBox, mDesignerBox, mCommentBox, mArtistBox})
         if (box != nullptr)
             box->RemoveListener(this);
+    for (BrowserCombobox* selector : {mTypeSelector, mPackSelector})
+        if (selector != nullptr)
+            selector->RemoveListener(this);
 }
 
 void PresetInfoViewer::UpdateAfterChildrenLoading()
@@ -134,6 +141,15 @@ void PresetInfoViewer::UpdateAfterChildrenLoading()
     for (TextBox* box : {mNameBox, mDesignerBox, mCommentBox, mArtistBox})
         if (box != nullptr)
             box->AddListener(this);
+    // The type and the bank, when they are editable comboboxes: closed until the fields edit.
+    mTypeSelector = dynamic_cast<BrowserCombobox*>(FindChild("Preset Type Selector", true));
+    mPackSelector = dynamic_cast<BrowserCombobox*>(FindChild("Preset Pack Selector", true));
+    for (BrowserCombobox* selector : {mTypeSelector, mPackSelector})
+        if (selector != nullptr)
+        {
+            selector->AddListener(this);
+            selector->setEnabled(false);
+        }
     mCharacteristicSets.clear();
     for (const char* kind : kCharacteristicKinds)
         if (auto* set = dynamic_cast<SmartFilledComponent*>(FindChild(std::string("Characteristics Set ") + kind, true)))
@@ -285,7 +301,10 @@ void PresetInfoViewer::SetField(const std::string& inChild, const std::string& i
 
 bool PresetInfoViewer::IsBeingTyped(const std::string& inChild) const
 {
-    const auto* box = dynamic_cast<const TextBox*>(FindChild(inChild, true));
+    const SmartComponent* field = FindChild(inChild, true);
+    const auto* box = dynamic_cast<const TextBox*>(field);
+    if (const auto* selector = dynamic_cast<const IBrowserCombobox*>(field))
+        box = selector->GetTextBox();
     return box != nullptr && const_cast<TextBox*>(box)->GetEditor().hasKeyboardFocus(true);
 }
 
@@ -388,6 +407,16 @@ void PresetInfoViewer::EnableEditing(bool inEditable, bool inOnePreset)
     // The artist is the sound designer's to write.
     IPresetManager* manager = mController.GetPresetManager();
     set(mArtistBox, inEditable && manager != nullptr && manager->IsSoundDesignMode(), kInfoArtistLength, AllowedNameCharacters);
+    // A playlist's copy stays in its bank (its playlist points at its file).
+    const auto selector = [](BrowserCombobox* ioSelector, bool inOn, int inLength, const std::string& inAllowed) {
+        if (ioSelector == nullptr)
+            return;
+        ioSelector->setEnabled(inOn);
+        if (TextBox* box = ioSelector->GetTextBox())
+            box->SetInputRestriction(inLength, inAllowed);
+    };
+    selector(mTypeSelector, inEditable, kInfoTypeLength, extra);
+    selector(mPackSelector, inEditable && !playlistCopy, kInfoBankLength, AllowedNameCharacters);
 }
 
 int PresetInfoViewer::NameLength() const
@@ -453,6 +482,17 @@ void PresetInfoViewer::ShowSelectedPreset(bool inKeepTyping)
     mShownDesigner = unmixed(texts[1]);
     mShownComment = unmixed(texts[2]);
     mShownArtist = unmixed(texts[5]);
+    mShownBank = unmixed(texts[4]);
+    // The type's combobox shows the subtype (else the type) and keeps the type it belongs to.
+    const std::string typeText = texts[3];
+    mShownType = typeText == kMultipleSelection ? std::string() : common([](const PresetDataId& inId) { return inId.mType; });
+    mShownSubtype = typeText == kMultipleSelection ? std::string() : common([](const PresetDataId& inId) { return inId.mSubtype; });
+    if (mTypeSelector != nullptr && !(inKeepTyping && sameSelection && IsBeingTyped(kFields[3])))
+    {
+        mTypeSelector->SetText(mShownSubtype.empty() ? mShownType : mShownSubtype);
+        mTypeSelector->SetSelectedType(mShownType);
+        mTypeSelector->SetPreviousType(mShownType);
+    }
     if (mPlaylistTitle != nullptr)
         mPlaylistTitle->SetText(PlaylistTitle());
     ShowCharacteristics(shared);
@@ -503,7 +543,8 @@ void PresetInfoViewer::ReadSharedInfo(std::string (&outTexts)[6], Characteristic
 void PresetInfoViewer::onSmartComponentTextEdited(DeclarativeUI::SmartComponent* inComponent, bool inAccepted)
 {
     if (mBusy || inComponent == nullptr ||
-        (inComponent != mNameBox && inComponent != mDesignerBox && inComponent != mCommentBox && inComponent != mArtistBox))
+        (inComponent != mNameBox && inComponent != mDesignerBox && inComponent != mCommentBox && inComponent != mArtistBox &&
+         inComponent != mTypeSelector && inComponent != mPackSelector))
         return;
     if (inAccepted)
     {
@@ -556,8 +597,29 @@ bool PresetInfoViewer::SaveChanges()
     const std::string artist = mArtistBox != nullptr ? TrimmedField(mArtistBox->GetEntryText()) : mShownArtist;
     const bool clearArtist = std::exchange(mArtistCleared, false) && artist.empty();
     const bool renamed = one && name != mShownName;
-    if (!renamed && designer == mShownDesigner && comment == mShownComment && artist == mShownArtist && !clearArtist &&
-        !mChoice)
+    // The bank typed or chosen; the type chosen, and the subtype (a subtype typed alone brings its
+    // type; the type's own name is no subtype). Left empty of several presets: each keeps its own.
+    const std::string bank = mPackSelector != nullptr ? TrimmedField(mPackSelector->GetEntryText()) : mShownBank;
+    std::string type = mShownType;
+    std::string subtype = mShownSubtype;
+    if (mTypeSelector != nullptr)
+    {
+        type = mTypeSelector->GetSelectedType();
+        subtype = TrimmedField(mTypeSelector->GetEntryText());
+        if (type.empty() && !subtype.empty())
+            if (const std::optional<std::string> parent = GetTypeOfSubtype(PresetBrowserController::kOwnInstrumentId, subtype))
+            {
+                type = *parent;
+                mTypeSelector->SetSelectedType(type);
+                mTypeSelector->SetPreviousType(type);
+            }
+        if (subtype == type)
+            subtype.clear();
+    }
+    const bool moved = !bank.empty() && bank != mShownBank;
+    const bool retyped = !type.empty() && (type != mShownType || subtype != mShownSubtype);
+    if (!renamed && !moved && !retyped && designer == mShownDesigner && comment == mShownComment &&
+        artist == mShownArtist && !clearArtist && !mChoice)
         return false;
 
     const PresetDataId& first = mShown.front().id;
@@ -570,7 +632,8 @@ bool PresetInfoViewer::SaveChanges()
         previous.keyIds.push_back(std::to_string(shown.key));
     PresetInfoRecord edited = previous;
     edited.name = one ? name : std::string();
-    if (renamed)
+    edited.bank = moved ? bank : previous.bank;
+    if (renamed || moved)
     {
         std::string message;
         if (!mController.CheckPresetEdit(edited, previous, message))
@@ -581,8 +644,12 @@ bool PresetInfoViewer::SaveChanges()
             return false;
         }
     }
-    // Empty fields of several presets keep each preset's own value; the bank and the type stay.
-    edited.bank.clear();
+    // Empty fields of several presets keep each preset's own value; so do a bank and a type left
+    // as they were.
+    if (!moved)
+        edited.bank.clear();
+    edited.type = retyped ? type : std::string();
+    edited.subtype = retyped ? subtype : std::string();
     edited.designer = designer;
     edited.comment = comment;
     // Of several presets an empty artist keeps each one's, unless the field was emptied.
@@ -635,7 +702,24 @@ bool PresetInfoViewer::SaveChanges()
             current->mArtist = artist;
         if (one && characteristics)
             current->mCharacteristics = mShown.front().id.mCharacteristics;
+        if (moved)
+            current->mBank = bank;
+        if (retyped)
+        {
+            current->mType = type;
+            current->mSubtype = subtype;
+        }
     }
+    // The selectors offer what the database holds now; the type's text is closed again.
+    if (mTypeSelector != nullptr && written)
+    {
+        mTypeSelector->SetTextEditable(false);
+        mTypeSelector->RefreshItems();
+        if (retyped)
+            mTypeSelector->SetText(subtype.empty() ? type : subtype);
+    }
+    if (mPackSelector != nullptr && written)
+        mPackSelector->RefreshItems();
     // Once the list holds the new texts (read off this thread where the controller can): the
     // loaded preset's go to the preset bar and the other views, and the selection shows here. No
     // edit starts meanwhile.

@@ -53,6 +53,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class BrowserCombobox;
 class IPresetManager;
 class PresetBrowserController;
 class SmartFilledComponent;
@@ -144,9 +145,11 @@ private:
     TextBox* mCommentBox = nullptr;
     TextBox* mArtistBox = nullptr;
     DeclarativeUI::SmartComponent* mPlaylistTitle = nullptr;
+    BrowserCombobox* mTypeSelector = nullptr;
+    BrowserCombobox* mPackSelector = nullptr;
     // What the fields showed before the user typed, and of which presets.
     std::vector<Shown> mShown;
-    std::string mShownName, mShownDesigner, mShownComment, mShownArtist;
+    std::string mShownName, mShownDesigner, mShownComment, mShownArtist, mShownBank, mShownType, mShownSubtype;
     bool mEditable = false;
     // The shown presets may be edited (the selection's rights); the edit mode on.
     bool mPermitted = false;
