@@ -176,6 +176,14 @@ PictureDifference ComparePictures(const juce::Image& inActual, const juce::Image
     const auto reference = ReferenceFile(inFamily, inName);
     if (UpdateRequested())
     {
+        // A reference the picture still matches (within the test's tolerance) is kept as it is:
+        // only the pictures a change has moved are written, so those are the ones to look at.
+        if (reference.existsAsFile())
+        {
+            const auto diff = ComparePictures(inActual, juce::ImageFileFormat::loadFrom(reference), inTolerance.mChannel);
+            if (diff.mDifference.isValid() && diff.mShare <= inTolerance.mShare)
+                return ::testing::AssertionSuccess();
+        }
         if (!WritePng(inActual.convertedToFormat(juce::Image::ARGB), reference))
             return ::testing::AssertionFailure() << "cannot write " << reference.getFullPathName();
         std::printf("[pictures] wrote %s: look at it before committing\n", reference.getFullPathName().toRawUTF8());
