@@ -559,7 +559,8 @@ TEST_F(ProductBrowser, ARightClickedRowIsLoadedAndItsMenuTagsIt)
             icon = RedTagIcon(CaptureScreen(area));
             return icon.getWidth() > 6;
         },
-        20s));
+        20s)) << "no menu; the screen: "
+              << Corvane::Test::SavePicture(CaptureScreen({0, 0, 1200, 790}), "browser", "right-click-without-menu");
     ASSERT_TRUE(PressMenuItem(area.getTopLeft() + icon.getCentre() + juce::Point<int>(60, 0)));
     const auto tagged = [&] {
         return Sql("SELECT p.name FROM Preset_Tags_V2 pt JOIN Preset_Id p ON p.key_id = pt.preset_key JOIN Tags_V2 t ON "
