@@ -140,6 +140,66 @@ TEST_F(FilterPanelLayout, AGridsItemsWithDynamicWidthKeepTheirCellsAndTakeTheirN
     EXPECT_LT(narrow.GetItemBounds(0).getWidth(), cell);
 }
 
+// Flowing items with room for a remove cross (30 more, the last element none); a panel that takes
+// its items' width keeps one row however wide they are, stays where it is, one item high, and its
+// parent's layout keeps it so.
+TEST_F(FilterPanelLayout, FlowingItemsMakeRoomForACrossAndAPanelCanTakeItsItemsWidth)
+{
+    ASSERT_TRUE(Build(R"(<rootnode>
+  <components x="0" y="0" w="400" h="300">
+    <simplefilledcomponent title="Crossed" x="0" y="0" w="400" h="20" item-h="20" elem-by-row="0" padding="4" cross="1"
+      last-element="1" last-element-name="Clear" text-fontsize="12"/>
+    <simplefilledcomponent title="Fitted" x="30" y="100" w="50" h="60" item-h="20" elem-by-row="3" padding="4"
+      adapt-to-children-width="1" text-fontsize="12"/>
+  </components>
+</rootnode>)")) << Error();
+    struct Case
+    {
+        const char* mPanel;
+        Strings mNames;
+        Strings mShown;
+        int mCross;
+    };
+    const Case cases[] = {
+        {"Crossed", {"Warm", "Harmonically Rich"}, {"Warm", "Harmonically Rich", "Clear"}, 30},
+        {"Fitted", {"Up", "Harmonically Rich", "Dark", "Warm and Airy"}, {"Up", "Harmonically Rich", "Dark", "Warm and Airy"}, 0},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mPanel);
+        auto& panel = dynamic_cast<SmartFilledComponent&>(*Find(test.mPanel));
+        panel.SetItems(test.mNames);
+        ASSERT_EQ(panel.GetShownItems(), test.mShown);
+        int x = 0;
+        for (size_t index = 0; index < test.mShown.size(); ++index)
+        {
+            SCOPED_TRACE(test.mShown[index]);
+            const bool last = test.mShown[index] == "Clear";
+            const juce::Rectangle<int> item = panel.GetItemBounds(int(index));
+            EXPECT_EQ(item, juce::Rectangle<int>(x, 0, std::max(TextWidth(panel, test.mShown[index]) + 10, 40) + (last ? 0 : test.mCross), 20));
+            x = item.getRight() + 4;
+        }
+        if (std::string(test.mPanel) == "Fitted")
+            EXPECT_EQ(panel.getBounds(), juce::Rectangle<int>(30, 100, x, 20));
+    }
+    auto& fitted = *Find("Fitted");
+    const juce::Rectangle<int> fit = fitted.getBounds();
+    ASSERT_GT(fit.getWidth(), 50);
+    // The parent's entry for the panel holds its new bounds (its layout would else restore the old).
+    auto* parent = dynamic_cast<DeclarativeUI::SmartComponent*>(fitted.getParentComponent());
+    ASSERT_NE(parent, nullptr);
+    bool entry = false;
+    for (const DeclarativeUI::SmartComponent::NamedChild& child : parent->GetNamedChildren())
+        if (child.child.get() == &fitted)
+        {
+            entry = true;
+            EXPECT_EQ(juce::Rectangle<double>(child.x, child.y, child.w, child.h), fit.toDouble());
+        }
+    EXPECT_TRUE(entry);
+    dynamic_cast<SmartFilledComponent&>(fitted).SetItems({});
+    EXPECT_EQ(fitted.getBounds(), juce::Rectangle<int>(30, 100, 0, 20));
+}
+
 // A grid with "dynamic-width" and a field of new names: " + ", the last item, is as wide as the
 // field while it is open (within its cell), and as wide as its name again once it closes.
 TEST_F(FilterPanelLayout, TheLastItemOfADynamicWidthGridWidensForTheFieldOfANewName)

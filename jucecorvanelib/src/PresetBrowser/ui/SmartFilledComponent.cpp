@@ -476,7 +476,16 @@ void SmartFilledComponent::FitHeightToItems()
     {
         int rows = 0;
         if (mFlowLayout)
+        {
             rows = LayoutFlow();
+            if (mAdaptToChildrenWidth)
+            {
+                // As wide as the items (and the gap after each), one item high; its parent keeps it so.
+                setSize(std::max(mFlowWidth, 0), int(float(mItemHeight) * GetScale()));
+                RememberChildBounds();
+                return;
+            }
+        }
         else
         {
             const size_t count = GetPageEnd() - GetPageStart();

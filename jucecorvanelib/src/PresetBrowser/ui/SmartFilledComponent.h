@@ -236,6 +236,11 @@ public:
     // ---- layout options (see above) ----
     bool mFlowLayout = false;
     bool mDynamicWidth = false;
+    // The items flow in one row and the panel is as wide as they are.
+    bool mAdaptToChildrenWidth = false;
+    // Of the flowing items, every one but the last element has room for a remove cross.
+    bool mCrossRoom = false;
+    int mFlowWidth = 0;
     bool mBottomPadding = false;
     bool mElementResize = false;
     std::array<int, 4> mElementBounds{0, 0, 0, 0};

@@ -71,6 +71,10 @@ void SmartFilledComponent::ReadLayoutAttributes(SmartFilledComponent& ioPanel, c
         return XMLUtils::GetBoolAttribute(inAttribute, inNode, inStyle, false, ioShared.mDoubleConstants);
     };
     ioPanel.mDynamicWidth = flag("dynamic-width");
+    ioPanel.mAdaptToChildrenWidth = flag("adapt-to-children-width");
+    if (ioPanel.mAdaptToChildrenWidth)
+        ioPanel.mFlowLayout = true;
+    ioPanel.mCrossRoom = XMLUtils::GetDoubleAttribute("cross", inNode, inStyle, ioShared.mDoubleConstants, 0.0, std::numeric_limits<double>::max()) > 0.0;
     ioPanel.mBottomPadding = flag("bottom-padding");
     ioPanel.mElementResize = flag("element-resize");
     ioPanel.mTitleOutside = flag("display-title-out-of-element");
@@ -159,11 +163,14 @@ int SmartFilledComponent::LayoutFlow()
     for (const std::string& name : mShown)
     {
         int width = std::max(NameWidth(name), 2 * height);
+        if (mCrossRoom && !IsLastElement(int(mFlowCells.size())))
+            width += int(30.0f * s);
         // A name wider than the panel keeps to the panel (shortened where drawn).
-        if (getWidth() > 0)
+        if (getWidth() > 0 && !mAdaptToChildrenWidth)
             width = std::min(width, getWidth());
-        // A row ends where the next item would pass the panel's width (a row holds one at least).
-        if (x > 0 && x + width + gap > getWidth())
+        // A row ends where the next item would pass the panel's width (a row holds one at least);
+        // a panel as wide as its items has one row.
+        if (!mAdaptToChildrenWidth && x > 0 && x + width + gap > getWidth())
         {
             ++row;
             x = 0;
@@ -171,6 +178,7 @@ int SmartFilledComponent::LayoutFlow()
         mFlowCells.emplace_back(x, row * pitch, width, height);
         x += width + gap;
     }
+    mFlowWidth = x;
     return mFlowCells.empty() ? 0 : row + 1;
 }
 
