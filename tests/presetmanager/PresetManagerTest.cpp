@@ -219,8 +219,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadRefusal,
 // thread) is not dropped: it loads, and the superseded step 2 then does nothing.
 TEST_F(ManagerTest, MessageThreadLoadWhileStepTwoIsPendingSupersedesIt)
 {
+    // The worker posts the step 2 and then its load's report: both are waited for, so that no
+    // late report is taken for the next load's step 2.
     Manager().RequestLoad(Request(WritePreset("First", 0.1f), true));
-    WaitForPosted();
+    WaitForPosted(2);
     PresetData other;
     other.mId.mName = "Other";
     other.mId.mBank = "Bank";
@@ -234,7 +236,7 @@ TEST_F(ManagerTest, MessageThreadLoadWhileStepTwoIsPendingSupersedesIt)
     EXPECT_FALSE(Manager().IsPresetLoading());
     // The loader takes the next request as usual.
     Manager().RequestLoad(Request(WritePreset("Next", 0.3f), true));
-    WaitForPosted();
+    WaitForPosted(2);
     mController.RunPosted();
     EXPECT_EQ(LiveCutoff(), 0.3f);
 }
@@ -256,8 +258,10 @@ TEST_F(ManagerTest, AFailedRequestLeavesAPendingStepTwoToLoad)
 
 TEST_F(ManagerTest, TerminatingReleasesALoadWaitingForPendingStepTwo)
 {
+    // The worker posts the step 2 and then its load's report: both are waited for, so that no
+    // late report is taken for the next load's step 2.
     Manager().RequestLoad(Request(WritePreset("First", 0.1f), true));
-    WaitForPosted();
+    WaitForPosted(2);
     PresetData other;
     other.mId.mName = "Other";
     other.mId.mBank = "Bank";
