@@ -144,7 +144,7 @@ std::vector<std::string> PresetFilters::GetInstrumentBankNames(int32_t factorySe
         AppendSqlCondition(where, std::string("t.factory = ") + (factorySelector == 0 ? "1" : "0"));
     SqlText query("SELECT DISTINCT(t.name) FROM Packs t  INNER JOIN Preset_Id pi ON pi.pack = t.key_id ");
     query += where;
-    query += " ORDER BY LOWER(t.name) ASC";
+    query += " ORDER BY LOWER(t.name) ASC, t.name ASC"; // names that differ only in case: capitals first
     std::vector<std::string> names;
     Execute(mHost.GetDatabase(), query, &ReadTextColumns, &names);
     return names;
@@ -169,7 +169,7 @@ std::vector<std::string> PresetFilters::GetPresetTypes(int32_t mode, const std::
     if (instrument != kAnyInstrument)
         query += " INNER JOIN Instruments i ON i.key_id = pi.instrument_key ";
     query += where;
-    query += " ORDER BY LOWER(t.name) ASC";
+    query += " ORDER BY LOWER(t.name) ASC, t.name ASC"; // names that differ only in case: capitals first
     std::vector<std::string> names;
     Execute(mHost.GetDatabase(), query, &ReadTextColumns, &names);
     return names;

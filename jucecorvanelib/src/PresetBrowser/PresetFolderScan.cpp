@@ -8,6 +8,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -40,6 +41,16 @@ struct PendingPresetFile
     uint64_t stamp = 0;
     bool fromPlaylists = false;
 };
+
+// A folder's entries by name: the order the rows are added in (and so the order of rows a query
+// returns without sorting them) does not depend on how the file system lists a folder.
+std::vector<fs::directory_entry> SortedEntries(const fs::path& folder)
+{
+    std::vector<fs::directory_entry> entries{fs::directory_iterator(folder), fs::directory_iterator()};
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path().filename() < b.path().filename(); });
+    return entries;
+}
 
 int ReadPathAndStampRow(void* out, int count, char** values, char**)
 {
@@ -134,22 +145,22 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
     // removed. The playlist files themselves are kept by the playlists, not by this scan.
     auto scanPlaylists = [&](const fs::path& playlistsFolder) {
         std::vector<fs::path> strays;
-        for (const fs::directory_entry& playlist : fs::directory_iterator(playlistsFolder))
+        for (const fs::directory_entry& playlist : SortedEntries(playlistsFolder))
         {
             if (!fs::is_directory(playlist.status()))
             {
                 strays.push_back(playlist.path());
                 continue;
             }
-            for (const fs::directory_entry& song : fs::directory_iterator(playlist.path()))
+            for (const fs::directory_entry& song : SortedEntries(playlist.path()))
             {
                 if (!fs::is_directory(song.status()))
                     continue;
-                for (const fs::directory_entry& sub : fs::directory_iterator(song.path()))
+                for (const fs::directory_entry& sub : SortedEntries(song.path()))
                 {
                     if (!fs::is_directory(sub.status()))
                         continue;
-                    for (const fs::directory_entry& file : fs::directory_iterator(sub.path()))
+                    for (const fs::directory_entry& file : SortedEntries(sub.path()))
                         scanFile(file, true);
                 }
             }
@@ -158,7 +169,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
             fs::remove(stray);
     };
 
-    for (const fs::directory_entry& group : fs::directory_iterator(root))
+    for (const fs::directory_entry& group : SortedEntries(root))
     {
         if (!fs::is_directory(group.status()))
             continue;
@@ -167,13 +178,13 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
             scanPlaylists(group.path());
             continue;
         }
-        for (const fs::directory_entry& bank : fs::directory_iterator(group.path()))
+        for (const fs::directory_entry& bank : SortedEntries(group.path()))
         {
             if (!fs::is_directory(bank.status()))
                 continue;
             if (!bankFilter.empty() && !EqualsIgnoreCase(bank.path().filename().string(), bankFilter))
                 continue;
-            for (const fs::directory_entry& file : fs::directory_iterator(bank.path()))
+            for (const fs::directory_entry& file : SortedEntries(bank.path()))
                 scanFile(file, false);
         }
     }
