@@ -1,8 +1,8 @@
 // The information panel's characteristics built from a document over an indexed library: the sets
 // offer every name of their kind with the selected preset's own on, a press there or in the list of
 // its own writes the preset's file and rows at once (a name typed after " + " too), several presets
-// each gain or lose the pressed name and keep their others, and factory presets are shown, not
-// changed.
+// each gain or lose the pressed name and keep their others, the loaded preset shown beside another
+// selected row takes the press, and factory presets are shown, not changed.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -13,6 +13,8 @@
 #include "tests/uitest/UiSession.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -137,6 +139,33 @@ TEST_F(InfoCharacteristics, AFactoryPresetIsShownNotChangedAndTheAttributeTakesT
     EXPECT_FALSE(Set("Styles").ClickItem(0));
     EXPECT_FALSE(mInfo->GetCharacteristicsList()->isEnabled());
     EXPECT_EQ(Linked("Dawn"), "");
+}
+
+// The loaded preset is the one shown beside another selected row (its click not loaded) and with
+// no row selected: a press writes its characteristics, never the selected row's.
+TEST_F(InfoCharacteristics, APressWritesTheLoadedPresetShownBesideAnotherSelectedRow)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildInfo());
+    const std::string bow = Sql("SELECT file_path FROM Preset_Id WHERE name = 'Bow'");
+    PresetData loaded;
+    ASSERT_TRUE(ReadPresetFile(bow, loaded, 0));
+    mManager.SetCurrentPreset(loaded, bow, 0);
+    mManager.NotifyCurrentPresetChanged();
+    for (const auto& [rows, style] : {std::pair{std::vector<int>{0}, "Warm"}, std::pair{std::vector<int>{}, "Dark"}})
+    {
+        SCOPED_TRACE(style);
+        mPage->GetPresetList()->SetSelection(rows, false);   // Arc, then none
+        ASSERT_TRUE(UiSession::RunUntil([&] { return mInfo->GetFieldText("Preset Name Editor") == "Bow"; }));
+        Press("Characteristics Set Styles", style);
+        EXPECT_TRUE(UiSession::RunUntil([&] { return Linked("Bow").find(std::string("Styles:") + style) != std::string::npos; }))
+            << Linked("Bow");
+        EXPECT_EQ(Linked("Arc"), "");
+    }
+    EXPECT_EQ(Linked("Bow"), "Styles:Dark\nStyles:Warm");
+    std::vector<std::string> inFile = InFile("Bow")["Styles"];
+    std::sort(inFile.begin(), inFile.end());
+    EXPECT_EQ(inFile, (std::vector<std::string>{"Dark", "Warm"}));
+    EXPECT_TRUE(InFile("Arc").empty());
 }
 
 // The slots a document connects to the sets' and the list's signals do what a press does: a name

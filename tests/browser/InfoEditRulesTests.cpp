@@ -1,7 +1,9 @@
 // The information panel's edit rules on the screen, with the X server's pointer and keys: what the
-// fields were given is dropped when the presets are to be deleted in the edit mode, and the name
+// fields were given is dropped when the presets are to be deleted in the edit mode, the name
 // field's length and characters (shorter for a short-named instrument, one more and the modified
-// mark "*" after the preset manager announced a preset, the mark never stored).
+// mark "*" after the preset manager announced a preset, the mark never stored), the loaded preset
+// shown and edited beside another selected row, and of several presets what a field left as its
+// placeholder showed keeps and what an emptied shared field clears.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -30,14 +32,19 @@ namespace Corvane::Test
 namespace
 {
 
-// The editing page with a delete button under the filters and the view's popups; the comment field
-// out of the name field's way.
+// The editing page with a delete button under the filters and the view's popups; the comment and
+// artist fields under the name field.
 std::string DeletingDocument()
 {
     std::string document = EditingDocument();
-    const std::string comment = R"(<textbox title="Preset Comments Editor" x="0" y="0" w="90" h="20")";
-    document.replace(document.find(comment), comment.size(),
-                     R"(<textbox title="Preset Comments Editor" x="0" y="26" w="100" h="2")");
+    const auto replace = [&](const std::string& inOld, const std::string& inNew) {
+        document.replace(document.find(inOld), inOld.size(), inNew);
+    };
+    replace(R"(<preset-viewer title="Preset Info" x="0" y="0" w="100" h="28")",
+            R"(<preset-viewer title="Preset Info" x="0" y="0" w="100" h="90")");
+    replace(R"(<textbox title="Preset Comments Editor" x="0" y="0" w="90" h="20" editable="true"/>)",
+            R"(<textbox title="Preset Comments Editor" x="0" y="32" w="100" h="20" editable="true"/>)"
+            R"(<textbox title="Preset Artist Editor" x="0" y="60" w="100" h="20" editable="true"/>)");
     document.insert(document.find("\n    </presetbrowser>"),
                     R"(<icon-button title="Preset Info Delete Button" x="0" y="282" w="90" h="18" monostable="true" text="Delete"/>)");
     document.insert(document.find("<actions>") + std::string("<actions>").size(),
@@ -64,6 +71,29 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(MoveTo(Find(inComponent)->getScreenBounds().getCentre()));
         ASSERT_TRUE(XdoTool({"click", "1"}));
+    }
+    // A click into the field, what it holds replaced by the typed text (nothing: emptied), Return.
+    void Retype(const std::string& inField, const std::string& inText)
+    {
+        auto& box = dynamic_cast<TextBox&>(*Find(inField));
+        ASSERT_NO_FATAL_FAILURE(ClickOn(inField));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return box.GetEditor().hasKeyboardFocus(true); }, 20s));
+        box.GetEditor().selectAll();
+        ASSERT_TRUE(inText.empty() ? XdoTool({"key", "BackSpace"}) : XdoTool({"type", inText}));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return box.GetEntryText() == inText; }, 20s)) << box.GetEntryText();
+        ASSERT_TRUE(XdoTool({"key", "Return"}));
+    }
+    // One column of Arc's and Bow's rows, "[value]" a line each in name order.
+    std::string Column(const std::string& inColumn) const
+    {
+        return Sql("SELECT '[' || COALESCE(" + inColumn + ", '') || ']' FROM Preset_Id p LEFT JOIN Artists a ON a.key_id = "
+                   "p.artist WHERE p.name IN ('Arc', 'Bow') ORDER BY p.name");
+    }
+    PresetDataId InFile(const std::string& inName) const
+    {
+        PresetData preset;
+        EXPECT_TRUE(ReadPresetFile(Sql("SELECT file_path FROM Preset_Id WHERE name = '" + inName + "'"), preset, 0));
+        return preset.mId;
     }
     // A click into the name field, everything in it selected: what is typed next replaces it.
     void StartTypingTheName()
@@ -161,6 +191,82 @@ TEST_F(InfoEditRules, TheNameTakesItsInstrumentsLengthAndTheMarkOnlyAfterAnAnnou
         EXPECT_TRUE(UiSession::RunUntil([&] { return NameOfKey(key) == name && !mInfo->IsWriting(); }, 20s))
             << NameOfKey(key);
     }
+}
+
+// One row selected beside the loaded preset (its click asked for its load, which has not come):
+// the information is the loaded preset's, what is typed there is written into it and not into the
+// clicked row, and Delete asks for the loaded preset and deletes it, the clicked row staying.
+TEST_F(InfoEditRules, OneRowSelectedBesideTheLoadedPresetShowsEditsAndDeletesTheLoadedOne)
+{
+    const std::string bow = Sql("SELECT file_path FROM Preset_Id WHERE name = 'Bow'");
+    const std::string arc = Sql("SELECT file_path FROM Preset_Id WHERE name = 'Arc'");
+    PresetData loaded;
+    ASSERT_TRUE(ReadPresetFile(bow, loaded, 0));
+    mManager.SetCurrentPreset(loaded, bow, 0);
+    mManager.NotifyCurrentPresetChanged();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mInfo->GetFieldText("Preset Name Editor") == "Bow"; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(MoveTo(RowOnScreen("Arc")));
+    ASSERT_TRUE(XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !mManager.mLoadedPaths.empty(); }, 20s));
+    ASSERT_EQ(mController->GetModel().mSelectedRows.size(), 1u);
+    ASSERT_EQ(RowNames()[size_t(mController->GetModel().mSelectedRows.front())], "Arc");
+    EXPECT_EQ(mInfo->GetFieldText("Preset Name Editor"), "Bow");
+
+    ASSERT_NO_FATAL_FAILURE(Retype("Preset Comments Editor", "Heard"));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Column("p.comment") == "[]\n[Heard]" && !mInfo->IsWriting(); }, 20s))
+        << Column("p.comment");
+    EXPECT_EQ(InFile("Bow").mComment, "Heard");
+    EXPECT_EQ(InFile("Arc").mComment, "");
+
+    auto* question = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
+    ASSERT_NE(question, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickOn("Preset Info Delete Button"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return question->isVisible(); }, 20s));
+    EXPECT_EQ(Find("MessagePopup Message")->GetText(), "Are you sure you want to delete 1 preset?");
+    ASSERT_NO_FATAL_FAILURE(ClickOn("MessagePopup Buttons 1"));   // Ok
+    EXPECT_TRUE(UiSession::RunUntil([&] { return !fs::exists(bow) && Sql("SELECT name FROM Preset_Id") == "Arc"; }, 20s))
+        << Sql("SELECT name FROM Preset_Id");
+    EXPECT_TRUE(fs::exists(arc));
+}
+
+// Of two presets whose artists differ: leaving the empty artist field for another keeps each one's,
+// a comment typed is written to both with their own artists kept, and the shared comment emptied
+// is taken from both.
+TEST_F(InfoEditRules, OfSeveralPresetsAFieldLeftAsItsPlaceholderKeepsAndAnEmptiedSharedOneClears)
+{
+    mManager.mSoundDesign = true;
+    for (const std::pair<std::string, std::string>& own : {std::pair{"Arc", "Nova"}, std::pair{"Bow", "Lumen"}})
+    {
+        ASSERT_NO_FATAL_FAILURE(SelectRowOf(own.first));
+        ASSERT_NO_FATAL_FAILURE(Retype("Preset Artist Editor", own.second));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return InFile(own.first).mArtist == own.second && !mInfo->IsWriting(); }, 20s));
+    }
+    mPage->GetPresetList()->SetSelection({0, 1}, false);
+    ASSERT_EQ(mInfo->GetFieldText("Preset Artist Editor"), PresetInfoViewer::kMultipleSelection);
+    auto& comment = dynamic_cast<TextBox&>(*Find("Preset Comments Editor"));
+
+    // Into the artist field and out to the comment's.
+    ASSERT_NO_FATAL_FAILURE(ClickOn("Preset Artist Editor"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return dynamic_cast<TextBox&>(*Find("Preset Artist Editor")).GetEditor().hasKeyboardFocus(true); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ClickOn("Preset Comments Editor"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return comment.GetEditor().hasKeyboardFocus(true); }, 20s));
+    EXPECT_FALSE(mInfo->IsWriting());
+    EXPECT_EQ(Column("a.name"), "[Nova]\n[Lumen]");
+
+    ASSERT_NO_FATAL_FAILURE(Retype("Preset Comments Editor", "Pair"));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Column("p.comment") == "[Pair]\n[Pair]" && !mInfo->IsWriting(); }, 20s))
+        << Column("p.comment");
+    EXPECT_EQ(Column("a.name"), "[Nova]\n[Lumen]");
+    EXPECT_EQ(InFile("Arc").mArtist, "Nova");
+    EXPECT_EQ(InFile("Bow").mArtist, "Lumen");
+
+    ASSERT_EQ(mInfo->GetFieldText("Preset Comments Editor"), "Pair");
+    ASSERT_NO_FATAL_FAILURE(Retype("Preset Comments Editor", ""));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Column("p.comment") == "[]\n[]" && !mInfo->IsWriting(); }, 20s))
+        << Column("p.comment");
+    EXPECT_EQ(InFile("Arc").mComment, "");
+    EXPECT_EQ(InFile("Bow").mComment, "");
+    EXPECT_EQ(Column("a.name"), "[Nova]\n[Lumen]");
 }
 
 } // namespace

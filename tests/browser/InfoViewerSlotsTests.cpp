@@ -172,7 +172,7 @@ namespace
 {
 
 // With no row selected the loaded preset is shown (found in the database by its file) and edited;
-// a load meanwhile shows the new one; a selected row takes over again.
+// a load meanwhile shows the new one; so does one other row selected, and several take over.
 TEST_F(InfoViewerSlots, WithNoRowSelectedTheLoadedPresetIsShownAndEdited)
 {
     mPage->GetPresetList()->SetSelection({}, false);
@@ -195,8 +195,11 @@ TEST_F(InfoViewerSlots, WithNoRowSelectedTheLoadedPresetIsShownAndEdited)
             EXPECT_TRUE(Until([&] { return Sql("SELECT comment FROM Preset_Id WHERE name = 'Bow'") == "Loaded, not listed"; }));
         }
     }
+    // One other row selected: still the loaded preset; two rows: theirs.
     mPage->GetPresetList()->SetSelection({0}, false);
-    EXPECT_EQ(mInfo->GetFieldText("Preset Name Editor"), "Arc");
+    EXPECT_EQ(mInfo->GetFieldText("Preset Name Editor"), "Bow");
+    mPage->GetPresetList()->SetSelection({0, 1}, false);
+    EXPECT_EQ(mInfo->GetFieldText("Preset Name Editor"), std::string(PresetInfoViewer::kMultipleSelection) + " (2)");
 }
 
 // The artist shows for every preset and is written only in the sound designer's mode; of several

@@ -1,12 +1,14 @@
 // Edits from the preset information view rewrite the preset's file and row under the same key;
 // copies into a bank skip what the bank holds; names from outside never leave their folder nor
-// replace another preset.
+// replace another preset; several presets take what an edit wrote and keep what it left alone.
 
 #include "BrowserControllerFixture.h"
 
+#include "jucecorvanelib/src/PresetBrowser/PresetInfoSource.h"
 #include "tests/common/LogCapture.h"
 
 #include <fstream>
+#include <tuple>
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::Test;
@@ -120,6 +122,69 @@ TEST_F(EditingTest, EditedCurrentPresetStaysCurrent)
     ASSERT_TRUE(controller->EditPresetInfo(Record("Alpha Two", "", ""), alphaKey, false));
     EXPECT_EQ(controller->GetModel().mCurrentPreset.mName, "Alpha Two");
     EXPECT_EQ(controller->GetModel().mCurrentPath, UserFile("Mine", "Alpha Two"));
+}
+
+// Of several presets a field marked left alone keeps each one's value and any other is written to
+// every one (an empty one clears it); a new type takes the subtype from those whose type it
+// changes only; the liked marks stay each one's.
+TEST_F(EditingTest, SeveralPresetsTakeTheWrittenFieldsAndKeepThoseLeftAlone)
+{
+    const std::string betaKey = Sql("SELECT key_id FROM Preset_Id WHERE name = 'Beta'");
+    // Their own values first, one preset at a time.
+    for (const auto& [key, comment, artist, type, subtype, liked] :
+         {std::tuple{alphaKey, "dark", "Nova", "Pad", "Warm", "1"}, std::tuple{betaKey, "soft", "Lumen", "Lead", "Hard", "0"}})
+    {
+        PresetInfoRecord own;
+        own.keyIds = {key};
+        own.comment = comment;
+        own.artist = artist;
+        own.type = type;
+        own.subtype = subtype;
+        own.favourite = liked;
+        ASSERT_TRUE(controller->EditPresetInfo(own, key, false));
+    }
+    // comment|artist|type|subtype|liked of Alpha, then Beta.
+    const auto values = [&] {
+        return Sql("SELECT pi.comment || '|' || COALESCE(a.name, '') || '|' || t.name || '|' || COALESCE(st.name, '') || '|' || "
+                   "pi.favorite FROM Preset_Id pi LEFT JOIN Artists a ON a.key_id = pi.artist JOIN Types_V2 t ON t.key_id = "
+                   "pi.type_v2 LEFT JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 ORDER BY pi.name");
+    };
+    ASSERT_EQ(values(), "dark|Nova|Pad|Warm|1\nsoft|Lumen|Lead|Hard|0");
+
+    constexpr uint64_t keepComment = uint64_t(1) << kInfoComment;
+    constexpr uint64_t keepArtist = uint64_t(1) << kInfoArtist;
+    struct Case
+    {
+        const char* what;
+        const char* comment;
+        const char* type;
+        uint64_t leftAlone;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a comment typed, the artists left alone", "wide", "", keepArtist, "wide|Nova|Pad|Warm|1\nwide|Lumen|Lead|Hard|0"},
+        {"the shared comment emptied", "", "", keepArtist, "|Nova|Pad|Warm|1\n|Lumen|Lead|Hard|0"},
+        {"a type without a subtype", "", "Lead", keepArtist | keepComment, "|Nova|Lead||1\n|Lumen|Lead|Hard|0"},
+        {"the artists emptied", "", "", keepComment, "||Lead||1\n||Lead|Hard|0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PresetInfoRecord both;
+        both.keyIds = {alphaKey, betaKey};
+        both.comment = c.comment;
+        both.type = c.type;
+        both.mixed = c.leftAlone;
+        for (const std::string& key : both.keyIds)
+            ASSERT_TRUE(controller->EditPresetInfo(both, key, false));
+        EXPECT_EQ(values(), c.expected);
+    }
+    // The files say so too.
+    PresetData reread;
+    ASSERT_TRUE(ReadPresetFile(Sql("SELECT file_path FROM Preset_Id WHERE name = 'Beta'"), reread, 0));
+    EXPECT_EQ(reread.mId.mSubtype, "Hard");
+    EXPECT_EQ(reread.mId.mArtist, "");
+    EXPECT_FALSE(reread.mId.mIsFavorite);
 }
 
 TEST_F(EditingTest, CopiesIntoABankSkipWhatItHolds)

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetInfoSource.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 
 #include <boost/filesystem.hpp>
@@ -101,21 +102,23 @@ bool PresetBrowserController::EditPresetInfo(const PresetInfoRecord& record, con
         id.mSoundDesigner = record.designer;
     else if (id.mSoundDesigner.empty())
         id.mSoundDesigner = stored.mSoundDesigner;
+    // A field marked in the record's mixed bits was left as the placeholder showed it: each
+    // preset keeps its own value. Any other is written, an empty one clears it.
+    const auto leftAlone = [&](PresetInfoField field) { return ((record.mixed >> field) & 1) != 0; };
     if (record.clearArtist)
         id.mArtist.clear();
-    else if (!record.artist.empty())
+    else if (!record.artist.empty() || !leftAlone(kInfoArtist))
         id.mArtist = record.artist;
-    else if (!record.IsMultipleSelection())
-        id.mArtist.clear();
-    // One preset's new type brings its subtype, none included; of several an empty subtype keeps each one's.
+    // A new type brings its subtype, none included. Of several presets an empty subtype keeps
+    // each one's only where its type stays: a subtype belongs to its type.
+    if (!record.subtype.empty() || (!record.type.empty() && (!record.IsMultipleSelection() || record.type != id.mType)))
+        id.mSubtype = record.subtype;
     if (!record.type.empty())
         id.mType = record.type;
-    if (!record.subtype.empty() || (!record.type.empty() && !record.IsMultipleSelection()))
-        id.mSubtype = record.subtype;
     if (applyCharacteristics)
         id.mCharacteristics = stored.mCharacteristics;
     id.mStoredNumber = SecondsNow();
-    if (!record.IsMultipleSelection() || !record.comment.empty())
+    if (!record.comment.empty() || !leftAlone(kInfoComment))
         id.mComment = record.comment;
     if (bankChanged)
         id.mBank = record.bank;

@@ -35,7 +35,8 @@ struct PresetInfoRecord
     uint32_t editFlags = 0;            // the fields the user changed
     std::map<std::string, std::vector<std::string>> characteristics;   // type -> names
     bool hiddenInBrowser = false;      // a playlist's preset
-    uint64_t mixed = 0;                // bit n: field number n differs between the presets described
+    uint64_t mixed = 0;                // bit n: field number n differs between the presets described (of an
+                                       // edit: the field was left as the placeholder showed it, each keeps its own)
     std::string otherField;            // what field numbers above the comment's are merged into
 
     bool IsMultipleSelection() const { return keyIds.size() > 1; }

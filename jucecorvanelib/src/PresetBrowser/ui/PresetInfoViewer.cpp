@@ -274,7 +274,11 @@ bool PresetInfoViewer::SaveCharacteristics()
     }
     for (auto entry = edited.begin(); entry != edited.end();)
         entry = entry->second.empty() ? edited.erase(entry) : std::next(entry);
-    mInfoSource.LoadSelection(mController.GetModel().mSelectedRows);
+    // The shown presets, which are not the selected row when that is not the loaded preset.
+    std::vector<int32_t> keys;
+    for (const Shown& shown : mShown)
+        keys.push_back(shown.key);
+    LoadPresetInfo(mInfoSource.GetInfo(), keys, mController.GetDatabase());
     mInfoSource.SaveCharacteristics(edited, choices);
     if (!mCharacteristicSets.empty())
         mCatalogue = mController.GetCharacteristicsByType();
@@ -325,6 +329,11 @@ std::vector<PresetInfoViewer::Shown> PresetInfoViewer::ReadSelection() const
     const std::vector<int32_t>& selected = mController.GetModel().mSelectedRows;
     const auto listed = std::count_if(selected.begin(), selected.end(),
                                       [&](int32_t inRow) { return inRow >= 0 && size_t(inRow) < rows.size(); });
+    // One preset is the loaded one, when the database has it, whichever row is selected (a click
+    // shows its row once it is loaded); only without a loaded preset is the one row shown.
+    if (listed <= 1)
+        if (std::optional<Shown> current = ReadCurrentPreset())
+            return {std::move(*current)};
     std::vector<Shown> shown;
     for (const int32_t row : selected)
     {
@@ -341,9 +350,6 @@ std::vector<PresetInfoViewer::Shown> PresetInfoViewer::ReadSelection() const
         preset.mId.mIsFactory = record.id.mIsFactory;
         shown.push_back({preset.mId, record.keyId, record.filePath});
     }
-    if (shown.empty())
-        if (std::optional<Shown> current = ReadCurrentPreset())
-            shown.push_back(std::move(*current));
     return shown;
 }
 
@@ -478,6 +484,11 @@ void PresetInfoViewer::ShowSelectedPreset(bool inKeepTyping)
         if (!(inKeepTyping && sameSelection && IsBeingTyped(kFields[index])))
             SetField(kFields[index], texts[index]);
     const auto unmixed = [](const std::string& inText) { return inText == kMultipleSelection ? std::string() : inText; };
+    mShownMixed = 0;
+    for (const auto& [index, field] : {std::pair{0, kInfoName}, std::pair{1, kInfoDesigner}, std::pair{2, kInfoComment},
+                                       std::pair{3, kInfoType}, std::pair{4, kInfoBank}, std::pair{5, kInfoArtist}})
+        if (texts[index] == kMultipleSelection)
+            mShownMixed |= uint64_t(1) << field;
     mShownName = unmixed(texts[0]);
     mShownDesigner = unmixed(texts[1]);
     mShownComment = unmixed(texts[2]);
@@ -546,13 +557,30 @@ void PresetInfoViewer::onSmartComponentTextEdited(DeclarativeUI::SmartComponent*
         (inComponent != mNameBox && inComponent != mDesignerBox && inComponent != mCommentBox && inComponent != mArtistBox &&
          inComponent != mTypeSelector && inComponent != mPackSelector))
         return;
+    mArtistReturnPending = false;
     if (inAccepted)
     {
-        mArtistCleared = inComponent == mArtistBox && TrimmedField(mArtistBox->GetEntryText()).empty();
+        const bool emptyArtist = inComponent == mArtistBox && TrimmedField(mArtistBox->GetEntryText()).empty();
+        // Of presets whose artists differ, the empty field takes them all away on Return only:
+        // left as it showed (the pointer elsewhere), each keeps its own.
+        if (emptyArtist && ((mShownMixed >> kInfoArtist) & 1) != 0)
+        {
+            mArtistReturnPending = true;
+            return;
+        }
+        mArtistCleared = emptyArtist;
         SaveChanges();
     }
     else if (IPresetBrowserView* view = mController.GetBrowserView())
         view->FocusResultList();
+}
+
+void PresetInfoViewer::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* inComponent)
+{
+    if (inComponent != mArtistBox || !std::exchange(mArtistReturnPending, false) || mBusy)
+        return;
+    mArtistCleared = true;
+    SaveChanges();
 }
 
 void PresetInfoViewer::ShowRefusal(const std::string& inMessage)
@@ -652,9 +680,19 @@ bool PresetInfoViewer::SaveChanges()
     edited.subtype = retyped ? subtype : std::string();
     edited.designer = designer;
     edited.comment = comment;
-    // Of several presets an empty artist keeps each one's, unless the field was emptied.
+    // Of several presets an empty artist keeps each one's, unless Return emptied the field.
     edited.artist = artist;
     edited.clearArtist = clearArtist;
+    // A field of several presets left as the placeholder showed it is no change of theirs.
+    const auto leftAlone = [&](PresetInfoField inField, const std::string& inText) {
+        return ((mShownMixed >> inField) & 1) != 0 && inText.empty();
+    };
+    edited.mixed = 0;
+    using Field = std::pair<PresetInfoField, const std::string*>;
+    for (const auto& [field, text] : {Field{kInfoName, &name}, Field{kInfoDesigner, &designer}, Field{kInfoComment, &comment},
+                                      Field{kInfoArtist, &artist}, Field{kInfoBank, &bank}, Field{kInfoType, &type}})
+        if (leftAlone(field, *text))
+            edited.mixed |= uint64_t(1) << field;
     edited.favourite = one && first.mIsFavorite ? "1" : "0";
 
     // The loaded preset among them: the preset bar and the other views follow its new texts.
@@ -696,9 +734,9 @@ bool PresetInfoViewer::SaveChanges()
             current->mName = name;
         if (!designer.empty())
             current->mSoundDesigner = designer;
-        if (one || !comment.empty())
+        if (!leftAlone(kInfoComment, comment))
             current->mComment = comment;
-        if (one || !artist.empty() || clearArtist)
+        if (!leftAlone(kInfoArtist, artist) || clearArtist)
             current->mArtist = artist;
         if (one && characteristics)
             current->mCharacteristics = mShown.front().id.mCharacteristics;
@@ -801,7 +839,7 @@ void PresetInfoViewer::OnCurrentPresetChanged()
         });
         return;
     }
-    if (!mBusy && mController.GetModel().mSelectedRows.empty())
+    if (!mBusy && mController.GetModel().mSelectedRows.size() <= 1)
         ShowSelectedPreset(true);
 }
 
@@ -844,19 +882,30 @@ void PresetInfoViewer::DeletePreset()
         ShowSelectedPreset();
         SetEditMode(false);
     }
-    if (mMessagePopup == nullptr)
+    if (mMessagePopup == nullptr || mShown.empty())
         return;
-    const std::vector<PresetRow>& rows = mController.GetFilters().mPresetList;
-    size_t count = 0;
+    // The shown presets go: the loaded one shown beside another selected row takes the
+    // selection first; one the list does not hold is not deleted from here.
+    std::vector<std::string> keys;
     bool factory = false;
-    for (const int32_t row : mController.GetModel().mSelectedRows)
-        if (row >= 0 && size_t(row) < rows.size())
-        {
-            ++count;
-            factory = factory || rows[size_t(row)].id.mIsFactory;
-        }
-    if (count == 0)
+    for (const Shown& shown : mShown)
+    {
+        keys.push_back(std::to_string(shown.key));
+        factory = factory || shown.id.mIsFactory;
+    }
+    const auto selectedKeys = [&] {
+        const std::vector<PresetRow>& rows = mController.GetFilters().mPresetList;
+        std::vector<std::string> selected;
+        for (const int32_t row : mController.GetModel().mSelectedRows)
+            if (row >= 0 && size_t(row) < rows.size())
+                selected.push_back(std::to_string(rows[size_t(row)].keyId));
+        return selected;
+    };
+    if (selectedKeys() != keys)
+        SelectRowsOfKeys(mController, keys);
+    if (selectedKeys() != keys)
         return;
+    const size_t count = keys.size();
     IPresetManager* manager = mController.GetPresetManager();
     const bool permitted = !factory || (manager != nullptr && manager->IsSoundDesignMode());
     if (permitted)

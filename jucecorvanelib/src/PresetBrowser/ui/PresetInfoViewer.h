@@ -3,16 +3,22 @@
 // its name ("Preset Name Editor"), designer ("Preset Sound Designer Editor"), artist ("Preset
 // Artist Editor", optional: edited only in the sound designer's mode), comment ("Preset Comments
 // Editor"), type and subtype ("Preset Type Selector"), bank ("Preset Pack Selector") and
-// characteristics ("preset_viewer_characteristics"), read from the preset's file. With no row
-// selected it shows the loaded preset (its database row found by its file), and follows the
-// preset manager's loads meanwhile. When the loaded entry of the current playlist is the shown
-// preset, the optional "Preset Playlist Title" shows "<song>: <preset>". Of several
-// selected presets the database tells what they share (their files are not read): a field whose
-// values differ shows "Multiple Selection", the characteristics are those every one of them has. The slot
-// "ShowSelectedPreset" (the browser page's "ResultListSelectionChanged") shows the selection anew.
+// characteristics ("preset_viewer_characteristics"), read from the preset's file. With no row or
+// one row selected it shows the loaded preset (its database row found by its file), whichever row
+// that is (a clicked row shows once it is loaded), and follows the preset manager's loads; only
+// when the database has no loaded preset does the one selected row show. When the loaded entry of
+// the current playlist is the shown preset, the optional "Preset Playlist Title" shows "<song>:
+// <preset>". Of several selected presets the database tells what they share (their files are not
+// read): a field whose values differ shows "Multiple Selection", the characteristics are those
+// every one of them has. The slot "ShowSelectedPreset" (the browser page's
+// "ResultListSelectionChanged") shows the selection anew.
 // The name, designer and comment fields that are text boxes edit the selected user presets (the
 // name only of one preset): Return or leaving a field writes what changed into the presets' files
-// and rows (a new name renames the file), Escape gives the list the keys back. A change the browser
+// and rows (a new name renames the file), Escape gives the list the keys back. Of several presets a
+// field that showed "Multiple Selection" and is left empty keeps each one's value (the artist's is
+// taken from all only by Return in it); one typed is written to all, a shared value emptied is
+// taken from all (the designer, the bank and the type stay when emptied); a new type takes the
+// subtype from those whose type it changes; the liked marks stay each one's. A change the browser
 // refuses (a name taken, a name no file may have) is told in the view's "MessagePopup" under
 // "Operation canceled" and the fields show the presets again. Factory presets are shown, not
 // edited, outside the sound designer's mode.
@@ -33,10 +39,11 @@
 // In the sound designer's mode, while the panel shows, the keys "d" (load the next preset), "z"
 // (write what the fields changed and leave the edit mode: "SavePreset" then only tells "Save") and
 // "q" (the edit mode again) serve the designer's walk through a bank.
-// The slot "delete-preset" asks in the view's "MessagePopup" before the selected presets go (their
-// files and database rows); a selection holding a factory preset is refused there (in the sound
-// designer's mode too they may go). In the edit mode what the fields were given and not yet written
-// is dropped first, and the edit mode ends.
+// The slot "delete-preset" asks in the view's "MessagePopup" before the shown presets go (their
+// files and database rows; the loaded one shown beside another selected row is selected first, one
+// the list does not hold is not deleted from here); a factory preset among them is refused there
+// (in the sound designer's mode they may go). In the edit mode what the fields were given and not
+// yet written is dropped first, and the edit mode ends.
 // The name takes 32 characters of the name set (13 while a preset of instrument 66 is loaded); after
 // the preset manager announces a preset, one more and "*" (the modified mark, never stored).
 // Threads: the message thread.
@@ -93,8 +100,8 @@ public:
     // Writes what the text fields changed into the selected presets; false when nothing was
     // written (nothing changed, nothing editable selected, or the browser refused).
     bool SaveChanges();
-    // The question before the selected presets are deleted, or the refusal; nothing while the
-    // browser is closed, nothing selected or no message popup.
+    // The question before the shown presets are deleted, or the refusal; nothing while the
+    // browser is closed, nothing shown, no message popup, or a shown preset the list lacks.
     void DeletePreset();
 
     // The set of a kind of characteristics, null without one.
@@ -104,7 +111,8 @@ public:
 
     // ISmartComponentListener: the end of an edit in a text field.
     void onSmartComponentTextEdited(DeclarativeUI::SmartComponent* inComponent, bool inAccepted) override;
-    // IPresetManager::IListener: with no row selected, the loaded preset is shown anew.
+    void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* inComponent) override;
+    // IPresetManager::IListener: with no row or one row selected, the loaded preset is shown anew.
     void OnCurrentPresetChanged() override;
     void OnPresetSelected(const PresetDataId& inId, int32_t inSlot, int32_t inChild) override;
 
@@ -156,6 +164,10 @@ private:
     bool mEditMode = false;
     // The last committed edit emptied the artist field: several presets lose their artists too.
     bool mArtistCleared = false;
+    // The artist field of presets whose artists differ was committed empty: Return clears them.
+    bool mArtistReturnPending = false;
+    // The fields that showed "Multiple Selection" (bits of PresetInfoField).
+    uint64_t mShownMixed = 0;
     std::vector<std::pair<std::string, SmartFilledComponent*>> mCharacteristicSets;
     CharacteristicNames mCatalogue;
     // The name last turned on or off, of which kind (none: taken away in the list), until written.
