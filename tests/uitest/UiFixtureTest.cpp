@@ -2,6 +2,15 @@
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
+#include "tests/uitest/Xvfb.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace Corvane::Test;
 using namespace std::chrono_literals;
@@ -127,4 +136,69 @@ TEST_F(UiFixture, MouseWheelAndKeysReachTheComponentUnderThePoint)
 
     EXPECT_TRUE(PressKey(scene, juce::KeyPress('a')));
     EXPECT_EQ(scene.mKey, juce::KeyPress('a'));
+}
+
+// A server that does not come up is named with what it said and how it ended, and is started once
+// more (taking a fresh display); a missing program is said so and not tried again. Stand-ins for
+// Xvfb on PATH play the server.
+TEST(XvfbStart, AFailedStartIsReportedWithItsCauseAndTriedOnceMore)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("xvfb-start-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string count = (folder / "starts").string();
+    struct Case
+    {
+        const char* mName;
+        std::string mScript;   // empty: no Xvfb on PATH
+        bool mStarts;
+        int mTries;
+        std::vector<std::string> mSaid;
+        std::vector<std::string> mNotSaid;
+    };
+    const std::vector<Case> cases = {
+        {"always fails", "echo x >> " + count + "; echo 'Fatal server error: no screens' >&2; exit 1", false, 2,
+         {"twice", "exited with status 1", "Fatal server error: no screens"}, {"package"}},
+        {"killed", "echo x >> " + count + "; kill -9 $$", false, 2, {"killed by signal", "nothing on its standard error"}, {}},
+        {"fails once", "echo x >> " + count + "; [ $(wc -l < " + count + ") -ge 2 ] && exec /usr/bin/Xvfb \"$@\"; exit 1",
+         true, 2, {}, {}},
+        {"missing", "", false, 0, {"could not be run", "xvfb package", "No such file"}, {"twice"}},
+    };
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        std::filesystem::remove(count);
+        const std::filesystem::path bin = folder / c.mName;
+        std::filesystem::create_directories(bin);
+        if (!c.mScript.empty())
+        {
+            std::ofstream(bin / "Xvfb") << "#!/bin/sh\n" << c.mScript << "\n";
+            std::filesystem::permissions(bin / "Xvfb", std::filesystem::perms::owner_all);
+        }
+        // The stand-ins' own commands come from the usual PATH, after them.
+        setenv("PATH", (c.mScript.empty() ? bin.string() : bin.string() + ":" + path).c_str(), 1);
+        XvfbServer server;
+        std::string error;
+        EXPECT_EQ(server.Start(320, 240, error), c.mStarts) << error;
+        setenv("PATH", path.c_str(), 1);
+        EXPECT_EQ(server.IsRunning(), c.mStarts);
+        std::ifstream starts(count);
+        EXPECT_EQ(int(std::count(std::istreambuf_iterator<char>(starts), {}, '\n')), c.mTries);
+        for (const std::string& said : c.mSaid)
+            EXPECT_NE(error.find(said), std::string::npos) << said << " in: " << error;
+        for (const std::string& notSaid : c.mNotSaid)
+            EXPECT_EQ(error.find(notSaid), std::string::npos) << notSaid << " in: " << error;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Servers started together, in this program or in others beside it, each take a display of their own.
+TEST(XvfbStart, ServersStartedTogetherTakeDisplaysOfTheirOwn)
+{
+    XvfbServer first;
+    XvfbServer second;
+    std::string error;
+    ASSERT_TRUE(first.Start(320, 240, error)) << error;
+    ASSERT_TRUE(second.Start(320, 240, error)) << error;
+    EXPECT_NE(first.GetDisplayName(), second.GetDisplayName());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A private X server for tests: Xvfb chooses a free display number itself (-displayfd), so
-// parallel test processes never collide. It dies with the test process.
+// A private X server for tests on a display number of the test process's own (from its process
+// id), so parallel test programs never collide; Xvfb tells when it is ready (-displayfd). It dies
+// with the test process.
 
 #include <string>
 #include <sys/types.h>
@@ -15,7 +16,9 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    // Starts Xvfb with one 24-bit screen of the given size; false with a reason when it fails.
+    // Starts Xvfb with one 24-bit screen of the given size, once more on another display when
+    // the first start fails; false with the reason (its exit status and error output, or the
+    // wait that ran out, or the missing program) when no start gave a display.
     bool Start(int inWidth, int inHeight, std::string& outError);
     void Stop();
     bool IsRunning() const { return mPid > 0; }
@@ -23,7 +26,10 @@ public:
     const std::string& GetDisplayName() const { return mDisplayName; }
 
 private:
+    bool StartOnce(int inWidth, int inHeight, int inDisplay, std::string& outError);
+
     pid_t mPid = -1;
+    bool mProgramMissing = false;
     std::string mDisplayName;
 };
 
