@@ -67,15 +67,28 @@ LUMO_SIMD_CLONES void AddPannedMix(const float* __restrict o1, const float* __re
     }
 }
 
+// A line's amplitude over a chunk: its row, or one value for every sample.
+struct AmplitudeRow
+{
+    const float* __restrict a;
+    float operator[](int j) const { return a[j]; }
+};
+struct AmplitudeValue
+{
+    float a;
+    float operator[](int) const { return a; }
+};
+
 // Two lines without ring modulation into the mix alone: each line's output, (line + noise) x
 // amplitude x level, panned and added as it is computed (the operations of MixChunk's two-line
 // form and AddPannedMix, in their order).
-LUMO_SIMD_CLONES void AddTwoLinesMix(const float* __restrict s1, const float* __restrict s2,
-                                     const float* __restrict noise, const float* __restrict a1,
-                                     const float* __restrict a2, float level1, float level2,
-                                     const float* __restrict g0, const float* __restrict g1,
-                                     const float* __restrict g2, const float* __restrict g3, float* __restrict left,
-                                     float* __restrict right, int count)
+template <class Amplitude>
+[[gnu::always_inline]] inline void TwoLinesMix(const float* __restrict s1, const float* __restrict s2,
+                                               const float* __restrict noise, Amplitude a1, Amplitude a2,
+                                               float level1, float level2, const float* __restrict g0,
+                                               const float* __restrict g1, const float* __restrict g2,
+                                               const float* __restrict g3, float* __restrict left,
+                                               float* __restrict right, int count)
 {
     for (int j = 0; j < count; ++j) {
         const float o1 = (s1[j] + noise[j]) * a1[j] * level1;
@@ -85,6 +98,29 @@ LUMO_SIMD_CLONES void AddTwoLinesMix(const float* __restrict s1, const float* __
         left[j] += l1 + l2;
         right[j] += r1 + r2;
     }
+}
+
+LUMO_SIMD_CLONES void AddTwoLinesMix(const float* __restrict s1, const float* __restrict s2,
+                                     const float* __restrict noise, const float* __restrict a1,
+                                     const float* __restrict a2, float level1, float level2,
+                                     const float* __restrict g0, const float* __restrict g1,
+                                     const float* __restrict g2, const float* __restrict g3, float* __restrict left,
+                                     float* __restrict right, int count)
+{
+    TwoLinesMix(s1, s2, noise, AmplitudeRow{a1}, AmplitudeRow{a2}, level1, level2, g0, g1, g2, g3, left, right,
+                count);
+}
+
+// The same with each line's amplitude one value over the chunk (a held note): its rows are not
+// read.
+LUMO_SIMD_CLONES void AddTwoLinesMixHeld(const float* __restrict s1, const float* __restrict s2,
+                                         const float* __restrict noise, float a1, float a2, float level1,
+                                         float level2, const float* __restrict g0, const float* __restrict g1,
+                                         const float* __restrict g2, const float* __restrict g3,
+                                         float* __restrict left, float* __restrict right, int count)
+{
+    TwoLinesMix(s1, s2, noise, AmplitudeValue{a1}, AmplitudeValue{a2}, level1, level2, g0, g1, g2, g3, left, right,
+                count);
 }
 
 } // namespace
@@ -925,9 +961,17 @@ void LumoVoice::MixChunk(bool dcBlocked)
     static_assert(ModSource::kLine1Output >= int(LumoModulations::kAudioSources) &&
                   ModSource::kLine2Output >= int(LumoModulations::kAudioSources));
     if (lineMode == 2 && modMode != 1 && spread == 0.0f && !sy.lineOutputsWanted) {
-        AddTwoLinesMix(step1, step2, noise, a1, a2, level1, level2, sy.PanGainBuffer(0, 0) + offset,
-                       sy.PanGainBuffer(0, 1) + offset, sy.PanGainBuffer(1, 0) + offset, sy.PanGainBuffer(1, 1) + offset,
-                       outputs[0] + offset, outputs[1] + offset, count);
+        const float* g0 = sy.PanGainBuffer(0, 0) + offset;
+        const float* g1 = sy.PanGainBuffer(0, 1) + offset;
+        const float* g2 = sy.PanGainBuffer(1, 0) + offset;
+        const float* g3 = sy.PanGainBuffer(1, 1) + offset;
+        // Amplitudes held at one value over the chunk (their rows filled with it) are read once.
+        if (mLineInputs.rows[0].Constant(count) && mLineInputs.rows[1].Constant(count))
+            AddTwoLinesMixHeld(step1, step2, noise, a1[0], a2[0], level1, level2, g0, g1, g2, g3, outputs[0] + offset,
+                               outputs[1] + offset, count);
+        else
+            AddTwoLinesMix(step1, step2, noise, a1, a2, level1, level2, g0, g1, g2, g3, outputs[0] + offset,
+                           outputs[1] + offset, count);
         if (offset == 0 && count > 0) {
             sy.VoiceSourceRow(v, ModSource::kLine1Output)[0] = Clamp((step1[0] + noise[0]) * a1[0] * level1, -1.0f, 1.0f);
             sy.VoiceSourceRow(v, ModSource::kLine2Output)[0] = Clamp((step2[0] + noise[0]) * a2[0] * level2, -1.0f, 1.0f);
