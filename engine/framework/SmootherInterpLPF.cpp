@@ -1,9 +1,8 @@
 #include "engine/framework/SmootherInterpLPF.h"
 #include "engine/framework/SimdClones.h"
 
-#include <emmintrin.h>
-
 #include <cmath>
+#include <cstdint>
 
 namespace Corvane::dsp {
 
@@ -56,6 +55,12 @@ void SmootherInterpLPF::SetValueAndTarget(float current, float target)
 
 namespace {
 
+// Four doubles and four floats, in two 128-bit registers each for SSE2 and one 256-bit register
+// for AVX2; a lane mask.
+using Doubles = double __attribute__((vector_size(32)));
+using Floats = float __attribute__((vector_size(16)));
+using Mask = int64_t __attribute__((vector_size(32)));
+
 // FillBlock's work, built for SSE2 and for AVX2 (the same operations either way).
 LUMO_SIMD_CLONES void FillInto(SmootherInterpLPF& s, float* out, uint32_t n)
 {
@@ -70,65 +75,44 @@ LUMO_SIMD_CLONES void FillInto(SmootherInterpLPF& s, float* out, uint32_t n)
     const double a = 1.0 - s.mCoef;
     const double snap = s.mThreshold * a * s.mInvCoef;
     // Powers a^1..a^4 advance by mCoef4 per group of four, so no pow() runs per sample.
-    double p[4];
-    p[0] = a;
-    p[1] = a * a;
-    p[2] = p[1] * a;
-    p[3] = p[1] * p[1];
-    // The four lanes in two pairs of doubles: per sample the same operations as one at a time.
-    __m128d p01 = _mm_set_pd(p[1], p[0]);
-    __m128d p23 = _mm_set_pd(p[3], p[2]);
-    const __m128d coef4 = _mm_set1_pd(s.mCoef4);
-    const __m128d snapV = _mm_set1_pd(snap);
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    // Where |x| < snap holds, a; elsewhere b.
-    const auto select = [&](__m128d x, __m128d a, __m128d b) {
-        const __m128d small = _mm_cmplt_pd(_mm_and_pd(x, magnitude), snapV);
-        return _mm_or_pd(_mm_and_pd(small, a), _mm_andnot_pd(small, b));
-    };
-    __m128d v23 = _mm_set1_pd(y); // the last pair written (y when nothing is)
+    const double p2 = a * a;
+    Doubles p = {a, p2, p2 * a, p2 * p2};
+    // The four samples of a group side by side: per sample the same operations as one at a time.
+    const Doubles coef4 = {s.mCoef4, s.mCoef4, s.mCoef4, s.mCoef4};
+    const Doubles snapV = {snap, snap, snap, snap};
+    // |x| < snap compares the bits of x but its sign.
+    constexpr int64_t kMagnitude = 0x7fffffffffffffff;
+    const Mask magnitude = {kMagnitude, kMagnitude, kMagnitude, kMagnitude};
+    Doubles v = {y, y, y, y}; // the last group written (y when nothing is)
     if (s.mRampPos < s.mRampLength - 1) {
         const double R = s.mRampValue;
         const double i = s.mRampInc;
         const double L = a * s.mInvCoef * i; // lag of the low-pass behind a line of slope i
         const double E = y - R + L;
-        const __m128d RV = _mm_set1_pd(R), iV = _mm_set1_pd(i), LV = _mm_set1_pd(L), EV = _mm_set1_pd(E);
-        const __m128d four = _mm_set1_pd(4.0);
-        __m128d j01 = _mm_set_pd(2.0, 1.0), j23 = _mm_set_pd(4.0, 3.0); // sample numbers from 1
+        Doubles j = {1.0, 2.0, 3.0, 4.0}; // sample numbers from 1
         // v = R + j i, plus D = E p - L unless |D| < snap.
-        const auto lanes = [&](__m128d pl, __m128d jl) {
-            const __m128d D = _mm_sub_pd(_mm_mul_pd(EV, pl), LV);
-            const __m128d v = _mm_add_pd(RV, _mm_mul_pd(jl, iV));
-            return select(D, v, _mm_add_pd(v, D));
-        };
         for (uint32_t j0 = 0; j0 < n; j0 += 4) {
-            const __m128d v01 = lanes(p01, j01);
-            v23 = lanes(p23, j23);
-            _mm_store_ps(out + j0, _mm_movelh_ps(_mm_cvtpd_ps(v01), _mm_cvtpd_ps(v23)));
-            p01 = _mm_mul_pd(p01, coef4);
-            p23 = _mm_mul_pd(p23, coef4);
-            j01 = _mm_add_pd(j01, four);
-            j23 = _mm_add_pd(j23, four);
+            const Doubles D = E * p - L;
+            const Doubles line = R + j * i;
+            v = Doubles(Mask(D) & magnitude) < snapV ? line : line + D;
+            *reinterpret_cast<Floats*>(out + j0) = __builtin_convertvector(v, Floats);
+            p *= coef4;
+            j += 4.0;
         }
         s.mRampPos += n;
     } else {
-        const __m128d DV = _mm_set1_pd(y - t), tV = _mm_set1_pd(t);
         // v = t + D p unless |D p| < snap, where it is t.
-        const auto lanes = [&](__m128d pl) {
-            const __m128d dj = _mm_mul_pd(DV, pl);
-            return select(dj, tV, _mm_add_pd(tV, dj));
-        };
+        const double D = y - t;
+        const Doubles target = {t, t, t, t};
         for (uint32_t j0 = 0; j0 < n; j0 += 4) {
-            const __m128d v01 = lanes(p01);
-            v23 = lanes(p23);
-            _mm_store_ps(out + j0, _mm_movelh_ps(_mm_cvtpd_ps(v01), _mm_cvtpd_ps(v23)));
-            p01 = _mm_mul_pd(p01, coef4);
-            p23 = _mm_mul_pd(p23, coef4);
+            const Doubles dj = D * p;
+            v = Doubles(Mask(dj) & magnitude) < snapV ? target : t + dj;
+            *reinterpret_cast<Floats*>(out + j0) = __builtin_convertvector(v, Floats);
+            p *= coef4;
         }
     }
-    const double last = _mm_cvtsd_f64(_mm_unpackhi_pd(v23, v23));
     s.mRampValue = t;
-    s.mCurrent = last;
+    s.mCurrent = v[3];
 }
 
 } // namespace
