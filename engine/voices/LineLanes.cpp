@@ -34,39 +34,31 @@ int KindOf(const PhaseDistortionLine& line, int slot)
     return number >= uint32_t(kUnmappedSawtooth) ? int(kSawtooth) : int(number);
 }
 
-void SetBend(LaneKernel::Bend& bend, int l, const PhaseDistortionLine& line, int slot, float shape)
-{
-    const int kind = KindOf(line, slot);
-    float p[3];
-    BendParameters(kind, shape, p);
-    bend.kind[l] = kind;
-    for (int i = 0; i < 3; ++i)
-        bend.p[i][l] = p[i];
-}
-
-uint32_t ShapeBits(float shape)
+uint32_t FloatBits(float x)
 {
     uint32_t bits;
-    __builtin_memcpy(&bits, &shape, sizeof bits);
+    __builtin_memcpy(&bits, &x, sizeof bits);
     return bits;
 }
 
-// The transfer of the slot a lane's state plays, at its shape: kept in the state from the block
-// before while the waveform number and shape are the same (BendParameters depends on nothing
-// else).
-void SetPlayingBend(LaneKernel::Bend& bend, int l, const PhaseDistortionLine& line, LineOscillatorState& s)
+// The transfer of waveform kind at shape into lane l: what the slot kept from its last one while
+// the kind and shape are the same (BendParameters depends on nothing else).
+void SetBend(LaneKernel::Bend& bend, int l, int kind, LineOscillatorState::LaneBend& kept, float shape)
 {
-    const int kind = KindOf(line, s.current);
-    const float shape = s.current == 0 ? s.amount1 : s.amount2;
-    LineOscillatorState::LaneBend& kept = s.laneBend;
-    if (kept.kind != kind || kept.shapeBits != ShapeBits(shape)) {
+    if (kept.kind != kind || kept.shapeBits != FloatBits(shape)) {
         BendParameters(kind, shape, kept.p);
         kept.kind = kind;
-        kept.shapeBits = ShapeBits(shape);
+        kept.shapeBits = FloatBits(shape);
     }
     bend.kind[l] = kind;
     for (int i = 0; i < 3; ++i)
         bend.p[i][l] = kept.p[i];
+}
+
+// The transfer of the slot a lane's state plays, at its shape.
+void SetPlayingBend(LaneKernel::Bend& bend, int l, const PhaseDistortionLine& line, LineOscillatorState& s)
+{
+    SetBend(bend, l, KindOf(line, s.current), s.laneBends[s.current], s.current == 0 ? s.amount1 : s.amount2);
 }
 
 // What PhaseWalk::Wrap does, for lane l at sample j: the sample plays the slot chosen after the
@@ -76,20 +68,39 @@ void WrapLane(void* owner, Block& b, int l, int j)
     Walk& w = static_cast<Walk*>(owner)[l];
     const LineLane& lane = *w.lane;
     const PhaseDistortionLine& line = *lane.line;
+    LineOscillatorState& s = *lane.state;
     const float k = lane.k[j];
+    const float x = lane.x[j];
     const float shape1 = w.amount1;
     const float shape2 = w.amount2;
-    const float y = lane.x[j] - dcwKeyFollowCurve.Lookup(k) * lane.b;
-    w.amount1 = MapShapeAmount(int(line.waveformNumber1), y, k);
+    // The shapes of the wrap before, while their inputs are the same.
+    LineOscillatorState::LaneShapes& mapped = s.laneShapes;
+    if (mapped.keyBits != FloatBits(k) || mapped.dcwBits != FloatBits(x) || mapped.followBits != FloatBits(lane.b) ||
+        mapped.number1 != line.waveformNumber1 || mapped.dual != line.dual ||
+        (line.dual && mapped.number2 != line.waveformNumber2)) {
+        const float y = x - dcwKeyFollowCurve.Lookup(k) * lane.b;
+        mapped.keyBits = FloatBits(k);
+        mapped.dcwBits = FloatBits(x);
+        mapped.followBits = FloatBits(lane.b);
+        mapped.number1 = line.waveformNumber1;
+        mapped.number2 = line.waveformNumber2;
+        mapped.dual = line.dual;
+        mapped.amount1 = MapShapeAmount(int(line.waveformNumber1), y, k);
+        if (line.dual)
+            mapped.amount2 = MapShapeAmount(int(line.waveformNumber2), y, k);
+    }
+    w.amount1 = mapped.amount1;
     if (line.dual) {
         w.current = w.current == 0 ? 1 : 0;
-        w.amount2 = MapShapeAmount(int(line.waveformNumber2), y, k);
+        w.amount2 = mapped.amount2;
     } else {
         w.current = 0;
     }
     b.phase[l] -= 1.0f;
-    SetBend(b.now, l, line, w.current, w.current == 0 ? shape1 : shape2);
-    SetBend(b.next, l, line, w.current, w.current == 0 ? w.amount1 : w.amount2);
+    const int kind = KindOf(line, w.current);
+    LineOscillatorState::LaneBend& kept = s.laneBends[w.current];
+    SetBend(b.now, l, kind, kept, w.current == 0 ? shape1 : shape2);
+    SetBend(b.next, l, kind, kept, w.current == 0 ? w.amount1 : w.amount2);
     w.lastWrap = j;
     w.lastWrapShape2 = shape2;
 }
@@ -162,11 +173,6 @@ void RenderGroup(const LineLane* lanes, int n, int frames, bool wide)
         s.current = w.current;
         s.dcInput = b.dcInput[l];
         s.dcOutput = b.dcOutput[l];
-        // The walk ends on the playing slot's transfer at its shape (a wrap's next one).
-        s.laneBend.kind = b.now.kind[l];
-        s.laneBend.shapeBits = ShapeBits(s.current == 0 ? s.amount1 : s.amount2);
-        for (int i = 0; i < 3; ++i)
-            s.laneBend.p[i] = b.now.p[i][l];
         if (line.dual && frames > 0) { // what the walk leaves for a later stale read (PhaseWalk::Store)
             s.pendingWave2 = line.waveform2;
             s.pendingPhase2 = b.lastPhase[l];

@@ -58,14 +58,27 @@ struct LineOscillatorState
     float pendingPhase2 = 0.0f;
     float pendingShape2 = 0.0f;
     int current = 0; // 0: output 1, 1: output 2
-    // The lanes' transfer parameters (BendParameters) of the slot playing at its shape, as the
-    // last lane block left them (LineLanes): the same waveform number and shape bits give them.
+    // The lanes' transfer parameters (BendParameters) of each slot at the shape it last had in a
+    // lane block (LineLanes): the same waveform kind and shape bits give them again.
     struct LaneBend
     {
         int32_t kind = -1;
         uint32_t shapeBits = 0;
         float p[3] = {};
-    } laneBend;
+    } laneBends[2];
+    // The shapes the lanes' last wrap mapped (MapShapeAmount), with what they came from: the same
+    // key, DCW amount, key-follow depth and waveform numbers give them again (a held note's wraps).
+    struct LaneShapes
+    {
+        uint32_t keyBits = 0;
+        uint32_t dcwBits = 0;
+        uint32_t followBits = 0;
+        uint32_t number1 = ~0u; // none mapped yet
+        uint32_t number2 = ~0u;
+        bool dual = false;
+        float amount1 = 0.0f;
+        float amount2 = 0.0f;
+    } laneShapes;
     int32_t decimatorToggle = 0;
     float decimatedOutput = 0.0f;
     float decimatorInput[2] = {};

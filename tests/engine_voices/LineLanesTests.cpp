@@ -41,6 +41,50 @@ Side MakeSide(int voices, const int (&waves)[4])
 
 bool LineLanesSameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// One block of n samples: lane c plays k[c], x[c] with key-follow depth b[c] on line 1 then 2
+// alternately (bothLines) or on line 2 alone; the lanes against each line's Render, samples and
+// states.
+void RenderBlock(Side& lanes, Side& alone, bool bothLines, const std::vector<std::vector<float>>& k,
+                 const std::vector<std::vector<float>>& x, const std::vector<float>& b, int n)
+{
+    const size_t count = k.size();
+    std::vector<std::vector<float>> outLanes(count, std::vector<float>(size_t(n))),
+        outAlone(count, std::vector<float>(size_t(n)));
+    std::vector<LineLane> list;
+    for (size_t c = 0; c < count; ++c) {
+        const int l = bothLines ? int(c % 2) : 1;
+        const size_t s = bothLines ? c : 2 * c + 1;
+        alone.lines[l]->Render(alone.states[s], k[c].data(), x[c].data(), b[c], outAlone[c].data(), n);
+        ASSERT_TRUE(LineLanes::Fits(*lanes.lines[l], lanes.states[s]));
+        list.push_back({lanes.lines[l].get(), &lanes.states[s], k[c].data(), x[c].data(), b[c], outLanes[c].data()});
+    }
+    LineLanes::Render(list.data(), int(list.size()), n);
+    for (size_t c = 0; c < count; ++c) {
+        for (int j = 0; j < n; ++j)
+            ASSERT_TRUE(LineLanesSameBits(outLanes[c][size_t(j)], outAlone[c][size_t(j)]))
+                << "lane " << c << " sample " << j << ": " << outLanes[c][size_t(j)] << " against "
+                << outAlone[c][size_t(j)];
+    }
+    for (size_t s = 0; s < lanes.states.size(); ++s) {
+        const LineOscillatorState& a = lanes.states[s];
+        const LineOscillatorState& e = alone.states[s];
+        ASSERT_TRUE(LineLanesSameBits(a.phase, e.phase)) << "state " << s;
+        ASSERT_TRUE(LineLanesSameBits(a.increment, e.increment)) << "state " << s;
+        ASSERT_TRUE(LineLanesSameBits(a.amount1, e.amount1) && LineLanesSameBits(a.amount2, e.amount2))
+            << "state " << s;
+        ASSERT_EQ(a.current, e.current) << "state " << s;
+        ASSERT_TRUE(LineLanesSameBits(a.dcInput, e.dcInput) && LineLanesSameBits(a.dcOutput, e.dcOutput))
+            << "state " << s;
+        ASSERT_EQ(a.pendingWave2, e.pendingWave2) << "state " << s;
+        if (a.pendingWave2)
+            ASSERT_TRUE(LineLanesSameBits(a.pendingPhase2, e.pendingPhase2) &&
+                        LineLanesSameBits(a.pendingShape2, e.pendingShape2))
+                << "state " << s;
+    }
+    for (int l = 0; l < 2; ++l)
+        ASSERT_EQ(lanes.lines[l]->callCounter, alone.lines[l]->callCounter);
+}
+
 } // namespace
 
 TEST(LineLanes, EveryLaneRendersAsItsLineAlone)
@@ -61,58 +105,70 @@ TEST(LineLanes, EveryLaneRendersAsItsLineAlone)
                 int t = 0;
                 for (int round = 0; round < 2; ++round) {
                     for (int n : blocks) {
+                        SCOPED_TRACE(testing::Message() << "block from sample " << t);
                         const size_t count = size_t(voices * perVoice);
-                        std::vector<std::vector<float>> k(count), x(count), outLanes(count), outAlone(count);
-                        std::vector<LineLane> list;
+                        std::vector<std::vector<float>> k(count), x(count);
+                        std::vector<float> b(count);
                         for (size_t c = 0; c < count; ++c) {
                             for (int j = 0; j < n; ++j) {
                                 const float u = float(t + j);
                                 k[c].push_back(60.0f + 2.0f * float(c) + 0.01f * u + 0.3f * std::sin(0.05f * u));
                                 x[c].push_back(0.5f + 0.5f * std::sin(0.03f * u + float(c)));
                             }
-                            outLanes[c].assign(size_t(n), 0.0f);
-                            outAlone[c].assign(size_t(n), 0.0f);
+                            b[c] = (bothLines ? int(c % 2) : 1) == 0 ? 0.3f : 0.7f;
                         }
-                        for (size_t c = 0; c < count; ++c) {
-                            const int l = bothLines ? int(c % 2) : 1;
-                            const size_t s = bothLines ? c : 2 * c + 1;
-                            const float b = l == 0 ? 0.3f : 0.7f;
-                            alone.lines[l]->Render(alone.states[s], k[c].data(), x[c].data(), b, outAlone[c].data(),
-                                                   n);
-                            ASSERT_TRUE(LineLanes::Fits(*lanes.lines[l], lanes.states[s]));
-                            list.push_back({lanes.lines[l].get(), &lanes.states[s], k[c].data(), x[c].data(), b,
-                                            outLanes[c].data()});
-                        }
-                        LineLanes::Render(list.data(), int(list.size()), n);
-                        for (size_t c = 0; c < count; ++c) {
-                            for (int j = 0; j < n; ++j)
-                                ASSERT_TRUE(LineLanesSameBits(outLanes[c][size_t(j)], outAlone[c][size_t(j)]))
-                                    << "lane " << c << " sample " << t + j << ": " << outLanes[c][size_t(j)]
-                                    << " against " << outAlone[c][size_t(j)];
-                        }
-                        for (size_t s = 0; s < lanes.states.size(); ++s) {
-                            const LineOscillatorState& a = lanes.states[s];
-                            const LineOscillatorState& e = alone.states[s];
-                            ASSERT_TRUE(LineLanesSameBits(a.phase, e.phase)) << "state " << s;
-                            ASSERT_TRUE(LineLanesSameBits(a.increment, e.increment)) << "state " << s;
-                            ASSERT_TRUE(LineLanesSameBits(a.amount1, e.amount1) && LineLanesSameBits(a.amount2, e.amount2))
-                                << "state " << s;
-                            ASSERT_EQ(a.current, e.current) << "state " << s;
-                            ASSERT_TRUE(LineLanesSameBits(a.dcInput, e.dcInput) && LineLanesSameBits(a.dcOutput, e.dcOutput))
-                                << "state " << s;
-                            ASSERT_EQ(a.pendingWave2, e.pendingWave2) << "state " << s;
-                            if (a.pendingWave2)
-                                ASSERT_TRUE(LineLanesSameBits(a.pendingPhase2, e.pendingPhase2) &&
-                                            LineLanesSameBits(a.pendingShape2, e.pendingShape2))
-                                    << "state " << s;
-                        }
-                        for (int l = 0; l < 2; ++l)
-                            ASSERT_EQ(lanes.lines[l]->callCounter, alone.lines[l]->callCounter);
+                        ASSERT_NO_FATAL_FAILURE(RenderBlock(lanes, alone, bothLines, k, x, b, n));
                         t += n;
                     }
                 }
             }
         }
+    }
+}
+
+TEST(LineLanes, HeldNotesMapTheirShapesAgainWhenAnInputChanges)
+{
+    // Held keys and DCW amounts wrap with the shapes of the wrap before until, block by block, a
+    // slot's waveform, the key-follow depth, the DCW amount or the key changes.
+    const int w[4] = {0, 1, 0, 1};
+    Side lanes = MakeSide(4, w), alone = MakeSide(4, w);
+    const size_t count = 8;
+    std::vector<float> key(count), dcw(count, 0.4f), follow(count, 0.5f);
+    for (size_t c = 0; c < count; ++c)
+        key[c] = 100.0f + float(c);
+    for (int block = 0; block < 16; ++block) {
+        SCOPED_TRACE(testing::Message() << "block " << block);
+        switch (block) {
+        case 3:
+            for (Side* side : {&lanes, &alone})
+                side->lines[0]->SetWaveform(1, 4);
+            break;
+        case 5:
+            follow[0] = follow[1] = 0.9f;
+            break;
+        case 7:
+            dcw[2] = dcw[5] = 0.8f;
+            break;
+        case 9:
+            key[3] = key[4] = 90.5f;
+            break;
+        case 11:
+            for (Side* side : {&lanes, &alone})
+                side->lines[1]->SetWaveform(0, 2);
+            break;
+        case 13:
+            for (Side* side : {&lanes, &alone})
+                side->lines[1]->SetWaveform(1, 4);
+            break;
+        default:
+            break;
+        }
+        std::vector<std::vector<float>> k(count), x(count);
+        for (size_t c = 0; c < count; ++c) {
+            k[c].assign(48, key[c]);
+            x[c].assign(48, dcw[c]);
+        }
+        ASSERT_NO_FATAL_FAILURE(RenderBlock(lanes, alone, true, k, x, follow, 48));
     }
 }
 
