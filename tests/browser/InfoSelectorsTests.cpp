@@ -1,7 +1,8 @@
 // The information panel's bank and type comboboxes on the screen, with the X server's pointer and
 // keys: a bank typed moves the preset's file and row there (a bank holding a preset of that name
 // refuses, and the field shows the preset's bank again); a subtype typed after " + New" of a type
-// gives the preset that type and subtype (the type's own name gives no subtype).
+// gives the preset that type and subtype (the type's own name gives no subtype); of presets in
+// several banks and types an empty combobox says "Multiple Selection" and each keeps its own.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -83,21 +84,29 @@ protected:
         ASSERT_TRUE(UiSession::RunUntil([&] { return box.GetEntryText() == inText; }, 20s)) << box.GetEntryText();
         ASSERT_TRUE(XdoTool({"key", "Return"}));
     }
-    void SelectRowOf(const std::string& inBank, const std::string& inName)
+    int RowOf(const std::string& inBank, const std::string& inName) const
     {
         const std::vector<PresetRow>& rows = mController->GetFilters().mPresetList;
         for (size_t row = 0; row < rows.size(); ++row)
             if (rows[row].id.mName == inName && rows[row].id.mBank == inBank)
-            {
-                mPage->GetPresetList()->SetSelection({int(row)}, false);
-                ASSERT_TRUE(mInfo->IsEditable());
-                return;
-            }
-        FAIL() << inBank << "/" << inName;
+                return int(row);
+        ADD_FAILURE() << inBank << "/" << inName;
+        return -1;
+    }
+    void SelectRowOf(const std::string& inBank, const std::string& inName)
+    {
+        const int row = RowOf(inBank, inName);
+        ASSERT_GE(row, 0);
+        mPage->GetPresetList()->SetSelection({row}, false);
+        ASSERT_TRUE(mInfo->IsEditable());
     }
     std::string BankOf(const std::string& inKey) const
     {
         return Sql("SELECT k.name FROM Preset_Id p JOIN Packs k ON k.key_id = p.pack WHERE p.key_id = " + inKey);
+    }
+    std::string TypeOf(const std::string& inKey) const
+    {
+        return Sql("SELECT t.name FROM Preset_Id p JOIN Types_V2 t ON t.key_id = p.type_v2 WHERE p.key_id = " + inKey);
     }
     std::string PathOf(const std::string& inKey) const { return Sql("SELECT file_path FROM Preset_Id WHERE key_id = " + inKey); }
     PresetInfoViewer* mInfo = nullptr;
@@ -176,6 +185,45 @@ TEST_F(InfoSelectors, ASubtypeTypedUnderATypeGivesThePresetBoth)
                   test.subtype);
         EXPECT_EQ(mType->GetEntryText(), std::string(*test.subtype != 0 ? test.subtype : test.type));
     }
+}
+
+// Of presets in two banks and of two types the comboboxes are empty and say "Multiple Selection"
+// (as every empty field of several presets does); a comment typed is written to both, each keeping
+// its own bank and type.
+TEST_F(InfoSelectors, OfPresetsOfTwoBanksTheEmptyComboboxesSaySoAndEachKeepsItsBankAndType)
+{
+    const std::string arc = Sql("SELECT p.key_id FROM Preset_Id p JOIN Packs k ON k.key_id = p.pack WHERE p.name = 'Arc' AND k.name = 'Stage'");
+    mPage->GetPresetList()->SetSelection({RowOf("Mine", "Bow"), RowOf("Stage", "Arc")}, false);
+    ASSERT_TRUE(mInfo->IsEditable());
+    for (const auto& [selector, name] : {std::pair{mPack, "Preset Pack Selector"}, std::pair{mType, "Preset Type Selector"}})
+    {
+        EXPECT_EQ(selector->GetEntryText(), "") << name;
+        EXPECT_EQ(mInfo->GetFieldText(name), PresetInfoViewer::kMultipleSelection);
+    }
+    // Their comments are the same, empty: an empty field of several presets says so too.
+    EXPECT_EQ(mInfo->GetFieldText("Preset Comments Editor"), PresetInfoViewer::kMultipleSelection);
+    const std::string bowPath = PathOf(mKey);
+    const std::string arcPath = PathOf(arc);
+
+    auto& comment = dynamic_cast<TextBox&>(*Find("Preset Comments Editor"));
+    ASSERT_NO_FATAL_FAILURE(ClickOn(comment));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return comment.GetEditor().hasKeyboardFocus(true); }, 20s));
+    ASSERT_TRUE(XdoTool({"type", "Both"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return comment.GetEntryText() == "Both"; }, 20s));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] { return Sql("SELECT comment FROM Preset_Id WHERE key_id IN (" + mKey + ", " + arc + ")") == "Both\nBoth" && !mInfo->IsWriting(); },
+        20s));
+    EXPECT_EQ(BankOf(mKey), "Mine");
+    EXPECT_EQ(BankOf(arc), "Stage");
+    EXPECT_EQ(TypeOf(mKey), "Pad");
+    EXPECT_EQ(TypeOf(arc), "Lead");
+    EXPECT_EQ(PathOf(mKey), bowPath);
+    EXPECT_EQ(PathOf(arc), arcPath);
+    PresetData preset;
+    ASSERT_TRUE(ReadPresetFile(arcPath, preset, 0));
+    EXPECT_EQ(preset.mId.mBank, "Stage");
+    EXPECT_EQ(preset.mId.mComment, "Both");
 }
 
 } // namespace

@@ -290,13 +290,19 @@ bool PresetInfoViewer::SaveCharacteristics()
 void PresetInfoViewer::SetField(const std::string& inChild, const std::string& inText)
 {
     SmartComponent* field = FindChild(inChild, true);
-    if (auto* box = dynamic_cast<TextBox*>(field))
+    auto* box = dynamic_cast<TextBox*>(field);
+    // A combobox's text is its text box's: the words of the placeholder must never be taken for a
+    // bank or a type typed there.
+    if (auto* selector = dynamic_cast<IBrowserCombobox*>(field))
+        box = selector->GetTextBox();
+    if (box != nullptr)
     {
-        // A value the presets do not share shows as the placeholder of an empty field.
+        // Of several presets every field that is empty says so (a value they do not share shows
+        // as the empty field); of one preset an empty field is empty.
         const bool mixed = inText == kMultipleSelection;
-        box->SetEmptyText(!mixed                  ? std::string()
-                          : box == mNameBox       ? std::string(kMultipleSelection) + " (" + std::to_string(mShown.size()) + ")"
-                                                  : std::string(kMultipleSelection));
+        box->SetEmptyText(mShown.size() < 2 ? std::string()
+                          : box == mNameBox ? std::string(kMultipleSelection) + " (" + std::to_string(mShown.size()) + ")"
+                                            : std::string(kMultipleSelection));
         box->SetTextBoxText(mixed ? std::string() : inText);
     }
     else if (field != nullptr)
@@ -315,7 +321,10 @@ bool PresetInfoViewer::IsBeingTyped(const std::string& inChild) const
 std::string PresetInfoViewer::GetFieldText(const std::string& inChild) const
 {
     const SmartComponent* field = FindChild(inChild, true);
-    if (const auto* box = dynamic_cast<const TextBox*>(field))
+    const auto* box = dynamic_cast<const TextBox*>(field);
+    if (const auto* selector = dynamic_cast<const IBrowserCombobox*>(field))
+        box = selector->GetTextBox();
+    if (box != nullptr)
     {
         const std::string entry = box->GetEntryText();
         return !entry.empty() ? entry : const_cast<TextBox*>(box)->GetEditor().getTextToShowWhenEmpty().toStdString();

@@ -9,8 +9,8 @@
 // when the database has no loaded preset does the one selected row show. When the loaded entry of
 // the current playlist is the shown preset, the optional "Preset Playlist Title" shows "<song>:
 // <preset>". Of several selected presets the database tells what they share (their files are not
-// read): a field whose values differ shows "Multiple Selection", the characteristics are those
-// every one of them has. The slot "ShowSelectedPreset" (the browser page's
+// read): a field whose values differ is empty, and every empty field (the bank's and the type's
+// comboboxes too) shows "Multiple Selection", the characteristics are those every one of them has. The slot "ShowSelectedPreset" (the browser page's
 // "ResultListSelectionChanged") shows the selection anew.
 // The name, designer and comment fields that are text boxes edit the selected user presets (the
 // name only of one preset): Return or leaving a field writes what changed into the presets' files
