@@ -139,8 +139,8 @@ TEST_F(InfoViewerSlots, TheChangeIsWrittenThenTheNextPresetLoads)
 }
 
 // "SavePreset" writes the fields' change and then asks the document to save ("Save"); a value of
-// 0 does nothing, a write with nothing to write stops before "Save", and with the fields not
-// editing "Save" is told at once.
+// 0 does nothing, fields with nothing to write still ask for the save, a refused write stops
+// before "Save", and with the fields not editing "Save" is told at once.
 TEST_F(InfoViewerSlots, SavePresetWritesTheChangeThenAsksForTheSave)
 {
     int saves = 0;
@@ -156,11 +156,17 @@ TEST_F(InfoViewerSlots, SavePresetWritesTheChangeThenAsksForTheSave)
     ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 1));
     EXPECT_EQ(Sql("SELECT comment FROM Preset_Id WHERE name = 'Arc'"), "Saved first");
     EXPECT_EQ(saves, 1);
-    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 1));
-    EXPECT_EQ(saves, 1);
-    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "ToggleEdit", 0));
+    ASSERT_TRUE(Until([&] { return !mInfo->IsWriting(); }));
     ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 1));
     EXPECT_EQ(saves, 2);
+    // Bow's name, which Arc's folder holds already: refused.
+    dynamic_cast<TextBox&>(*Find("Preset Name Editor")).GetEditor().setText("Bow", false);
+    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 1));
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Arc'"), "1");
+    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "ToggleEdit", 0));
+    ASSERT_TRUE(CallSlot<void(int)>(*mInfo, "SavePreset", 1));
+    EXPECT_EQ(saves, 3);
 }
 
 } // namespace

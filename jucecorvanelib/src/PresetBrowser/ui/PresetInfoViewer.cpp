@@ -110,7 +110,8 @@ PresetInfoViewer::PresetInfoViewer(const std::string& inName, PresetBrowserContr
     RegisterSlot<void(int)>("SavePreset", DeclarativeUI::e_void_int, [this](int inValue) {
         if (inValue == 0)
             return;
-        if (mEditMode && mEditable && !SaveChanges())
+        // Fields that hold what the presets have are no reason to keep the preset's sound unsaved.
+        if (mEditMode && mEditable && !SaveChanges() && !mNothingChanged)
             return;
         mSave();
     });
@@ -606,6 +607,7 @@ void PresetInfoViewer::ShowRefusal(const std::string& inMessage)
 
 bool PresetInfoViewer::SaveChanges()
 {
+    mNothingChanged = false;
     // An edit committed while the last one's rows are on their way is made once they came.
     if (mBusy && mRefilling)
     {
@@ -657,7 +659,10 @@ bool PresetInfoViewer::SaveChanges()
     const bool retyped = !type.empty() && (type != mShownType || subtype != mShownSubtype);
     if (!renamed && !moved && !retyped && designer == mShownDesigner && comment == mShownComment &&
         artist == mShownArtist && !clearArtist && !mChoice)
+    {
+        mNothingChanged = true;
         return false;
+    }
 
     const PresetDataId& first = mShown.front().id;
     PresetInfoRecord previous;

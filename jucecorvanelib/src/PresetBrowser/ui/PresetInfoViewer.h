@@ -31,8 +31,9 @@
 // "UpdateInfo" and "component-event" (any text and number) show the selection anew as well,
 // "ToggleEdit" (0 or 1) stops or allows the fields' editing (the signal "DisableEdit" tells each
 // time it stops), "SaveAndLoadNextPreset" writes what the fields changed and loads the list's next
-// preset. "SavePreset" (not 0) writes what the fields changed (while they edit; a refused or
-// empty write stops there) and then tells "Save", which the document connects to its saver.
+// preset. "SavePreset" (not 0) writes what the fields changed (while they edit; a refused write,
+// or one that must wait for the last one's rows, stops there) and then tells "Save", which the
+// document connects to its saver.
 // "AddOrRemoveCharacteristicsView" (name, state) is a name turned on (state above 0) or off in a
 // set, "AddOrRemoveCharacteristicsSet" (name, state) one in the list of the preset's own; either
 // writes at once, as a press does.
@@ -186,6 +187,8 @@ private:
     // once they came.
     bool mRefilling = false;
     bool mSaveWhenRefilled = false;
+    // The last SaveChanges found the fields as the presets are: nothing to write, nothing refused.
+    bool mNothingChanged = false;
     std::vector<std::pair<TextBox*, juce::String>> mCommittedMeanwhile;   // the fields' texts then
     std::vector<int32_t> mCommittedKeys;                                  // of the presets shown then
     void ShowRefilledPreset();
