@@ -2,7 +2,8 @@
 // library: the fields asked for anew after the preset's file changed, editing stopped and allowed
 // again (told each time it stops), the change written before the next preset loads and before the
 // document is asked to save. The loaded preset shown while no row is selected, the artist field
-// (the sound designer's), the playlist's title of the shown preset and the sound designer's keys.
+// (the sound designer's), a designer no preset has after an edit, the playlist's title of the shown
+// preset and the sound designer's keys.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -237,6 +238,20 @@ TEST_F(InfoViewerSlots, TheArtistIsShownAndOnlyTheSoundDesignerWritesIt)
     TypeAndReturn("Preset Artist Editor", "");
     EXPECT_TRUE(Until([&] { return ArtistInFile("Arc").empty() && ArtistInFile("Bow").empty(); }));
     EXPECT_EQ(Artist("Arc"), "");
+}
+
+// A designer no preset has any more after an edit leaves the database; one another preset has stays.
+TEST_F(InfoViewerSlots, ADesignerNoPresetHasAfterAnEditGoes)
+{
+    const auto designers = [&] { return Sql("SELECT name FROM Sound_Designers WHERE name IN ('Mara', 'Ivo', 'Nils') ORDER BY name"); };
+    ASSERT_EQ(designers(), "Ivo\nMara");
+    mPage->GetPresetList()->SetSelection({0}, false);   // Arc, Mara's only preset
+    TypeAndReturn("Preset Sound Designer Editor", "Nils");
+    EXPECT_TRUE(Until([&] { return designers() == "Ivo\nNils" && !mInfo->IsWriting(); })) << designers();
+    mPage->GetPresetList()->SetSelection({1}, false);   // Bow: Ivo has Dawn too
+    TypeAndReturn("Preset Sound Designer Editor", "Nils");
+    EXPECT_TRUE(Until([&] { return Sql("SELECT COUNT(*) FROM Preset_Id p JOIN Sound_Designers sd ON sd.key_id = p.sound_designer WHERE sd.name = 'Nils'") == "2" && !mInfo->IsWriting(); }));
+    EXPECT_EQ(designers(), "Ivo\nNils");
 }
 
 // The playlist's loaded entry, when it is the shown preset, names its song above the fields.

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 
+#include "basictools/Log.h"
+
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
@@ -741,6 +743,16 @@ bool PresetInfoViewer::SaveChanges()
             written = false;
             failure = error.what();
         }
+    }
+    // A designer, artist, type or user bank no preset has any more goes (the filters and the bank
+    // combobox would offer it still).
+    try
+    {
+        mController.GetModel().RemoveUnusedEntries(true);
+    }
+    catch (const std::exception& error)
+    {
+        CLOG_ERROR("Preset", "Unused entries stay after an information edit: ", error.what());
     }
     if (current && written)
     {

@@ -18,7 +18,8 @@
 // field that showed "Multiple Selection" and is left empty keeps each one's value (the artist's is
 // taken from all only by Return in it); one typed is written to all, a shared value emptied is
 // taken from all (the designer, the bank and the type stay when emptied); a new type takes the
-// subtype from those whose type it changes; the liked marks stay each one's. A change the browser
+// subtype from those whose type it changes; the liked marks stay each one's. A designer, artist,
+// type or user bank that no preset has after a write leaves the database. A change the browser
 // refuses (a name taken, a name no file may have) is told in the view's "MessagePopup" under
 // "Operation canceled" and the fields show the presets again. Factory presets are shown, not
 // edited, outside the sound designer's mode.
