@@ -198,8 +198,10 @@ TEST_F(InfoViewerSlots, WithNoRowSelectedTheLoadedPresetIsShownAndEdited)
         EXPECT_EQ(mInfo->IsEditable(), std::string(loaded) == "Bow");
         if (std::string(loaded) == "Bow")
         {
+            mManager.SetModified(false);
             TypeAndReturn("Preset Comments Editor", "Loaded, not listed");
-            EXPECT_TRUE(Until([&] { return Sql("SELECT comment FROM Preset_Id WHERE name = 'Bow'") == "Loaded, not listed"; }));
+            EXPECT_TRUE(Until([&] { return Sql("SELECT comment FROM Preset_Id WHERE name = 'Bow'") == "Loaded, not listed" && !mInfo->IsWriting(); }));
+            EXPECT_FALSE(mManager.IsModified());   // its file holds the change
         }
     }
     // One other row selected: still the loaded preset; two rows: theirs.
@@ -254,7 +256,8 @@ TEST_F(InfoViewerSlots, ADesignerNoPresetHasAfterAnEditGoes)
     EXPECT_EQ(designers(), "Ivo\nNils");
 }
 
-// The playlist's loaded entry, when it is the shown preset, names its song above the fields.
+// The playlist's loaded entry, when it is the shown preset, names its song above the fields; its
+// copy loaded is edited as the loaded preset, which then counts as changed.
 TEST_F(InfoViewerSlots, ThePlaylistsLoadedEntryNamesItsSongWhenItIsTheShownPreset)
 {
     auto* playlists = dynamic_cast<PlaylistController*>(mController->GetPlaylistController());
@@ -290,6 +293,13 @@ TEST_F(InfoViewerSlots, ThePlaylistsLoadedEntryNamesItsSongWhenItIsTheShownPrese
     EXPECT_TRUE(mInfo->IsEditable());
     EXPECT_FALSE(dynamic_cast<TextBox&>(*Find("Preset Name Editor")).IsEditable());
     EXPECT_TRUE(dynamic_cast<TextBox&>(*Find("Preset Comments Editor")).IsEditable());
+    // An edit of it is one of the loaded preset's, to be saved.
+    mManager.SetModified(false);
+    TypeAndReturn("Preset Comments Editor", "Encore");
+    EXPECT_TRUE(Until([&] {
+        return Sql("SELECT comment FROM Preset_Id WHERE file_path = '" + copyPath + "'") == "Encore" && !mInfo->IsWriting();
+    }));
+    EXPECT_TRUE(mManager.IsModified());
 }
 
 // In the sound designer's mode "z" writes the fields and leaves the edit mode (a save then writes

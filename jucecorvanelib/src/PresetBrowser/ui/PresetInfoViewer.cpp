@@ -787,9 +787,15 @@ bool PresetInfoViewer::SaveChanges()
     // Once the list holds the new texts (read off this thread where the controller can): the
     // loaded preset's go to the preset bar and the other views, and the selection shows here. No
     // edit starts meanwhile.
+    // The loaded preset is a playlist's (hidden in the browser): the change shows as one of the
+    // loaded preset's, to be saved.
+    const bool playlistPreset =
+        written && current &&
+        (current->mPlaylistPreset != 0 ||
+         std::any_of(mShown.begin(), mShown.end(), [](const Shown& inShown) { return inShown.playlistCopy; }));
     mController.RefillInBackground([viewer = juce::Component::SafePointer<PresetInfoViewer>(this),
                                     &controller = mController, manager, current = written ? current : std::nullopt,
-                                    keys = previous.keyIds] {
+                                    keys = previous.keyIds, playlistPreset] {
         if (manager != nullptr)
             manager->SetPresetInfoEdited(true);
         controller.UpdateSmartFilledControllers(false);
@@ -801,6 +807,8 @@ bool PresetInfoViewer::SaveChanges()
         {
             manager->SetCurrentPresetId(*current, current->mInstrument);
             manager->NotifyCurrentPresetChanged();
+            if (playlistPreset)
+                manager->NotifyCurrentPresetSelected(0);
         }
         if (viewer == nullptr)
             return;

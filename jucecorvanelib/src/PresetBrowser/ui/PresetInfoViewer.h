@@ -8,7 +8,8 @@
 // that is (a clicked row shows once it is loaded), and follows the preset manager's loads; only
 // when the database has no loaded preset does the one selected row show. When the loaded entry of
 // the current playlist is the shown preset, the optional "Preset Playlist Title" shows "<song>:
-// <preset>". Of several selected presets the database tells what they share (their files are not
+// <preset>"; an edit of a playlist's preset loaded marks the loaded preset changed, to be
+// saved. Of several selected presets the database tells what they share (their files are not
 // read): a field whose values differ is empty, and every empty field (the bank's and the type's
 // comboboxes too) shows "Multiple Selection", the characteristics are those every one of them has. The slot "ShowSelectedPreset" (the browser page's
 // "ResultListSelectionChanged") shows the selection anew.
