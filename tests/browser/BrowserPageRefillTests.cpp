@@ -1,7 +1,9 @@
 // The browser page refilled from rows its controller's worker read: built, shown again after a
-// write, sorted, searched, filtered, and after a save whose preset becomes the loaded one.
+// write (another preset selected or loaded before they come keeps its place), sorted, searched,
+// filtered, and after a save whose preset becomes the loaded one.
 
 #include "tests/browser/BrowserTestSupport.h"
+#include "tests/builder/SlotCalls.h"
 #include "tests/presetdb/PostedTasks.h"
 #include "tests/uitest/Input.h"
 
@@ -344,6 +346,52 @@ TEST_F(BrowserPageRefillEditing, ARenamedPresetKeepsTheSelectionOnItsNewRow)
         EXPECT_EQ(info.GetFieldText("Preset Name Editor"), rename.name);
         EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, rename.name);
     }
+}
+
+// Another preset selected and loaded, or the next one loaded by the sound designer's walk, before
+// an edit's rows come: the rows keep that selection on its preset, and the loaded preset stays the
+// loaded one (the edited one's new texts are not taken for it).
+TEST_F(BrowserPageRefillEditing, APresetSelectedOrLoadedBeforeAnEditsRowsComeStays)
+{
+    auto& info = *dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
+    auto& name = *dynamic_cast<TextBox*>(Find("Preset Name Editor"));
+    auto& comment = *dynamic_cast<TextBox*>(Find("Preset Comments Editor"));
+    const PresetRow bow = mController->GetFilters().mPresetList.at(1);
+    ASSERT_EQ(bow.id.mName, "Bow");
+    for (const bool walk : {false, true})
+    {
+        SCOPED_TRACE(walk ? "walk" : "click");
+        const PresetRow first = mController->GetFilters().mPresetList.at(0);   // Arc, then Bow
+        MakeLoaded(first.id, first.filePath);
+        mPage->GetPresetList()->SetSelection({0}, false);
+        if (walk)
+        {
+            ASSERT_TRUE(mController->LoadPresetAtIndex(0));
+            comment.GetEditor().setText("Walked past", false);
+            ASSERT_TRUE(CallSlot<void()>(info, "SaveAndLoadNextPreset"));
+            ASSERT_EQ(mManager.mLoadedPaths.back(), mController->GetFilters().mPresetList.at(1).filePath);
+            const PresetRow next = mController->GetFilters().mPresetList.at(1);
+            MakeLoaded(next.id, next.filePath);
+        }
+        else
+        {
+            name.GetEditor().setText("Zed", false);
+            ASSERT_TRUE(info.SaveChanges());
+            mPage->GetPresetList()->SetSelection({1}, false);   // Bow, loaded
+            MakeLoaded(bow.id, bow.filePath);
+        }
+        const size_t loads = mManager.mLoadedPaths.size();
+        const std::string loaded = mManager.GetCurrentPreset().mId.mName;
+
+        RunUntilRefilled();
+        ASSERT_EQ(RowNames(), (std::vector<std::string>{"Bow", "Zed"}));
+        if (!walk)
+            EXPECT_EQ(mPage->GetPresetList()->GetSelectedRows(), std::vector<int>{0});
+        EXPECT_EQ(mManager.mLoadedPaths.size(), loads);
+        EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, loaded);
+        EXPECT_EQ(info.GetFieldText("Preset Name Editor"), loaded);
+    }
+    EXPECT_EQ(Sql("SELECT name || ':' || comment FROM Preset_Id ORDER BY name"), "Bow:Walked past\nZed:");
 }
 
 // On the screen, the field typed in when a rename's rows come keeps its text, which leaving it

@@ -57,7 +57,18 @@ std::string TrimmedField(const std::string& inText)
     return inText.substr(first, inText.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// The rows move after an edit (a rename sorts its preset elsewhere): the edited presets' rows are
+// The database keys of the selected rows, in the selection's order.
+std::vector<std::string> SelectedKeys(const PresetBrowserController& inController)
+{
+    const std::vector<PresetRow>& rows = inController.GetFilters().mPresetList;
+    std::vector<std::string> selected;
+    for (const int32_t row : inController.GetModel().mSelectedRows)
+        if (row >= 0 && size_t(row) < rows.size())
+            selected.push_back(std::to_string(rows[size_t(row)].keyId));
+    return selected;
+}
+
+// The rows move after an edit (a rename sorts its preset elsewhere): the selected presets' rows are
 // selected again by their keys, not left at the rows they were in.
 void SelectRowsOfKeys(PresetBrowserController& inController, const std::vector<std::string>& inKeys)
 {
@@ -456,6 +467,10 @@ void PresetInfoViewer::SetEditMode(bool inOn)
 
 void PresetInfoViewer::ShowSelectedPreset(bool inKeepTyping)
 {
+    // Another selection made while a write's rows are on their way, by the keys of the rows it
+    // was made on.
+    if (mRefilling && mController.GetModel().mSelectedRows != mRowsAtWrite)
+        mSelectedDuringWrite = SelectedKeys(mController);
     const bool busy = mBusy;
     mBusy = true;
     const std::vector<Shown> before = std::move(mShown);
@@ -793,17 +808,25 @@ bool PresetInfoViewer::SaveChanges()
         written && current &&
         (current->mPlaylistPreset != 0 ||
          std::any_of(mShown.begin(), mShown.end(), [](const Shown& inShown) { return inShown.playlistCopy; }));
+    // The rows may come after another preset was selected and loaded (the sound designer's walk
+    // to the next preset): that selection is kept on its presets' rows, and the loaded preset's
+    // texts are no longer the edited one's.
+    const std::string loadedPath = manager != nullptr ? manager->GetCurrentPresetPath() : std::string();
+    mRowsAtWrite = mController.GetModel().mSelectedRows;
+    mSelectedDuringWrite.reset();
     mController.RefillInBackground([viewer = juce::Component::SafePointer<PresetInfoViewer>(this),
                                     &controller = mController, manager, current = written ? current : std::nullopt,
-                                    keys = previous.keyIds, playlistPreset] {
+                                    keys = previous.keyIds, loadedPath, playlistPreset] {
         if (manager != nullptr)
             manager->SetPresetInfoEdited(true);
+        const std::vector<std::string> selected =
+            viewer != nullptr && viewer->mSelectedDuringWrite ? *viewer->mSelectedDuringWrite : keys;
         controller.UpdateSmartFilledControllers(false);
         controller.filterPresetList(true, true);
-        SelectRowsOfKeys(controller, keys);
+        SelectRowsOfKeys(controller, selected);
         if (manager != nullptr)
             manager->SetPresetInfoEdited(false);
-        if (current && manager != nullptr)
+        if (current && manager != nullptr && manager->GetCurrentPresetPath() == loadedPath)
         {
             manager->SetCurrentPresetId(*current, current->mInstrument);
             manager->NotifyCurrentPresetChanged();
@@ -927,17 +950,9 @@ void PresetInfoViewer::DeletePreset()
         keys.push_back(std::to_string(shown.key));
         factory = factory || shown.id.mIsFactory;
     }
-    const auto selectedKeys = [&] {
-        const std::vector<PresetRow>& rows = mController.GetFilters().mPresetList;
-        std::vector<std::string> selected;
-        for (const int32_t row : mController.GetModel().mSelectedRows)
-            if (row >= 0 && size_t(row) < rows.size())
-                selected.push_back(std::to_string(rows[size_t(row)].keyId));
-        return selected;
-    };
-    if (selectedKeys() != keys)
+    if (SelectedKeys(mController) != keys)
         SelectRowsOfKeys(mController, keys);
-    if (selectedKeys() != keys)
+    if (SelectedKeys(mController) != keys)
         return;
     const size_t count = keys.size();
     IPresetManager* manager = mController.GetPresetManager();

@@ -193,6 +193,9 @@ private:
     bool mNothingChanged = false;
     std::vector<std::pair<TextBox*, juce::String>> mCommittedMeanwhile;   // the fields' texts then
     std::vector<int32_t> mCommittedKeys;                                  // of the presets shown then
+    // The rows selected when the last write was made, and the keys of a selection made since.
+    std::vector<int32_t> mRowsAtWrite;
+    std::optional<std::vector<std::string>> mSelectedDuringWrite;
     void ShowRefilledPreset();
 };
 
