@@ -2,8 +2,9 @@
 // fields were given is dropped when the presets are to be deleted in the edit mode, the name
 // field's length and characters (shorter for a short-named instrument, one more and the modified
 // mark "*" after the preset manager announced a preset, the mark never stored), the loaded preset
-// shown and edited beside another selected row, and of several presets what a field left as its
-// placeholder showed keeps and what an emptied shared field clears.
+// shown and edited beside another selected row, where the keys go after Return, Escape and a field
+// left for another, and of several presets what a field left as its placeholder showed keeps and
+// what an emptied shared field clears.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -227,6 +228,45 @@ TEST_F(InfoEditRules, OneRowSelectedBesideTheLoadedPresetShowsEditsAndDeletesThe
     EXPECT_TRUE(UiSession::RunUntil([&] { return !fs::exists(bow) && Sql("SELECT name FROM Preset_Id") == "Arc"; }, 20s))
         << Sql("SELECT name FROM Preset_Id");
     EXPECT_TRUE(fs::exists(arc));
+}
+
+// Return writes the field and gives the keys back to the list; leaving a field for another writes
+// it and the keys stay in the other; Escape drops what was typed and gives the keys back, and the
+// next edit does not write it either.
+TEST_F(InfoEditRules, ReturnAndEscapeGiveTheKeysBackToTheListAndLeavingAFieldKeepsThemInTheNext)
+{
+    ASSERT_NO_FATAL_FAILURE(SelectRowOf("Arc"));
+    PresetsResultList& list = *mPage->GetPresetList();
+    auto& artist = dynamic_cast<TextBox&>(*Find("Preset Artist Editor"));
+    mManager.mSoundDesign = true;
+    ASSERT_TRUE(CallSlot<void()>(*mInfo, "UpdateInfo"));
+
+    ASSERT_NO_FATAL_FAILURE(Retype("Preset Comments Editor", "Kept"));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Column("p.comment") == "[Kept]\n[]" && !mInfo->IsWriting(); }, 20s))
+        << Column("p.comment");
+    EXPECT_TRUE(UiSession::RunUntil([&] { return list.hasKeyboardFocus(true); }, 20s));
+
+    ASSERT_NO_FATAL_FAILURE(ClickOn("Preset Comments Editor"));
+    auto& comment = dynamic_cast<TextBox&>(*Find("Preset Comments Editor"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return comment.GetEditor().hasKeyboardFocus(true); }, 20s));
+    comment.GetEditor().selectAll();
+    ASSERT_TRUE(XdoTool({"type", "Left"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return comment.GetEntryText() == "Left"; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ClickOn("Preset Artist Editor"));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Column("p.comment") == "[Left]\n[]" && !mInfo->IsWriting(); }, 20s))
+        << Column("p.comment");
+    EXPECT_TRUE(artist.GetEditor().hasKeyboardFocus(true));
+
+    ASSERT_TRUE(XdoTool({"type", "Nova"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return artist.GetEntryText() == "Nova"; }, 20s));
+    ASSERT_TRUE(XdoTool({"key", "Escape"}));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return list.hasKeyboardFocus(true); }, 20s));
+    EXPECT_EQ(artist.GetEntryText(), "");
+    ASSERT_NO_FATAL_FAILURE(Retype("Preset Comments Editor", "Last"));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Column("p.comment") == "[Last]\n[]" && !mInfo->IsWriting(); }, 20s))
+        << Column("p.comment");
+    EXPECT_EQ(Column("a.name"), "[]\n[]");
+    EXPECT_EQ(InFile("Arc").mArtist, "");
 }
 
 // Of two presets whose artists differ: leaving the empty artist field for another keeps each one's,

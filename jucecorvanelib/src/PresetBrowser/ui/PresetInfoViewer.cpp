@@ -596,9 +596,14 @@ void PresetInfoViewer::onSmartComponentTextEdited(DeclarativeUI::SmartComponent*
             return;
         }
         mArtistCleared = emptyArtist;
-        SaveChanges();
+        if (SaveChanges())
+            GiveKeysToListAfter(inComponent);
+        return;
     }
-    else if (IPresetBrowserView* view = mController.GetBrowserView())
+    // Escape: what was typed is dropped (the next edit would write it otherwise), the fields show
+    // the presets again.
+    ShowSelectedPreset();
+    if (IPresetBrowserView* view = mController.GetBrowserView())
         view->FocusResultList();
 }
 
@@ -607,7 +612,20 @@ void PresetInfoViewer::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* 
     if (inComponent != mArtistBox || !std::exchange(mArtistReturnPending, false) || mBusy)
         return;
     mArtistCleared = true;
-    SaveChanges();
+    if (SaveChanges())
+        GiveKeysToListAfter(inComponent);
+}
+
+void PresetInfoViewer::GiveKeysToListAfter(DeclarativeUI::SmartComponent* inField)
+{
+    // Return leaves the keys in the field: the list takes them back, as after Escape. A field
+    // left for another keeps the keys where they went.
+    auto* box = dynamic_cast<TextBox*>(inField);
+    if (auto* selector = dynamic_cast<IBrowserCombobox*>(inField))
+        box = selector->GetTextBox();
+    IPresetBrowserView* view = mController.GetBrowserView();
+    if (box != nullptr && view != nullptr && box->GetEditor().hasKeyboardFocus(true))
+        view->FocusResultList();
 }
 
 void PresetInfoViewer::ShowRefusal(const std::string& inMessage)

@@ -11,19 +11,20 @@
 // <preset>"; an edit of a playlist's preset loaded marks the loaded preset changed, to be
 // saved. Of several selected presets the database tells what they share (their files are not
 // read): a field whose values differ is empty, and every empty field (the bank's and the type's
-// comboboxes too) shows "Multiple Selection", the characteristics are those every one of them has. The slot "ShowSelectedPreset" (the browser page's
-// "ResultListSelectionChanged") shows the selection anew.
+// comboboxes too) shows "Multiple Selection", the characteristics are those every one of them
+// has. The slot "ShowSelectedPreset" (the browser page's "ResultListSelectionChanged") shows the
+// selection anew.
 // The name, designer and comment fields that are text boxes edit the selected user presets (the
 // name only of one preset): Return or leaving a field writes what changed into the presets' files
-// and rows (a new name renames the file), Escape gives the list the keys back. Of several presets a
-// field that showed "Multiple Selection" and is left empty keeps each one's value (the artist's is
-// taken from all only by Return in it); one typed is written to all, a shared value emptied is
-// taken from all (the designer, the bank and the type stay when emptied); a new type takes the
-// subtype from those whose type it changes; the liked marks stay each one's. A designer, artist,
-// type or user bank that no preset has after a write leaves the database. A change the browser
-// refuses (a name taken, a name no file may have) is told in the view's "MessagePopup" under
-// "Operation canceled" and the fields show the presets again. Factory presets are shown, not
-// edited, outside the sound designer's mode.
+// and rows (a new name renames the file); Return then, and Escape (which writes nothing), give the
+// list the keys back. Of several presets a field that showed "Multiple Selection" and is left
+// empty keeps each one's value (the artist's is taken from all only by Return in it); one typed
+// is written to all, a shared value emptied is taken from all (the designer, the bank and the type
+// stay when emptied); a new type takes the subtype from those whose type it changes; the liked
+// marks stay each one's. A designer, artist, type or user bank that no preset has after a write
+// leaves the database. A change the browser refuses (a name taken, a name no file may have) is
+// told in the view's "MessagePopup" under "Operation canceled" and the fields show the presets
+// again. Factory presets are shown, not edited, outside the sound designer's mode.
 // Of an editable selection the characteristics are chosen: the sets "Characteristics Set Styles",
 // "Characteristics Set Genres" and "Characteristics Set Characteristics" offer every name of their
 // kind (" + " last types a new one, unless "editable-characteristics" is off) with the shown
@@ -147,6 +148,8 @@ private:
     // The name field's length: shorter while a preset of the short-named instrument is loaded.
     int NameLength() const;
     void ShowRefusal(const std::string& inMessage);
+    // After a written edit of the field, the result list takes the keys the field still has.
+    void GiveKeysToListAfter(DeclarativeUI::SmartComponent* inField);
 
     PresetBrowserController& mController;
     PresetInfoSource mInfoSource;
