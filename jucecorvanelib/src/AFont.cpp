@@ -44,6 +44,10 @@ juce::Typeface::Ptr AFont::LoadFont(const std::string& inFileName)
     std::string path;
     if (!Resources::GetInstance()->FindFile("fonts/" + inFileName, path, true, false))
         throw CException("Font " + inFileName + " not existing on folder fonts/", __FILE__, __LINE__);
+    // One typeface per file: each typeface loads and keeps its own glyphs (and scans its font's
+    // kerning pairs for every glyph it loads), so a typeface per button paid that for every icon.
+    if (const auto loaded = mLoadedTypefaces.find(path); loaded != mLoadedTypefaces.end())
+        return loaded->second;
     CheckCaseOnce(path);
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -53,7 +57,10 @@ juce::Typeface::Ptr AFont::LoadFont(const std::string& inFileName)
     file.seekg(0, std::ios::beg);
     std::vector<char> bytes(size);
     file.read(bytes.data(), static_cast<std::streamsize>(size));
-    return juce::Typeface::createSystemTypefaceFor(bytes.data(), bytes.size());
+    juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor(bytes.data(), bytes.size());
+    if (typeface != nullptr)
+        mLoadedTypefaces.emplace(path, typeface);
+    return typeface;
 }
 
 std::string AFont::GetRequestForTypeface(const std::string& inTypefaceName) const

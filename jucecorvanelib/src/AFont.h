@@ -28,8 +28,9 @@ public:
     // The cached font of that name; a name neither installed nor in "fonts/" throws CException
     // (and is not cached).
     juce::Font GetFont(const std::string& inName);
-    // The typeface of the file "fonts/<name>" of the resources; throws CException when the file
-    // is missing or unreadable, or when its case differs while case checking is on.
+    // The typeface of the file "fonts/<name>" of the resources, read once per file and shared;
+    // throws CException when the file is missing or unreadable, or when its case differs while
+    // case checking is on.
     juce::Typeface::Ptr LoadFont(const std::string& inFileName);
 
     // Which requested name first produced a cached typeface name (empty when none).
@@ -46,6 +47,8 @@ private:
     std::map<std::string, juce::Font> mFonts;
     juce::StringArray mInstalledTypefaces;
     std::unordered_map<std::string, std::string> mTypefaceRequests;
+    // By the file's path.
+    std::unordered_map<std::string, juce::Typeface::Ptr> mLoadedTypefaces;
 };
 
 } // namespace Corvane::JuceCorvaneLib

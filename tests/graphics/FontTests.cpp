@@ -49,6 +49,8 @@ TEST_F(Fonts, EveryShippedFontLoadsUnderItsFileName)
         const auto typeface = AFont::GetInstance()->LoadFont(*file);
         ASSERT_NE(typeface, nullptr);
         EXPECT_EQ(typeface->getName(), family);
+        // Every user of a file shares its typeface (and the glyphs it has loaded).
+        EXPECT_EQ(AFont::GetInstance()->LoadFont(*file).get(), typeface.get());
     }
     // The icon font holds its glyphs at our code points.
     const auto icons = AFont::GetInstance()->GetFont(kFontIcons);
