@@ -258,6 +258,10 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
         mRoot->SetApplyOptimisedHeight(true);
         rect = RootRect();
     }
+    // The first picture now, not at the toolkit's next repaint tick and the host loop's wake-up
+    // after it.
+    if (juce::ComponentPeer* peer = mComponent->getPeer())
+        peer->performAnyPendingRepaintsNow();
     CLOG("gui", 2, "Out : VuvorBaseView::attached");
     return kResultOk;
 }
