@@ -259,9 +259,12 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
         rect = RootRect();
     }
     // The first picture now, not at the toolkit's next repaint tick and the host loop's wake-up
-    // after it.
+    // after it; the window's exposure is taken in first, or it would paint the picture again.
     if (juce::ComponentPeer* peer = mComponent->getPeer())
+    {
+        SyncDisplayEvents();
         peer->performAnyPendingRepaintsNow();
+    }
     CLOG("gui", 2, "Out : VuvorBaseView::attached");
     return kResultOk;
 }

@@ -66,6 +66,18 @@ void DispatchQueuedDisplayEvents()
             juce::X11Symbols::getInstance()->xConnectionNumber(display));
 }
 
+void SyncDisplayEvents()
+{
+    ::Display* display = ToolkitDisplay();
+    if (display == nullptr)
+        return;
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        juce::X11Symbols::getInstance()->xSync(display, False);
+    }
+    DispatchQueuedDisplayEvents();
+}
+
 void SetDisplayEventsWake(std::function<void()> inWake)
 {
     const std::lock_guard<std::mutex> lock(gWakeMutex);

@@ -16,6 +16,9 @@ namespace Corvane::VodizivUdo {
 void DispatchQueuedDisplayEvents();
 // Whether the connection holds events already read (by Xlib or by the connection underneath it).
 bool HasQueuedDisplayEvents();
+// Waits until the server has handled every request sent so far (a window just mapped has its
+// exposure by then) and hands the events that brought to the connection's callback.
+void SyncDisplayEvents();
 
 // Another thread that lets go of the display connection (the OpenGL render thread after it made
 // its context current or swapped a frame) with events read into the queue calls the wake-up, so
