@@ -255,6 +255,37 @@ TEST_F(SaveDialog, ARefusalShowsOverTheOpenDialogAndAnOverwriteIsAskedWithTheDia
     EXPECT_FALSE(mDialog->isVisible());
 }
 
+// A listener whose save fails says why in the view's message popup, as the toolbar does.
+class FailingListener : public RecordingListener
+{
+public:
+    explicit FailingListener(MessagePopup& ioPopup) : mPopup(ioPopup) {}
+    void OnSaveConfirmed(const PresetDataId& inId) override
+    {
+        RecordingListener::OnSaveConfirmed(inId);
+        mPopup.SetType(PopupFrame::kError);
+        mPopup.SetTitle("Preset not saved");
+        mPopup.SetMessage("The disk is full.");
+        mPopup.Open();
+    }
+    MessagePopup& mPopup;
+};
+
+TEST_F(SaveDialog, AnOverwriteWhoseSaveFailsLeavesTheReasonShown)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildDialog());
+    FailingListener failing(*mPopup);
+    mDialog->OpenForSave(Identity("Night Pad", "Mine", "Atmosphere"), &failing, 0);
+    mDialog->ShowPopup();
+    mDialog->OnOkClicked();
+    ASSERT_TRUE(mPopup->IsOpen());
+    mPopup->OnButtonClicked(mPopup->GetButton(0));
+    ASSERT_EQ(failing.mSaved.size(), 1u);
+    EXPECT_TRUE(mPopup->IsOpen());
+    EXPECT_EQ(mPopup->GetTitle(), "Preset not saved");
+    EXPECT_EQ(mPopup->GetMessageComponent()->GetText(), "The disk is full.");
+}
+
 // Viewers of two of the three categories (a text box under the third's name is none).
 const std::string kViewers = R"(
   <smartfilledcomponent title="PresetSavePopup Save Viewer Characteristics Styles" x="0" y="180" w="150" h="24" item-h="20"/>

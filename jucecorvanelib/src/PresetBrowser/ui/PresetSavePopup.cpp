@@ -318,13 +318,17 @@ void PresetSavePopup::AskOverwrite(const std::string& inMessage)
         return;
     mMessagePopup->SetType(PopupFrame::kSave);
     mMessagePopup->SetMessage(inMessage);
-    mMessagePopup->SetButton(0, "Ok", [this] { return OnOverwriteConfirmed(); }, true, true);
-    mMessagePopup->SetButton(1, "Cancel", [this] { return OnOverwriteCancelled(); }, true, true);
+    // Each answer closes the question before it acts, so that what the listener shows of the
+    // save (a failure's reason) stays open.
+    mMessagePopup->SetButton(0, "Ok", [this] { return OnOverwriteConfirmed(); }, true, false);
+    mMessagePopup->SetButton(1, "Cancel", [this] { return OnOverwriteCancelled(); }, true, false);
     mMessagePopup->Open();
 }
 
 bool PresetSavePopup::OnOverwriteConfirmed()
 {
+    if (mMessagePopup != nullptr)
+        mMessagePopup->Close();
     const PresetDataId id = SaveAs();
     if (mListener != nullptr)
         mListener->OnSaveConfirmed(id);
@@ -333,6 +337,8 @@ bool PresetSavePopup::OnOverwriteConfirmed()
 
 bool PresetSavePopup::OnOverwriteCancelled()
 {
+    if (mMessagePopup != nullptr)
+        mMessagePopup->Close();
     Open();
     const PresetDataId id = SaveAs();
     CLOG("preset", CLog::kInfo, "save action canceled by the user to not overwrite another preset ", id.ToString());
