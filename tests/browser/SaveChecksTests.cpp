@@ -84,6 +84,7 @@ TEST_F(SaveChecks, TypedNamesAreSavedInsideTheirBankOrRefusedWithTheReason)
     };
     const Case cases[] = {
         {"Pad 2", ""},
+        {"Ann's (Pad) & [x]", ""},
         {"../../Escaped", "Action canceled|This preset name cannot start or end with a dot."},
         {"a/b", "Action canceled|This preset name is not allowed."},
         {"..", "Action canceled|This preset name cannot start or end with a dot."},
@@ -109,14 +110,53 @@ TEST_F(SaveChecks, TypedNamesAreSavedInsideTheirBankOrRefusedWithTheReason)
         const auto path = mManager.SavePresetFileAndUpdatePresetList(saved, 0, true, false);
         ASSERT_TRUE(path);
         EXPECT_EQ(fs::path(*path), UserFile(c.name));
-        EXPECT_EQ(Sql("SELECT count(*) FROM Preset_Id WHERE name = '" + std::string(c.name) + "';"), "1");
+        std::string quoted = c.name;
+        for (size_t at = quoted.find('\''); at != std::string::npos; at = quoted.find('\'', at + 2))
+            quoted.insert(at, 1, '\'');
+        EXPECT_EQ(Sql("SELECT count(*) FROM Preset_Id WHERE name = '" + quoted + "';"), "1");
     }
     // Only the accepted name came in; the earlier preset and everything outside the bank stayed.
-    EXPECT_EQ(Sql("SELECT name, file_path FROM Preset_Id WHERE name <> 'Pad 2' ORDER BY name;"), rowsBefore);
+    EXPECT_EQ(Sql("SELECT name, file_path FROM Preset_Id WHERE name NOT IN ('Pad 2', 'Ann''s (Pad) & [x]') ORDER BY name;"),
+              rowsBefore);
     EXPECT_EQ(Contents(UserFile("Lead")), leadBefore);
     EXPECT_FALSE(fs::exists(mFolder.Path() / "Escaped"));
     EXPECT_FALSE(fs::exists(mFolder.Path() / PresetBrowserController::kOwnInstrumentFolder / "Escaped"));
     EXPECT_FALSE(fs::exists(UserFile("a")));
+}
+
+TEST_F(SaveChecks, InSoundDesignModeAFactoryNameIsAskedAboutAsAFactoryPreset)
+{
+    mManager.mSoundDesign = true;
+    const std::string factoryQuestion =
+        "?|You are trying to save a modified USER preset under a FACTORY preset with the SAME PRESET and BANK name. This "
+        "will erase the FACTORY preset. Are you sure you want to overwrite it ? This operation cannot be reverted.";
+    struct Case
+    {
+        const char* name;
+        bool editedFactory; // the preset the dialog was opened for
+        std::string shown;  // empty: saved
+    };
+    const Case cases[] = {
+        {"Bass 1", false, factoryQuestion},
+        {"Bass 1", true,
+         "?|The preset you chose already exists (FACTORY). Are you sure you want to overwrite it ? This operation cannot "
+         "be reverted."},
+        {"Bass 2", false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + (c.editedFactory ? " from a factory preset" : ""));
+        RecordedMessages messages;
+        PresetSaveChecks checks(mManager, messages);
+        checks.mPresetId = Typed(c.name);
+        checks.mPresetId.mBank = "Basics";
+        checks.mPresetId.mIsFactory = c.editedFactory;
+        const auto id = checks.PrepareSaveAs();
+        EXPECT_EQ(messages.mShown, c.shown);
+        ASSERT_EQ(id.has_value(), c.shown.empty());
+        if (id)
+            EXPECT_TRUE(id->mIsFactory);
+    }
 }
 
 } // namespace
