@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/ActiveFiltersComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
+#include "tests/presetdb/PostedTasks.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
@@ -346,4 +347,57 @@ TEST_F(SearchDialogWithFilters, TheArrowsAtTheTextsEndsWalkTheFiltersInForceAndR
     EXPECT_EQ(told.back(), "No active filter");
     PresetBrowserController::SetAnnouncementPoster({});
     PresetBrowserController::SetAnnouncementsEnabled(false);
+}
+
+namespace
+{
+// The rows of a search or a filter read on the controller's worker, as in the product: they come
+// when the test hands them over.
+class SearchDialogWithWorker : public SearchDialog
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SearchDialog::SetUp());
+        mController->SetBackgroundPoster(mTasks.Poster());
+    }
+    void TearDown() override { mController->SetBackgroundPoster(nullptr); }
+    void RunUntilRefilled()
+    {
+        while (mController->IsRefillPending())
+            ASSERT_TRUE(mTasks.RunNext()) << "no refill came back";
+    }
+    Corvane::JuceCorvaneLib::Test::PostedTasks mTasks;
+};
+} // namespace
+
+// Return typed before the search's rows come, or a label chosen before its filter's rows come:
+// the preset loaded with the first row is the first of the rows asked for, not of those before.
+TEST_F(SearchDialogWithWorker, TheFirstRowLoadedIsTheFirstOfTheRowsAskedFor)
+{
+    PresetsResultList& list = *mPage->GetPresetList();
+    // Return right after the text: the search is still to be read.
+    ASSERT_NO_FATAL_FAILURE(Click(*mBar));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mBar->GetEditor().hasKeyboardFocus(false); }, 20s));
+    mManager.mLoadedPaths.clear();
+    ASSERT_TRUE(XdoTool({"type", "--delay", "30", "cold"}));
+    ASSERT_NO_FATAL_FAILURE(Key("Return", [&] { return !mBar->IsRefreshPending() && mController->IsRefillPending(); }));
+    ASSERT_NO_FATAL_FAILURE(RunUntilRefilled());
+    ASSERT_TRUE(UiSession::RunUntil([&] { return list.hasKeyboardFocus(false); }, 20s));
+    ASSERT_EQ(RowNames(), Strings{"Cold Lead"});
+    EXPECT_EQ(mManager.mLoadedPaths, Strings{mController->GetFilters().mPresetList[0].filePath});
+
+    // A bank chosen among the suggestions of "a": the rows of the bank, not of the search.
+    ASSERT_NO_FATAL_FAILURE(Type("a"));
+    ASSERT_NO_FATAL_FAILURE(RunUntilRefilled());
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mDialog->IsOpen(); }, 20s));
+    ASSERT_EQ(Labels().back(), "Bank Extra");
+    mManager.mLoadedPaths.clear();
+    ASSERT_NO_FATAL_FAILURE(Click(*mDialog->GetItems().back()));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !mDialog->IsOpen(); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(RunUntilRefilled());
+    ASSERT_TRUE(UiSession::RunUntil([&] { return list.hasKeyboardFocus(false); }, 20s));
+    ASSERT_EQ(RowNames(), SqlTypeNames("WHERE k.name = 'Extra'"));
+    EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(mManager.mLoadedPaths, Strings{mController->GetFilters().mPresetList[0].filePath});
 }

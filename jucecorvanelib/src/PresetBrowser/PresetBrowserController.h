@@ -165,6 +165,14 @@ public:
     // when that is read later, the view then selects the loaded preset's row.
     void RefreshAfterWrite(bool select) override;
     bool IsRefillPending() const { return mRefill.IsPending() || !mPendingRefreshes.empty(); }
+    // The task after the refreshes of the refill under way (at once when none is): it sees their rows.
+    void RunWhenRefilled(std::function<void()> task)
+    {
+        if (IsRefillPending())
+            mPendingRefreshes.push_back(std::move(task));
+        else
+            task();
+    }
 
     // ---- start-up population (population task's thread) ----
     void populateDatabase();

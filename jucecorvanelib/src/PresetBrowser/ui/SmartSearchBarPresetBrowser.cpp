@@ -146,9 +146,17 @@ void SmartSearchBarPresetBrowser::ApplyResult(const SearchResultComponent& inLab
 
 void SmartSearchBarPresetBrowser::FocusResultList()
 {
-    if (auto* page = dynamic_cast<PresetBrowser*>(mController.GetBrowserView()))
-        if (PresetsResultList* list = page->GetPresetList(); list != nullptr && list->isShowing())
-            list->SelectFirstRowAndFocus();
+    // The first row (which loads) is the first of the rows the search or the filter asked for,
+    // which may still be on their way; unless the list was taken to meanwhile (a row clicked).
+    mController.RunWhenRefilled([bar = juce::Component::SafePointer<SmartSearchBarPresetBrowser>(this),
+                                 waited = mController.IsRefillPending()] {
+        if (bar == nullptr)
+            return;
+        if (auto* page = dynamic_cast<PresetBrowser*>(bar->mController.GetBrowserView()))
+            if (PresetsResultList* list = page->GetPresetList();
+                list != nullptr && list->isShowing() && !(waited && list->hasKeyboardFocus(true)))
+                list->SelectFirstRowAndFocus();
+    });
 }
 
 void SmartSearchBarPresetBrowser::mouseDown(const juce::MouseEvent& inEvent)
