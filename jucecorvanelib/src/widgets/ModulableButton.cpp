@@ -190,6 +190,7 @@ void ModulableButton::PaintContent(juce::Graphics& g)
     else
         ButtonControlled::PaintContent(g);
     if (mModulationMode && IsModulationOn())
+    {
         if (ADrawable* drawable = GetCurrentDrawable())
         {
             drawable->FillShape(g, mModColour);
@@ -200,6 +201,7 @@ void ModulableButton::PaintContent(juce::Graphics& g)
             g.setColour(mModColour);
             g.fillRect(getLocalBounds());
         }
+    }
     if (PaintMidiOverlay(g, -1))
     {
         const juce::Image shown = image.isValid() ? image : GetImageForState(GetToggleState());
