@@ -261,6 +261,23 @@ TEST_F(SearchDialog, ReturnWithoutALabelValidatesTheSearchAndBackspaceOutsideThe
     EXPECT_EQ(deleted, 1);
 }
 
+// Filters cleared by the browser (a bank chosen from the toolbar or the preset bar) take the search
+// away too: the field no longer shows a text the list is not searched for.
+TEST_F(SearchDialog, FiltersClearedByTheBrowserEmptyTheField)
+{
+    ASSERT_NO_FATAL_FAILURE(Type("amber"));
+    ASSERT_EQ(RowNames(), Strings{"Amber Pad"});
+    mPage->SelectPack("Core", false);
+    EXPECT_EQ(RowNames(), SqlTypeNames("WHERE k.name = 'Core'"));
+    EXPECT_EQ(mBar->GetEntryText(), "");
+    EXPECT_FALSE(mDialog->IsOpen());
+    EXPECT_FALSE(mBar->IsRefreshPending());
+
+    // Typed again, the same text searches the bank again.
+    ASSERT_NO_FATAL_FAILURE(Type("amber"));
+    EXPECT_EQ(RowNames(), Strings{"Amber Pad"});
+}
+
 class SearchDialogLongNames : public SearchDialog
 {
 protected:

@@ -493,6 +493,12 @@ void PresetBrowser::SetSearchBarText(const std::string& inText)
         mSearchBar->SetTextBoxText(inText);
 }
 
+void PresetBrowser::ResetFilterPanels()
+{
+    if (mSearchBar != nullptr)
+        mSearchBar->ClearSearch();
+}
+
 void PresetBrowser::ResetResultHeader()
 {
     if (mHeader != nullptr)

@@ -85,6 +85,8 @@ public:
     void EmitSignal(const std::string& inName, int32_t inValue) override;
     void EmitSignal(const std::string& inName, const std::string& inValue) override;
     void SetSearchBarText(const std::string& inText) override;
+    // The controller's filters were cleared, its search with them: the field empties too.
+    void ResetFilterPanels() override;
     void ResetResultHeader() override;
     void EmitFiltersReset() override { mFiltersReset(); }
     void FocusResultList() override;

@@ -144,6 +144,15 @@ void SmartSearchBarPresetBrowser::ApplyResult(const SearchResultComponent& inLab
     mSearchChangedString("");
 }
 
+void SmartSearchBarPresetBrowser::ClearSearch()
+{
+    HideSuggestions();
+    SetTextBoxText("");
+    StopSearchTimer();
+    mSearchedText.clear();
+    mIsEmpty(1);
+}
+
 void SmartSearchBarPresetBrowser::FocusResultList()
 {
     // The first row (which loads) is the first of the rows the search or the filter asked for,

@@ -55,6 +55,8 @@ public:
     // The browser page's result list focused, its first row selected.
     void FocusResultList();
     void HideSuggestions();
+    // The controller's search was taken away: the field empty, no search to come, "IsEmpty" 1.
+    void ClearSearch();
     SearchResultDialog* GetResultDialog() const;
 
 protected:
