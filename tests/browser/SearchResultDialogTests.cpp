@@ -182,6 +182,13 @@ TEST_F(SearchDialog, ShowsTheRowsThatHoldTheTextUnderTheBarAndTheArrowKeysWalkTh
 
 TEST_F(SearchDialog, AClickedLabelIsAFilterAndALabelOfAFilterInForceTakesItAway)
 {
+    // A label chosen validates the search as Return does.
+    std::vector<std::string> validated;
+    std::vector<boost::signals2::scoped_connection> connections;
+    connections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void(int)>*>(mBar->FindSignal("FilterValidated")->value)
+                                 ->connect([&](int inValue) { validated.push_back(std::to_string(inValue)); }));
+    connections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void()>*>(mBar->FindSignal("FilterValidatedVoid")->value)
+                                 ->connect([&] { validated.push_back("void"); }));
     ASSERT_NO_FATAL_FAILURE(Type("xtr"));
     ASSERT_EQ(Labels(), Strings{"Bank Extra"});
     const juce::Colour plain = mDialog->GetItems()[0]->GetDrawable().mText.GetColour();
@@ -191,6 +198,7 @@ TEST_F(SearchDialog, AClickedLabelIsAFilterAndALabelOfAFilterInForceTakesItAway)
     EXPECT_EQ(mController->GetFilters().mPacks.mSelection, std::set<std::string>{"Extra"});
     EXPECT_EQ(RowNames(), SqlTypeNames("WHERE k.name = 'Extra'"));
     EXPECT_EQ(mBar->GetEntryText(), "");
+    EXPECT_EQ(validated, (Strings{"1", "0", "void"}));
 
     ASSERT_NO_FATAL_FAILURE(Type("ext"));
     ASSERT_EQ(Labels(), Strings{"Bank Extra"});

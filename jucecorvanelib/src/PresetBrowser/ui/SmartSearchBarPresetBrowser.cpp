@@ -132,6 +132,10 @@ void SmartSearchBarPresetBrowser::ApplyResult(const SearchResultComponent& inLab
         mResultDialog->UpdateItemColours();
         mResultDialog->HideResults();
     }
+    // A choice validates the search as Return does.
+    mFilterValidated(1);
+    mFilterValidated(0);
+    mFilterValidatedVoid();
     // The value becomes a filter and the text that found it searches no more: one query for both.
     SetTextBoxText("");
     StopSearchTimer();

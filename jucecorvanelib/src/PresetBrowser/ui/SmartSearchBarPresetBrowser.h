@@ -50,7 +50,8 @@ public:
     std::string DescribeActiveFilters() const;
     // The typed text as the controller's search, and the suggestions under the field.
     void RunSearch();
-    // The chosen label's value toggled as a filter; the dialog closed, the field emptied.
+    // The chosen label's value toggled as a filter; the dialog closed, the search validated ("FilterValidated"
+    // 1 then 0, "FilterValidatedVoid"), the field emptied.
     void ApplyResult(const SearchResultComponent& inLabel);
     // The browser page's result list focused, its first row selected.
     void FocusResultList();
