@@ -401,6 +401,38 @@ TEST_F(ApplyParamValue, PresetModifiedWaitsForTheGuiTheMappingsAndTheDescriptor)
     presets->RemoveListener(&listener);
 }
 
+// A turned knob or the host's automation edits a parameter hundreds of times: the preset's
+// listeners (whose information panel reads the preset file again) hear of the first edit of a part
+// after its load, not of each one.
+TEST_F(ApplyParamValue, TheListenersHearOfAPartsFirstEditAfterItsLoadOnly)
+{
+    VstParam* param = FindPresetParam(Controller());
+    ASSERT_NE(param, nullptr);
+    Corvane::JuceCorvaneLib::PresetManager* presets = Controller().GetPresetManager();
+    ASSERT_NE(presets, nullptr);
+    PresetListener listener;
+    presets->AddListener(&listener);
+    Controller().DispatchMessages();
+    DescriptorEdit edit(*param);
+    presets->SetModified(false);
+    const auto editTimes = [&](int32_t inSubPreset, int inCount) {
+        edit->mSubPresetIndex = inSubPreset;
+        for (int i = 0; i < inCount; ++i)
+        {
+            Controller().ApplyParamValue(SourceKind::kFramework, param->GetId(), ParamValue(Other(*param)));
+            Controller().DispatchMessages();
+        }
+    };
+    editTimes(-1, 5);
+    // Another part's edit is told too, and a load (which clears the mark) starts again.
+    editTimes(1, 3);
+    presets->SetModified(false);
+    editTimes(1, 2);
+    EXPECT_EQ(listener.mSelected, (std::vector<std::pair<int32_t, int32_t>>{{0, -1}, {0, 1}, {0, 1}}));
+    EXPECT_TRUE(presets->IsModified());
+    presets->RemoveListener(&listener);
+}
+
 // A parameter taking part in mappings asks the mapping manager, bit by bit of its mapping roles,
 // for the sources that travel through mappings.
 TEST_F(ApplyParamValue, MappingUpdatesFollowTheMappingRoles)

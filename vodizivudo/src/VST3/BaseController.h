@@ -1065,6 +1065,8 @@ private:
     // binding that ends it, not after each of its thousands of values.
     bool mApplyingRecord = false;
     bool mPresetModified = false;
+    // The part (slot and sub-preset, packed) whose edit last told the preset's listeners.
+    std::atomic<uint64_t> mModifiedPartAnnounced{~uint64_t(0)};
     bool mApplyingUndo = false;
     uint32_t mParamIdAutomation = kNoParamId;
     // The host parameters whose edit gesture is open, in the order they began.

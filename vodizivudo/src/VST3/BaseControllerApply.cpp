@@ -178,7 +178,14 @@ bool BaseController::MarksPresetModified(int32_t inSourceKind, const ParamDescri
 void BaseController::MarkPresetModified(uint32_t inId, uint32_t inSlot, int32_t inSubPreset)
 {
     mPresetModified = true;
-    if (mPresetManager)
+    if (!mPresetManager)
+        return;
+    // The first edit of a part after its load tells the preset's listeners (the preset bar's mark,
+    // the information panel, which reads the preset again); further edits of that part change
+    // nothing they show, and a host's automation or a turned knob sends them by the hundred.
+    const uint64_t part = (uint64_t(inSlot) << 32) | uint32_t(inSubPreset);
+    const bool told = mModifiedPartAnnounced.exchange(part) == part && mPresetManager->IsModified();
+    if (!told)
         mPresetManager->MarkPresetModified(inId, inSlot, inSubPreset);
 }
 
