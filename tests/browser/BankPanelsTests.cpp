@@ -237,3 +237,16 @@ TEST_F(BankPanels, APictureIsCutSquareShownAndTakenAway)
     EXPECT_FALSE(stdfs::exists(Pictures() + "/Mine.png"));
     EXPECT_EQ(MenuTexts(panel.BuildBankMenu("Mine")).back(), "Import image");
 }
+
+// A bank without presets (just created, or emptied) keeps its picture under its new name.
+TEST_F(BankPanels, ARenamedEmptyBankTakesItsPictureAlong)
+{
+    BuildPanel<SmartFilledBankList>("smartfilledbanklist");
+    ASSERT_NE(mController, nullptr);
+    mController->GetModel().GetOrAddPack("Empty", false);
+    WriteGradient(Pictures() + "/Empty.png", 8, 8);
+    EXPECT_TRUE(mController->RenamePack("Empty", "Renamed"));
+    EXPECT_EQ(Banks(), "Core\nExtra\nMine\nRenamed");
+    EXPECT_TRUE(stdfs::exists(Pictures() + "/Renamed.png"));
+    EXPECT_FALSE(stdfs::exists(Pictures() + "/Empty.png"));
+}

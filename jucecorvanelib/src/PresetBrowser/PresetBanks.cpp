@@ -181,15 +181,7 @@ bool PresetBrowserModel::RenamePack(const std::string& oldName, const std::strin
                 continue;
             const fs::path oldFolder = root / folder / "User" / oldName;
             const fs::path newFolder = root / folder / "User" / newName;
-            const std::string imagesFolder = PacksImagesFolder();
-            const fs::path images(imagesFolder);
             boost::system::error_code error;
-            if (!imagesFolder.empty() && fs::exists(images / (oldName + ".png"), error))
-            {
-                fs::rename(images / (oldName + ".png"), images / (newName + ".png"), error);
-                if (error)
-                    CLOG_DEBUG("preset", "No image found for this preset bank. error : ", error.message());
-            }
             if (fs::exists(oldFolder, error) && !fs::exists(newFolder, error))
                 fs::rename(oldFolder, newFolder);   // a failure reaches the caller
             const std::string fileName = fs::path(preset.path).filename().string();
@@ -199,6 +191,21 @@ bool PresetBrowserModel::RenamePack(const std::string& oldName, const std::strin
         }
     }
     mDatabase->execute("UPDATE Packs SET name=? WHERE name=?", {newName, oldName});
+
+    // The picture follows the bank, whether it holds presets or not.
+    const std::string imagesFolder = PacksImagesFolder();
+    if (!imagesFolder.empty())
+    {
+        const fs::path images(imagesFolder);
+        boost::system::error_code error;
+        if (fs::exists(images / (oldName + ".png"), error))
+        {
+            ForgetCachedImageFile((images / (oldName + ".png")).string());
+            fs::rename(images / (oldName + ".png"), images / (newName + ".png"), error);
+            if (error)
+                CLOG_ERROR("preset", "the picture of bank ", oldName, " was not renamed: ", error.message());
+        }
+    }
 
     // A folder of the old name that is still there holds files the database does not know:
     // they follow the bank when its new folder is free, and are never deleted.
