@@ -250,3 +250,24 @@ TEST_F(BankPanels, ARenamedEmptyBankTakesItsPictureAlong)
     EXPECT_TRUE(stdfs::exists(Pictures() + "/Renamed.png"));
     EXPECT_FALSE(stdfs::exists(Pictures() + "/Empty.png"));
 }
+
+// The bank the list is filtered by: renamed, the filter follows it; deleted, the filter goes.
+TEST_F(BankPanels, TheBankFilteringTheListFollowsItsRenameAndGoesWithIt)
+{
+    BuildPanel<SmartFilledBankList>("smartfilledbanklist");
+    ASSERT_NE(mController, nullptr);
+    SmartFilledController& packs = mController->GetFilters().mPacks;
+    packs.SelectItem("Mine", false, true, true);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return RowNames() == Strings({"My Bass", "My Pad"}); }, 20s))
+        << ::testing::PrintToString(RowNames());
+
+    EXPECT_TRUE(mController->RenamePack("Mine", "Live Set"));
+    EXPECT_EQ(packs.mSelection, std::set<std::string>{"Live Set"});
+    EXPECT_TRUE(UiSession::RunUntil([&] { return RowNames() == Strings({"My Bass", "My Pad"}); }, 20s))
+        << ::testing::PrintToString(RowNames());
+
+    EXPECT_TRUE(mController->DeletePack("Live Set"));
+    EXPECT_TRUE(packs.mSelection.empty());
+    EXPECT_TRUE(UiSession::RunUntil([&] { return RowNames().size() == SmallLibrary().size(); }, 20s))
+        << ::testing::PrintToString(RowNames());
+}
