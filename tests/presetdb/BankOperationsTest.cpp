@@ -132,3 +132,26 @@ TEST_F(BankOperations, RenameNeverDeletesUnindexedFiles)
     EXPECT_TRUE(model->RenamePack("Shade", "Wraith"));
     EXPECT_TRUE(fs::exists(UserBank("Shade") / "unindexed"));
 }
+
+// A folder of the new name already on disk (unknown to the database): the bank's presets move
+// into it one by one, where their rows then say they are; a file of the same name there refuses
+// the rename before anything changes.
+TEST_F(BankOperations, RenameIntoAFolderFoundInPlaceMovesThePresetFiles)
+{
+    AddPreset("Mine", "One");
+    Scan();
+    fs::create_directories(UserBank("Taken"));
+    std::ofstream((UserBank("Taken") / "unindexed").string()) << "keep me";
+    EXPECT_TRUE(model->RenamePack("Mine", "Taken"));
+    EXPECT_TRUE(fs::exists(UserBank("Taken") / "One"));
+    EXPECT_TRUE(fs::exists(UserBank("Taken") / "unindexed"));
+    EXPECT_FALSE(fs::exists(UserBank("Mine")));
+    EXPECT_EQ(Sql("SELECT file_path FROM Preset_Id"), (UserBank("Taken") / "One").string());
+
+    fs::create_directories(UserBank("Spot"));
+    std::ofstream((UserBank("Spot") / "One").string()) << "another preset";
+    EXPECT_FALSE(model->RenamePack("Taken", "Spot"));
+    EXPECT_TRUE(fs::exists(UserBank("Taken") / "One"));
+    EXPECT_EQ(Sql("SELECT p.name || '|' || pi.file_path FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack"),
+              "Taken|" + (UserBank("Taken") / "One").string());
+}

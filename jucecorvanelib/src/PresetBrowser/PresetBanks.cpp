@@ -174,7 +174,22 @@ bool PresetBrowserModel::RenamePack(const std::string& oldName, const std::strin
     const fs::path root(mDatabaseFolder);
     if (!mDatabaseFolder.empty())
     {
-        for (const BankPreset& preset : PresetsOfBank(*mDatabase, oldName))
+        const auto presets = PresetsOfBank(*mDatabase, oldName);
+        // A folder of the new name found in place takes the presets one by one: none of them may
+        // meet another file of its name there.
+        for (const BankPreset& preset : presets)
+        {
+            const std::string folder = GetInstrumentName(preset.instrument, true);
+            if (!IsSinglePathComponent(folder))
+                continue;
+            const fs::path fileName = fs::path(preset.path).filename();
+            const fs::path oldFile = root / folder / "User" / oldName / fileName;
+            const fs::path newFile = root / folder / "User" / newName / fileName;
+            boost::system::error_code error;
+            if (fs::exists(oldFile, error) && fs::exists(newFile, error) && !fs::equivalent(oldFile, newFile, error))
+                return false;
+        }
+        for (const BankPreset& preset : presets)
         {
             const std::string folder = GetInstrumentName(preset.instrument, true);
             if (!IsSinglePathComponent(folder))
@@ -182,8 +197,11 @@ bool PresetBrowserModel::RenamePack(const std::string& oldName, const std::strin
             const fs::path oldFolder = root / folder / "User" / oldName;
             const fs::path newFolder = root / folder / "User" / newName;
             boost::system::error_code error;
+            // A failure of either move reaches the caller.
             if (fs::exists(oldFolder, error) && !fs::exists(newFolder, error))
-                fs::rename(oldFolder, newFolder);   // a failure reaches the caller
+                fs::rename(oldFolder, newFolder);
+            else if (fs::exists(oldFolder / fs::path(preset.path).filename(), error) && fs::is_directory(newFolder, error))
+                fs::rename(oldFolder / fs::path(preset.path).filename(), newFolder / fs::path(preset.path).filename());
             const std::string fileName = fs::path(preset.path).filename().string();
             const std::string oldPath = GetCanonicalPath((oldFolder / fileName).string(), false);
             const std::string newPath = GetCanonicalPath((newFolder / fileName).string(), true);
