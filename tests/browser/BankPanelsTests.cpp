@@ -271,3 +271,19 @@ TEST_F(BankPanels, TheBankFilteringTheListFollowsItsRenameAndGoesWithIt)
     EXPECT_TRUE(UiSession::RunUntil([&] { return RowNames().size() == SmallLibrary().size(); }, 20s))
         << ::testing::PrintToString(RowNames());
 }
+
+// The preset in use stays the current one when its bank is renamed: found in the list again under
+// the new bank, at its new path.
+TEST_F(BankPanels, TheCurrentPresetStaysCurrentThroughItsBanksRename)
+{
+    BuildPanel<SmartFilledBankList>("smartfilledbanklist");
+    ASSERT_NE(mController, nullptr);
+    ASSERT_TRUE(mController->SelectPresetInList(Sql("SELECT file_path FROM Preset_Id WHERE name = 'My Pad'")));
+    const std::vector<int32_t> selected = mController->GetModel().mSelectedRows;
+
+    EXPECT_TRUE(mController->RenamePack("Mine", "Live Set"));
+    EXPECT_EQ(mController->GetCurrentPresetId().mBank, "Live Set");
+    EXPECT_EQ(mController->GetModel().mCurrentPath, Sql("SELECT file_path FROM Preset_Id WHERE name = 'My Pad'"));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return mController->GetModel().mSelectedRows == selected; }, 20s))
+        << ::testing::PrintToString(mController->GetModel().mSelectedRows);
+}

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
+#include <boost/filesystem.hpp>
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -33,6 +35,17 @@ bool PresetBrowserController::RenamePack(const std::string& oldName, const std::
     if (!mModel.RenamePack(oldName, newName))
         return false;
     RenameSelectedBank(GetFilters(), oldName, newName);
+    // The preset in use moved with its bank: it stays the current one, found again at its new path.
+    if (mModel.mCurrentPreset.mBank == oldName && !mModel.mCurrentPath.empty())
+    {
+        const boost::filesystem::path current(mModel.mCurrentPath);
+        const boost::filesystem::path moved = current.parent_path().parent_path() / newName / current.filename();
+        if (current.parent_path().filename() == oldName && !mModel.GetPresetKeyByPath(moved.string()).empty())
+        {
+            mModel.mCurrentPreset.mBank = newName;
+            mModel.mCurrentPath = moved.string();
+        }
+    }
     UpdateSmartFilledControllers(true);
     RebuildActiveFilters();
     RunPresetQueryAgain();
