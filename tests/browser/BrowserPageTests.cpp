@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SearchResultDialog.h"
@@ -182,6 +183,33 @@ TEST_F(BrowserPage, AClickLoadsTheRowTheArrowsMoveAndWrapAndADoubleClickLoadsNot
     // A row of the extra space below the rows selects nothing.
     Release(list, 150, 7 * list.GetRowHeight() + 2, time + 5000);
     EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{1}));
+}
+
+// While a playlist is current the list's Up and Down step through the playlist's presets (over
+// its song headers) and leave the list's selection alone; other keys stay the list's.
+TEST_F(BrowserPage, InPlaylistModeTheArrowsStepThroughThePlaylistNotTheList)
+{
+    ASSERT_NE(BuildPage(SmallLibrary()), nullptr);
+    PresetsResultList& list = *mPage->GetPresetList();
+    auto* playlists = dynamic_cast<PlaylistController*>(mController->GetPlaylistController());
+    ASSERT_NE(playlists, nullptr);
+    const auto& records = mController->GetFilters().mPresetList;
+    std::string name = "Live";
+    std::string error;
+    ASSERT_TRUE(playlists->CreatePlaylist(name, error, false, {records[5].filePath, records[1].filePath})) << error;
+    playlists->SetPlaylist("Live");
+    ASSERT_TRUE(mController->IsPlaylistMode());
+    list.SetSelection({3}, false);
+
+    ASSERT_TRUE(PressKey(list, juce::KeyPress(juce::KeyPress::downKey)));
+    ASSERT_TRUE(PressKey(list, juce::KeyPress(juce::KeyPress::downKey)));
+    ASSERT_TRUE(PressKey(list, juce::KeyPress(juce::KeyPress::upKey)));
+    // The playlist's own copies of the presets are loaded.
+    std::vector<std::string> loaded;
+    for (const std::string& path : mManager.mLoadedPaths)
+        loaded.push_back(boost::filesystem::path(path).filename().string());
+    EXPECT_EQ(loaded, (std::vector<std::string>{records[5].id.mName, records[1].id.mName, records[5].id.mName}));
+    EXPECT_EQ(list.GetSelectedRows(), (std::vector<int>{3}));
 }
 
 TEST_F(BrowserPage, TheHeartLikesTheRowInTheDatabaseWithoutChangingTheSelection)

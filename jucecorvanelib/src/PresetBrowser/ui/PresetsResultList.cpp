@@ -370,6 +370,11 @@ void PresetsResultList::HandleRowClick(int inClickType, int inRow, int inX, juce
 bool PresetsResultList::keyPressed(const juce::KeyPress& inKey)
 {
     const juce::ModifierKeys modifiers = inKey.getModifiers();
+    // While a playlist is current the arrows step through it, not through the list: the
+    // controller takes them first (by the codes of its key hook, up 0xF700 and down 0xF701).
+    if (const int code = inKey.getKeyCode(); mController != nullptr && (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey) &&
+                                             mController->HandlePlaylistArrowKey(code == juce::KeyPress::upKey ? 0xF700 : 0xF701))
+        return true;
     if (inKey.getKeyCode() == juce::KeyPress::escapeKey && !modifiers.isAnyModifierKeyDown())
     {
         mEscapePressed();
