@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <boost/signals2.hpp>
 #include <thread>
@@ -218,6 +220,14 @@ TEST_F(PlaylistViews, AButtonMadePlaylistTakesDraggedRowsThatTheEditorShowsAndLo
     EXPECT_EQ(PresetsInDatabase("Playlist 1"), "Deep Bass\nCold Lead\nAmber Pad");
     const std::string moved = PlaylistFile("Playlist 1");
     EXPECT_LT(moved.find("Deep Bass"), moved.find("Cold Lead"));
+
+    // A selection dragged comes in the list's order, whatever order its rows were picked in.
+    const std::vector<std::string> names = RowNames();
+    const auto rowOf = [&](const char* inName) { return int(std::find(names.begin(), names.end(), inName) - names.begin()); };
+    ASSERT_LT(rowOf("Brass Stab"), rowOf("Echo Pad"));
+    mPage->GetPresetList()->SetSelection({rowOf("Echo Pad"), rowOf("Brass Stab")}, false);
+    ASSERT_NO_FATAL_FAILURE(Drag(RowOnScreen("Echo Pad"), ItemOnScreen(*mMenu, 0), [&] { return mMenu->GetHoveredIndex().has_value(); }));
+    EXPECT_EQ(PresetsInDatabase("Playlist 1"), "Deep Bass\nCold Lead\nAmber Pad\nBrass Stab\nEcho Pad");
 }
 
 // A drag of a row tells its start (one preset) and its end, and runs the callback a target left

@@ -294,7 +294,9 @@ void PresetsResultList::mouseDrag(const juce::MouseEvent& inEvent)
     if (row < 0 || row >= int(mRows.size()) || container == nullptr || !mRowPaths)
         return;
     mDragging = true;
+    // The selection is kept in the order its rows were picked; a drag takes them in the list's.
     mDragRows = IsRowSelected(row) ? GetSelectedRows() : std::vector<int>{row};
+    std::sort(mDragRows.begin(), mDragRows.end());
     mPrepared = GetDraggedPresets();
     mPreparedValid = true;
     // The image: the first preset's name, and how many more come with it.
