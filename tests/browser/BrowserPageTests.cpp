@@ -558,6 +558,15 @@ TEST_F(BrowserPage, ControlAndADigitTagTheSelectionAndDeleteUnderATagUntagsIt)
     list.SetSelection({int(cold - rows.begin())}, false);
     EXPECT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
     EXPECT_EQ(tagged("Orange"), "Amber Pad");
+    // The liked presets are no tag's: under them Delete unlikes the selection and makes no tag.
+    const int coldRow = int(cold - rows.begin());
+    list.SetRowsLiked({coldRow}, true);
+    ASSERT_EQ(Sql("SELECT favorite FROM Preset_Id WHERE name = 'Cold Lead'"), "1");
+    mController->GetTagsController().SetCurrentTag(TagsController::kLikedTag, false);
+    list.SetSelection({coldRow}, false);
+    EXPECT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_EQ(Sql("SELECT favorite FROM Preset_Id WHERE name = 'Cold Lead'"), "0");
+    EXPECT_EQ(Sql("SELECT count(*) FROM Tags_V2 WHERE name = 'Liked'"), "0");
     PresetBrowserController::SetAnnouncementPoster({});
     PresetBrowserController::SetAnnouncementsEnabled(false);
 }

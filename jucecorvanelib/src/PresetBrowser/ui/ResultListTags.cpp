@@ -39,10 +39,16 @@ void BindResultListTags(PresetsResultList& ioList, PresetBrowserController& ioCo
         if (inIndex >= 0 && size_t(inIndex) < tags.size())
             ToggleTagOnPresets(*controller, tags[size_t(inIndex)].name, paths(inRows));
     };
-    ioList.mToggleCurrentTag = [controller, paths](const std::vector<int>& inRows) {
+    ioList.mToggleCurrentTag = [list, controller, paths](const std::vector<int>& inRows) {
         const std::string tag = controller->GetTagsController().GetCurrentTag();
         if (tag.empty())
             return false;
+        // The liked presets are shown as a tag's but carry no tag: they leave the view unliked.
+        if (tag == TagsController::kLikedTag)
+        {
+            list->SetRowsLiked(inRows, false);
+            return true;
+        }
         ToggleTagOnPresets(*controller, tag, paths(inRows));
         return true;
     };

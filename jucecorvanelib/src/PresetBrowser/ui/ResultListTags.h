@@ -1,8 +1,9 @@
 #pragma once
 // The result list's tag keys bound to the browser controller: Control (or Command) with 1 to 9
 // toggles the user's tag of that place in the tag table on the selected presets; Delete, while
-// the browser shows a tag's presets, takes that tag from them. A preset that has the tag loses
-// it, else all gain it; a screen reader is told ("Preset A,B added to tag Red").
+// the browser shows a tag's presets, takes that tag from them (under the liked presets, unlikes
+// them). A preset that has the tag loses it, else all gain it; a screen reader is told ("Preset
+// A,B added to tag Red").
 // Threads: the message thread.
 
 #include <string>
