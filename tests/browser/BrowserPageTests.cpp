@@ -470,6 +470,53 @@ TEST_F(BrowserPage, TheInformationWritesWhatSeveralUserPresetsShareAndKeepsWhatI
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE comment = 'Not mine'"), "0");
 }
 
+// Rows selected without a load, then the list narrowed: the selection stays on the presets still
+// shown and leaves the others, instead of naming the presets that came onto its rows (or rows the
+// list no longer has) to the information and to the list's keys.
+TEST_F(BrowserPage, ANarrowedListKeepsTheSelectionOnItsPresets)
+{
+    ASSERT_NE(BuildPage({{"Mine", "Arc", "Pad", "Mara", "", true},
+                         {"Mine", "Bow", "Pad", "Ivo", "", true},
+                         {"Mine", "Cue", "Lead", "Ivo", "", true},
+                         {"Mine", "Dawn", "Lead", "Ivo", "", true}},
+                        EditingDocument()),
+              nullptr);
+    PresetsResultList& list = *mPage->GetPresetList();
+    auto& info = *dynamic_cast<PresetInfoViewer*>(Find("Preset Info"));
+    struct Case
+    {
+        std::vector<int> chosen;   // rows of Arc, Bow, Cue, Dawn
+        const char* search;
+        std::vector<std::string> rows;
+        std::vector<int> selected;
+        const char* shown;
+    };
+    for (const Case& c : {Case{{0, 1}, "w", {"Bow", "Dawn"}, {0}, "Bow"},   // Arc and Bow chosen
+                          Case{{1, 3}, "arc", {"Arc"}, {}, ""}})            // Bow and Dawn chosen
+    {
+        mController->SetSearchText("");
+        mController->filterPresetList(true, true);
+        list.SetSelection(c.chosen, false);
+        mController->SetSearchText(c.search);
+        mController->filterPresetList(true, true);
+        ASSERT_EQ(RowNames(), c.rows);
+        EXPECT_EQ(list.GetSelectedRows(), c.selected) << c.search;
+        EXPECT_EQ(mController->GetModel().mSelectedRows, std::vector<int32_t>(c.selected.begin(), c.selected.end()))
+            << c.search;
+        EXPECT_EQ(info.GetFieldText("Preset Name Editor"), c.shown) << c.search;
+    }
+    // What the information writes goes to the preset still chosen alone.
+    mController->SetSearchText("w");
+    mController->filterPresetList(true, true);
+    list.SetSelection({0, 1}, false);   // Bow, Dawn
+    mController->SetSearchText("bow");
+    mController->filterPresetList(true, true);
+    auto& comment = *dynamic_cast<TextBox*>(Find("Preset Comments Editor"));
+    comment.GetEditor().setText("Chosen", false);
+    EXPECT_TRUE(info.SaveChanges());
+    EXPECT_EQ(Sql("SELECT name FROM Preset_Id WHERE comment = 'Chosen'"), "Bow");
+}
+
 using BrowserPageTyping = BrowserPageOnScreen;
 
 // The page's selection signal may come again while the user types (the list refills after the

@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <stdexcept>
+#include <unordered_map>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -274,8 +275,33 @@ void PresetBrowser::UpdateResultList(bool)
 {
     if (mResultList == nullptr)
         return;
+    const std::vector<PresetRow>& records = mController.GetFilters().mPresetList;
+    // The presets selected on the rows shown until now, by their database keys.
+    std::vector<int32_t> selectedKeys;
+    for (const int row : mResultList->GetSelectedRows())
+        if (row >= 0 && size_t(row) < mShownKeys.size())
+            selectedKeys.push_back(mShownKeys[size_t(row)]);
+    mShownKeys.clear();
+    mShownKeys.reserve(records.size());
+    for (const PresetRow& record : records)
+        mShownKeys.push_back(record.keyId);
     mResultList->mRows = BuildResultRows();
     mResultList->OnRowsChanged();
+    // The selection stays on its presets where the new rows still show them and leaves the others:
+    // a row index of the rows before would name another preset, or a row the list lacks.
+    std::vector<int> selection;
+    if (!selectedKeys.empty())
+    {
+        std::unordered_map<int32_t, int> rowOfKey;
+        rowOfKey.reserve(mShownKeys.size());
+        for (size_t row = 0; row < mShownKeys.size(); ++row)
+            rowOfKey.emplace(mShownKeys[row], int(row));
+        for (const int32_t key : selectedKeys)
+            if (const auto found = rowOfKey.find(key); found != rowOfKey.end())
+                selection.push_back(found->second);
+    }
+    if (selection != mResultList->GetSelectedRows())
+        mResultList->SetSelection(selection, false);
     if (mHeader != nullptr)
         mHeader->SetPresetCount(int(mResultList->GetSelectedRows().size()), int(mResultList->mRows.size()));
 }

@@ -163,6 +163,8 @@ private:
     DeclarativeUI::SmartComponent* mFilterButton = nullptr;
     DeclarativeUI::SmartComponent* mLikedButton = nullptr;
     bool mBound = false;
+    // The database keys of the presets of the list's rows, in row order.
+    std::vector<int32_t> mShownKeys;
     bool mUpdatingSelection = false;
     bool mOpenedFromHomePage = false;
     DeclarativeUI::Signal<void(const std::string&, int)> mNewPresetToDisplay;
