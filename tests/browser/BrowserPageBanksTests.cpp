@@ -34,6 +34,22 @@ std::string BannerDocument()
 
 class BrowserPageBanks : public BrowserPageTest
 {
+protected:
+    // Whether the page of that mode shows its hidden artists button after the tab of all presets.
+    bool ArtistsShownByTheTabs(bool inSoundDesign)
+    {
+        mManager.mSoundDesign = inSoundDesign;
+        if (BuildPage(SmallLibrary(), PageDocumentWith(R"(
+      <button title="Browser Sound Banks Button" x="10" y="0" w="10" h="10"/>
+      <button title="Types Filter Button" x="20" y="0" w="10" h="10"/>
+      <button title="Artists Filter Button" x="30" y="0" w="10" h="10" hide="1"/>)")) == nullptr)
+            return false;
+        juce::Component* artists = Find("Artists Filter Button");
+        EXPECT_FALSE(artists->isVisible());
+        EXPECT_TRUE(CallSlot<void(int)>(*mPage, "HandleTabSwitch", 0));
+        EXPECT_TRUE(Find("Types Filter Button")->isVisible());
+        return artists->isVisible();
+    }
 };
 
 } // namespace
@@ -77,6 +93,17 @@ TEST_F(BrowserPageBanks, TheTabsShowWhatTheirPageHas)
         EXPECT_EQ(search->isVisible(), row.mSearch) << row.mTab;
         EXPECT_EQ(types->isVisible(), row.mFilters) << row.mTab;
     }
+}
+
+// The artists button is the sound designer's: outside that mode the tabs leave it hidden.
+TEST_F(BrowserPageBanks, TheTabsLeaveTheArtistsButtonAloneOutsideSoundDesignMode)
+{
+    EXPECT_FALSE(ArtistsShownByTheTabs(false));
+}
+
+TEST_F(BrowserPageBanks, TheTabsShowTheArtistsButtonInSoundDesignMode)
+{
+    EXPECT_TRUE(ArtistsShownByTheTabs(true));
 }
 
 } // namespace Corvane::Test

@@ -185,6 +185,7 @@ void PresetBrowser::UpdateAfterChildrenLoading()
     BindResultListTags(*mResultList, mController);
     mResultList->mController = &mController;
     mLikedButton = FindChild("Liked Sounds Button", true);
+    mTabsShowArtists = mManager.IsSoundDesignMode();
     mHeader = dynamic_cast<PresetsResultListHeader*>(FindChild("PRL Header", true));
     if (mHeader != nullptr)
         mHeader->AddHeaderListener(this);

@@ -165,6 +165,9 @@ private:
     bool mBound = false;
     // The database keys of the presets of the list's rows, in row order.
     std::vector<int32_t> mShownKeys;
+    // The page tabs show and hide the artists button too (the sound-design mode when the page was
+    // built).
+    bool mTabsShowArtists = false;
     bool mUpdatingSelection = false;
     bool mOpenedFromHomePage = false;
     DeclarativeUI::Signal<void(const std::string&, int)> mNewPresetToDisplay;

@@ -6,6 +6,8 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartSearchBarPresetBrowser.h"
 
+#include <algorithm>
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -100,6 +102,10 @@ void PresetBrowser::HandleTabSwitch(int inTab)
                              "Packs Filter Button", "Artists Filter Button"})
         if (auto* button = FindChild(name, true))
             filterButtons.push_back(button);
+    // The artists button is the sound designer's: outside that mode the tabs leave it as it is.
+    if (!mTabsShowArtists)
+        filterButtons.erase(std::remove(filterButtons.begin(), filterButtons.end(), FindChild("Artists Filter Button", true)),
+                            filterButtons.end());
     const auto show = [&](bool inList, bool inSearch, bool inFilters) {
         if (mResultList != nullptr)
             mResultList->setVisible(inList);
