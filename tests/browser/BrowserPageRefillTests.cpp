@@ -228,6 +228,24 @@ TEST_F(BrowserPageBuiltWithWorker, ListsTheRowsWhenTheyArrive)
     EXPECT_EQ(RowNames().front(), "Amber Pad");
 }
 
+// The first preset asked for before the page's first rows come is loaded when they come.
+TEST_F(BrowserPageBuiltWithWorker, TheFirstPresetAskedForBeforeTheRowsIsLoadedWhenTheyCome)
+{
+    UseBuiltContent();
+    Index(SmallLibrary());
+    mController->SetBackgroundPoster(mTasks.Poster());
+    mPresetManager = &mManager;
+    ASSERT_TRUE(BuilderTest::Build(kBrowserPageDocument)) << Error();
+    mPage = dynamic_cast<PresetBrowser*>(Find("Browser"));
+    ASSERT_NE(mPage, nullptr);
+    ASSERT_TRUE(RowNames().empty());
+    ASSERT_TRUE(CallSlot<void()>(*mPage, "SelectFirstPreset"));
+    EXPECT_TRUE(mManager.mLoadedPaths.empty());
+    RunUntilRefilled();
+    ASSERT_EQ(mManager.mLoadedPaths.size(), 1u);
+    EXPECT_NE(mManager.mLoadedPaths.front().find("Amber Pad"), std::string::npos) << mManager.mLoadedPaths.front();
+}
+
 TEST_F(BrowserPageRefill, ASavedPresetIsListedAndSelectedWhenItsRowsArrive)
 {
     // As the preset manager saves: the file and its rows, then the list, then the preset loaded.

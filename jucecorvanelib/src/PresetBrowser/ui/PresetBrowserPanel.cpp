@@ -95,8 +95,14 @@ PresetBrowser::PresetBrowser(const std::string& inName, IPresetManager& ioManage
     // A preset chosen from elsewhere (a bank page, the home page) is shown in the explore page.
     RegisterSlot<void()>("SelectFirstPreset", DeclarativeUI::e_void_void, [this] {
         ReturnToExplore(true);
-        if (mResultList != nullptr)
+        if (mResultList != nullptr && !mResultList->mRows.empty())
             mResultList->SelectFirstRowAndFocus();
+        else
+        {
+            // The rows being read yet: the controller loads the first one when they come.
+            mController.LoadPresetAtIndex(0);
+            FocusResultList();
+        }
     });
     RegisterSlot<void(const std::string&, int)>("SetSelectedPreset", DeclarativeUI::e_void_string_int,
                                                 [this](const std::string&, int inIndex) {
