@@ -391,7 +391,9 @@ bool PresetsResultList::keyPressed(const juce::KeyPress& inKey)
     if ((modifiers.isCommandDown() || modifiers.isCtrlDown()) && !modifiers.isAltDown() &&
         (inKey.getKeyCode() == 'L' || inKey.getKeyCode() == 'l') && !mSelectedRows.empty())
     {
-        SetRowsLiked(mSelectedRows, !mRows[size_t(mSelectedRows.front())].mLiked);
+        // A selection kept across a narrowing query may point past the rows now listed.
+        if (const size_t first = size_t(mSelectedRows.front()); first < mRows.size())
+            SetRowsLiked(mSelectedRows, !mRows[first].mLiked);
         return true;
     }
     // Under a tag its presets are shown: Delete takes them out of it.
