@@ -209,17 +209,22 @@ class BrowserPageBuiltWithWorker : public BrowserPageRefill
 {
 protected:
     void SetUp() override {}
+    // The small library indexed, the page built with rows read by the worker.
+    void BuildWithWorker()
+    {
+        UseBuiltContent();
+        Index(SmallLibrary());
+        mController->SetBackgroundPoster(mTasks.Poster());
+        mPresetManager = &mManager;
+        ASSERT_TRUE(BuilderTest::Build(kBrowserPageDocument)) << Error();
+        mPage = dynamic_cast<PresetBrowser*>(Find("Browser"));
+        ASSERT_NE(mPage, nullptr);
+    }
 };
 
 TEST_F(BrowserPageBuiltWithWorker, ListsTheRowsWhenTheyArrive)
 {
-    UseBuiltContent();
-    Index(SmallLibrary());
-    mController->SetBackgroundPoster(mTasks.Poster());
-    mPresetManager = &mManager;
-    ASSERT_TRUE(BuilderTest::Build(kBrowserPageDocument)) << Error();
-    mPage = dynamic_cast<PresetBrowser*>(Find("Browser"));
-    ASSERT_NE(mPage, nullptr);
+    ASSERT_NO_FATAL_FAILURE(BuildWithWorker());
     EXPECT_TRUE(mController->IsRefillPending());
     EXPECT_TRUE(RowNames().empty());
 
@@ -231,13 +236,7 @@ TEST_F(BrowserPageBuiltWithWorker, ListsTheRowsWhenTheyArrive)
 // The first preset asked for before the page's first rows come is loaded when they come.
 TEST_F(BrowserPageBuiltWithWorker, TheFirstPresetAskedForBeforeTheRowsIsLoadedWhenTheyCome)
 {
-    UseBuiltContent();
-    Index(SmallLibrary());
-    mController->SetBackgroundPoster(mTasks.Poster());
-    mPresetManager = &mManager;
-    ASSERT_TRUE(BuilderTest::Build(kBrowserPageDocument)) << Error();
-    mPage = dynamic_cast<PresetBrowser*>(Find("Browser"));
-    ASSERT_NE(mPage, nullptr);
+    ASSERT_NO_FATAL_FAILURE(BuildWithWorker());
     ASSERT_TRUE(RowNames().empty());
     ASSERT_TRUE(CallSlot<void()>(*mPage, "SelectFirstPreset"));
     EXPECT_TRUE(mManager.mLoadedPaths.empty());
