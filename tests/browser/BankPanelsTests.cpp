@@ -287,3 +287,32 @@ TEST_F(BankPanels, TheCurrentPresetStaysCurrentThroughItsBanksRename)
     EXPECT_TRUE(UiSession::RunUntil([&] { return mController->GetModel().mSelectedRows == selected; }, 20s))
         << ::testing::PrintToString(mController->GetModel().mSelectedRows);
 }
+
+// The preset manager's loaded preset moves with its bank too: its bank and file are the renamed
+// ones, so the list marks it again and a save of it goes into the renamed bank, not a new folder
+// of the old name.
+TEST_F(BankPanels, TheLoadedPresetFollowsItsBanksRenameInThePresetManager)
+{
+    BuildPanel<SmartFilledBankList>("smartfilledbanklist");
+    ASSERT_NE(mController, nullptr);
+    const std::string before = Sql("SELECT file_path FROM Preset_Id WHERE name = 'My Pad'");
+    PresetData loaded;
+    loaded.mId.mName = "My Pad";
+    loaded.mId.mBank = "Mine";
+    mManager.SetCurrentPreset(loaded, before, 0);
+
+    EXPECT_TRUE(mController->RenamePack("Mine", "Live Set"));
+    EXPECT_EQ(mManager.GetCurrentPreset().mId.mBank, "Live Set");
+    EXPECT_EQ(mManager.GetCurrentPresetPath(), Sql("SELECT file_path FROM Preset_Id WHERE name = 'My Pad'"));
+    EXPECT_NE(mManager.GetCurrentPresetPath(), before);
+    EXPECT_TRUE(stdfs::exists(mManager.GetCurrentPresetPath()));
+
+    // A preset of another bank stays where it is.
+    const std::string other = Sql("SELECT file_path FROM Preset_Id WHERE name = 'My Bass'");
+    loaded.mId.mName = "My Bass";
+    loaded.mId.mBank = "Live Set";
+    mManager.SetCurrentPreset(loaded, other, 0);
+    mController->GetModel().GetOrAddPack("Empty", false);
+    EXPECT_TRUE(mController->RenamePack("Empty", "Renamed"));
+    EXPECT_EQ(mManager.GetCurrentPresetPath(), other);
+}

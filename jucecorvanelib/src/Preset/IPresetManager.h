@@ -139,6 +139,13 @@ public:
     // The edited preset's identity and part lists, for the editors of its parts.
     PresetData& EditCurrentPreset() { return mCurrentPreset; }
     const std::string& GetCurrentPresetPath() const { return mCurrentPresetPath; }
+    // The loaded preset's file moved with its bank (a rename): its path and bank follow, its edits stay.
+    void CurrentPresetMoved(const std::string& path, const std::string& oldBank, const std::string& newBank)
+    {
+        mCurrentPresetPath = path;
+        if (mCurrentPreset.mId.mBank == oldBank)
+            mCurrentPreset.mId.mBank = newBank;
+    }
     bool IsModified() const { return mModified; }
     void SetModified(bool modified) { mModified = modified; }
     // A reload of the mappings after a load keeps the slot the edited-slot parameter names.

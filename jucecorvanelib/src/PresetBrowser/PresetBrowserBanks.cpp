@@ -15,6 +15,15 @@ void RenameSelectedBank(PresetFilters& filters, const std::string& oldName, cons
         if (banks->mSelection.erase(oldName) != 0 && !newName.empty())
             banks->mSelection.insert(newName);
 }
+
+// Where a preset file of a renamed bank now lies; empty when it was not in that bank's folder.
+std::string MovedWithBank(const std::string& path, const std::string& oldName, const std::string& newName)
+{
+    const boost::filesystem::path current(path);
+    if (path.empty() || current.parent_path().filename() != oldName)
+        return {};
+    return (current.parent_path().parent_path() / newName / current.filename()).string();
+}
 } // namespace
 
 // Message thread.
@@ -36,15 +45,18 @@ bool PresetBrowserController::RenamePack(const std::string& oldName, const std::
         return false;
     RenameSelectedBank(GetFilters(), oldName, newName);
     // The preset in use moved with its bank: it stays the current one, found again at its new path.
-    if (mModel.mCurrentPreset.mBank == oldName && !mModel.mCurrentPath.empty())
+    const std::string moved = MovedWithBank(mModel.mCurrentPath, oldName, newName);
+    if (mModel.mCurrentPreset.mBank == oldName && !moved.empty() && !mModel.GetPresetKeyByPath(moved).empty())
     {
-        const boost::filesystem::path current(mModel.mCurrentPath);
-        const boost::filesystem::path moved = current.parent_path().parent_path() / newName / current.filename();
-        if (current.parent_path().filename() == oldName && !mModel.GetPresetKeyByPath(moved.string()).empty())
-        {
-            mModel.mCurrentPreset.mBank = newName;
-            mModel.mCurrentPath = moved.string();
-        }
+        mModel.mCurrentPreset.mBank = newName;
+        mModel.mCurrentPath = moved;
+    }
+    // So does the preset manager's loaded preset: a save of it goes into the renamed bank.
+    if (mPresetManager != nullptr)
+    {
+        const std::string loaded = MovedWithBank(mPresetManager->GetCurrentPresetPath(), oldName, newName);
+        if (!loaded.empty() && !mModel.GetPresetKeyByPath(loaded).empty())
+            mPresetManager->CurrentPresetMoved(loaded, oldName, newName);
     }
     UpdateSmartFilledControllers(true);
     RebuildActiveFilters();
