@@ -238,6 +238,32 @@ TEST_F(BankPanels, APictureIsCutSquareShownAndTakenAway)
     EXPECT_EQ(MenuTexts(panel.BuildBankMenu("Mine")).back(), "Import image");
 }
 
+// A picture that cannot be written or taken away (a folder stands at its path) is told, not
+// passed over: the bank keeps what it had.
+TEST_F(BankPanels, APictureThatCannotBeReplacedOrRemovedIsTold)
+{
+    auto& panel = BuildPanel<SmartFilledBankImage>(
+        R"(smartfilledbankimage item-h="80" image-path=")" + Pictures() + R"(/")");
+    ASSERT_NO_FATAL_FAILURE(Show());
+    auto* message = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
+    ASSERT_NE(message, nullptr);
+    stdfs::create_directories(Pictures() + "/Mine.png/inside");
+    const std::string source = WriteGradient(kProgramData + "/wide.png", 30, 20);
+    SetBankImageChooser([&](std::function<void(const std::string&)> inChosen) { inChosen(source); });
+    for (const int entry : {int(SmartFilledBankImage::kImportImage), int(SmartFilledBankImage::kDeleteImage)})
+    {
+        SCOPED_TRACE(entry);
+        panel.RunMenuEntry(entry, "Mine");
+        ASSERT_TRUE(UiSession::RunUntil([&] { return message->isVisible(); }, 20s));
+        EXPECT_EQ(Find("MessagePopup Title")->GetText(), "Operation canceled");
+        EXPECT_EQ(Find("MessagePopup Message")->GetText(), "The picture of the bank \"Mine\" could not be changed.");
+        EXPECT_TRUE(stdfs::is_directory(Pictures() + "/Mine.png/inside"));
+        ASSERT_NO_FATAL_FAILURE(ClickAt(Find("MessagePopup Buttons 1")->getScreenBounds().getCentre()));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return !message->isVisible(); }, 20s));
+    }
+    stdfs::remove_all(Pictures() + "/Mine.png");
+}
+
 // A bank without presets (just created, or emptied) keeps its picture under its new name.
 TEST_F(BankPanels, ARenamedEmptyBankTakesItsPictureAlong)
 {

@@ -40,8 +40,11 @@ bool ReplaceBankImage(const std::string& inPicturesFolder, const std::string& in
             return false;
         }
     }
-    else
-        fs::remove(picture, error);
+    else if (!fs::remove(picture, error) && error)
+    {
+        CLOG_ERROR("preset", "[ReplaceBankImage] could not remove the picture ", picture.string(), ": ", error.message());
+        return false;
+    }
     if (CorvaneImageManager* images = CorvaneImageManager::GetInstance())
         images->ForgetImageFile(picture.string());
     juce::ImageCache::releaseUnusedImages();

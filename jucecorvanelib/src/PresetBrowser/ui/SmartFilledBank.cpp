@@ -313,7 +313,10 @@ void ISmartFilledBank<T>::ReplaceBankImage(const std::string& inBank, const juce
     if (inImage.isValid())
         std::filesystem::create_directories(folder, error);
     if (!::Corvane::JuceCorvaneLib::ReplaceBankImage(folder, inBank, inImage))
+    {
+        Tell("Operation canceled", "The picture of the bank \"" + inBank + "\" could not be changed.");
         return;
+    }
     this->ForgetItemImages();
     if (inImage.isValid())
         OnBankImageChanged(folder + "/" + inBank + ".png");
