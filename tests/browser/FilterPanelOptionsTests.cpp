@@ -38,6 +38,7 @@ const char* const kOptionPanels = R"(<rootnode>
       separator="1" separator-color="FFFF0000" bg-color="FF000000" item-bg-color="FF323845"/>
     <simplefilledcomponent title="Pictured" x="200" y="200" w="200" h="60" item-h="20" elem-by-row="2"
       item-bg-img-on="on.png" item-bg-img-off="off.png" item-bg-img-disable="off.png"/>
+    <editablesmartfilledcomponent title="Editable" x="0" y="260" w="400" h="40" item-h="20" elem-by-row="4"/>
   </components>
 </rootnode>)";
 
@@ -75,7 +76,7 @@ protected:
         WritePicture("on.png", juce::Colour(0xFFFF0000u));
         WritePicture("off.png", juce::Colour(0xFF0000FFu));
         ASSERT_TRUE(Build(kOptionPanels)) << Error();
-        for (const char* name : {"Preview", "Options", "Plain", "Lined", "Pictured"})
+        for (const char* name : {"Preview", "Options", "Plain", "Lined", "Pictured", "Editable"})
         {
             auto* panel = dynamic_cast<SmartFilledComponent*>(Find(name));
             ASSERT_NE(panel, nullptr) << name;
@@ -152,38 +153,85 @@ TEST_F(FilterPanelOptions, APreviewPanelsPressShowsTheDescriptionAndChoosesNothi
 }
 
 // "close-on-click" 0 tells the controller the press may not close the filter panel;
-// "multiple-selection-using-command" 0 makes a Command press choose the item alone; a plain panel
-// adds with Command and may close.
+// "multiple-selection-using-command" 0 makes a Command press choose the item alone, as it always
+// does on an editable panel; a plain panel adds with Command and may close.
 TEST_F(FilterPanelOptions, APressTellsWhetherItMayCloseAndCommandAddsOnlyWhereAllowed)
 {
-    for (const char* panel : {"Options", "Plain"})
+    struct Case
     {
-        SCOPED_TRACE(panel);
-        RecordingFilter& filter = mFilters[panel];
+        const char* panel;
+        bool adds, mayClose;
+    };
+    for (const Case& c : {Case{"Options", false, false}, Case{"Plain", true, true}, Case{"Editable", false, true}})
+    {
+        SCOPED_TRACE(c.panel);
+        RecordingFilter& filter = mFilters[c.panel];
         filter.mSelection.clear();
-        ASSERT_TRUE(Press(panel, "Airy"));
+        ASSERT_TRUE(Press(c.panel, "Airy"));
         ASSERT_TRUE(UiSession::RunUntil([&] { return filter.mSelection.count("Airy") != 0; }, std::chrono::seconds(20)));
-        ASSERT_TRUE(Press(panel, "Clean", "ctrl"));
+        ASSERT_TRUE(Press(c.panel, "Clean", "ctrl"));
         ASSERT_TRUE(UiSession::RunUntil([&] { return filter.mSelection.count("Clean") != 0; }, std::chrono::seconds(20)));
-        const bool adds = std::string(panel) == "Plain";
-        const std::set<std::string> chosen = adds ? std::set<std::string>{"Airy", "Clean"} : std::set<std::string>{"Clean"};
+        const std::set<std::string> chosen = c.adds ? std::set<std::string>{"Airy", "Clean"} : std::set<std::string>{"Clean"};
         EXPECT_EQ(filter.mSelection, chosen);
-        EXPECT_EQ(filter.mClicks, std::vector<bool>(2, adds));
+        EXPECT_EQ(filter.mClicks, std::vector<bool>(2, c.mayClose));
     }
 }
 
-// The name chosen from the start is the controller's choice once the view is built, and told.
+// A press on a panel with a filter controller tells the name it turned on (1) or off (0), then
+// the names chosen.
+TEST_F(FilterPanelOptions, APressTellsTheNameItTurnedOnOrOff)
+{
+    std::vector<std::pair<std::string, int>> toggled;
+    Strings selected;
+    SmartFilledComponent& panel = *mPanels["Plain"];
+    const boost::signals2::scoped_connection toggles(
+        boost::any_cast<DeclarativeUI::Signal<void(const std::string&, int)>*>(panel.FindSignal("AddOrRemoveNames")->value)
+            ->connect([&](const std::string& inName, int inOn) { toggled.emplace_back(inName, inOn); }));
+    const boost::signals2::scoped_connection names(
+        boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(panel.FindSignal("SelectedNames")->value)
+            ->connect([&](const std::string& inNames) { selected.push_back(inNames); }));
+    for (const char* name : {"Airy", "Clean", "Clean"})
+    {
+        const size_t told = toggled.size();
+        ASSERT_TRUE(Press("Plain", name));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return toggled.size() > told; }, std::chrono::seconds(20))) << name;
+    }
+    EXPECT_EQ(toggled, (std::vector<std::pair<std::string, int>>{{"Airy", 1}, {"Clean", 1}, {"Clean", 0}}));
+    EXPECT_EQ(selected, (Strings{"Airy", "Clean", ""}));
+}
+
+// The name chosen from the start is the controller's choice once the view is built, and told
+// (without a controller the panel's own choice is told); each panel then tells whether it holds
+// no item.
 TEST_F(FilterPanelOptions, TheDefaultNameIsChosenOnceTheViewIsBuilt)
 {
     Strings told;
-    const boost::signals2::scoped_connection connection(
-        boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(mPanels["Options"]->FindSignal("SelectedNames")->value)
-            ->connect([&](const std::string& inNames) { told.push_back(inNames); }));
+    std::map<std::string, std::vector<int>> empty;
+    std::vector<boost::signals2::scoped_connection> connections;
+    for (const char* name : {"Options", "Plain"})
+    {
+        connections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(
+                                     mPanels[name]->FindSignal("SelectedNames")->value)
+                                     ->connect([&](const std::string& inNames) { told.push_back(inNames); }));
+        connections.emplace_back(boost::any_cast<DeclarativeUI::Signal<void(int)>*>(mPanels[name]->FindSignal("IsEmpty")->value)
+                                     ->connect([&, name](int inEmpty) { empty[name].push_back(inEmpty); }));
+    }
+    mPanels["Plain"]->FillItems({}, false, true);
+    empty.clear();
     mPanels["Options"]->InitAfterAllGUILoaded(mBuilder->GetShared());
     mPanels["Plain"]->InitAfterAllGUILoaded(mBuilder->GetShared());
     EXPECT_EQ(mFilters["Options"].mSelection, std::set<std::string>{"Dark"});
     EXPECT_EQ(told, Strings{"Dark"});
     EXPECT_TRUE(mFilters["Plain"].mSelection.empty());
+    EXPECT_EQ(empty["Plain"], std::vector<int>{1});
+    ASSERT_FALSE(empty["Options"].empty());
+    EXPECT_EQ(empty["Options"].back(), 0);
+
+    mPanels["Options"]->SetModel(nullptr);
+    mFilters["Options"].RemoveView(mPanels["Options"]);
+    told.clear();
+    mPanels["Options"]->InitAfterAllGUILoaded(mBuilder->GetShared());
+    EXPECT_EQ(told, Strings{""});
 }
 
 // A long name is shortened on its item (its whole name kept), and the chosen item under the

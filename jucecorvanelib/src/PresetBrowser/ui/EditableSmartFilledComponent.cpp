@@ -17,6 +17,8 @@ EditableSmartFilledComponent* EditableSmartFilledComponent::Create(const rapidxm
     auto panel = std::make_unique<EditableSmartFilledComponent>(inName);
     ReadAttributes(*panel, inNode, ioShared);
     panel->UseItemButtons();
+    // A press chooses one name at a time: Command adds nothing here.
+    panel->mCommandSelection = false;
     const auto* width = inNode->first_attribute("edit-width");
     panel->mNewItemWidth = width != nullptr ? std::atoi(width->value()) : 100;
     const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));

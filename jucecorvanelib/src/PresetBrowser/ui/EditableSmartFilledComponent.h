@@ -4,7 +4,8 @@
 // writes in "edit-text-color". With a filter controller the new name joins the controller's items
 // chosen and available, and every panel of the controller shows it; without one it is chosen
 // among the panel's own items. An empty name, or one already there, adds nothing. Its items are
-// item buttons, the field opens over the button of " + ".
+// item buttons, the field opens over the button of " + ". A press chooses its item alone: Command
+// adds nothing here.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"

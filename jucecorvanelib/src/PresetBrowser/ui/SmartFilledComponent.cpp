@@ -563,6 +563,7 @@ bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
         return true;
     }
     mModel->PressItem(name, inAdd);
+    mAddOrRemoveNames(name, IsItemSelected(name) ? 1 : 0);
     mModel->OnItemClicked(mCloseOnClick);
     mItemClicked(name);
     TellPressed(name);

@@ -116,12 +116,17 @@ void SmartFilledComponent::InitAfterAllGUILoaded(SShared& ioShared)
         mFirstVisible = std::max(mFirstVisible - std::max(1, mElementsPerRow - 1), 0);
         TellPageMoved();
     }
-    // The name chosen from the start ("default-selected"), told as a choice.
-    if (!mDefaultSelected.empty() && mModel != nullptr)
+    // The name chosen from the start ("default-selected"), told as a choice (without a filter
+    // controller the panel's own choice is told).
+    if (!mDefaultSelected.empty())
     {
-        mModel->SetSelection({mDefaultSelected}, true);
+        if (mModel != nullptr)
+            mModel->SetSelection({mDefaultSelected}, true);
         mSelectedNamesSignal(JoinedSelection());
     }
+    // Whoever shows the panel only while it holds items hears of it once the view is built, also
+    // of a panel that is never filled.
+    mIsEmpty(mItems.empty() ? 1 : 0);
 }
 
 void SmartFilledComponent::SetTextColourActive(juce::Colour inColour)
