@@ -117,6 +117,27 @@ juce::Rectangle<int> SmartFilledIcon::GetIconBounds(juce::Rectangle<int> inItem,
     return {inItem.getX(), inItem.getY(), int(std::lround(std::max(width, 0.0))), inItem.getHeight()};
 }
 
+void SmartFilledIcon::LayoutItem(size_t inShownIndex)
+{
+    if (DeclarativeUI::SmartComponent* button = GetItemComponent(inShownIndex))
+        if (const juce::Rectangle<int> icon = GetIconBounds(button->getBounds(), GetShownItems()[inShownIndex]); !icon.isEmpty())
+            button->setBounds(icon);
+    SmartFilledComponent::LayoutItem(inShownIndex);
+}
+
+void SmartFilledIcon::mouseDown(const juce::MouseEvent& inEvent)
+{
+    // Beside a picture's item, in the rest of its cell, lies the panel.
+    const int item = ItemAt(inEvent.getPosition());
+    if (const DeclarativeUI::SmartComponent* button = item >= 0 ? GetItemComponent(size_t(item)) : nullptr;
+        button != nullptr && !button->getBounds().contains(inEvent.getPosition()))
+    {
+        DeclarativeUI::SmartComponent::mouseDown(inEvent);
+        return;
+    }
+    SmartFilledComponent::mouseDown(inEvent);
+}
+
 bool SmartFilledIcon::ShowsItemText(const std::string& inName) const
 {
     return GetIconBounds({0, 0, 1, 1}, inName).isEmpty();

@@ -5,8 +5,10 @@
 // the item, "image-horizontal-padding" in from its sides and "image-top-padding" down from its
 // top, with "image-corner" rounded corners, shown while the item matches; the name is written
 // below it. The arrows are left to the view; a click sends the keys to the result list.
-// SmartFilledIcon, element "smartfilledicon": each item's name is the path of a picture, drawn at
-// the item's height and its own aspect ratio; an item whose file does not exist shows its name.
+// SmartFilledIcon, element "smartfilledicon": each item's name is the path of a picture; its item
+// is as wide as the picture drawn at the item's height (its own aspect ratio), and the panel lies
+// beside it (a press there chooses nothing). An item whose file does not exist keeps its place
+// and shows its name.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
@@ -48,9 +50,12 @@ public:
 
     // Where the item's picture is drawn; empty when its file does not exist.
     juce::Rectangle<int> GetIconBounds(juce::Rectangle<int> inItem, const std::string& inName) const;
+    void mouseDown(const juce::MouseEvent& inEvent) override;
 
 protected:
     bool ShowsItemText(const std::string& inName) const override;
+    // The item of a picture takes the picture's width.
+    void LayoutItem(size_t inShownIndex) override;
     void PaintItemPicture(juce::Graphics& g, juce::Rectangle<int> inItem, const std::string& inName,
                           bool inMatching) override;
 };
