@@ -309,50 +309,77 @@ template <bool kLowPass, bool kHighPass, bool kFiltered>
                                                const OnePole lp, const OnePole hp, const PairFilter& filter,
                                                uint32_t n)
 {
-    float lsA = *c.lpState[0], hsA = *c.hpState[0], lsB = *c.lpState[1], hsB = *c.hpState[1];
+    // The two channels in lanes 0 and 1 of one vector (the high lanes carry zeros and are never
+    // stored): each lane does its line's scalar operations in their order, so the samples are
+    // the same, with half the arithmetic.
     DelayLineBase<float>::Cursor cursorA(c.cursors[0]), cursorB(c.cursors[1]);
+    const float* cellsA = cursorA.Cells();
+    const float* cellsB = cursorB.Cells();
+    const auto pair = [](float a, float b) { return _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b)); };
+    const auto high = [](__m128 v) { return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))); };
+    __m128 state = pair(cursorA.AllpassState(), cursorB.AllpassState());
+    __m128 ls = pair(*c.lpState[0], *c.lpState[1]);
+    __m128 hs = pair(*c.hpState[0], *c.hpState[1]);
+    const __m128 lpB0 = _mm_set1_ps(lp.b0), lpB1 = _mm_set1_ps(lp.b1), lpA1 = _mm_set1_ps(lp.a1);
+    const __m128 hpB0 = _mm_set1_ps(hp.b0), hpB1 = _mm_set1_ps(hp.b1), hpA1 = _mm_set1_ps(hp.a1);
     StereoBiquad unused; // stepped by nothing without a filter
     StereoBiquad::Lanes lanes(kFiltered ? *filter.biquad : unused);
-    for (uint32_t j = 0; j < n; ++j)
+    // In stretches up to the next wrap of either line, whose writes need no position checks.
+    for (uint32_t j = 0; j < n;)
     {
-        float xa, xb;
-        if constexpr (kFiltered)
+        const uint32_t from = j;
+        const uint32_t end = std::min(n, from + uint32_t(std::min(cursorA.Room(), cursorB.Room())));
+        float* const writeA = cursorA.WriteCells();
+        float* const writeB = cursorB.WriteCells();
+        for (; j < end; ++j)
         {
-            const __m128 f = lanes.Step(filter.left + j, filter.right + j);
-            xa = _mm_cvtss_f32(f);
-            xb = _mm_cvtss_f32(_mm_shuffle_ps(f, f, _MM_SHUFFLE(1, 1, 1, 1)));
-            c.in[0][j] = xa;
-            c.in[1][j] = xb;
+            __m128 x;
+            if constexpr (kFiltered)
+            {
+                x = lanes.Step(filter.left + j, filter.right + j);
+                _mm_store_ss(&c.in[0][j], x);
+                c.in[1][j] = high(x);
+            }
+            else
+                x = pair(c.in[0][j], c.in[1][j]);
+            const __m128 nearer = pair(cellsA[c.nearCells[0][j]], cellsB[c.nearCells[1][j]]);
+            const __m128 farther = pair(cellsA[c.farCells[0][j]], cellsB[c.farCells[1][j]]);
+            const __m128 a = pair(c.coefficient[0][j], c.coefficient[1][j]);
+            __m128 y = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(nearer, state), a), farther);
+            state = y;
+            if constexpr (kLowPass)
+            {
+                const __m128 v = _mm_add_ps(_mm_mul_ps(lpB0, y), ls);
+                ls = _mm_sub_ps(_mm_mul_ps(lpB1, y), _mm_mul_ps(lpA1, v));
+                y = v;
+            }
+            if constexpr (kHighPass)
+            {
+                const __m128 v = _mm_add_ps(_mm_mul_ps(hpB0, y), hs);
+                hs = _mm_sub_ps(_mm_mul_ps(hpB1, y), _mm_mul_ps(hpA1, v));
+                y = v;
+            }
+            const __m128 written = _mm_sub_ps(x, _mm_mul_ps(_mm_set1_ps(feedback[j]), y));
+            _mm_store_ss(writeA + (j - from), written);
+            writeB[j - from] = high(written);
+            _mm_store_ss(&c.out[0][c.voice][j], y);
+            c.out[1][c.voice][j] = high(y);
         }
-        else
-        {
-            xa = c.in[0][j];
-            xb = c.in[1][j];
-        }
-        float ya = cursorA.ReadAllpassCells(c.nearCells[0][j], c.farCells[0][j], c.coefficient[0][j]);
-        float yb = cursorB.ReadAllpassCells(c.nearCells[1][j], c.farCells[1][j], c.coefficient[1][j]);
-        if constexpr (kLowPass)
-        {
-            ya = lp.Run(ya, lsA);
-            yb = lp.Run(yb, lsB);
-        }
-        if constexpr (kHighPass)
-        {
-            ya = hp.Run(ya, hsA);
-            yb = hp.Run(yb, hsB);
-        }
-        const float fed = feedback[j]; // read once: the writes below could be taken to reach it
-        cursorA.Write(xa - fed * ya);
-        cursorB.Write(xb - fed * yb);
-        c.out[0][c.voice][j] = ya;
-        c.out[1][c.voice][j] = yb;
+        cursorA.Advance(int32_t(end - from));
+        cursorB.Advance(int32_t(end - from));
     }
+    alignas(16) float kept[3][4];
+    _mm_store_ps(kept[0], state);
+    _mm_store_ps(kept[1], ls);
+    _mm_store_ps(kept[2], hs);
+    cursorA.SetAllpassState(kept[0][0]);
+    cursorB.SetAllpassState(kept[0][1]);
     cursorA.Store();
     cursorB.Store();
-    *c.lpState[0] = lsA;
-    *c.hpState[0] = hsA;
-    *c.lpState[1] = lsB;
-    *c.hpState[1] = hsB;
+    *c.lpState[0] = kept[1][0];
+    *c.lpState[1] = kept[1][1];
+    *c.hpState[0] = kept[2][0];
+    *c.hpState[1] = kept[2][1];
     if constexpr (kFiltered)
         lanes.Store();
 }

@@ -187,6 +187,22 @@ public:
                 mWritePos -= mLength;
         }
 
+        // The ring's cells and the all-pass state, for an owner that runs the reads of two
+        // cursors side by side in vector lanes (with ReadAllpassCells' operations per lane).
+        const T* Cells() const { return mData; }
+        T AllpassState() const { return mAllpassState; }
+        void SetAllpassState(T y) { mAllpassState = y; }
+        // Writes for such an owner: Room() writes go to WriteCells()[0 ..] before the ring wraps;
+        // Advance(k) moves past k of them (k <= Room()).
+        int32_t Room() const { return mLength - mWritePos; }
+        T* WriteCells() const { return mData + mWritePos; }
+        void Advance(int32_t k)
+        {
+            mWritePos += k;
+            if (mWritePos >= mLength)
+                mWritePos -= mLength;
+        }
+
         void Store()
         {
             mLine.mWritePos = mWritePos;
