@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "engine/voices/CurveTable.h"
 #include "engine/voices/LineEnvelopeTick.h"
 #include "engine/voices/LumoSynth.h"
@@ -543,20 +545,28 @@ int LumoVoice::RenderChunk(const BlockInputs& in, float** outputs, int offset, i
 
 namespace {
 
-// The bytes of a and b are the same (size a multiple of 8).
+// The bytes of a and b are the same (size a multiple of 8), 16 at a time and a last 8.
 template <size_t Size>
 inline bool SameWords(const void* a, const void* b)
 {
     static_assert(Size % 8 == 0);
-    uint64_t differ = 0;
-    for (size_t i = 0; i < Size; i += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, static_cast<const char*>(a) + i, 8);
-        std::memcpy(&y, static_cast<const char*>(b) + i, 8);
-        differ |= x ^ y;
+    const char* p = static_cast<const char*>(a);
+    const char* q = static_cast<const char*>(b);
+    __m128i differ = _mm_setzero_si128();
+    size_t i = 0;
+    for (; i + 16 <= Size; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + i));
+        differ = _mm_or_si128(differ, _mm_xor_si128(x, y));
     }
-    return differ == 0;
+    if constexpr (Size % 16 != 0) {
+        const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i y = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + i));
+        differ = _mm_or_si128(differ, _mm_xor_si128(x, y));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
 }
+
 
 // The first fields of an envelope state (up to and with its rows), as words.
 constexpr size_t kHeldStateBytes = offsetof(EnvelopeState, rateFactor);

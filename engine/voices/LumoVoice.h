@@ -241,7 +241,8 @@ private:
     HeldChunk mHeldChunk;
     // The held chunk kept from the block before, when this block's chunk is one again: the
     // chunk's lines started as RenderChunk would, and true; else false, nothing done.
-    bool ResumeHeldChunk(const BlockInputs& in, float** outputs, int offset, int frames, bool wholeBlock);
+    LUMO_SIMD_CLONES bool ResumeHeldChunk(const BlockInputs& in, float** outputs, int offset, int frames,
+                                          bool wholeBlock);
     // Keeps what the chunk just rendered read, when it is a held chunk.
     void KeepHeldChunk(const BlockInputs& in, int frames);
     HeldChunk::Key HeldChunkKey(int frames) const;
