@@ -560,8 +560,8 @@ void StretchInputs(bool stereo, const float* __restrict in0, const float* __rest
             input[0][j] = (in0[j] + in1[j]) * 0.5f;
 }
 
-void MixVoices(uint32_t voices, const VoiceMix& mix, const float* input, const float (*reads)[kStretch], float* out,
-               uint32_t n)
+LUMO_SIMD_CLONES void MixVoices(uint32_t voices, const VoiceMix& mix, const float* input,
+                                const float (*reads)[kStretch], float* out, uint32_t n)
 {
     if (voices == 1)
         MixVoicesOf<1>(mix, input, reads, out, n);
