@@ -254,8 +254,9 @@ constexpr int kWalkFrames = 64; // the most frames of one phase walk
 
 // The serial part of a run of single-rate table waveforms: the phase walk (WalkInStep) records
 // what each sample's waveform reads, as Sample does (the phase before the step, and the shape
-// before a wrap from the slot chosen after it); Store stores the state, Waveforms computes the
-// waveforms over the runs of samples playing the same slot.
+// before a wrap from the slot chosen after it; the shapes at the first sample of each stretch
+// alone, the only ones read); Store stores the state, Waveforms computes the waveforms over the
+// runs of samples playing the same slot.
 struct PhaseDistortionLine::PhaseWalk
 {
     PhaseWalk(PhaseDistortionLine& line_, LineOscillatorState& state_, const float* k_, const float* x_, float b_)
@@ -264,6 +265,7 @@ struct PhaseDistortionLine::PhaseWalk
     {
         runStart[0] = 0;
         runSlot[0] = current;
+        shapes[0] = Shape();
     }
 
     // The increment is recomputed on every 16th call, from the key of that call's sample.
@@ -290,6 +292,7 @@ struct PhaseDistortionLine::PhaseWalk
         }
         phase -= 1.0f;
         shapes[j] = current == 0 ? shape1 : shape2;
+        shapes[j + 1] = Shape(); // a later wrap at j + 1 replaces it
         wrapAt[wraps++] = j;
         lastWrap = j;
         lastWrapShape2 = shape2;
@@ -379,7 +382,8 @@ struct PhaseDistortionLine::PhaseWalk
     float lastWrapShape2 = 0.0f;
     static_assert(kRun == kWalkFrames);
     alignas(16) float phases[kRun];
-    alignas(16) float shapes[kRun];
+    // The shape of each stretch's first sample (ForEachStretch): at 0, at a wrap and after it.
+    alignas(16) float shapes[kRun + 1];
     // Runs of samples playing the same slot: a new one starts at each switch.
     int runStart[kRun + 2];
     int runSlot[kRun + 1];
@@ -404,25 +408,22 @@ __attribute__((always_inline)) inline void WalkInStep(PhaseDistortionLine::Phase
                 w->UpdateIncrement(j);
             end = std::min(end, j + int(16 - w->counter));
         }
-        float phase[N], increment[N], shape[N];
+        float phase[N], increment[N];
         for (int i = 0; i < N; ++i) {
             auto* w = walks[i];
             w->counter = (w->counter + uint32_t(end - j)) & 15;
             phase[i] = w->phase;
             increment[i] = w->increment;
-            shape[i] = w->Shape();
         }
         for (; j < end; ++j) {
             for (int i = 0; i < N; ++i) {
                 auto* w = walks[i];
                 w->phases[j] = phase[i];
-                w->shapes[j] = shape[i];
                 phase[i] += increment[i];
                 if (phase[i] > 1.0f) {
                     w->phase = phase[i];
                     w->Wrap(j);
                     phase[i] = w->phase;
-                    shape[i] = w->Shape();
                 }
             }
         }
