@@ -372,6 +372,17 @@ void LumoSynth::ReleaseModEnvelopes()
         [this](int, int id, LumoVoice& voice0) { envelopes[id].NoteOff(voice0.envelopeStates[id], 0, voice0); });
 }
 
+void LumoSynth::NoteEnvelopeMasks()
+{
+    uint32_t routed = 0, multiPoint = 0;
+    for (int e = 0; e < 8; ++e) {
+        routed |= uint32_t(IsSourceRouted(e)) << e;
+        multiPoint |= uint32_t(envelopes[e].mode == kMultiPoint) << e;
+    }
+    mRoutedEnvelopes = routed;
+    mMultiPointEnvelopes = multiPoint;
+}
+
 void LumoSynth::BeginBlock(int frames)
 {
     mCurrentFrames = frames;

@@ -86,7 +86,7 @@ public:
     void SetPressureMode(int mode) override { mPressureModeSetting = mode; }
     void AllNotesOff() override;
     bool Process(float** inputs, float** outputs, int numInputs, int numOutputs, int frames) override;
-    void PreRenderChunk(float**, float**, int, int, int, int) override {}
+    void PreRenderChunk(float**, float**, int, int, int, int) override { NoteEnvelopeMasks(); }
     void PostRenderChunk() override { MixParkedVoices(); }
     double NoteToPitch(int note) override;
     double NoteToPitchForChannel(int note, int channel) override;
@@ -136,6 +136,10 @@ public:
     // go to scratch rows. A destination no route feeds reads the zero row, as its own rows hold
     // 0: the voices' block set-up then reads no matrix memory for it.
     bool IsSourceRouted(int s) const { return modulations && modulations->NonZero(uint32_t(s)) != 0; }
+    // Taken before each chunk's voices render, for all of them: bit e is set for envelope e whose
+    // source is routed, and for envelope e in multi-point mode.
+    uint32_t RoutedEnvelopes() const { return mRoutedEnvelopes; }
+    uint32_t MultiPointEnvelopes() const { return mMultiPointEnvelopes; }
     const float* VoiceDestinationRow(int v, int d);
     float* VoiceSourceRow(int v, int s);
     // The row every write without a matrix row of its own goes to (shared by all of them).
@@ -234,6 +238,7 @@ public:
     bool allocateDelayUnitLines = false;
 
 private:
+    void NoteEnvelopeMasks();
     // Frames of the block about to run, and the destinations the matrix feeds in it.
     void BeginBlock(int frames);
     void AllocateBuffers(int maxBlockSize);
@@ -302,6 +307,8 @@ private:
     } mVibratoDepthMemo;
     VoiceSettings mSettingsSeen;
     uint32_t mSettingsEpoch = 0;
+    uint32_t mRoutedEnvelopes = 0;
+    uint32_t mMultiPointEnvelopes = 0;
     RowLayout mRowLayout;
     uint64_t mRowLayoutEpoch = 0;
     float* mZeroRow = nullptr;

@@ -343,25 +343,43 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
 
     UpdateModulators();
 
+    // EnvelopeRuns for every envelope, from the routes the synth took for the chunk: a line's
+    // envelopes run while the line mode plays the line or their sources are routed, a modulation
+    // envelope while the voice has its own and its source is routed.
+    const uint32_t routed = sy.RoutedEnvelopes();
+    const int lineMode = sy.lineMode;
+    constexpr uint32_t kLineEnvelopes[2] = {1u << kPitch[0] | 1u << kDcw[0] | 1u << kAmp[0],
+                                            1u << kPitch[1] | 1u << kDcw[1] | 1u << kAmp[1]};
+    uint32_t runs = routed & (kLineEnvelopes[0] | kLineEnvelopes[1]);
+    if (lineMode != 1)
+        runs |= kLineEnvelopes[0];
+    if (lineMode == 1 || lineMode == 2)
+        runs |= kLineEnvelopes[1];
     uint32_t bound = 0;
-    for (int e = 0; e < 8; ++e) {
-        in.runs[e] = EnvelopeRuns(e);
-        bound |= uint32_t(in.runs[e]) << e;
+    for (int k = 0; k < 2; ++k) {
+        const bool own = UsesVoiceModEnvelope(k);
+        if (own)
+            runs |= routed & 1u << kMod[k];
+        bound |= uint32_t(own) << (8 + k);
     }
-    for (int k = 0; k < 2; ++k)
-        bound |= uint32_t(UsesVoiceModEnvelope(k)) << (8 + k);
+    bound |= runs;
+    for (int e = 0; e < 8; ++e)
+        in.runs[e] = (runs >> e & 1u) != 0;
     const uint64_t layout = sy.RowLayoutEpoch();
     const bool rowsBound = mRowsMemo.layoutEpoch == layout && mRowsMemo.voice == v && mRowsMemo.bound == bound;
     mRowsMemo = {layout, v, bound};
-    // Block preparation, modulation envelopes first.
-    const int prepOrder[8] = {6, 7, 0, 1, 2, 3, 4, 5};
-    for (int e : prepOrder) {
-        if (!in.runs[e])
-            continue;
-        if (!rowsBound)
-            BindRows(e, v);
-        if (sy.envelopes[e].mode == kMultiPoint)
-            sy.envelopes[e].RunMultiPoint(envelopeStates[e], v, *this);
+    // Block preparation, modulation envelopes first (nothing to do for rows still bound and no
+    // multi-point envelope running).
+    if (!rowsBound || (runs & sy.MultiPointEnvelopes()) != 0) {
+        const int prepOrder[8] = {6, 7, 0, 1, 2, 3, 4, 5};
+        for (int e : prepOrder) {
+            if (!in.runs[e])
+                continue;
+            if (!rowsBound)
+                BindRows(e, v);
+            if (sy.envelopes[e].mode == kMultiPoint)
+                sy.envelopes[e].RunMultiPoint(envelopeStates[e], v, *this);
+        }
     }
 
     if (sy.continuousRetuning)
