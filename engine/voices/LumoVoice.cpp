@@ -1,6 +1,7 @@
 #include "engine/voices/LumoVoice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -363,8 +364,16 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
         bound |= uint32_t(own) << (8 + k);
     }
     bound |= runs;
-    for (int e = 0; e < 8; ++e)
-        in.runs[e] = (runs >> e & 1u) != 0;
+    // The eight flags in one store: each nibble of the mask as four bytes of 0 or 1.
+    static constexpr auto kNibbleFlags = [] {
+        std::array<uint32_t, 16> t{};
+        for (uint32_t n = 0; n < 16; ++n)
+            t[n] = (n & 1u) | (n >> 1 & 1u) << 8 | (n >> 2 & 1u) << 16 | (n >> 3 & 1u) << 24;
+        return t;
+    }();
+    static_assert(sizeof in.runs == sizeof(uint64_t) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    const uint64_t flags = uint64_t(kNibbleFlags[runs & 15u]) | uint64_t(kNibbleFlags[runs >> 4 & 15u]) << 32;
+    std::memcpy(in.runs, &flags, sizeof flags);
     const uint64_t layout = sy.RowLayoutEpoch();
     const bool rowsBound = mRowsMemo.layoutEpoch == layout && mRowsMemo.voice == v && mRowsMemo.bound == bound;
     mRowsMemo = {layout, v, bound};
