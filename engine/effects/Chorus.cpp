@@ -400,9 +400,12 @@ template <bool kFiltered>
 }
 
 // Out of line: the mono chorus's block stays as compact as it was without it.
-[[gnu::noinline]] void RunLinePairWithFilters(bool lpOn, bool hpOn, const LineCells& c,
-                                              const float* feedback, const OnePole& lp, const OnePole& hp,
-                                              const PairFilter& filter, uint32_t n)
+// Built for SSE2 and AVX2: the same operations, the AVX2 form without the register copies of the
+// two-operand instructions.
+[[gnu::noinline]] LUMO_SIMD_CLONES void RunLinePairWithFilters(bool lpOn, bool hpOn, const LineCells& c,
+                                                               const float* feedback, const OnePole& lp,
+                                                               const OnePole& hp, const PairFilter& filter,
+                                                               uint32_t n)
 {
     if (filter.biquad != nullptr)
         RunLinePairOf<true>(lpOn, hpOn, c, feedback, lp, hp, filter, n);
