@@ -436,8 +436,10 @@ __attribute__((always_inline)) inline void WalkInStep(PhaseDistortionLine::Phase
 // table reads and interpolation) and the lines' DC blockers in one loop: the blockers'
 // recursions wait on each output, the table reads of the following samples run beside them.
 template <int N>
-void TableValuesBlocked(PhaseDistortionLine::PhaseWalk* const (&walks)[N], const int32_t (*index)[kWalkFrames],
-                        const float (*weight)[kWalkFrames], float* const (&out)[N], int frames)
+__attribute__((always_inline)) inline void TableValuesBlocked(PhaseDistortionLine::PhaseWalk* const (&walks)[N],
+                                                              const int32_t (*index)[kWalkFrames],
+                                                              const float (*weight)[kWalkFrames],
+                                                              float* const (&out)[N], int frames)
 {
     using V = LaneKernel::V4;
     float in[N], dc[N];
@@ -483,8 +485,10 @@ void TableValuesBlocked(PhaseDistortionLine::PhaseWalk* const (&walks)[N], const
 
 // The walks' state stored and their waveforms computed (after their phase walks), blocked: and
 // then the lines' DC blockers, for table waveforms in one loop with the table reads.
+// Inlined into the renders, which are built for SSE2 and AVX2.
 template <int N>
-void FinishWalks(PhaseDistortionLine::PhaseWalk* const (&walks)[N], float* const (&out)[N], int frames, bool blocked)
+__attribute__((always_inline)) inline void FinishWalks(PhaseDistortionLine::PhaseWalk* const (&walks)[N],
+                                                       float* const (&out)[N], int frames, bool blocked)
 {
     bool tables = blocked;
     for (int i = 0; i < N; ++i) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "processorsdk/tools/ProcessArgs.h"
+#include "engine/framework/SimdClones.h"
 #include "engine/voices/PhaseDistortionGenerator.h"
 
 namespace Corvane::Lumo {
@@ -172,10 +173,11 @@ public:
     struct PhaseWalk; // defined and used in the implementation only
 
 private:
-    // Render (blocked) or RenderRaw, and the same of a pair.
-    void RenderLine(LineOscillatorState& state, const float* k, const float* x, float b, float* out, int frames,
-                    bool blocked);
-    static void RenderLinePair(PhaseDistortionLine& line1, LineOscillatorState& state1, const float* k1,
+    // Render (blocked) or RenderRaw, and the same of a pair; built for SSE2 and AVX2 (the same
+    // operations).
+    LUMO_SIMD_CLONES void RenderLine(LineOscillatorState& state, const float* k, const float* x, float b, float* out,
+                                     int frames, bool blocked);
+    LUMO_SIMD_CLONES static void RenderLinePair(PhaseDistortionLine& line1, LineOscillatorState& state1, const float* k1,
                                const float* x1, float b1, float* out1, PhaseDistortionLine& line2,
                                LineOscillatorState& state2, const float* k2, const float* x2, float b2, float* out2,
                                int frames, bool blocked);
