@@ -37,9 +37,11 @@ class TypesFilterPanel : public BrowserPageOnScreen
 {
 protected:
     // The page with the types panel across it, over the other elements.
-    SmartFilledTypes& BuildPanel()
+    SmartFilledTypes& BuildPanel(const std::string& inExtraAttributes = "")
     {
-        std::string page = PageDocumentWith(kTypesElement);
+        std::string element = kTypesElement;
+        element.insert(element.rfind("/>"), " " + inExtraAttributes);
+        std::string page = PageDocumentWith(element);
         const std::string plain = R"(<smartfilledcomponent title="List Types Filter" x="0" y="30" w="100" h="120" predefined-style="Filter"/>)";
         page.erase(page.find(plain), plain.size());
         const std::vector<LibrarySpec> presets = {
@@ -208,6 +210,60 @@ TEST_F(TypesFilterPanel, TypesAnotherFilterLeavesOutHideTheirSubtypes)
     // The open type lists all its subtypes.
     EXPECT_EQ(types.GetSubtypesPanel("Pad")->GetShownItems(), (Strings{"Airy", "Warm"}));
     EXPECT_TRUE(MatchesPicture(RenderComponent(types), "browser", "types-with-one-type-open"));
+}
+
+// Types left out altogether ("hide") give their buttons to the types left: a button showing
+// another type gives up the subtypes of the one it showed and gets those of its new type, which
+// the subtypes filter and the arrows then address.
+TEST_F(TypesFilterPanel, AButtonShowingAnotherTypeTakesThatTypesSubtypes)
+{
+    auto& types = BuildPanel(R"(not-matching="hide")");
+    ASSERT_NO_FATAL_FAILURE(Show());
+    ASSERT_EQ(types.GetShownItems(), (Strings{"Bass", "Keys", "Pad"}));
+    const ZoomableComponent* before = types.GetSubtypesContainer("Pad");
+    auto& banks = dynamic_cast<SmartFilledComponent&>(*Find("List Packs Filter"));
+    ASSERT_TRUE(banks.ClickItem(int(IndexOf(banks, "Extra"))));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return types.GetShownItems() == Strings{"Pad"}; }, 20s));
+
+    ZoomableComponent* zoom = types.GetSubtypesContainer("Pad");
+    SmartFilledComponent* pads = types.GetSubtypesPanel("Pad");
+    ASSERT_TRUE(zoom != nullptr && pads != nullptr);
+    EXPECT_NE(zoom, before);
+    const DeclarativeUI::SmartComponent* button = types.GetItemComponent(0);
+    EXPECT_EQ(button->FindChild(zoom->GetTitle(), false), zoom);
+    EXPECT_EQ(button->GetNamedChildren().size(), 1u);
+    EXPECT_EQ(zoom->getY(), button->getY() + button->getHeight() / 2);
+    // Only the new type's subtypes show; the subtypes filter's view of the type is them.
+    int shown = 0;
+    for (const juce::Component* child : types.getChildren())
+        shown += dynamic_cast<const ZoomableComponent*>(child) != nullptr && child->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(zoom->isVisible() && pads->isVisible());
+    const auto& views = Subtypes().mTypedViews;
+    const auto view = std::find_if(views.begin(), views.end(), [](const auto& inView) { return inView.type == "Pad"; });
+    ASSERT_NE(view, views.end());
+    EXPECT_EQ(view->panel, pads);
+    EXPECT_EQ(std::count_if(views.begin(), views.end(), [](const auto& inView) { return inView.type == "Pad"; }), 1);
+
+    // The arrows go into them, and a press there filters within the bank.
+    types.FocusFirstOrLastItem(true);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return types.hasKeyboardFocus(false); }, 20s));
+    ASSERT_TRUE(XdoTool({"key", "Down"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return pads->hasKeyboardFocus(false) && pads->GetFocusedItem() == 0; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(Press(*pads, "Airy"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return ShownRows() == "Dust Pad"; }, 20s)) << ShownRows();
+
+    // The bank let go: every type has its button back, each showing its own subtypes.
+    ASSERT_TRUE(banks.ClickItem(int(IndexOf(banks, "Extra"))));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return types.GetShownItems().size() == 3; }, 20s));
+    for (const std::string type : {"Bass", "Keys", "Pad"})
+    {
+        SCOPED_TRACE(type);
+        ZoomableComponent* container = types.GetSubtypesContainer(type);
+        ASSERT_NE(container, nullptr);
+        EXPECT_TRUE(container->isVisible());
+        EXPECT_TRUE(container->GetViewport().isParentOf(types.GetSubtypesPanel(type)));
+    }
 }
 
 // The keys from the X server's keyboard: Tab moves the ring from type to type (Shift back, staying

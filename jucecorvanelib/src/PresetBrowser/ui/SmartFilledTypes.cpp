@@ -275,6 +275,13 @@ void SmartFilledTypes::FillItem(DeclarativeUI::SmartComponent& ioTile, const std
     if (made)
         zoom = &MakeSubtypes(ioTile, inType);
     auto* panel = ChildAs<SmartFilledComponent>(ioTile, SubtypesPanelName(inType), true);
+    // A panel the type's view gave up while another button showed the type goes back into its
+    // container.
+    if (panel != nullptr && !zoom->isParentOf(panel))
+    {
+        zoom->GetViewport().setViewedComponent(nullptr, false);
+        zoom->UpdateAfterChildrenLoading();
+    }
     if (SmartFilledController* model = GetModel(); model != nullptr && model->mController != nullptr && panel != nullptr)
     {
         FilterSubtypesController& subtypes = model->mController->GetSubtypesController();
@@ -358,12 +365,15 @@ void SmartFilledTypes::HighlightItem(int32_t inPosition, float inValue)
 SmartFilledComponent* SmartFilledTypes::CurrentTypedView() const
 {
     SmartFilledController* model = GetModel();
-    if (model == nullptr || model->mController == nullptr)
+    if (model == nullptr || model->mController == nullptr || mCurrentType < 0 || size_t(mCurrentType) >= GetShownItems().size())
         return nullptr;
-    const auto& views = model->mController->GetSubtypesController().mTypedViews;
-    if (mCurrentType < 0 || size_t(mCurrentType) >= views.size())
-        return nullptr;
-    return dynamic_cast<SmartFilledComponent*>(views[size_t(mCurrentType)].panel);
+    // By the type's name: once types are left out ("hide") or come and go, the views' order is no
+    // longer the order of the shown types.
+    const std::string& type = GetShownItems()[size_t(mCurrentType)];
+    for (const FilterSubtypesController::TypedView& view : model->mController->GetSubtypesController().mTypedViews)
+        if (view.type == type)
+            return dynamic_cast<SmartFilledComponent*>(view.panel);
+    return nullptr;
 }
 
 bool SmartFilledTypes::keyPressed(const juce::KeyPress& inKey)

@@ -90,7 +90,7 @@ private:
     void RetireOtherSubtypes(DeclarativeUI::SmartComponent& ioTile, const std::string& inType);
     // Containers of no shown type are hidden.
     void HideUnusedSubtypes();
-    // The typed view of the subtypes filter at the current type, null without it.
+    // The subtypes filter's typed view of the current type, null without it.
     SmartFilledComponent* CurrentTypedView() const;
 
     int mCurrentType = 0;
