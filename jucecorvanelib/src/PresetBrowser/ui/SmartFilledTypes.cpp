@@ -161,24 +161,21 @@ ZoomableComponent* SmartFilledTypes::GetSubtypesContainer(const std::string& inT
 
 ZoomableComponent& SmartFilledTypes::MakeSubtypes(DeclarativeUI::SmartComponent& ioTile, const std::string& inType)
 {
-    auto* panel = ChildAs<SmartFilledComponent>(ioTile, SubtypesPanelName(inType), true);
-    if (panel == nullptr)
-    {
-        panel = new SubtypesPanel(SubtypesPanelName(inType));
-        CopyPanelAttributes(*this, *panel);
-        panel->mFlowLayout = true;
-        panel->mElementsPerRow = 1;
-        panel->mPadding = kSubtypePadding;
-        panel->mItemHeight = kSubtypeItemHeight;
-        panel->mElementResize = false;
-        panel->mTitleOutside = false;
-        panel->mBottomPadding = false;
-        panel->mTextJustification = juce::Justification::centred;
-        panel->UseItemButtons();
-        panel->setBounds(0, 0, 200, 100);
-    }
+    auto* panel = new SubtypesPanel(SubtypesPanelName(inType));
+    CopyPanelAttributes(*this, *panel);
+    panel->mFlowLayout = true;
+    panel->mElementsPerRow = 1;
+    panel->mPadding = kSubtypePadding;
+    panel->mItemHeight = kSubtypeItemHeight;
+    panel->mElementResize = false;
+    panel->mTitleOutside = false;
+    panel->mBottomPadding = false;
+    panel->mTextJustification = juce::Justification::centred;
+    panel->UseItemButtons();
+    panel->setBounds(0, 0, 200, 100);
     const int titleHeight = TitleHeight();
-    // The container is the button's (it goes with it) but a child of the panel, over the items.
+    // The container is the button's (it goes with it) but a child of the panel, over the items;
+    // it zooms with Command held, does not stretch its panel, and its viewport takes the keys.
     auto* zoom = new ZoomableComponent(SubtypesContainerName(inType), SubtypesPanelName(inType), true, false, true, true);
     zoom->GetAttributesMap().GetAttribute("check-bounds").mSetter(*zoom, DeclarativeUI::AttributeValue(false));
     zoom->setBounds(TitleX(ioTile), ioTile.getY() + ioTile.getHeight() / 2, ioTile.getWidth() - 65,
@@ -204,7 +201,6 @@ ZoomableComponent& SmartFilledTypes::MakeSubtypes(DeclarativeUI::SmartComponent&
     if (border > 0.0f && border < 0.1f)
         border = 0.1f;
     look.mBorder.SetThickness(border);
-    panel->mBorderActiveColour = mBorderActiveColour;
     panel->mFocusResultsAfterClick = true;
     return *zoom;
 }
