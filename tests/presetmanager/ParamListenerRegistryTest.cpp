@@ -103,6 +103,36 @@ TEST(ParamListenerRegistry, ListenersMayChangeRegistrationsWhileCalled)
     EXPECT_EQ(registry.GetListenerCount(kSlot1Id, Map::Active), 1u);
 }
 
+// An editor's widgets register thousands of ids and go, here from inside a notification: the
+// table fitted to what is left still reaches the listeners that stay, and takes new ones.
+TEST(ParamListenerRegistry, ListenersThatStayHearTheirIdsOnceThousandsHaveGone)
+{
+    constexpr uint32_t kWidgets = 5000;
+    ParamListenerRegistry registry;
+    RecordingListener stays;
+    registry.AddListener(kSlot0Id, &stays);
+    registry.AddListener(kSlot0Id + 4000, &stays);
+    auto widgets = std::make_unique<std::vector<RecordingListener>>(kWidgets);
+    for (uint32_t k = 0; k < kWidgets; ++k)
+        ASSERT_TRUE(registry.AddListener(100 + k, &(*widgets)[k]));
+    RecordingListener closer;
+    registry.AddListener(kSlot1Id, &closer);
+    closer.mOnCall = [&] { widgets.reset(); };
+    registry.Notify(kSlot1Id, VodizivUdo::ParamValue(1.0f), 1);
+    ASSERT_EQ(widgets, nullptr);
+
+    EXPECT_EQ(registry.GetListenerCount(100, Map::Active), 0u);
+    EXPECT_EQ(registry.GetListenerCount(100 + kWidgets - 1, Map::Active), 0u);
+    registry.Notify(kSlot0Id, VodizivUdo::ParamValue(0.5f), 2);
+    registry.Notify(kSlot0Id + 4000, VodizivUdo::ParamValue(0.5f), 2);
+    EXPECT_EQ(stays.mCalls.size(), 2u);
+    RecordingListener later;
+    EXPECT_TRUE(registry.AddListener(150, &later));
+    registry.Notify(150, VodizivUdo::ParamValue(0.75f), 2);
+    EXPECT_EQ(later.mCalls.size(), 1u);
+    EXPECT_EQ(stays.GetRegisteredParameter(kSlot0Id + 4000), &registry);
+}
+
 TEST(ParamListenerRegistry, StagedListenersHearNothingUntilMerged)
 {
     ParamListenerRegistry registry;

@@ -54,7 +54,13 @@ bool ParamListenerRegistry::RemoveFrom(ListenerMap& map, uint32_t id, IParamList
     if (!listener->mDead)
         listener->mRegistrations.erase(id);
     if (listeners.empty())
+    {
         map.erase(set);
+        // The table never shrinks by itself: an editor's widgets fill it with thousands of ids
+        // (over a megabyte of buckets) that stay reserved once the editor has gone.
+        if (map.bucket_count() > kShrinkBuckets && map.size() < map.bucket_count() / 8)
+            map.rehash(0);
+    }
     return true;
 }
 

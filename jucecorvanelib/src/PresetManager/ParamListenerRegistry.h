@@ -62,6 +62,9 @@ public:
     std::size_t GetListenerCount(uint32_t id, Map map) const;
 
 private:
+    // A map with more buckets than this is fitted to its size once it is seven-eighths empty.
+    static constexpr std::size_t kShrinkBuckets = 256;
+
     using ListenerSet = std::unordered_set<VodizivUdo::IParamListener*>;
     using ListenerMap = tsl::robin_map<uint32_t, ListenerSet, VodizivUdo::ParamIdHash>;
 
