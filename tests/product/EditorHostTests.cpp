@@ -1,7 +1,7 @@
 // The product's editor in the headless host under a private X server, as a Linux host shows it:
 // the host gives the view an X11 parent window and a run loop through its frame, the editor's
 // component is embedded in that window and painted there, and closing and reopening it leaves
-// nothing behind; two instances show their editors at once; a knob turned by the mouse is an edit
+// nothing behind and builds the panel anew from the parameters' values; two instances show their editors at once; a knob turned by the mouse is an edit
 // the host sees, on the first screen and on the modulation matrix behind its tab; the effects'
 // screens drawn through the view's OpenGL context look as the software path paints them; on a
 // display without direct rendering the toolkit paints the panel, as OpenGL shows it.
@@ -255,6 +255,34 @@ TEST_F(EditorHost, ClosingAndReopeningTwentyTimesLeavesNothingBehind)
     EXPECT_TRUE(WaitFor([&] { return ThreadNames().size() <= threads; }, 5s))
         << ThreadNames().size() << " threads, " << threads << " before: " << ::testing::PrintToString(ThreadNames()) << " / " << ::testing::PrintToString(before);
     EXPECT_EQ(mRunLoop->GetRegistrationCount(), registrations);
+}
+
+TEST_F(EditorHost, AReopenedEditorIsBuiltWithTheValuesSetWhileClosedAndFollowsTheHost)
+{
+    // The interface goes with its view: the next one is built from the parameters as they are.
+    const juce::Rectangle<int> knob = PanelBounds("Line 1 DCW");
+    ASSERT_FALSE(knob.isEmpty());
+    Steinberg::Vst::IEditController& controller = *mPlugin->GetController();
+    const Steinberg::Vst::ParamID dcw = FindParamByTitle(controller, "Line 1 DCW Base");
+    ASSERT_NE(dcw, Steinberg::Vst::kNoParamId);
+    const double initial = controller.getParamNormalized(dcw);
+    const double other = initial < 0.5 ? 0.9 : 0.1;
+    // The pointer off the panel: no hover shows a value.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1260", "1010"}));
+    const auto differing = [](const juce::Image& inA, const juce::Image& inB) {
+        return Corvane::Test::ComparePictures(inA, inB, 16).mDifferingPixels;
+    };
+    OpenEditor();
+    const juce::Image atStart = SettledPicture(knob);
+    CloseEditor();
+
+    ASSERT_EQ(controller.setParamNormalized(dcw, other), Steinberg::kResultOk);
+    OpenEditor();
+    EXPECT_EQ(mWindow->CountChildren(), 1);
+    EXPECT_GT(differing(SettledPicture(knob), atStart), 20) << "the reopened editor showed the value from before";
+    ASSERT_EQ(controller.setParamNormalized(dcw, initial), Steinberg::kResultOk);
+    EXPECT_TRUE(WaitFor([&] { return differing(SettledPicture(knob), atStart) == 0; }, 30s))
+        << "the reopened editor's knob did not follow its host";
 }
 
 TEST_F(EditorHost, TwoInstancesShowTheirOwnEditorsAtOnce)
