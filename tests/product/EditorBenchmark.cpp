@@ -3,10 +3,13 @@
 //  - the instance's CPU share at rest without an editor (the process's CPU time over a window);
 //  - for each opening: createView to the first complete paint (the first picture of the window
 //    equal to the one it settles on), the CPU time the opening call itself took (createView and
-//    attaching the view: the interface's build on a first opening; steadier than the paint's
+//    attaching the view, which builds the interface; steadier than the paint's
 //    time on a loaded machine), resident memory (the heap's free pages given back first)
 //    and threads with the editor open, its CPU
 //    share with the editor open and nothing moving, and memory and threads after closing.
+//    Memory after closing also by kind: anonymous (the heap and other private memory) and the
+//    pages of mapped files (the code the editor ran, clean and shared: the kernel takes them back
+//    under pressure).
 // A fixed number of openings (the first and the reopenings apart). Figures go to standard output.
 
 #include "ProductBundle.h"
@@ -62,10 +65,15 @@ long StatusField(const std::string& inName)
 
 // Resident memory in kB once the heap's free pages are given back: what the process uses, not the
 // free space the allocator keeps (among it the screen captures this benchmark reads, 4 MB each).
-long ResidentKb()
+struct Resident
+{
+    long mTotalKb = 0, mAnonymousKb = 0, mFileKb = 0;
+};
+
+Resident ResidentKb()
 {
     malloc_trim(0);
-    return StatusField("VmRSS");
+    return {StatusField("VmRSS"), StatusField("RssAnon"), StatusField("RssFile")};
 }
 
 // The process's CPU time over the window, as a share of one core in per cent.
@@ -90,7 +98,8 @@ struct Opening
 {
     double mFirstPaintMs = -1;
     double mOpenCpuMs = 0;
-    long mRssOpenKb = 0, mThreadsOpen = 0, mRssClosedKb = 0, mThreadsClosed = 0;
+    Resident mRssOpen, mRssClosed;
+    long mThreadsOpen = 0, mThreadsClosed = 0;
     double mCpuOpen = 0;
 };
 
@@ -129,13 +138,13 @@ bool Measure(Corvane::Host::EditorWindow& ioEditor, std::chrono::milliseconds in
     const auto first = std::find_if(frames.begin(), frames.end(),
                                     [&](const auto& inFrame) { return inFrame.second == frames.back().second; });
     outOpening.mFirstPaintMs = std::chrono::duration<double, std::milli>(first->first - opened).count();
-    outOpening.mRssOpenKb = ResidentKb();
+    outOpening.mRssOpen = ResidentKb();
     outOpening.mThreadsOpen = StatusField("Threads");
     outOpening.mCpuOpen = CpuShare(inIdle);
     ioEditor.Close();
     // What the closing lets go of goes in the next cycles.
     std::this_thread::sleep_for(1s);
-    outOpening.mRssClosedKb = ResidentKb();
+    outOpening.mRssClosed = ResidentKb();
     outOpening.mThreadsClosed = StatusField("Threads");
     return true;
 }
@@ -192,7 +201,7 @@ int main(int argc, char** argv)
         }
         // The start-up's work (the preset database filled in the background) settles first.
         std::this_thread::sleep_for(3s);
-        const long rssClosed = ResidentKb();
+        const Resident rssClosed = ResidentKb();
         const long threadsClosed = StatusField("Threads");
         const double cpuClosed = CpuShare(idle);
 
@@ -209,14 +218,17 @@ int main(int argc, char** argv)
         const double cpuAfter = CpuShare(idle);
         std::printf("bench_editor: %d openings, CPU shares over %.1f s\n", openings, idleSeconds);
         std::printf("  instance without editor: %.1f MB resident, %ld threads, CPU %.2f %% of a core\n",
-                    double(rssClosed) / 1024.0, threadsClosed, cpuClosed);
+                    double(rssClosed.mTotalKb) / 1024.0, threadsClosed, cpuClosed);
         for (size_t k = 0; k < results.size() && status == 0; ++k)
         {
             const Opening& o = results[k];
+            const auto mb = [](long inKb) { return double(inKb) / 1024.0; };
             std::printf("  opening %zu: first complete paint %.0f ms (opening call %.0f ms of CPU); open: +%.1f MB, "
-                        "+%ld threads, CPU %.2f %%; closed: +%.1f MB, %+ld threads\n",
-                        k + 1, o.mFirstPaintMs, o.mOpenCpuMs, double(o.mRssOpenKb - rssClosed) / 1024.0, o.mThreadsOpen - threadsClosed,
-                        o.mCpuOpen, double(o.mRssClosedKb - rssClosed) / 1024.0, o.mThreadsClosed - threadsClosed);
+                        "+%ld threads, CPU %.2f %%; closed: %+.1f MB (anonymous %+.1f, mapped files %+.1f), %+ld threads\n",
+                        k + 1, o.mFirstPaintMs, o.mOpenCpuMs, mb(o.mRssOpen.mTotalKb - rssClosed.mTotalKb), o.mThreadsOpen - threadsClosed,
+                        o.mCpuOpen, mb(o.mRssClosed.mTotalKb - rssClosed.mTotalKb),
+                        mb(o.mRssClosed.mAnonymousKb - rssClosed.mAnonymousKb), mb(o.mRssClosed.mFileKb - rssClosed.mFileKb),
+                        o.mThreadsClosed - threadsClosed);
         }
         std::printf("  instance after closing: CPU %.2f %% of a core\n", cpuAfter);
         plugin.reset();
