@@ -230,6 +230,30 @@ TEST_F(InfoEditRules, OneRowSelectedBesideTheLoadedPresetShowsEditsAndDeletesThe
     EXPECT_TRUE(fs::exists(arc));
 }
 
+// A field left by a press on another, held as a person holds it: written at the press (the
+// toolkit tells the focus loss while the button is still down).
+TEST_F(InfoEditRules, AFieldLeftByAHeldPressOnAnotherIsWrittenAtThePress)
+{
+    ASSERT_NO_FATAL_FAILURE(SelectRowOf("Arc"));
+    mManager.mSoundDesign = true;
+    ASSERT_TRUE(CallSlot<void()>(*mInfo, "UpdateInfo"));
+    auto& comment = dynamic_cast<TextBox&>(*Find("Preset Comments Editor"));
+    auto& artist = dynamic_cast<TextBox&>(*Find("Preset Artist Editor"));
+    ASSERT_NO_FATAL_FAILURE(ClickOn("Preset Comments Editor"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return comment.GetEditor().hasKeyboardFocus(true); }, 20s));
+    comment.GetEditor().selectAll();
+    ASSERT_TRUE(XdoTool({"type", "Held"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return comment.GetEntryText() == "Held"; }, 20s));
+
+    ASSERT_NO_FATAL_FAILURE(MoveTo(artist.getScreenBounds().getCentre()));
+    ASSERT_TRUE(XdoTool({"mousedown", "1"}));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Column("p.comment") == "[Held]\n[]" && !mInfo->IsWriting(); }, 20s))
+        << Column("p.comment");
+    ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return artist.GetEditor().hasKeyboardFocus(true); }, 20s));
+    EXPECT_EQ(comment.GetEntryText(), "Held");
+}
+
 // Return writes the field and gives the keys back to the list; leaving a field for another writes
 // it and the keys stay in the other; Escape drops what was typed and gives the keys back, and the
 // next edit does not write it either.

@@ -533,6 +533,11 @@ void TextBox::textEditorEscapeKeyPressed(juce::TextEditor&)
 
 void TextBox::textEditorFocusLost(juce::TextEditor&)
 {
+    // The toolkit tells the loss on a later turn of the message loop: a press elsewhere that took
+    // the keys may still be held then (its release, which marks a click outside, comes later, when
+    // the box no longer edits). Left by that press, the box validates as after a click outside.
+    if (mEditing && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        mClickedOutside = true;
     const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused != this && focused != &mEditor)
     {
