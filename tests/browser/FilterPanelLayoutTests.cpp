@@ -121,19 +121,90 @@ TEST_F(FilterPanelLayout, FlowingItemsAreAsWideAsTheirNamesInRowsThatEndAtThePan
     EXPECT_EQ(Fill("Flow", "").getHeight(), 1);
 }
 
+// A grid's cells fill the panel's width from its left edge: the gap between them ("padding", at
+// least 1) widens to take up what the division leaves, between the rows too; the panel is
+// (rows x (item-h + 1) + (rows + 1) x padding) high, one pixel without items.
+TEST_F(FilterPanelLayout, AGridsCellsFillThePanelsWidthAndItsHeightFollowsItsRows)
+{
+    ASSERT_TRUE(Build(R"(<rootnode>
+  <components x="0" y="0" w="400" h="300">
+    <simplefilledcomponent title="Three" x="0" y="0" w="100" h="20" item-h="20" elem-by-row="3" padding="4"/>
+    <simplefilledcomponent title="Tight" x="100" y="0" w="100" h="20" item-h="20" elem-by-row="3" padding="0"/>
+    <simplefilledcomponent title="Column" x="200" y="0" w="120" h="20" item-h="24" elem-by-row="1" padding="3"/>
+  </components>
+</rootnode>)")) << Error();
+    struct Case
+    {
+        const char* mPanel;
+        Strings mNames;
+        std::vector<juce::Rectangle<int>> mItems;
+        int mHeight;
+    };
+    const Case cases[] = {
+        // (100 - 2 x 4) / 3 = 30 wide, 5 apart.
+        {"Three", {"Airy", "Dark", "Deep", "Fat"}, {{0, 0, 30, 20}, {35, 0, 30, 20}, {70, 0, 30, 20}, {0, 25, 30, 20}}, 2 * 21 + 3 * 4},
+        // No padding: at least 1, so (100 - 2) / 3 = 32 wide, then 2 apart.
+        {"Tight", {"Airy", "Dark", "Deep"}, {{0, 0, 32, 20}, {34, 0, 32, 20}, {68, 0, 32, 20}}, 21},
+        {"Column", {"Airy", "Dark"}, {{0, 0, 120, 24}, {0, 27, 120, 24}}, 2 * 25 + 3 * 3},
+        {"Three", {}, {}, 1},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.mPanel) + " with " + std::to_string(test.mNames.size()));
+        auto& panel = dynamic_cast<SmartFilledComponent&>(*Find(test.mPanel));
+        panel.SetItems(test.mNames);
+        for (size_t index = 0; index < test.mItems.size(); ++index)
+        {
+            EXPECT_EQ(panel.GetItemBounds(int(index)), test.mItems[index]) << index;
+            EXPECT_EQ(panel.GetItemComponent(index)->getBounds(), test.mItems[index]) << index;
+        }
+        EXPECT_EQ(panel.getHeight(), test.mHeight);
+    }
+}
+
+// An item as wide as its name leaves room for its rounded corners only when the panel rounds
+// its own: flowing, "item-rounded-corners-size"; in a grid, the panel's "rounded-corners-size".
+TEST_F(FilterPanelLayout, ItemsAsWideAsTheirNamesLeaveRoomForCornersOnlyOnARoundedPanel)
+{
+    ASSERT_TRUE(Build(R"(<rootnode>
+  <components x="0" y="0" w="400" h="300">
+    <simplefilledcomponent title="Square Flow" x="0" y="0" w="400" h="20" item-h="20" elem-by-row="0" padding="4"
+      item-rounded-corners-size="6" text-fontsize="12"/>
+    <simplefilledcomponent title="Round Flow" x="0" y="40" w="400" h="20" item-h="20" elem-by-row="0" padding="4"
+      item-rounded-corners-size="6" rounded-corners-size="4" text-fontsize="12"/>
+    <simplefilledcomponent title="Square Grid" x="0" y="80" w="400" h="20" item-h="20" elem-by-row="2" padding="4"
+      dynamic-width="1" item-rounded-corners-size="6" text-fontsize="12"/>
+    <simplefilledcomponent title="Round Grid" x="0" y="120" w="400" h="20" item-h="20" elem-by-row="2" padding="4"
+      dynamic-width="1" item-rounded-corners-size="6" rounded-corners-size="4" text-fontsize="12"/>
+  </components>
+</rootnode>)")) << Error();
+    struct Case
+    {
+        const char* mPanel;
+        int mCorners;
+    };
+    for (const Case& test : {Case{"Square Flow", 0}, Case{"Round Flow", 6}, Case{"Square Grid", 0}, Case{"Round Grid", 4}})
+    {
+        SCOPED_TRACE(test.mPanel);
+        auto& panel = dynamic_cast<SmartFilledComponent&>(*Find(test.mPanel));
+        panel.SetItems({"Harmonically Rich"});
+        EXPECT_EQ(panel.GetItemBounds(0).getWidth(), TextWidth(panel, "Harmonically Rich") + 10 + test.mCorners);
+    }
+}
+
 // A grid with "dynamic-width": the items stay in their cells, each as wide as its name when that
 // is narrower.
 TEST_F(FilterPanelLayout, AGridsItemsWithDynamicWidthKeepTheirCellsAndTakeTheirNamesWidth)
 {
     SmartFilledComponent& narrow = Fill("Narrow", "Up,Dark,Harmonically Rich,Fat");
-    // Cells (200 - 4 x 4) / 3 = 61 wide, 4 apart, from 4 in.
-    const int cell = (200 - 16) / 3;
+    // Cells (200 - 2 x 4) / 3 = 64 wide, 4 apart.
+    const int cell = (200 - 8) / 3;
     for (size_t index = 0; index < 4; ++index)
     {
         SCOPED_TRACE(narrow.GetShownItems()[index]);
         const juce::Rectangle<int> item = narrow.GetItemBounds(int(index));
-        EXPECT_EQ(item.getX(), 4 + int(index % 3) * (cell + 4));
-        EXPECT_EQ(item.getY(), 4 + int(index / 3) * 24);
+        EXPECT_EQ(item.getX(), int(index % 3) * (cell + 4));
+        EXPECT_EQ(item.getY(), int(index / 3) * 24);
         EXPECT_EQ(item.getWidth(), std::min(cell, TextWidth(narrow, narrow.GetShownItems()[index]) + 10));
     }
     EXPECT_EQ(narrow.GetItemBounds(2).getWidth(), cell);
@@ -148,7 +219,7 @@ TEST_F(FilterPanelLayout, FlowingItemsMakeRoomForACrossAndAPanelCanTakeItsItemsW
     ASSERT_TRUE(Build(R"(<rootnode>
   <components x="0" y="0" w="400" h="300">
     <simplefilledcomponent title="Crossed" x="0" y="0" w="400" h="20" item-h="20" elem-by-row="0" padding="4" cross="1"
-      last-element="1" last-element-name="Clear" text-fontsize="12"/>
+      last-element="1" last-element-name="Clear" bg-color="FF000000" item-bg-color="FF000000" text-color="FFFFFFFF" text-fontsize="12"/>
     <simplefilledcomponent title="Fitted" x="30" y="100" w="50" h="60" item-h="20" elem-by-row="3" padding="4"
       adapt-to-children-width="1" text-fontsize="12"/>
   </components>
@@ -182,6 +253,27 @@ TEST_F(FilterPanelLayout, FlowingItemsMakeRoomForACrossAndAPanelCanTakeItsItemsW
         if (std::string(test.mPanel) == "Fitted")
             EXPECT_EQ(panel.getBounds(), juce::Rectangle<int>(30, 100, x, 20));
     }
+    // A crossed item's name moves 24 to the left of its middle (the cross takes the right end);
+    // the last element's stays in its middle.
+    auto& crossed = dynamic_cast<SmartFilledComponent&>(*Find("Crossed"));
+    const juce::Image image = RenderComponent(crossed);
+    for (size_t index = 0; index < crossed.GetShownItems().size(); ++index)
+    {
+        SCOPED_TRACE(crossed.GetShownItems()[index]);
+        const juce::Rectangle<int> item = crossed.GetItemBounds(int(index));
+        double inkX = 0.0, ink = 0.0;
+        for (int y = item.getY(); y < item.getBottom(); ++y)
+            for (int x = item.getX(); x < item.getRight(); ++x)
+                if (const float bright = image.getPixelAt(x, y).getBrightness(); bright > 0.2f)
+                {
+                    inkX += x * bright;
+                    ink += bright;
+                }
+        ASSERT_GT(ink, 0.0);
+        const double shift = crossed.GetShownItems()[index] == "Clear" ? 0.0 : -24.0;
+        EXPECT_NEAR(inkX / ink - item.toDouble().getCentreX(), shift, 3.0);
+    }
+
     auto& fitted = *Find("Fitted");
     const juce::Rectangle<int> fit = fitted.getBounds();
     ASSERT_GT(fit.getWidth(), 50);
@@ -239,12 +331,13 @@ TEST_F(FilterPanelLayout, ItemsDrawnAsTheirPicturesHaveTheirNamesInTitlesOutside
 {
     SmartFilledComponent& pictures = Fill("Pictures", "cello,flute");
     ASSERT_TRUE(CallSlot<void(const std::string&)>(pictures, "SelectedNames", "cello"));
-    // Cells of 100 x 64: the items 40 x 40, 10 in and 2 down.
+    // Cells of 99 x 64, 2 apart (no padding: a gap of 1 at least, widened to fill the width): the
+    // items 40 x 40, 10 in and 2 down.
     EXPECT_EQ(pictures.GetItemBounds(0), juce::Rectangle<int>(10, 2, 40, 40));
-    EXPECT_EQ(pictures.GetItemBounds(1), juce::Rectangle<int>(110, 2, 40, 40));
+    EXPECT_EQ(pictures.GetItemBounds(1), juce::Rectangle<int>(111, 2, 40, 40));
     const juce::Image image = RenderComponent(pictures);
     EXPECT_EQ(image.getPixelAt(30, 25), juce::Colour(0xFFFF0000u));    // cello's picture
-    EXPECT_EQ(image.getPixelAt(130, 25), juce::Colour(0xFF00FF00u));   // the default one
+    EXPECT_EQ(image.getPixelAt(131, 25), juce::Colour(0xFF00FF00u));   // the default one
     EXPECT_EQ(image.getPixelAt(11, 6), juce::Colour(0xFF000000u));     // outside the round
     for (size_t index = 0; index < 2; ++index)
     {
@@ -311,6 +404,54 @@ TEST_F(FilterPanelLayout, TheItemsGlyphWidensFlowingItems)
     for (size_t index = 0; index < 2; ++index)
         EXPECT_EQ(glyphs.GetItemBounds(int(index)).getWidth(), TextWidth(glyphs, glyphs.GetShownItems()[index]) + 10 + glyph + 18);
     EXPECT_TRUE(MatchesPicture(RenderComponent(glyphs), "browser", "filter_panel_glyphs"));
+}
+
+// The items write their names as the panel's text is justified ("text-justify"), centred when it
+// says nothing.
+TEST_F(FilterPanelLayout, TheItemsWriteTheirNamesAsThePanelsTextIsJustified)
+{
+    ASSERT_TRUE(Build(R"(<rootnode>
+  <components x="0" y="0" w="400" h="300">
+    <simplefilledcomponent title="Plain" x="0" y="0" w="300" h="20" item-h="20" elem-by-row="1"
+      bg-color="FF000000" item-bg-color="FF000000" text-color="FFFFFFFF" text-fontsize="12"/>
+    <simplefilledcomponent title="Left" x="0" y="40" w="300" h="20" item-h="20" elem-by-row="1" text-justify="l"
+      bg-color="FF000000" item-bg-color="FF000000" text-color="FFFFFFFF" text-fontsize="12"/>
+    <simplefilledcomponent title="Right" x="0" y="80" w="300" h="20" item-h="20" elem-by-row="1" text-justify="r"
+      bg-color="FF000000" item-bg-color="FF000000" text-color="FFFFFFFF" text-fontsize="12"/>
+  </components>
+</rootnode>)")) << Error();
+    struct Case
+    {
+        const char* mPanel;
+        int mFlags;
+        int mInkFrom, mInkTo;   // where the name's ink lies across the 300 wide item
+    };
+    const Case cases[] = {
+        {"Plain", juce::Justification::centred, 110, 190},
+        {"Left", juce::Justification::centredLeft, 0, 60},
+        {"Right", juce::Justification::centredRight, 240, 300},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mPanel);
+        auto& panel = dynamic_cast<SmartFilledComponent&>(*Find(test.mPanel));
+        panel.SetItems({"Airy"});
+        auto* button = dynamic_cast<EditableButton*>(panel.GetItemComponent(0));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetDrawable().mText.GetJustification(), test.mFlags);
+        const juce::Image image = RenderComponent(panel);
+        int first = -1, last = -1;
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (image.getPixelAt(x, y).getBrightness() > 0.3f)
+                {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+        EXPECT_GE(first, test.mInkFrom);
+        EXPECT_LE(last, test.mInkTo);
+        EXPECT_GT(last, first);
+    }
 }
 
 // A panel that moves between its items with the arrows is a button to the accessibility layer;

@@ -288,8 +288,34 @@ TEST_F(FilterPanelOptions, SeparatorsLieBetweenTheRows)
         if (pixel.getRed() > 200 && pixel.getGreen() < 40)
             redRows.push_back(y);
     }
-    // Rows start at 4, 28, 52 and 76: two pixels just above the last three.
-    EXPECT_EQ(redRows, (std::vector<int>{26, 27, 50, 51, 74, 75}));
+    // Rows start at 0, 24, 48 and 72: two pixels just above the last three.
+    EXPECT_EQ(redRows, (std::vector<int>{22, 23, 46, 47, 70, 71}));
+}
+
+// Items drawn as their pictures lie "element-bounds" down in their cells: the lines lie above the
+// cells all the same.
+TEST_F(FilterPanelOptions, SeparatorsOfItemsDrawnAsPicturesLieAboveTheirCells)
+{
+    for (auto& [name, panel] : mPanels)
+    {
+        panel->SetModel(nullptr);
+        mFilters[name].RemoveView(panel);
+    }
+    mPanels.clear();
+    ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="400" h="300">
+        <simplefilledcomponent title="Pictures" x="0" y="0" w="200" h="60" item-h="40" elem-by-row="2" padding="4"
+          element-resize="1" element-bounds="10,6,20,20" separator="1" separator-color="FFFF0000" bg-color="FF000000"/>
+      </components></rootnode>)")) << Error();
+    auto& panel = dynamic_cast<SmartFilledComponent&>(*Find("Pictures"));
+    panel.SetItems({"Airy", "Bright", "Clean"});
+    // The second row's cells start at 44, its items at 50.
+    ASSERT_EQ(panel.GetItemBounds(2).getY(), 50);
+    const juce::Image image = RenderComponent(panel);
+    std::vector<int> redRows;
+    for (int y = 0; y < image.getHeight(); ++y)
+        if (const juce::Colour pixel = image.getPixelAt(150, y); pixel.getRed() > 200 && pixel.getGreen() < 40)
+            redRows.push_back(y);
+    EXPECT_EQ(redRows, (std::vector<int>{42, 43}));
 }
 
 // The items show the picture of their state; a picture that cannot be found refuses the element.

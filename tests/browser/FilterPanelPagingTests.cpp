@@ -109,7 +109,7 @@ TEST_F(FilterPanelPaging, TheButtonsStepThePageByOneItemLessThanARowAndAreGreyed
     ASSERT_NO_FATAL_FAILURE(ShowOnScreen());
     mPanel->SetItems(kTen);
     EXPECT_EQ(OnPage(), (Strings{"Airy", "Bright", "Clean", "Dark"}));
-    EXPECT_EQ(mPanel->getHeight(), 28);   // one row: 4 + 20 + 4
+    EXPECT_EQ(mPanel->getHeight(), 29);   // one row: 21 + 2 x 4
     EXPECT_TRUE(mPanel->IsPaging());
     EXPECT_TRUE(Find("Next")->isEnabled());
     EXPECT_TRUE(Find("See All")->isEnabled());
@@ -164,11 +164,11 @@ TEST_F(FilterPanelPaging, ShowAllLaysOutEveryItemUntilPagingResumes)
     ASSERT_TRUE(CallSlot<void(int)>(*mPanel, "ShowAll", 1));
     EXPECT_FALSE(mPanel->IsPaging());
     EXPECT_EQ(OnPage(), kTen);
-    EXPECT_EQ(mPanel->getHeight(), 4 + 3 * 24);
-    EXPECT_EQ(mPanel->GetItemBounds(9).getY(), 4 + 2 * 24);
+    EXPECT_EQ(mPanel->getHeight(), 3 * 21 + 4 * 4);
+    EXPECT_EQ(mPanel->GetItemBounds(9).getY(), 2 * 24);
     ASSERT_TRUE(CallSlot<void(int)>(*mPanel, "ShowAll", 0));
     EXPECT_EQ(OnPage(), (Strings{"Dark", "Deep", "Dry", "Fat"}));
-    EXPECT_EQ(mPanel->getHeight(), 28);
+    EXPECT_EQ(mPanel->getHeight(), 29);
 
     mPanel->SetItems({"Airy", "Bright", "Clean"});
     EXPECT_FALSE(Find("See All")->isEnabled());

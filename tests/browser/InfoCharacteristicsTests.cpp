@@ -31,8 +31,8 @@ std::string CharacteristicsDocument(const std::string& inViewerAttributes = {})
     const std::string viewer = R"(<preset-viewer title="Preset Info" x="0" y="0" w="100" h="28")";
     document.replace(document.find(viewer), viewer.size(),
                      R"(<preset-viewer title="Preset Info" x="0" y="0" w="400" h="300" )" + inViewerAttributes);
-    std::string sets = R"(<smartfilledcomponent title="preset_viewer_characteristics" x="0" y="270" w="400" h="8" item-h="8" elem-by-row="4"/>)";
-    for (const auto& [kind, y] : {std::pair{"Styles", 0}, {"Genres", 60}, {"Characteristics", 170}})
+    std::string sets = R"(<smartfilledcomponent title="preset_viewer_characteristics" x="0" y="290" w="400" h="8" item-h="8" elem-by-row="4"/>)";
+    for (const auto& [kind, y] : {std::pair{"Styles", 0}, {"Genres", 60}, {"Characteristics", 178}})
         sets += std::string(R"(<smartfilledcomponent title="Characteristics Set )") + kind + R"(" x="0" y=")" +
                 std::to_string(y) + R"(" w="400" h="8" item-h="8" elem-by-row="4"/>)";
     const std::string end = "</preset-viewer>";

@@ -202,7 +202,7 @@ protected:
     juce::Point<int> FilterItemCentre(const std::string& inScroll, int inIndex)
     {
         const juce::Rectangle<int> column = PanelBounds(inScroll);
-        return {column.getX() + column.getWidth() / 2, column.getY() + 3 + inIndex * 27 + 12};
+        return {column.getX() + column.getWidth() / 2, column.getY() + inIndex * 27 + 12};
     }
 };
 

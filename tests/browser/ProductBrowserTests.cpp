@@ -138,7 +138,16 @@ TEST_F(ProductBrowser, SavesAUserPresetUnderANewNameThatStaysAfterARestartAndAsk
     const juce::Rectangle<int> stylesScroll = PanelBounds("Save Styles Scroll");
     ASSERT_TRUE(MovePointer(stylesScroll.getCentre()));
     ASSERT_TRUE(XdoTool({"click", "--repeat", "40", "--delay", "10", "5"}));
-    ASSERT_TRUE(ClickAt({stylesScroll.getCentreX(), stylesScroll.getBottom() - 15}));
+    // The last item is the lowest one drawn over the list's background.
+    int plusBottom = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const juce::Image shot = CaptureScreen(stylesScroll);
+        for (int y = shot.getHeight() - 1; y > 0 && plusBottom == 0; --y)
+            if (shot.getPixelAt(10, y) != juce::Colour(0xFF1E222Au))
+                plusBottom = stylesScroll.getY() + y;
+        return plusBottom > stylesScroll.getY() + 24;
+    }, 20s));
+    ASSERT_TRUE(ClickAt({stylesScroll.getCentreX(), plusBottom - 10}));
     ASSERT_TRUE(XdoTool({"type", "--delay", "40", "Glassy"}));
     ASSERT_TRUE(XdoTool({"key", "Return"}));
     EXPECT_TRUE(ShowsPicture("product_save_dialog_new_style"));

@@ -88,7 +88,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ActiveFiltersComponent::MakeItemC
 void ActiveFiltersComponent::LayoutItem(size_t inShownIndex)
 {
     if (EditableButton* button = GetItemButton(inShownIndex))
-        button->GetDrawable().mText.SetArea(GetItemTextBounds(button->getLocalBounds()).toFloat());
+        button->GetDrawable().mText.SetArea(GetItemLabelBounds(inShownIndex, button->getLocalBounds()).toFloat());
 }
 
 void ActiveFiltersComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const std::string& inName, bool)
@@ -103,7 +103,7 @@ void ActiveFiltersComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, con
     const bool last = IsLastElement(shown);
     ADrawable& look = button->GetDrawable();
     look.SetFont(GetDrawable().mText.GetFont(), true);
-    look.mText.SetJustification(mTextJustification.getFlags());
+    look.mText.SetJustification(GetItemJustification().getFlags());
     look.SetRoundedCornersSize(float(mCornerSize) * GetScale());
     // A filter is drawn on whatever its state; the last element off.
     const juce::Colour fill = last ? mItemColour : mItemActiveColour;

@@ -129,7 +129,7 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
     for (ADrawable* look : {&button->GetDrawable(), &button->GetDisabledDrawable()})
     {
         look->SetFont(GetDrawable().mText.GetFont(), true);
-        look->mText.SetJustification(mTextJustification.getFlags());
+        look->mText.SetJustification(GetItemJustification().getFlags());
         // An item that is its picture is fully rounded.
         look->SetRoundedCornersSize(mElementResize ? 200.0f * GetScale() : float(mCornerSize) * GetScale());
         if (mElementResize)
@@ -171,7 +171,7 @@ void SmartFilledComponent::LayoutItem(size_t inShownIndex)
     if (auto* button = mItemButtons && inShownIndex < mTiles.size() ? dynamic_cast<EditableButton*>(mTiles[inShownIndex].get()) : nullptr)
     {
         for (ADrawable* look : {&button->GetDrawable(), &button->GetDisabledDrawable()})
-            look->mText.SetArea(GetItemTextBounds(button->getLocalBounds()).toFloat());
+            look->mText.SetArea(GetItemLabelBounds(inShownIndex, button->getLocalBounds()).toFloat());
         // The glyph keeps its height whatever the item's width.
         if (mItemIcon)
             button->Button::SetIconSize(ItemIconPixels() * GetScale());
@@ -261,11 +261,13 @@ std::vector<juce::Rectangle<int>> SmartFilledComponent::GetSeparatorBounds() con
     std::vector<juce::Rectangle<int>> lines;
     if (!mSeparator || mFlowLayout)
         return lines;
-    // Two pixels at the panel's scale (one below it), just above the row's items.
+    // Two pixels at the panel's scale (one below it), just above the row's cells (an item drawn as
+    // its picture lies "element-bounds" down in its cell).
     const int thickness = int(2.0f * GetScale()) < 2 ? 1 : int(2.0f * GetScale());
+    const int offset = (mElementResize ? int(float(mElementBounds[1]) * GetScale()) : 0) + thickness;
     const int per = std::max(1, mElementsPerRow);
     for (size_t index = GetPageStart() + size_t(per); index < GetPageEnd(); index += size_t(per))
-        lines.emplace_back(0, GetItemBounds(int(index)).getY() - thickness, getWidth(), thickness);
+        lines.emplace_back(0, GetItemBounds(int(index)).getY() - offset, getWidth(), thickness);
     return lines;
 }
 

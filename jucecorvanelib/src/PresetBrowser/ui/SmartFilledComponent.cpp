@@ -106,6 +106,7 @@ void SmartFilledComponent::ReadAttributes(SmartFilledComponent& ioPanel, const r
         panel->mShowAll = false;
     }
     ReadLayoutAttributes(ioPanel, inNode, style, ioShared);
+    panel->mBuildingChildren = true;
 }
 
 std::string SmartFilledComponent::GetItemImage(const std::string& inName, bool inHover)
@@ -129,6 +130,19 @@ juce::Rectangle<int> SmartFilledComponent::GetItemTextBounds(juce::Rectangle<int
 {
     // An item as wide as its name has 5 either side of it.
     return inItem.reduced(int((mFlowLayout || mDynamicWidth ? 5.0f : 6.0f) * GetScale()), 0);
+}
+
+juce::Rectangle<int> SmartFilledComponent::GetItemLabelBounds(size_t inShownIndex, juce::Rectangle<int> inItem) const
+{
+    const juce::Rectangle<int> text = GetItemTextBounds(inItem);
+    if (!mFlowLayout || !mCrossRoom || IsLastElement(int(inShownIndex)))
+        return text;
+    return text.translated(-int(24.0f * GetScale()), 0);
+}
+
+juce::Justification SmartFilledComponent::GetItemJustification() const
+{
+    return mTextJustification.value_or(juce::Justification(GetDrawable().mText.GetJustification()));
 }
 
 int SmartFilledComponent::FilledPosition(int inShownIndex) const
@@ -444,11 +458,16 @@ juce::Rectangle<int> SmartFilledComponent::GetCellBounds(int inIndex) const
     if (mFlowLayout)
         return inIndex >= 0 && size_t(inIndex) < mFlowCells.size() ? mFlowCells[size_t(inIndex)] : juce::Rectangle<int>();
     const float scale = GetScale();
-    const int gap = int(float(mPadding) * scale);
+    const int columns = mElementsPerRow;
+    // The cells fill the width from the left edge: the gap (at least a pixel) widens to take up
+    // what the division leaves, and the rows keep the same gap.
+    int gap = std::max(int(float(mPadding) * scale), 1);
+    const int width = (getWidth() - gap * (columns - 1)) / columns;
+    if (columns > 1)
+        gap = (getWidth() - columns * width) / (columns - 1);
     const int height = int(float(mItemHeight) * scale);
-    const int width = (getWidth() - gap * (mElementsPerRow + 1)) / mElementsPerRow;
-    const int row = inIndex / mElementsPerRow;
-    const int column = inIndex % mElementsPerRow;
+    const int row = inIndex / columns;
+    const int column = inIndex % columns;
     int itemWidth = width;
     // As wide as its name, within its cell.
     if (const size_t shown = GetPageStart() + size_t(inIndex); mDynamicWidth && inIndex >= 0 && shown < mShown.size())
@@ -459,7 +478,7 @@ juce::Rectangle<int> SmartFilledComponent::GetCellBounds(int inIndex) const
                              (IsItemSelected(mShown[shown]) || GetNewItemEditor() != nullptr);
         itemWidth = std::min(width, widened ? int(float(mNewItemWidth) * scale) : NameWidth(mShown[shown]));
     }
-    return {gap + column * (width + gap), gap + row * (height + gap), itemWidth, height};
+    return {column * (width + gap), int(float(row) * float(mItemHeight) * scale) + row * gap, itemWidth, height};
 }
 
 int SmartFilledComponent::ItemAt(juce::Point<int> inPoint) const
@@ -472,34 +491,24 @@ int SmartFilledComponent::ItemAt(juce::Point<int> inPoint) const
 
 void SmartFilledComponent::FitHeightToItems()
 {
-    if (mFlowLayout || mBottomPadding)
+    int rows = 0;
+    if (mFlowLayout)
     {
-        int rows = 0;
-        if (mFlowLayout)
+        rows = LayoutFlow();
+        if (mAdaptToChildrenWidth)
         {
-            rows = LayoutFlow();
-            if (mAdaptToChildrenWidth)
-            {
-                // As wide as the items (and the gap after each), one item high; its parent keeps it so.
-                setSize(std::max(mFlowWidth, 0), int(float(mItemHeight) * GetScale()));
-                RememberChildBounds();
-                return;
-            }
+            // As wide as the items (and the gap after each), one item high; its parent keeps it so.
+            setSize(std::max(mFlowWidth, 0), int(float(mItemHeight) * GetScale()));
+            RememberChildBounds();
+            return;
         }
-        else
-        {
-            const size_t count = GetPageEnd() - GetPageStart();
-            rows = int((count + size_t(mElementsPerRow) - 1) / size_t(mElementsPerRow));
-        }
-        if (const int height = RowsHeight(rows); height != getHeight() && getWidth() > 0)
-            setSize(getWidth(), height);
-        return;
     }
-    const size_t count = GetPageEnd() - GetPageStart();
-    const int rows = std::max(1, int((count + size_t(mElementsPerRow) - 1) / size_t(mElementsPerRow)));
-    // The first cell of the last row (the bounds take an item's place, not a row's).
-    const int height = GetCellBounds((rows - 1) * mElementsPerRow).getBottom() + int(float(mPadding) * GetScale());
-    if (height != getHeight() && getWidth() > 0)
+    else
+    {
+        const size_t count = GetPageEnd() - GetPageStart();
+        rows = int((count + size_t(mElementsPerRow) - 1) / size_t(mElementsPerRow));
+    }
+    if (const int height = RowsHeight(rows); height != getHeight() && getWidth() > 0 && !mBuildingChildren)
         setSize(getWidth(), height);
 }
 
@@ -507,6 +516,13 @@ void SmartFilledComponent::UpdateLayout()
 {
     SmartComponent::UpdateLayout();
     Reorganize();
+}
+
+void SmartFilledComponent::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    // (Fitted at the next layout: a subclass may still take its children's bounds now.)
+    mBuildingChildren = false;
 }
 
 void SmartFilledComponent::Reorganize()
@@ -743,7 +759,7 @@ void SmartFilledComponent::PaintContent(juce::Graphics& g)
         g.setColour(text);
         g.setFont(font);
         if (ShowsItemText(name))
-            g.drawText(name, GetItemTextBounds(bounds), mTextJustification, true);
+            g.drawText(name, GetItemTextBounds(bounds), GetItemJustification(), true);
         PaintItemExtra(g, bounds, text, int(index));
         if (int(index) == mFocused && hasKeyboardFocus(false))
         {

@@ -39,12 +39,14 @@
 // and tell "DisablePrevious" (1 on the first page) and "DisableNext" (1 when nothing follows);
 // "ShowAll" 1 shows every item until "ShowAll" 0. A filling tells "DisableNext" and "HideSeeAll"
 // (1 when all items fit in a row).
+// A grid's cells fill the panel's width from its left edge, "padding" apart (at least a pixel,
+// widened by what the division of the width leaves), the rows as far apart.
 // Layout options (SmartFilledLayout.cpp): "elem-by-row" given at 0 or less lets the items flow in
 // rows, each as wide as its name (at least twice its height), a row ending where the next item
 // would pass the panel's width; "dynamic-width" makes a grid's items as wide as their names
 // (at most their cells); "bottom-padding" leaves room under the rows (the panel then is
-// (rows x (item-h + 1) + (rows + 1) x 2 x padding + item-h / 2) high, scaled, as the flowing
-// layout's panel is (rows x (item-h + 1) + (rows + 1) x padding) without it). "element-resize"
+// (rows x (item-h + 1) + (rows + 1) x 2 x padding + item-h / 2) high, scaled, as the panel is
+// (rows x (item-h + 1) + (rows + 1) x padding) without it, and 1 without rows). "element-resize"
 // draws each item as its picture ("image-path") inside its cell at "element-bounds" ("x,y,w,h",
 // unscaled), fully rounded, without its name; "display-title-out-of-element" writes each item's
 // name in a title of its own at "title-bounds" from the item's corner ("title-fontsize-ratio" of
@@ -117,6 +119,7 @@ public:
     // The keys' ring over item buttons.
     void PaintOverlay(juce::Graphics& g) override;
     void UpdateLayout() override;
+    void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(SShared& ioShared) override;
     // A button to the accessibility layer while the panel moves between its items with the arrows;
     // otherwise ignored (its items then stand in the layer by themselves).
@@ -191,8 +194,10 @@ public:
     // The arrows, Home and End move between the items (a panel whose items stand in the
     // accessibility layer by themselves leaves them to the view).
     bool mArrowKeyNavigation = true;
-    // How an item's name is written in its place.
-    juce::Justification mTextJustification = juce::Justification::centredLeft;
+    // How an item's name is written in its place (none: as the panel's text is justified,
+    // "text-justify", centred when it says nothing).
+    std::optional<juce::Justification> mTextJustification;
+    juce::Justification GetItemJustification() const;
     int mPadding = 0;
     int mCornerSize = 0;
     int mNotMatching = Obscure;
@@ -282,6 +287,9 @@ protected:
     void EmitLastElementClicked() { mLastElementClicked(); }
     // Where an item's name is written inside the item.
     virtual juce::Rectangle<int> GetItemTextBounds(juce::Rectangle<int> inItem) const;
+    // Where the shown item of that index writes its name, inside its own bounds: a flowing item with
+    // room for a remove cross writes it 24 (scaled) to the left, the cross at its right end.
+    juce::Rectangle<int> GetItemLabelBounds(size_t inShownIndex, juce::Rectangle<int> inItem) const;
     // Whether the item's name is written (an item that is a picture may leave it out).
     virtual bool ShowsItemText(const std::string& /*inName*/) const { return true; }
     // Drawn over an item's fill before its text (its picture); nothing here.
@@ -331,7 +339,7 @@ private:
                                      const rapidxml::xml_node<char>* inStyle, SShared& ioShared);
     // Places the shown items in flowing rows (their cells in mFlowCells); the number of rows.
     int LayoutFlow();
-    // The height of that many rows by the flowing layout's rule (and "bottom-padding"'s).
+    // The height of that many rows (with "bottom-padding"'s room under them).
     int RowsHeight(int inRows) const;
     // How wide an item's name is drawn, with the allowance for its corners and glyph.
     int NameWidth(const std::string& inName) const;
@@ -348,6 +356,9 @@ private:
     // The panel is emptied: the keys leave the items that stand in the accessibility layer.
     void LetFocusLeaveItems();
     int mLayerInsertPosition = 0;
+    // While the builder makes the children of its element the panel keeps the document's height
+    // (the children are placed, and checked, inside it).
+    bool mBuildingChildren = false;
     std::vector<juce::Rectangle<int>> mFlowCells;
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mTitles;
     void FitHeightToItems();

@@ -141,7 +141,12 @@ int SmartFilledComponent::NameWidth(const std::string& inName) const
 {
     const float s = GetScale();
     const juce::Font font = GetDrawable().mText.GetFont();
-    int width = int(std::ceil(font.getStringWidthFloat(ToJuceString(inName)))) + int(s * float(mCornerSize)) + 10;
+    // Room for rounded corners only on a panel that rounds its own: a flowing item's own corners, a
+    // grid item the panel's.
+    int corners = 0;
+    if (GetDrawable().GetRoundedCorners() != 0)
+        corners = mFlowLayout ? int(s * float(mCornerSize)) : int(GetDrawable().GetRoundedCornersSize());
+    int width = int(std::ceil(font.getStringWidthFloat(ToJuceString(inName)))) + corners + 10;
     // The glyph beside the name (a glyph above it takes no width).
     if (mItemIcon && !mItemIcon->mVertical && !mItemIcon->mText.empty() && ItemIconPixels() > 0.0f)
     {

@@ -84,8 +84,9 @@ PurchasablePacksFilter* PurchasablePacksFilter::Create(const rapidxml::xml_node<
 PurchasablePacksFilter::PurchasablePacksFilter(const std::string& inName, SoundStoreController& inController)
     : SmartFilledComponent(inName), mController(inController)
 {
-    // The tiles are item buttons that hold their controls.
+    // The tiles are item buttons that hold their controls (at their right: the names at the left).
     UseItemButtons(true);
+    mTextJustification = juce::Justification::centredLeft;
     RegisterSlot<void(Text)>("FilterBanks", DeclarativeUI::e_void_string, [this](Text inText) {
         if (SmartFilledController* model = GetModel())
         {
