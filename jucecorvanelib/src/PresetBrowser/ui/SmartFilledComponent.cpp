@@ -697,9 +697,23 @@ void SmartFilledComponent::EndNewItem(bool inAdd)
     mNewItemEditor->setVisible(false);
     if (mDynamicWidth)
         Reorganize();
-    if (!inAdd || typed.empty() || std::find(mItems.begin(), mItems.end(), typed) != mItems.end())
+    if (!inAdd || typed.empty() || typed == kAddItemLabel)
         return;
-    AddTypedItem(typed);
+    if (std::find(mItems.begin(), mItems.end(), typed) == mItems.end())
+    {
+        AddTypedItem(typed);
+        return;
+    }
+    // A name the panel has: that item is chosen, told as a typed name is.
+    if (mModel != nullptr)
+        return;
+    mChosen.insert(typed);
+    RefreshAllItems();
+    grabKeyboardFocus();
+    mAddOrRemoveNames(typed, 1);
+    mSelectedNamesSignal(JoinedSelection());
+    if (mChoiceListener)
+        mChoiceListener(typed, true);
 }
 
 void SmartFilledComponent::AddTypedItem(const std::string& inName)

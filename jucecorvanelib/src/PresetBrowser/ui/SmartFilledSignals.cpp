@@ -1,5 +1,6 @@
 // The filter panel's own signals and slots: filled and chosen in by the document's connections,
-// telling of presses and of what is chosen.
+// telling of presses and of what they chose (not of what the slots chose: two panels may choose
+// in each other).
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 
 #include "basictools/stlutils/StringUtils.h"
@@ -89,7 +90,6 @@ void SmartFilledComponent::FillWithNames(const std::string& inText)
     TellShownSelection();
     // The filling told the colour before the names were chosen.
     TellListenersColour();
-    mSelectedNamesSignal(JoinedSelection());
 }
 
 void SmartFilledComponent::ApplySelectedNames(const std::string& inText)
@@ -103,7 +103,6 @@ void SmartFilledComponent::ApplySelectedNames(const std::string& inText)
         SelectItems(names);
     }
     RefreshAllItems();
-    mSelectedNamesSignal(JoinedSelection());
 }
 
 void SmartFilledComponent::ClearChosen(bool inRefilter)
@@ -113,14 +112,13 @@ void SmartFilledComponent::ClearChosen(bool inRefilter)
     else
         mChosen.clear();
     RefreshAllItems();
-    mSelectedNamesSignal(JoinedSelection());
 }
 
 void SmartFilledComponent::TellPressed(const std::string& inName)
 {
+    mSelectedNamesSignal(JoinedSelection());
     mElementClicked();
     mElementClickedString(inName);
-    mSelectedNamesSignal(JoinedSelection());
 }
 
 } // namespace Corvane::JuceCorvaneLib
