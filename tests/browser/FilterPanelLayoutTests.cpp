@@ -462,6 +462,8 @@ TEST_F(FilterPanelLayout, APanelIsAButtonToTheAccessibilityLayerOnlyWhileItTakes
     ASSERT_NO_FATAL_FAILURE(ShowOnScreen());
     ASSERT_NE(flow.getAccessibilityHandler(), nullptr);
     EXPECT_EQ(flow.getAccessibilityHandler()->getRole(), juce::AccessibilityRole::button);
+    // Its items say how the keys move along them.
+    EXPECT_EQ(flow.GetItemComponent(0)->getTitle().toStdString(), "Airy, use arrow keys to navigate through.");
     SmartFilledComponent& narrow = Fill("Narrow", "Airy");
     narrow.mArrowKeyNavigation = false;
     narrow.invalidateAccessibilityHandler();
@@ -507,8 +509,9 @@ TEST_F(FilterPanelLayout, ItemsOfAPanelWithoutArrowsStandInItsAccessibilityLayer
     ASSERT_TRUE(focusedOn(item(1)));
     ASSERT_TRUE(XdoTool({"key", "Return"}));
     ASSERT_TRUE(UiSession::RunUntil([&] { return choices.GetSelectedItems() == Strings{"Dark"}; }, std::chrono::seconds(20)));
-    // The panel itself is no stop: ignored by the accessibility layer.
+    // The panel itself is no stop: ignored by the accessibility layer; its items say Tab moves.
     EXPECT_EQ(choices.getAccessibilityHandler()->getRole(), juce::AccessibilityRole::ignored);
+    EXPECT_EQ(item(1)->getTitle().toStdString(), "Dark, use tab to navigate through.");
     // Filled again the items stay in the order once each.
     choices.SetItems({"Warm", "Dark", "Airy", "Fat"});
     ASSERT_TRUE(XdoTool({"key", "Tab"}));

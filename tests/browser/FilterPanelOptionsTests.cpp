@@ -275,6 +275,79 @@ TEST_F(FilterPanelOptions, ThePointedAtItemIsLitWithoutAHoverColour)
     EXPECT_EQ(FillOf("Plain", "Bright"), juce::Colour(0xFF323845u));
 }
 
+// An item that matches nothing under the other filters is faded and disabled: a press on it, with
+// or without Command, chooses nothing and tells the controller nothing; chosen all the same (by
+// the controller), it is enabled and its press takes it away.
+TEST_F(FilterPanelOptions, AFadedItemTakesNoPress)
+{
+    RecordingFilter& filter = mFilters["Plain"];
+    SmartFilledComponent& plain = *mPanels["Plain"];
+    filter.mAvailable.erase("Dark");
+    plain.RefreshAllItems();
+    const Strings& shown = plain.GetShownItems();
+    const auto button = [&](const std::string& inName) {
+        return plain.GetItemComponent(size_t(std::find(shown.begin(), shown.end(), inName) - shown.begin()));
+    };
+    EXPECT_FALSE(button("Dark")->isEnabled());
+    EXPECT_TRUE(button("Deep")->isEnabled());
+    for (const char* modifier : {static_cast<const char*>(nullptr), "ctrl"})
+    {
+        SCOPED_TRACE(modifier != nullptr ? modifier : "plain");
+        ASSERT_TRUE(Press("Plain", "Dark", modifier));
+        // A press on a matching item after it shows the first was taken by then.
+        ASSERT_TRUE(Press("Plain", "Deep"));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return filter.mSelection.count("Deep") != 0; }, std::chrono::seconds(20)));
+        EXPECT_EQ(filter.mSelection, std::set<std::string>{"Deep"});
+        EXPECT_EQ(filter.mClicks.size(), 1u);
+        filter.mSelection.clear();
+        filter.mClicks.clear();
+        plain.RefreshAllItems();
+    }
+    EXPECT_FALSE(plain.ClickItem(int(std::find(shown.begin(), shown.end(), "Dark") - shown.begin())));
+
+    filter.SetSelection({"Dark"}, false);
+    EXPECT_TRUE(button("Dark")->isEnabled());
+    ASSERT_TRUE(Press("Plain", "Dark"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return filter.mSelection.empty(); }, std::chrono::seconds(20)));
+}
+
+// The item the filter controller points at (a hardware controller's knob stepping through the
+// items) is scrolled into the view of the panel's scroll box.
+TEST_F(FilterPanelOptions, ThePointedAtItemIsScrolledIntoView)
+{
+    for (auto& [name, panel] : mPanels)
+    {
+        panel->SetModel(nullptr);
+        mFilters[name].RemoveView(panel);
+    }
+    mPanels.clear();
+    ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="400" h="300">
+        <zoomablecomponent title="Scroll" x="0" y="0" w="200" h="60" attached_comp="Long" zooming="0" use-keyboard="0" show-scrollbar="vertical">
+          <simplefilledcomponent title="Long" x="0" y="0" w="200" h="60" item-h="20" elem-by-row="1"/>
+        </zoomablecomponent>
+      </components></rootnode>)")) << Error();
+    auto& panel = dynamic_cast<SmartFilledComponent&>(*Find("Long"));
+    RecordingFilter& filter = mFilters["Long"];
+    filter.mItems = kNames;
+    filter.mAvailable = {kNames.begin(), kNames.end()};
+    panel.SetModel(&filter);
+    filter.AddView(&panel);
+    mPanels["Long"] = &panel;
+    ASSERT_EQ(panel.GetShownItems().size(), kNames.size());
+    auto* viewport = panel.findParentComponentOfClass<juce::Viewport>();
+    ASSERT_NE(viewport, nullptr);
+    ASSERT_GT(panel.getHeight(), viewport->getViewHeight());
+    ASSERT_EQ(viewport->getViewedComponent(), &panel);
+    for (const int index : {7, 0, 5, 2})
+    {
+        SCOPED_TRACE(index);
+        filter.SetFocusedIndex(index, 0.0f);
+        const juce::Rectangle<int> item = panel.GetItemBounds(index);
+        const juce::Rectangle<int> view = viewport->getViewArea();
+        EXPECT_TRUE(view.getY() <= item.getY() && item.getBottom() <= view.getBottom()) << view.toString() << " " << item.toString();
+    }
+}
+
 // With "separator" a line in "separator-color" lies above every row after the first, in the gap.
 TEST_F(FilterPanelOptions, SeparatorsLieBetweenTheRows)
 {

@@ -105,7 +105,7 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
         return;
     const int shown = TileIndex(&ioTile);
     const bool on = inSelected && !IsLastElement(shown);
-    const bool faded = mNotMatching == Obscure && !IsItemMatching(inName);
+    const bool faded = IsItemFaded(shown);
     // An item that is its picture writes no name (drawn transparent).
     const bool written = ShowsItemText(inName) && !mElementResize;
     const auto textColour = [written](juce::Colour inColour) { return written ? inColour : juce::Colour(0x00000000u); };
@@ -152,6 +152,8 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
         still.mBorder.SetColour(mItemBorderDisableColour != none ? mItemBorderDisableColour
                                 : on ? chosenBorder : GetDrawable().mBorder.GetColour());
     button->SetToggleState(on);
+    // A faded item takes no press (its disabled look is its faded one).
+    button->setEnabled(!faded);
     // The item the filter controller points at is drawn as under the pointer (an unchosen one in
     // white at 0x66 when the panel gives no hover colour).
     const bool highlighted = shown >= 0 && shown == mHighlighted;
@@ -159,7 +161,10 @@ void SmartFilledComponent::FillItem(DeclarativeUI::SmartComponent& ioTile, const
         button->GetHoverDrawable().SetBackgroundColour(highlighted && !mItemHoverColourGiven ? juce::Colour(0x66FFFFFFu)
                                                                                              : mItemHoverColour);
     button->SetHighlighted(highlighted);
-    button->SetAccessibilityTexts(inName, "", "", false);
+    // How the keys go from item to item: the panel's arrows, or Tab through the items standing in
+    // the accessibility layer.
+    button->SetAccessibilityTexts(inName + (mArrowKeyNavigation ? ", use arrow keys to navigate through." : ", use tab to navigate through."),
+                                  "", "", false);
     button->repaint();
     if (mTitleOutside && shown >= 0)
         FillTitle(size_t(shown), inName, on);

@@ -251,11 +251,17 @@ void SmartFilledComponent::SetModel(SmartFilledController* inController)
     setWantsKeyboardFocus(inController != nullptr && TakesKeys());
 }
 
+bool SmartFilledComponent::IsItemFaded(int inShownIndex) const
+{
+    if (mNotMatching != Obscure || inShownIndex < 0 || size_t(inShownIndex) >= mShown.size() || IsLastElement(inShownIndex))
+        return false;
+    const std::string& name = mShown[size_t(inShownIndex)];
+    return name != kAddItemLabel && !IsItemMatching(name);
+}
+
 bool SmartFilledComponent::IsReachable(int inShownIndex) const
 {
-    if (!IsOnPage(inShownIndex))
-        return false;
-    return mNotMatching != Obscure || IsItemMatching(mShown[size_t(inShownIndex)]);
+    return IsOnPage(inShownIndex) && !IsItemFaded(inShownIndex);
 }
 
 void SmartFilledComponent::MoveFocus(int inStep)
@@ -297,20 +303,30 @@ void SmartFilledComponent::SetFocusedItem(int inShownIndex)
 
 void SmartFilledComponent::ShowFocusedItem()
 {
-    if (mFocused >= 0)
-        if (auto* viewport = findParentComponentOfClass<juce::Viewport>())
-        {
-            // The item's place in the scrolled panel, kept inside the visible part.
-            const juce::Rectangle<int> item = GetItemBounds(mFocused) + getPosition();
-            juce::Point<int> view = viewport->getViewPosition();
-            const int visible = viewport->getViewHeight();
-            if (item.getY() < view.y)
-                view.y = item.getY();
-            else if (item.getBottom() > view.y + visible)
-                view.y = item.getBottom() - visible;
-            viewport->setViewPosition(view);
-        }
+    ScrollItemIntoView(mFocused);
     repaint();
+}
+
+void SmartFilledComponent::ScrollItemIntoView(int inShownIndex)
+{
+    if (inShownIndex < 0)
+        return;
+    if (auto* viewport = findParentComponentOfClass<juce::Viewport>())
+    {
+        // The item's place in what the viewport scrolls (the panel itself, or a content holding it),
+        // kept inside the visible part.
+        const juce::Component* content = viewport->getViewedComponent();
+        if (content == nullptr)
+            return;
+        const juce::Rectangle<int> item = content->getLocalArea(this, GetItemBounds(inShownIndex));
+        juce::Point<int> view = viewport->getViewPosition();
+        const int visible = viewport->getViewHeight();
+        if (item.getY() < view.y)
+            view.y = item.getY();
+        else if (item.getBottom() > view.y + visible)
+            view.y = item.getBottom() - visible;
+        viewport->setViewPosition(view);
+    }
 }
 
 bool SmartFilledComponent::keyPressed(const juce::KeyPress& inKey)
@@ -436,6 +452,8 @@ void SmartFilledComponent::HighlightItem(int32_t inPosition, float)
     }
     if (mItemButtons)
         RefreshAllItems();
+    // (A hardware controller's knob steps through the items: the one it is on stays in view.)
+    ScrollItemIntoView(mHighlighted);
     repaint();
 }
 
@@ -552,7 +570,7 @@ bool SmartFilledComponent::ClickItem(int inShownIndex)
 
 bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
 {
-    if (inShownIndex < 0 || size_t(inShownIndex) >= mShown.size() || !isEnabled())
+    if (inShownIndex < 0 || size_t(inShownIndex) >= mShown.size() || !isEnabled() || IsItemFaded(inShownIndex))
         return false;
     if (mPreviewPanel)
     {

@@ -2,7 +2,8 @@
 // A filter panel of the preset browser, element "smartfilledcomponent": the items of its filter
 // controller (types, banks, designers...) as a grid of toggles, "elem-by-row" a row and "item-h"
 // high, the selected ones in "item-active-color", those that match nothing under the other filters
-// faded ("not-matching" "obscure", the default) or left out ("hide"). A press selects the item
+// faded and disabled ("not-matching" "obscure", the default) or left out ("hide"); the names are
+// written as the panel's "text-justify" says (centred without it). A press selects the item
 // alone, with Command it adds or removes it; the filter controller runs the preset query. The
 // panel is as high as its rows, so that a zoomable container scrolls it.
 // A panel whose items hold controls of their own (UseItemComponents) also keeps one tile
@@ -179,6 +180,9 @@ public:
     const std::vector<std::string>& GetShownItems() const { return mShown; }
     virtual bool IsItemSelected(const std::string& inName) const;
     virtual bool IsItemMatching(const std::string& inName) const;
+    // The shown item is faded ("not-matching" "obscure", a name that matches nothing and is not
+    // chosen; never the last element or " + "): disabled, no press or key stops on it.
+    bool IsItemFaded(int inShownIndex) const;
     SmartFilledController* GetModel() const { return mModel; }
     // The tile of a shown item (null without item components or past the shown items), and the
     // first tile in use whose text is the item's name.
@@ -374,6 +378,8 @@ private:
     // Whether the keys may stop on the shown item (a faded one they pass).
     bool IsReachable(int inShownIndex) const;
     void ShowFocusedItem();
+    // The shown item scrolled into the view of the viewport the panel lies in (none: nothing).
+    void ScrollItemIntoView(int inShownIndex);
     // Places a tile over every shown item (made on first need, hidden past the shown items).
     void PlaceItemComponents();
     void ToggleChosen(int inShownIndex);
