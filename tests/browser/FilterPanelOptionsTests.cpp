@@ -5,6 +5,7 @@
 // items' colours, lines between the rows and pictures by state.
 #include "tests/builder/BuilderTestSupport.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
@@ -346,6 +347,33 @@ TEST_F(FilterPanelOptions, ThePointedAtItemIsScrolledIntoView)
         const juce::Rectangle<int> view = viewport->getViewArea();
         EXPECT_TRUE(view.getY() <= item.getY() && item.getBottom() <= view.getBottom()) << view.toString() << " " << item.toString();
     }
+}
+
+// A double click on an item is the panel's double click to whoever listens to the panel.
+TEST_F(FilterPanelOptions, ADoubleClickOnAnItemIsThePanels)
+{
+    struct Listener : DeclarativeUI::ISmartComponentListener
+    {
+        Listener() : ISmartComponentListener("Double Clicks") {}
+        void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override
+        {
+            heard.push_back(inComponent);
+            where = inEvent.getPosition();
+        }
+        std::vector<DeclarativeUI::SmartComponent*> heard;
+        juce::Point<int> where;
+    } listener;
+    SmartFilledComponent& plain = *mPanels["Plain"];
+    plain.AddListener(&listener);
+    const juce::Rectangle<int> item = ItemBounds("Plain", "Dark");
+    const juce::Point<int> at = plain.localPointToGlobal(item.getCentre());
+    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+    ASSERT_TRUE(XdoTool({"click", "--repeat", "2", "--delay", "60", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !listener.heard.empty(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(listener.heard, std::vector<DeclarativeUI::SmartComponent*>{&plain});
+    // Where the panel was clicked, in its own coordinates.
+    EXPECT_LE(listener.where.getDistanceFrom(item.getCentre()), 2);
+    plain.RemoveListener(&listener);
 }
 
 // With "separator" a line in "separator-color" lies above every row after the first, in the gap.

@@ -19,6 +19,11 @@ public:
     {
         mPanel.OnItemButtonPressed(inButton, inEvent);
     }
+    // A double click on an item is the panel's, to those who listen to the panel.
+    void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent& inEvent) override
+    {
+        mPanel.mouseDoubleClick(inEvent.getEventRelativeTo(&mPanel));
+    }
     void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* inButton, const juce::MouseEvent&) override
     {
         mPanel.OnItemButtonHover(*inButton, true);
