@@ -153,6 +153,40 @@ TEST_F(FilterPanelOptions, APreviewPanelsPressShowsTheDescriptionAndChoosesNothi
     EXPECT_FALSE(mPanels["Preview"]->ClickItem(0));
 }
 
+// On a preview panel too, a press on the last element tells "LastAdditionalElementClicked" alone
+// (no description of it).
+TEST_F(FilterPanelOptions, APreviewPanelsLastElementIsToldWhenPressed)
+{
+    for (auto& [name, panel] : mPanels)
+    {
+        panel->SetModel(nullptr);
+        mFilters[name].RemoveView(panel);
+    }
+    mPanels.clear();
+    ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="400" h="300">
+        <simplefilledcomponent title="Preview" x="0" y="0" w="400" h="60" item-h="20" elem-by-row="4" preview-panel="1"
+          last-element="1" last-element-name="More"/>
+      </components></rootnode>)")) << Error();
+    auto& panel = dynamic_cast<SmartFilledComponent&>(*Find("Preview"));
+    RecordingFilter& filter = mFilters["Preview"];
+    filter.mItems = {"Airy", "Dark"};
+    filter.mAvailable = {"Airy", "Dark"};
+    panel.SetModel(&filter);
+    filter.AddView(&panel);
+    mPanels["Preview"] = &panel;
+    ASSERT_EQ(panel.GetShownItems(), (Strings{"Airy", "Dark", "More"}));
+    int last = 0;
+    const boost::signals2::scoped_connection connection(
+        boost::any_cast<DeclarativeUI::Signal<void()>*>(panel.FindSignal("LastAdditionalElementClicked")->value)->connect([&] { ++last; }));
+    EXPECT_TRUE(panel.ClickItem(2));
+    EXPECT_EQ(last, 1);
+    EXPECT_TRUE(filter.mDescriptions.empty());
+    EXPECT_TRUE(panel.ClickItem(0));
+    EXPECT_EQ(last, 1);
+    ASSERT_EQ(filter.mDescriptions.size(), 1u);
+    EXPECT_EQ(filter.mDescriptions[0].name, "Airy");
+}
+
 // "close-on-click" 0 tells the controller the press may not close the filter panel;
 // "multiple-selection-using-command" 0 makes a Command press choose the item alone, as it always
 // does on an editable panel; a plain panel adds with Command and may close.

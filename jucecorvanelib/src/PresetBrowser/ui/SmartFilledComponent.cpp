@@ -572,15 +572,15 @@ bool SmartFilledComponent::PressItem(int inShownIndex, bool inAdd)
 {
     if (inShownIndex < 0 || size_t(inShownIndex) >= mShown.size() || !isEnabled() || IsItemFaded(inShownIndex))
         return false;
-    if (mPreviewPanel)
-    {
-        ShowItemDescription(inShownIndex);
-        return mModel != nullptr;
-    }
     if (IsLastElement(inShownIndex))
     {
         mLastElementClicked();
         return true;
+    }
+    if (mPreviewPanel)
+    {
+        ShowItemDescription(inShownIndex);
+        return mModel != nullptr;
     }
     if (mModel == nullptr)
     {
