@@ -63,12 +63,6 @@ juce::Typeface::Ptr AFont::LoadFont(const std::string& inFileName)
     return typeface;
 }
 
-void AFont::ForgetTypefaces()
-{
-    mFonts.clear();
-    mLoadedTypefaces.clear();
-}
-
 std::string AFont::GetRequestForTypeface(const std::string& inTypefaceName) const
 {
     const auto found = mTypefaceRequests.find(inTypefaceName);

@@ -33,10 +33,6 @@ public:
     // case checking is on.
     juce::Typeface::Ptr LoadFont(const std::string& inFileName);
 
-    // The cached fonts and the typefaces read from files go (fonts still held elsewhere keep
-    // theirs); the next request reads its file again. For when no interface is built.
-    void ForgetTypefaces();
-
     // Which requested name first produced a cached typeface name (empty when none).
     std::string GetRequestForTypeface(const std::string& inTypefaceName) const;
 

@@ -1,7 +1,7 @@
 // The product's editor in the headless host under a private X server, as a Linux host shows it:
 // the host gives the view an X11 parent window and a run loop through its frame, the editor's
 // component is embedded in that window and painted there, and closing and reopening it leaves
-// nothing behind and builds the panel anew from the parameters' values; two instances show their editors at once; a knob turned by the mouse is an edit
+// nothing behind and the reopened panel shows the values set while it was closed; two instances show their editors at once; a knob turned by the mouse is an edit
 // the host sees, on the first screen and on the modulation matrix behind its tab; the effects'
 // screens drawn through the view's OpenGL context look as the software path paints them; on a
 // display without direct rendering the toolkit paints the panel, as OpenGL shows it.
@@ -257,9 +257,9 @@ TEST_F(EditorHost, ClosingAndReopeningTwentyTimesLeavesNothingBehind)
     EXPECT_EQ(mRunLoop->GetRegistrationCount(), registrations);
 }
 
-TEST_F(EditorHost, AReopenedEditorIsBuiltWithTheValuesSetWhileClosedAndFollowsTheHost)
+TEST_F(EditorHost, AReopenedEditorShowsTheValuesSetWhileClosedAndFollowsTheHost)
 {
-    // The interface goes with its view: the next one is built from the parameters as they are.
+    // The interface outlives its view: values set while no view shows reach it all the same.
     const juce::Rectangle<int> knob = PanelBounds("Line 1 DCW");
     ASSERT_FALSE(knob.isEmpty());
     Steinberg::Vst::IEditController& controller = *mPlugin->GetController();

@@ -3,7 +3,6 @@
 #include "basictools/Log.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
-#include "jucecorvanelib/src/AFont.h"
 #include "jucecorvanelib/src/ALookAndFeel.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
@@ -19,7 +18,6 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/actions/ISamplesManager.h"
 #include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
-#include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <stdexcept>
@@ -203,19 +201,7 @@ void ControllerEditor::OnViewDestroyed(Steinberg::Vst::EditorView* inView)
         return;
     }
     if (static_cast<Steinberg::Vst::EditorView*>(mPlugView) == inView)
-    {
         mPlugView = nullptr;
-        // The built interface goes with its view: kept, its widgets held some 30 MB while no
-        // editor showed. The next view builds it again (about 130 ms of CPU).
-        ReleaseGui();
-        // With no editor of the process shown, also the typefaces and the toolkit's rendered
-        // glyphs (about 1.4 MB); another editor still shown keeps them for its paints.
-        if (!IsAnyViewAttached())
-        {
-            JuceCorvaneLib::AFont::GetInstance()->ForgetTypefaces();
-            juce::Typeface::clearTypefaceCache();
-        }
-    }
     ReturnFreeMemory();
 }
 

@@ -1,12 +1,10 @@
 #pragma once
-// The controller's editor: the root component ("VUVOR_VIEW_COMP") and slot 0's UI builder, built
-// from the plug-in's GUI file by createView, and the view the host currently holds. The GUI lives
-// as long as its view: when the host destroys the view, the root and the builders go (a closed
-// editor costs no memory for its widgets) and the next createView builds them again, so a
-// reopened editor starts as a first one does, from the parameters' values. A second view takes
-// the GUI over from the first. After a build and after a view goes, the heap's free pages go back
-// to the system. Terminate releases the view's hold on the root, then the root (its widgets let
-// go of their parameters) and the builders.
+// The controller's editor: the root component ("VUVOR_VIEW_COMP") and slot 0's UI builder, kept
+// from the first createView to terminate, built from the plug-in's GUI file, and the view the
+// host currently holds. Views come and go; the GUI stays built between them, so reopening the
+// editor is quick and shows the same state. After a build and after a view goes, the heap's free
+// pages go back to the system. Terminate releases the view's hold on the root, then
+// the root (its widgets let go of their parameters) and the builders.
 // InstallControllerEditor makes every controller of the module use it.
 // Threads: the message thread (host calls hold the module's loop).
 

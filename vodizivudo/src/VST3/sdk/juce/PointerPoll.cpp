@@ -21,11 +21,6 @@ void CountAttachedView(bool inAttached)
         sAttachedViews = 0;
 }
 
-bool IsAnyViewAttached()
-{
-    return sAttachedViews != 0;
-}
-
 void StopPointerPollWhileNoViewIsAttached()
 {
     if (sAttachedViews != 0 || !sViewWasAttached)

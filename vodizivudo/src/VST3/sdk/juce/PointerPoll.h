@@ -1,18 +1,14 @@
 #pragma once
 // The toolkit polls the pointer ten times a second for as long as any global mouse listener exists,
-// and every text editor is one for its whole life. A built interface outlives the attachment of its
-// view (a view the host removed but keeps), so while no editor view is attached to a host window
-// the message loop stops that poll after each cycle (a mouse event or a listener added or removed
-// starts it again).
+// and every text editor is one for its whole life. The built interface outlives a closed editor, so
+// while no editor view is attached to a host window the message loop stops that poll after each
+// cycle (a mouse event or a listener added or removed starts it again).
 // Threads: the toolkit's message thread.
 
 namespace Corvane::VodizivUdo {
 
 // An editor view was attached to a host window (true) or left it (false).
 void CountAttachedView(bool inAttached);
-
-// Whether an editor view of the process is attached to a host window.
-bool IsAnyViewAttached();
 
 // Stops the toolkit's pointer poll when no editor view is attached; nothing otherwise.
 void StopPointerPollWhileNoViewIsAttached();
