@@ -443,35 +443,46 @@ __attribute__((always_inline)) inline void TableValuesBlocked(PhaseDistortionLin
 {
     using V = LaneKernel::V4;
     float in[N], dc[N];
-    // The samples four at a time (an entry and the next read as one pair of the line's pair
-    // table), the rest one by one; then the blockers.
-    alignas(16) float samples[N][kWalkFrames];
+    const float* pairs[N];
+    const float* table[N];
+    uint32_t mask[N];
+    V::I maskV[N];
     for (int i = 0; i < N; ++i) {
         const PhaseDistortionLine& line = walks[i]->line;
-        const float* pairs = line.pairTable.data();
-        const uint32_t mask = line.tableMask;
-        const V::I maskV = V::Set1I(int32_t(mask));
-        const V::F sign = V::Set1(-0.0f);
-        int j = 0;
-        for (; j + 4 <= frames; j += 4) {
-            alignas(16) int32_t cells[4];
-            V::StoreI(cells, V::AndI(_mm_loadu_si128(reinterpret_cast<const __m128i*>(index[i] + j)), maskV));
-            V::F low, high;
-            V::Pairs(pairs, cells, low, high);
-            const V::F w = _mm_loadu_ps(weight[i] + j);
-            V::Store(samples[i] + j, V::Xor(V::Add(low, V::Mul(w, V::Sub(high, low))), sign));
-        }
-        for (; j < frames; ++j) {
-            const float a = line.table[uint32_t(index[i][j]) & mask];
-            const float b = line.table[uint32_t(index[i][j] + 1) & mask];
-            samples[i][j] = -(a + weight[i][j] * (b - a));
-        }
+        pairs[i] = line.pairTable.data();
+        table[i] = line.table;
+        mask[i] = line.tableMask;
+        maskV[i] = V::Set1I(int32_t(mask[i]));
         in[i] = walks[i]->state.dcInput;
         dc[i] = walks[i]->state.dcOutput;
     }
-    for (int j = 0; j < frames; ++j) {
+    const V::F sign = V::Set1(-0.0f);
+    // The samples four at a time (an entry and the next read as one pair of the line's pair
+    // table) and their blockers in the same loop, so that the next four samples' reads run
+    // while the blockers wait; the rest one by one.
+    int j = 0;
+    for (; j + 4 <= frames; j += 4) {
         for (int i = 0; i < N; ++i) {
-            const float y = samples[i][j];
+            alignas(16) int32_t cells[4];
+            V::StoreI(cells, V::AndI(_mm_loadu_si128(reinterpret_cast<const __m128i*>(index[i] + j)), maskV[i]));
+            V::F low, high;
+            V::Pairs(pairs[i], cells, low, high);
+            const V::F w = _mm_loadu_ps(weight[i] + j);
+            alignas(16) float samples[4];
+            V::Store(samples, V::Xor(V::Add(low, V::Mul(w, V::Sub(high, low))), sign));
+            for (int k = 0; k < 4; ++k) {
+                const float y = samples[k];
+                dc[i] = 0.997f * dc[i] + y - in[i];
+                in[i] = y;
+                out[i][j + k] = dc[i];
+            }
+        }
+    }
+    for (; j < frames; ++j) {
+        for (int i = 0; i < N; ++i) {
+            const float a = table[i][uint32_t(index[i][j]) & mask[i]];
+            const float b = table[i][uint32_t(index[i][j] + 1) & mask[i]];
+            const float y = -(a + weight[i][j] * (b - a));
             dc[i] = 0.997f * dc[i] + y - in[i];
             in[i] = y;
             out[i][j] = dc[i];
