@@ -86,7 +86,11 @@ public:
     void SetPressureMode(int mode) override { mPressureModeSetting = mode; }
     void AllNotesOff() override;
     bool Process(float** inputs, float** outputs, int numInputs, int numOutputs, int frames) override;
-    void PreRenderChunk(float**, float**, int, int, int, int) override { NoteEnvelopeMasks(); }
+    void PreRenderChunk(float**, float**, int, int, int, int) override
+    {
+        NoteEnvelopeMasks();
+        NoteRowLayout();
+    }
     void PostRenderChunk() override { MixParkedVoices(); }
     double NoteToPitch(int note) override;
     double NoteToPitchForChannel(int note, int channel) override;
@@ -150,16 +154,9 @@ public:
     float* GlobalSourceRow(int s);
     // What the row accessors above give depends on.
     RowLayout CurrentRowLayout() const;
-    // Counts the changes of CurrentRowLayout seen by its calls: equal epochs, equal rows.
-    uint64_t RowLayoutEpoch()
-    {
-        const RowLayout now = CurrentRowLayout();
-        if (!now.Same(mRowLayout)) {
-            mRowLayout = now;
-            ++mRowLayoutEpoch;
-        }
-        return mRowLayoutEpoch;
-    }
+    // Counts the changes of CurrentRowLayout, taken before each chunk's voices render (for all
+    // of them): equal epochs, equal rows.
+    uint64_t RowLayoutEpoch() const { return mRowLayoutEpoch; }
     float DestinationValue(int v, int d) { return VoiceDestinationRow(v, d)[0]; }
     // Every destination row read in this block is the zero row (no matrix, or no route feeds one).
     bool ReadsNoDestinationRow() const { return !modulations || mFedDestinations == 0; }
@@ -239,6 +236,14 @@ public:
 
 private:
     void NoteEnvelopeMasks();
+    void NoteRowLayout()
+    {
+        const RowLayout now = CurrentRowLayout();
+        if (!now.Same(mRowLayout)) {
+            mRowLayout = now;
+            ++mRowLayoutEpoch;
+        }
+    }
     // Frames of the block about to run, and the destinations the matrix feeds in it.
     void BeginBlock(int frames);
     void AllocateBuffers(int maxBlockSize);
