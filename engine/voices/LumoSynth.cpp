@@ -383,6 +383,28 @@ void LumoSynth::NoteEnvelopeMasks()
     mMultiPointEnvelopes = multiPoint;
 }
 
+void LumoSynth::NoteHeldInputs(int offset, int frames)
+{
+    HeldInputs now;
+    now.settingsEpoch = mSettingsEpoch;
+    now.lineMode = lineMode;
+    bool steady = offset == 0;
+    for (int m = 0; m < 3; ++m) {
+        now.modulations[m] = ValueBits(ModulationBuffer(m)[0]);
+        steady = steady && ModulationBufferConstant(m, frames);
+    }
+    for (int e = 0; e < 6; ++e) {
+        now.modes[e] = envelopes[e].mode;
+        now.sustains[e] = ValueBits(envelopes[e].sustainSmoothed);
+    }
+    static_assert(sizeof(HeldInputs) == 17 * sizeof(uint32_t));
+    if (std::memcmp(&now, &mHeldInputs, sizeof now) != 0) {
+        mHeldInputs = now;
+        ++mHeldInputsEpoch;
+    }
+    mHeldInputsSteady = steady;
+}
+
 void LumoSynth::BeginBlock(int frames)
 {
     mCurrentFrames = frames;

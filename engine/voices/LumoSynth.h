@@ -86,10 +86,11 @@ public:
     void SetPressureMode(int mode) override { mPressureModeSetting = mode; }
     void AllNotesOff() override;
     bool Process(float** inputs, float** outputs, int numInputs, int numOutputs, int frames) override;
-    void PreRenderChunk(float**, float**, int, int, int, int) override
+    void PreRenderChunk(float**, float**, int, int, int offset, int frames) override
     {
         NoteEnvelopeMasks();
         NoteRowLayout();
+        NoteHeldInputs(offset, frames);
     }
     void PostRenderChunk() override { MixParkedVoices(); }
     double NoteToPitch(int note) override;
@@ -157,6 +158,13 @@ public:
     // Counts the changes of CurrentRowLayout, taken before each chunk's voices render (for all
     // of them): equal epochs, equal rows.
     uint64_t RowLayoutEpoch() const { return mRowLayoutEpoch; }
+    // Taken before each chunk's voices render (for all of them), what a held voice's chunk reads
+    // of the synth: HeldInputsEpoch counts the changes of the settings epoch, the line mode, the
+    // modulation buffers' first values and the line envelopes' modes and sustain levels (equal
+    // epochs, equal values); HeldInputsSteady: the chunk starts the block and the modulation
+    // buffers hold one value over it.
+    uint32_t HeldInputsEpoch() const { return mHeldInputsEpoch; }
+    bool HeldInputsSteady() const { return mHeldInputsSteady; }
     float DestinationValue(int v, int d) { return VoiceDestinationRow(v, d)[0]; }
     // Every destination row read in this block is the zero row (no matrix, or no route feeds one).
     bool ReadsNoDestinationRow() const { return !modulations || mFedDestinations == 0; }
@@ -236,6 +244,7 @@ public:
 
 private:
     void NoteEnvelopeMasks();
+    void NoteHeldInputs(int offset, int frames);
     void NoteRowLayout()
     {
         const RowLayout now = CurrentRowLayout();
@@ -316,6 +325,18 @@ private:
     uint32_t mMultiPointEnvelopes = 0;
     RowLayout mRowLayout;
     uint64_t mRowLayoutEpoch = 0;
+    // What HeldInputsEpoch counts the changes of, as bits.
+    struct HeldInputs
+    {
+        uint32_t settingsEpoch = 0;
+        int32_t lineMode = -1;
+        uint32_t modulations[3] = {};
+        int32_t modes[6] = {};
+        uint32_t sustains[6] = {};
+    };
+    HeldInputs mHeldInputs;
+    uint32_t mHeldInputsEpoch = 0;
+    bool mHeldInputsSteady = false;
     float* mZeroRow = nullptr;
     float* mScratchRow = nullptr;
     float* mGainRow = nullptr;

@@ -607,15 +607,12 @@ LumoVoice::HeldChunk::Key LumoVoice::HeldChunkKey(int frames) const
     HeldChunk::Key k;
     k.pitch = pitch;
     k.pressure = pressure;
-    k.settingsEpoch = sy.SettingsEpoch();
+    k.heldInputsEpoch = sy.HeldInputsEpoch();
     k.frames = frames;
-    k.lineMode = sy.lineMode;
     k.glideRemaining = glideRemaining;
     k.glideTarget = glideTarget;
     k.pressureSmoothed = pressureSmoothed;
     k.channelPitchOffset = channelPitchOffset;
-    for (int m = 0; m < 3; ++m)
-        k.modulations[m] = sy.ModulationBuffer(m)[0];
     return k;
 }
 
@@ -630,8 +627,6 @@ void LumoVoice::KeepHeldChunk(const BlockInputs& in, int frames)
         if (!in.runs[e])
             continue;
         std::memcpy(h.envelopes[e].state, &envelopeStates[e], kHeldStateBytes);
-        h.envelopes[e].mode = sy.envelopes[e].mode;
-        h.envelopes[e].sustain = sy.envelopes[e].sustainSmoothed;
     }
 }
 
@@ -639,30 +634,24 @@ bool LumoVoice::ResumeHeldChunk(const BlockInputs& in, float** outputs, int offs
 {
     // Compared as bytes: no padding between the fields.
     static_assert(sizeof(BlockInputs) == sizeof(int) + 8 * sizeof(bool) + 17 * sizeof(float));
-    static_assert(sizeof(HeldChunk::Key) == 2 * sizeof(double) + 10 * sizeof(float));
+    static_assert(sizeof(HeldChunk::Key) == 2 * sizeof(double) + 6 * sizeof(float));
     const HeldChunk& h = mHeldChunk;
     LumoSynth& sy = *synth;
-    if (!h.valid || offset != 0 || !wholeBlock)
+    // The modulation buffers one value over the chunk (the kept chunk's were, at these values).
+    if (!h.valid || offset != 0 || !wholeBlock || !sy.HeldInputsSteady())
         return false;
     // The same key and inputs give the same glide, pressure and line inputs: the kept chunk was
     // at rest, so this one is.
     const HeldChunk::Key key = HeldChunkKey(frames);
     if (!SameWords<sizeof key>(&key, &h.key) || !SameWords<sizeof in>(&in, &h.inputs))
         return false;
-    for (int m = 0; m < 3; ++m)
-        if (!sy.ModulationBufferConstant(m, frames))
-            return false;
     // Each running envelope's held run would find its state and row as the last one left them
-    // (its mode and level the same), so it would change nothing.
+    // (its mode and level the same, in the synth's held inputs), so it would change nothing.
     for (int e = 0; e < 6; ++e) {
         if (!in.runs[e])
             continue;
-        const HeldChunk::Envelope& kept = h.envelopes[e];
-        const EnvelopeDefinition& def = sy.envelopes[e];
         const EnvelopeState& s = envelopeStates[e];
-        if (!SameWords<kHeldStateBytes>(&s, kept.state) || def.mode != kept.mode ||
-            ValueBits(def.sustainSmoothed) != ValueBits(kept.sustain) ||
-            ValueBits(s.sourceRow[0]) != ValueBits(s.output))
+        if (!SameWords<kHeldStateBytes>(&s, h.envelopes[e].state) || ValueBits(s.sourceRow[0]) != ValueBits(s.output))
             return false;
     }
     phasesRestarted = false;

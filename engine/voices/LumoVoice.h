@@ -216,22 +216,17 @@ private:
         {
             double pitch = 0.0;
             double pressure = 0.0;
-            uint32_t settingsEpoch = 0;
+            uint32_t heldInputsEpoch = 0; // the synth's (settings, line mode, modulations, envelopes)
             int32_t frames = 0;
-            int32_t lineMode = 0;
             int32_t glideRemaining = 0;
             float glideTarget = 0.0f;
             float pressureSmoothed = 0.0f;
             float channelPitchOffset = 0.0f;
-            float modulations[3] = {};
         };
-        // A running envelope's first fields (all a held run reads and writes of its state), its
-        // mode and the sustain level it holds.
+        // A running envelope's first fields (all a held run reads and writes of its state).
         struct Envelope
         {
             uint64_t state[7] = {};
-            int32_t mode = 0;
-            float sustain = 0.0f;
         };
         bool valid = false;
         Key key;
