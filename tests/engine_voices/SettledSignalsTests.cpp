@@ -437,6 +437,7 @@ TEST(SettledSignals, AHeldChunkIsResumedOnlyWhereAFullSetUpGivesTheSame)
         {"line 2's detune", [](SynthHarness& h) { h.synth->settings.line2DetuneSemi = 7.0f; }},
         {"a new sustain level", [](SynthHarness& h) { h.synth->SetEnvelopeTime(4, 3, 50.0f); }},
         {"a sustain set from outside", [](SynthHarness& h) { h.synth->envelopes[5].sustainSmoothed = 0.3f; }},
+        {"line 1 alone", [](SynthHarness& h) { h.synth->lineMode = 0; }},
         {"a vibrato",
          [](SynthHarness& h) {
              h.synth->settings.vibratoDepth = 99.0f;
