@@ -209,6 +209,9 @@ TEST_F(TypesFilterPanel, TypesAnotherFilterLeavesOutHideTheirSubtypes)
     ExpectSubtypesFollowMatching(types);
     // The open type lists all its subtypes.
     EXPECT_EQ(types.GetSubtypesPanel("Pad")->GetShownItems(), (Strings{"Airy", "Warm"}));
+    // Its subtypes narrow with the list as a subtypes column does: no preset of the bank is Warm.
+    EXPECT_TRUE(UiSession::RunUntil([&] { return !types.GetSubtypesPanel("Pad")->IsItemMatching("Warm"); }, 20s));
+    EXPECT_TRUE(types.GetSubtypesPanel("Pad")->IsItemMatching("Airy"));
     EXPECT_TRUE(MatchesPicture(RenderComponent(types), "browser", "types-with-one-type-open"));
 }
 

@@ -65,6 +65,9 @@ bool FilterPanelBinding::IsBound(const SmartFilledController& controller) const
 {
     if (&controller == &mFilters.mCharacteristics)
         return mFilters.mCharacteristics.mBound;
+    // The types panel's subtypes panels are the subtypes filter's views by type.
+    if (&controller == &mFilters.mSubtypes && !mFilters.mSubtypes.mTypedViews.empty())
+        return true;
     return !controller.mViews.empty() || controller.mHomeView != nullptr;
 }
 
