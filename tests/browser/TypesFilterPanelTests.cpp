@@ -267,6 +267,15 @@ TEST_F(TypesFilterPanel, AButtonShowingAnotherTypeTakesThatTypesSubtypes)
         EXPECT_TRUE(container->isVisible());
         EXPECT_TRUE(container->GetViewport().isParentOf(types.GetSubtypesPanel(type)));
     }
+
+    // A chosen type that nothing of the bank has is left out as well: "hide" goes by what the
+    // other filters leave, chosen or not.
+    ASSERT_TRUE(types.ClickItem(int(IndexOf(types, "Bass"))));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return ShownRows() == "Deep Bass"; }, 20s)) << ShownRows();
+    // (the bank's item is faded then: chosen through its filter)
+    mController->GetFilters().mPacks.SelectItem("Extra", false, true, true);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return types.GetShownItems() == Strings{"Pad"}; }, 20s))
+        << ::testing::PrintToString(types.GetShownItems());
 }
 
 // The keys from the X server's keyboard: Tab moves the ring from type to type (Shift back, staying

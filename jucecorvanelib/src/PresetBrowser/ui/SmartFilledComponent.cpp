@@ -227,7 +227,8 @@ void SmartFilledComponent::FillItems(const std::vector<std::string>& inNames, bo
         }
         if (mShowOnlySelected && !IsItemSelected(name))
             continue;
-        if (mNotMatching == Hide && !IsItemMatching(name))
+        // "hide" leaves out what the other filters leave out, a chosen item too.
+        if (mNotMatching == Hide && mModel != nullptr && mModel->mAvailable.count(name) == 0)
             continue;
         mShown.push_back(name);
     }
