@@ -91,7 +91,7 @@ TEST(ArrayNodes, Errors)
         SCOPED_TRACE(xml);
         XmlDocs docs;
         TestShared shared;
-        EXPECT_EQ(ErrorOf([&] { XMLUtils::ReplaceNodeGetListOfAliasMap(*docs.Parse(xml), shared); }), error);
+        EXPECT_EQ(ErrorOf([&, &xml = xml] { XMLUtils::ReplaceNodeGetListOfAliasMap(*docs.Parse(xml), shared); }), error);
     }
 }
 
@@ -201,7 +201,7 @@ TEST(ForNodes, Errors)
         SCOPED_TRACE(xml);
         XmlDocs docs;
         TestShared shared;
-        EXPECT_EQ(ErrorOf([&] { XMLUtils::ParseForNode(*docs.Parse(xml), shared); }), error);
+        EXPECT_EQ(ErrorOf([&, &xml = xml] { XMLUtils::ParseForNode(*docs.Parse(xml), shared); }), error);
     }
 
     // A loop variable may not take the name of an existing constant.

@@ -266,7 +266,7 @@ Render RenderCase(EngineLibrary& library, const Case& c)
     const auto engineValues = EngineValues(host, values, &unknown);
     const auto names = host.ParameterNames();
     for (const auto& [name, value] : c.values)
-        if (std::none_of(names.begin(), names.end(), [&](const auto& n) { return n.first == name; }))
+        if (std::none_of(names.begin(), names.end(), [&name = name](const auto& n) { return n.first == name; }))
         {
             r.error = "the engine has no parameter " + name;
             return r;

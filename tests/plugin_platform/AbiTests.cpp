@@ -6,6 +6,7 @@
 
 #include "vodizivudo/src/VST3/sdk/HostMessage.h"
 #include "vodizivudo/src/VST3/sdk/HostProcessing.h"
+#include "vodizivudo/src/VST3/sdk/IPluginFactory.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
 #include "tools/host/HostContext.h"
@@ -53,7 +54,9 @@ struct ModuleFixture : testing::Test
         auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(handle, "ModuleEntry"));
         ASSERT_NE(entry, nullptr);
         ASSERT_TRUE(entry(handle));
-        auto getFactory = reinterpret_cast<void* (*)()>(dlsym(handle, "GetPluginFactory"));
+        // Called through the export's own type (through another function type the call is
+        // undefined); what it answers is used only through the C tables.
+        auto getFactory = reinterpret_cast<GetFactoryProc>(dlsym(handle, "GetPluginFactory"));
         ASSERT_NE(getFactory, nullptr);
         factory = getFactory();
         ASSERT_NE(factory, nullptr);

@@ -178,7 +178,7 @@ TEST(SysexConversion, EveryPatchHasTheSameEntriesAndFixedValues)
         EXPECT_EQ(list[136].first, "Osc2_WaveA");
         for (const auto& [name, expected] : kFixedSample)
         {
-            const auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == name; });
+            const auto it = std::find_if(list.begin(), list.end(), [&name = name](const auto& e) { return e.first == name; });
             ASSERT_NE(it, list.end()) << name;
             EXPECT_NEAR(it->second, expected, 1e-7) << name;
         }
