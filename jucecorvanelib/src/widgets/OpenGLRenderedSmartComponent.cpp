@@ -261,6 +261,14 @@ OpenGLRenderedSmartComponent::OpenGLRenderedSmartComponent(const std::string& in
     SetOpenGLRendered(true);
 }
 
+OpenGLRenderedSmartComponent::~OpenGLRenderedSmartComponent()
+{
+    // The toolkit deletes its cached image in its own destructor, once this one has run, and the
+    // texture's destructor writes to this component: the texture goes while the component is whole.
+    if (mCachedTexture != nullptr)
+        setCachedComponentImage(nullptr);
+}
+
 void OpenGLRenderedSmartComponent::UpdateLayout()
 {
     SmartComponent::UpdateLayout();

@@ -78,6 +78,7 @@ public:
     };
 
     explicit OpenGLRenderedSmartComponent(const std::string& inName);
+    ~OpenGLRenderedSmartComponent() override;
 
     void RenderOpenGLWithinParentContext() override;
     // Installs a new texture (on the message thread, where the toolkit's cached image may change).
