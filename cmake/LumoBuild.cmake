@@ -2,7 +2,7 @@
 
 option(LUMO_WERROR "Treat warnings as errors" OFF)
 set(LUMO_SANITIZE "" CACHE STRING
-  "Sanitizer build: empty, 'address' (ASan+UBSan), 'thread' (TSan) or 'fuzz' (libFuzzer with ASan+UBSan, clang)")
+  "Sanitizer build: empty, 'address' (ASan+UBSan; with clang also the libFuzzer programs) or 'thread' (TSan)")
 option(LUMO_BUILD_GUI "Build the targets that need JUCE (plug-in bundle, UI library)" ON)
 option(LUMO_BUILD_BENCHMARKS "Build the benchmarks" ON)
 
@@ -27,22 +27,22 @@ if(LUMO_WERROR)
   target_compile_options(lumo_warnings INTERFACE -Werror)
 endif()
 
+# The AddressSanitizer build with clang is the fuzz build too: every unit is instrumented for
+# libFuzzer's coverage as well, and the fuzz programs (tests/fuzz) link the same objects as the
+# tests, so one build serves both stages of scripts/test. With GCC it has no fuzz programs.
+set(LUMO_FUZZERS OFF)
 if(LUMO_SANITIZE STREQUAL "address")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(LUMO_FUZZERS ON)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 elseif(LUMO_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
-elseif(LUMO_SANITIZE STREQUAL "fuzz")
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "LUMO_SANITIZE=fuzz needs clang (CC=clang CXX=clang++)")
-  endif()
-  # Every library is instrumented for coverage; only the fuzz programs link libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
 elseif(NOT LUMO_SANITIZE STREQUAL "")
-  message(FATAL_ERROR "LUMO_SANITIZE must be empty, 'address', 'thread' or 'fuzz'")
+  message(FATAL_ERROR "LUMO_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 # Sanitizer builds optimise lightly and keep line tables only: instrumented code at -O2 with full
 # debug info costs about twice the compile time, and the reports need no more than file and line.

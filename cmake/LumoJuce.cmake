@@ -74,7 +74,7 @@ endif()
 # bit buffer two bytes before its start (inside the decoder, at the first block of every GIF): the
 # undefined-behaviour check would end any program that shows that cursor, and every fuzzing run of
 # a GIF. JUCE is called, not ours to mend; only that module's bounds check is left out.
-if(LUMO_SANITIZE MATCHES "^(address|fuzz)$" AND LUMO_BUILD_GUI)
+if(LUMO_SANITIZE STREQUAL "address" AND LUMO_BUILD_GUI)
   set_source_files_properties("${LUMO_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp"
     PROPERTIES COMPILE_OPTIONS "-fno-sanitize=bounds")
 endif()

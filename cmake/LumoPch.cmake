@@ -140,10 +140,18 @@ endfunction()
 # Gives every library and test executable its precompiled header (call it once
 # all targets exist, after the unity batches).
 function(lumo_precompiled_headers_all)
+  get_property(_tests GLOBAL PROPERTY LUMO_TEST_TARGETS)
   if(NOT LUMO_PRECOMPILED_HEADERS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Without the headers (clang: the AddressSanitizer build) the tests' paths are the same calls,
+    # their declarations included on each C++ unit's command line: with the literals, no test
+    # unit of that build hit the cache in another clone either.
+    foreach(_t IN LISTS _tests)
+      _lumo_test_dirs_from_pch(${_t})
+      target_compile_options(${_t} PRIVATE
+        "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/LumoTestDirs.h>")
+    endforeach()
     return()
   endif()
-  get_property(_tests GLOBAL PROPERTY LUMO_TEST_TARGETS)
   _lumo_unity_collect("${PROJECT_SOURCE_DIR}" _targets)
   set(_made "")
   foreach(_t IN LISTS _targets)

@@ -1,9 +1,10 @@
 #include "tests/common/LockCounter.h"
+#include "tests/common/Sanitizers.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#if defined(LUMO_THREAD_SANITIZER) || defined(LUMO_ADDRESS_SANITIZER)
 #define LUMO_LOCK_COUNTER 0
 #else
 #define LUMO_LOCK_COUNTER 1

@@ -5,6 +5,7 @@
 
 #include "ControllerTestUtils.h"
 #include "HardwareManagerDouble.h"
+#include "tests/common/Sanitizers.h"
 
 #include "basictools/Resources.h"
 #include "basictools/XMLReader.h"
@@ -14,7 +15,7 @@
 #include "vodizivudo/src/Params/Preferences.h"
 #include "vodizivudo/src/VST3/StartupChoices.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMO_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -650,7 +651,7 @@ TEST(ControllerTerminate, ServicesAndParametersGoAndNothingLeaks)
                 EXPECT_TRUE(controller.GetSlotRules(slot).mParamActions.empty());
             }
     }
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMO_ADDRESS_SANITIZER)
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #endif
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The fuzz targets whose parsers need the user-interface toolkit: built where JUCE's GUI modules
 // are (the normal build replays their seeds and regression inputs; the libFuzzer programs come
-// from the GUI fuzz build, LUMO_FUZZ_GUI=1 scripts/fuzz). Bodies as in FuzzTargets.h.
+// from the AddressSanitizer build with clang, as the others do). Bodies as in FuzzTargets.h.
 
 #include "FuzzTargets.h"
 

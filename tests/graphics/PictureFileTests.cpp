@@ -3,6 +3,7 @@
 #include "cmake/juce/PictureLimits.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/PictureFiles.h"
+#include "tests/common/Sanitizers.h"
 
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/UiSession.h"
@@ -183,7 +184,7 @@ Bytes PictureNaming(bool inJpeg, unsigned inWidth, unsigned inHeight)
 // address space kept well under that size: it ends normally with no picture.
 TEST_F(PictureFiles, HeadersNamingMorePixelsThanTheLimitAreRefusedBeforeThePixelsAreAllocated)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(LUMO_ADDRESS_SANITIZER) || defined(LUMO_THREAD_SANITIZER)
     GTEST_SKIP() << "the sanitizers' runtime needs more address space than the limit leaves";
 #else
     static_assert(!PictureLimits::Allowed(20000, 20000));

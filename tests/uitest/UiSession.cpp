@@ -1,4 +1,5 @@
 #include "tests/uitest/UiSession.h"
+#include "tests/common/Sanitizers.h"
 #include "tests/uitest/Xvfb.h"
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 #include "vodizivudo/src/VST3/sdk/juce/WindowManagerAtoms.h"
@@ -73,7 +74,7 @@ int ReportXError(Display* inDisplay, XErrorEvent* inEvent)
 // its allocations (tests/uitest/lsan-suppressions.txt) nor see what its globals still hold.
 void KeepOpenGLDriverLoaded()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMO_ADDRESS_SANITIZER)
     const char* configured = std::getenv("LIBGL_DRIVERS_PATH");
     for (const std::string folder : {std::string(configured != nullptr ? configured : ""),
                                      std::string("/usr/lib/x86_64-linux-gnu/dri"), std::string("/usr/lib64/dri"),
