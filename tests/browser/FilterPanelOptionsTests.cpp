@@ -94,6 +94,16 @@ protected:
         for (auto& [name, panel] : mPanels)
             panel->SetModel(nullptr);
     }
+    // The set-up's panels let go of their filters, before a test builds a document of its own.
+    void ForgetSetUpPanels()
+    {
+        for (auto& [name, panel] : mPanels)
+        {
+            panel->SetModel(nullptr);
+            mFilters[name].RemoveView(panel);
+        }
+        mPanels.clear();
+    }
     juce::Rectangle<int> ItemBounds(const std::string& inPanel, const std::string& inName)
     {
         const Strings& shown = mPanels[inPanel]->GetShownItems();
@@ -157,12 +167,7 @@ TEST_F(FilterPanelOptions, APreviewPanelsPressShowsTheDescriptionAndChoosesNothi
 // (no description of it).
 TEST_F(FilterPanelOptions, APreviewPanelsLastElementIsToldWhenPressed)
 {
-    for (auto& [name, panel] : mPanels)
-    {
-        panel->SetModel(nullptr);
-        mFilters[name].RemoveView(panel);
-    }
-    mPanels.clear();
+    ForgetSetUpPanels();
     ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="400" h="300">
         <simplefilledcomponent title="Preview" x="0" y="0" w="400" h="60" item-h="20" elem-by-row="4" preview-panel="1"
           last-element="1" last-element-name="More"/>
@@ -350,12 +355,7 @@ TEST_F(FilterPanelOptions, AFadedItemTakesNoPress)
 // items) is scrolled into the view of the panel's scroll box.
 TEST_F(FilterPanelOptions, ThePointedAtItemIsScrolledIntoView)
 {
-    for (auto& [name, panel] : mPanels)
-    {
-        panel->SetModel(nullptr);
-        mFilters[name].RemoveView(panel);
-    }
-    mPanels.clear();
+    ForgetSetUpPanels();
     ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="400" h="300">
         <zoomablecomponent title="Scroll" x="0" y="0" w="200" h="60" attached_comp="Long" zooming="0" use-keyboard="0" show-scrollbar="vertical">
           <simplefilledcomponent title="Long" x="0" y="0" w="200" h="60" item-h="20" elem-by-row="1"/>
@@ -431,12 +431,7 @@ TEST_F(FilterPanelOptions, SeparatorsLieBetweenTheRows)
 // cells all the same.
 TEST_F(FilterPanelOptions, SeparatorsOfItemsDrawnAsPicturesLieAboveTheirCells)
 {
-    for (auto& [name, panel] : mPanels)
-    {
-        panel->SetModel(nullptr);
-        mFilters[name].RemoveView(panel);
-    }
-    mPanels.clear();
+    ForgetSetUpPanels();
     ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="400" h="300">
         <simplefilledcomponent title="Pictures" x="0" y="0" w="200" h="60" item-h="40" elem-by-row="2" padding="4"
           element-resize="1" element-bounds="10,6,20,20" separator="1" separator-color="FFFF0000" bg-color="FF000000"/>
@@ -461,12 +456,7 @@ TEST_F(FilterPanelOptions, ItemsShowThePictureOfTheirState)
     EXPECT_EQ(FillOf("Pictured", "Bright"), juce::Colour(0xFF0000FFu));
 
     // (The panels leave their filter controllers before the view goes.)
-    for (auto& [name, panel] : mPanels)
-    {
-        panel->SetModel(nullptr);
-        mFilters[name].RemoveView(panel);
-    }
-    mPanels.clear();
+    ForgetSetUpPanels();
     EXPECT_FALSE(Build(R"(<rootnode><components x="0" y="0" w="400" h="300">
         <simplefilledcomponent title="Lost" x="0" y="0" w="200" h="60" item-h="20" item-bg-img-on="missing.png"/>
       </components></rootnode>)"));
