@@ -211,5 +211,45 @@ TEST_F(DropTargets, ATargetTakesOnePresetUnlessDragOnlyAndNothingButPresets)
     }
 }
 
+// The slot number of the element: a number up to the largest int (the slot is sent as one); any
+// other text stops the build.
+class DropTargetElement : public BrowserPageTest
+{
+};
+
+TEST_F(DropTargetElement, TheSlotIsANumberThatFitsTheSignal)
+{
+    const struct
+    {
+        std::string slot;
+        uint32_t expected;
+        std::string error;
+    } cases[] = {
+        {"7", 7u, {}},
+        {"2147483647", 2147483647u, {}},
+        {"2147483648", 0u, "too big"},
+        {"4294967295", 0u, "too big"},
+        {"seven", 0u, "seven"},
+    };
+    UseBuiltContent();
+    mPresetManager = &mManager;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.slot);
+        const bool built = Build(R"(<rootnode><components x="0" y="0" w="400" h="300"><droppresetcomponent title="Drop" x="0" y="0" w="50" h="50" slot=")" +
+                                 c.slot + R"("/></components></rootnode>)");
+        if (!c.error.empty())
+        {
+            EXPECT_FALSE(built);
+            EXPECT_NE(Error().find(c.error), std::string::npos) << Error();
+            continue;
+        }
+        ASSERT_TRUE(built) << Error();
+        auto* target = dynamic_cast<DropPresetComponent*>(Find("Drop"));
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->GetSlot(), c.expected);
+    }
+}
+
 } // namespace
 } // namespace Corvane::Test

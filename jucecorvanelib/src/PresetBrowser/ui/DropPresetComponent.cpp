@@ -30,8 +30,9 @@ DropPresetComponent* DropPresetComponent::Create(const rapidxml::xml_node<char>*
                                                  SShared& ioShared)
 {
     const rapidxml::xml_node<char>* style = GetStyleNode(ioShared, inNode->first_attribute("predefined-style"));
+    // The slot goes out as an int with "SlotToLoad": no larger than one.
     const auto slot = XMLUtils::GetBoundedAttribute<uint32_t>("slot", inNode, nullptr, 0u, ioShared.mDoubleConstants,
-                                                              std::numeric_limits<uint32_t>::max());
+                                                              uint32_t(std::numeric_limits<int32_t>::max()));
     const bool dragOnly = XMLUtils::FindAttribute("drag_only", inNode, style) != nullptr;
     auto target = std::make_unique<DropPresetComponent>(inName, slot, dragOnly);
     target->mDragColour = AColour::GetOptionalColourAttribute("fg_drag_color", inNode, style, ioShared)

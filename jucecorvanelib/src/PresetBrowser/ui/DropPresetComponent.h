@@ -20,7 +20,7 @@ namespace Corvane::JuceCorvaneLib
 class DropPresetComponent : public DeclarativeUI::SmartComponent, public juce::DragAndDropTarget, private juce::Timer
 {
 public:
-    // A "slot" that is no number throws the conversion's CException.
+    // A "slot" that is no number, or one above the largest int, throws the conversion's CException.
     static DropPresetComponent* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
 
     DropPresetComponent(const std::string& inName, uint32_t inSlot, bool inDragOnly);
