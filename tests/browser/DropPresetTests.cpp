@@ -173,6 +173,14 @@ TEST_F(DropTargets, ADragsStartFlashesTheTargetWhichFadesAway)
     // Past the last step nothing changes.
     mA->FadeStep();
     EXPECT_EQ(mA->GetOverlayColour().getAlpha(), 0);
+    // A new start in the middle of a fade begins it again at the full colour.
+    ASSERT_TRUE(CallSlot<void()>(*mA, "StartDraggingPreset"));
+    for (int step = 0; step < 4; ++step)
+        mA->FadeStep();
+    ASSERT_EQ(mA->GetOverlayColour().getAlpha(), 179);
+    ASSERT_TRUE(CallSlot<void()>(*mA, "StartDraggingPreset"));
+    mA->FadeStep();
+    EXPECT_EQ(mA->GetOverlayColour(), kLit);
 
     // The list's drag start reaches it through the document's connection: lit on the screen.
     MoveTo(RowOnScreen("Deep Bass"));
@@ -248,6 +256,41 @@ TEST_F(DropTargetElement, TheSlotIsANumberThatFitsTheSignal)
         auto* target = dynamic_cast<DropPresetComponent*>(Find("Drop"));
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(target->GetSlot(), c.expected);
+    }
+}
+
+// Without a background of its own a target goes back, when a drag leaves, to the one of the
+// enclosing element that has one; a drag-only target keeps no colour.
+TEST_F(DropTargetElement, ALeavingDragRestoresTheNearestBackground)
+{
+    UseBuiltContent();
+    mPresetManager = &mManager;
+    ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="400" h="300">
+      <smartcomponent title="Outer" x="0" y="0" w="300" h="200" bg-color="FF30343C">
+        <smartcomponent title="Inner" x="10" y="10" w="200" h="100">
+          <droppresetcomponent title="Plain" x="0" y="0" w="50" h="50" fg_drag_color="FFFFB628"/>
+          <droppresetcomponent title="Own" x="60" y="0" w="50" h="50" bg-color="FF262B35" fg_drag_color="FFFFB628"/>
+          <droppresetcomponent title="Only" x="120" y="0" w="50" h="50" drag_only="1" fg_drag_color="FFFFB628"/>
+        </smartcomponent>
+      </smartcomponent></components></rootnode>)")) << Error();
+    CountedSource one(1);
+    const juce::DragAndDropTarget::SourceDetails details("ROW_PRESET_DRAG", &one, {});
+    const struct
+    {
+        const char* target;
+        juce::Colour over, left;
+    } cases[] = {{"Plain", kLit, juce::Colour(0xFF30343Cu)},
+                 {"Own", kLit, kBase},
+                 {"Only", juce::Colour(0x00FFFFFFu), juce::Colour(0x00FFFFFFu)}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        auto* target = dynamic_cast<DropPresetComponent*>(Find(c.target));
+        ASSERT_NE(target, nullptr);
+        target->itemDragEnter(details);
+        EXPECT_EQ(target->GetOverlayColour(), c.over);
+        target->itemDragExit(details);
+        EXPECT_EQ(target->GetOverlayColour(), c.left);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -64,8 +65,18 @@ DropPresetComponent::~DropPresetComponent()
 void DropPresetComponent::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
-    if (!mDragOnly)
-        mBaseColour = GetDrawable().mBackground.GetColour();
+    if (mDragOnly)
+        return;
+    // The looks of the enclosing components are not chained to this one's: look up the nearest
+    // that gives a background.
+    mBaseColour = GetDrawable().mBackground.GetColour();
+    for (juce::Component* component = this; component != nullptr; component = component->getParentComponent())
+        if (auto* smart = dynamic_cast<DeclarativeUI::SmartComponent*>(component))
+            if (const std::optional<juce::Colour>& own = smart->GetDrawable().mBackground.GetOwnColour())
+            {
+                mBaseColour = *own;
+                return;
+            }
 }
 
 void DropPresetComponent::PaintOverlay(juce::Graphics& g)

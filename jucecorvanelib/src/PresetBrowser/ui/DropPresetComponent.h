@@ -26,7 +26,8 @@ public:
     DropPresetComponent(const std::string& inName, uint32_t inSlot, bool inDragOnly);
     ~DropPresetComponent() override;
 
-    // The colour taken when no drag is over it: its look's background (or an enclosing one's).
+    // The colour taken when no drag is over it: its look's background, else the nearest enclosing
+    // component's.
     void UpdateAfterChildrenLoading() override;
     void PaintOverlay(juce::Graphics& g) override;
 
