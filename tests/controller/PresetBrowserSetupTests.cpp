@@ -12,7 +12,9 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <utility>
+#include <mutex>
 #include <vector>
 
 using namespace Corvane;
@@ -102,10 +104,20 @@ TEST(PresetBrowserSetup, CreatesAndPopulatesTheDatabase)
 TEST(PresetBrowserSetup, TimerTicksOfAReplacedBrowserAreDropped)
 {
     TempFolder folder;
+    // The tasks handed over from the browser's workers (no delay, from their threads, whenever they
+    // end) are no ticks; kept until the browsers and their workers are gone.
+    std::mutex handedOverLock;
+    std::vector<std::function<void()>> handedOver;
     RecordingPresetManager manager;
     const std::string xml = WriteXml(folder, "<rootnode><database instruments=\"Lumo V\"/></rootnode>");
     std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> posted;
-    const DelayedTaskPoster post = [&posted](std::chrono::milliseconds delay, std::function<void()> task) {
+    const DelayedTaskPoster post = [&](std::chrono::milliseconds delay, std::function<void()> task) {
+        if (delay.count() == 0)
+        {
+            const std::lock_guard<std::mutex> lock(handedOverLock);
+            handedOver.push_back(std::move(task));
+            return;
+        }
         posted.emplace_back(delay, std::move(task));
     };
     ASSERT_TRUE(CreatePresetBrowserController(xml, folder.Path().string(), manager, true, post));
