@@ -268,10 +268,11 @@ bool Vst3Plugin::Process(const std::vector<MidiMessage>& midi, const std::vector
     mChanges->clear();
     // Controllers, channel pressure (128) and pitch bend (129) reach the parameter the plug-in maps them to,
     // as a host delivers them: in the block only (the plug-in's own processing tells its controller); the
-    // plug-in's answer kResultFalse keeps them away.
+    // plug-in's answer kResultFalse keeps them away. A block without MIDI does not ask the controller
+    // for its mapping (a reference taken and dropped that a host's block does not cost).
     std::vector<ParameterChange>& controllers = mControllerChanges;
     controllers.clear();
-    if (FUnknownPtr<IMidiMapping> mapping(mController); mapping)
+    if (FUnknownPtr<IMidiMapping> mapping(midi.empty() ? nullptr : mController.get()); mapping)
         for (const MidiMessage& m : midi)
         {
             const uint8 kind = m.bytes[0] & 0xF0;
