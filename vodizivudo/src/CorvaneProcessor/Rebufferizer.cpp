@@ -80,18 +80,18 @@ struct Rebufferizer::StepContext
 
 void Rebufferizer::ChannelSet::Resize(uint32_t inCount)
 {
-    mBuffers.resize(inCount);
-    for (auto& b : mBuffers)
-        b.assign(kMaxFrames, 0.0f);
+    constexpr size_t kLineFloats = 64 / sizeof(float);
+    mStorage.assign(size_t(inCount) * kStride + kLineFloats, 0.0f);
+    float* base = mStorage.data();
+    base += (kLineFloats - (reinterpret_cast<uintptr_t>(base) / sizeof(float)) % kLineFloats) % kLineFloats;
     mPointers.resize(inCount);
     for (uint32_t i = 0; i < inCount; ++i)
-        mPointers[i] = mBuffers[i].data();
+        mPointers[i] = base + size_t(i) * kStride;
 }
 
 void Rebufferizer::ChannelSet::Zero()
 {
-    for (auto& b : mBuffers)
-        std::fill(b.begin(), b.end(), 0.0f);
+    std::fill(mStorage.begin(), mStorage.end(), 0.0f);
 }
 
 Rebufferizer::Rebufferizer()

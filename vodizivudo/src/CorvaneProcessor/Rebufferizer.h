@@ -65,9 +65,14 @@ public:
     const HistoryEntry& GetHistoryEntry(uint32_t inIndex) const { return mHistory[inIndex]; }
 
 private:
+    // Channels one after another in one allocation, each kMaxFrames long and cache-line aligned,
+    // every one three cache lines further on than a multiple of the page: the frames an engine
+    // block uses at the start of each channel fall on different cache sets (channels of 16 KB
+    // allocated apart fall on the same few sets, evicting each other and the engine's data).
     struct ChannelSet
     {
-        std::vector<std::vector<float>> mBuffers;
+        static constexpr uint32_t kStride = kMaxFrames + 48;
+        std::vector<float> mStorage;
         std::vector<float*> mPointers;
         void Resize(uint32_t inCount);
         void Zero();
