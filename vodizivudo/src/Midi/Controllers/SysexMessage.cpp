@@ -49,7 +49,9 @@ uint8_t SysexMessage::ColourComponent(uint32_t inComponent)
 
 std::vector<uint8_t> SysexMessage::Serialize() const
 {
-    std::vector<uint8_t> bytes{mKind};
+    std::vector<uint8_t> bytes;
+    bytes.reserve(1 + mPayload.size() + 4 * mFields.size());
+    bytes.push_back(mKind);
     bytes.insert(bytes.end(), mPayload.begin(), mPayload.end());
     for (const auto& [id, field] : mFields)
     {
