@@ -97,6 +97,14 @@ function(lumo_add_test name)
   # Test code itself needs no heavy optimisation (the code under test is built in its own libraries
   # with the build's flags); this roughly halves the compile time of the test files.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
+  # The normal build's test executables are linked without their line tables: a failure names its
+  # file and line through the test framework, and the tables were three quarters of each
+  # executable (140 MB against 40; some 9 GB a build folder) and most of its link time. The
+  # sanitizer builds keep them (their reports name file and line); LUMO_FULL_DEBUG_INFO=ON keeps
+  # them for a debugging session.
+  if(LUMO_SANITIZE STREQUAL "" AND NOT LUMO_FULL_DEBUG_INFO)
+    target_link_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Wl,--strip-debug>)
+  endif()
   set_property(GLOBAL APPEND PROPERTY LUMO_TEST_TARGETS ${name})
   if(T_ASAN_GUI OR T_ASAN_GUI_TESTS)
     set_property(GLOBAL APPEND PROPERTY LUMO_ASAN_GUI_TEST_TARGETS ${name})
