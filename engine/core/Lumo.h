@@ -99,6 +99,8 @@ public:
     const engine::CpuUsageLimiter& Limiter() const { return mLimiter; }
     bool IsReady() const { return mReady; }
     bool IsGuiVisible() const { return mGuiVisible; }
+    // The output's and the bit crushers' streams are written only while the editor shows them.
+    bool MayWriteFeedbackStreams(const dsp::ProcessArgs& args) const { return args.mOffline != 1 && mGuiVisible; }
     uint32_t DisplayBank() const { return mDisplayBank; }
     uint32_t DisplayCounter() const { return mDisplayCounter; }
     const engine::MtsEspClient* MtsClient() const { return mMts.get(); }

@@ -9,6 +9,8 @@
 //   static constexpr uint32_t kFirstDisplayParameter, kNumDisplayParameters, kDisplayBytes;
 //   static constexpr uint32_t kFirstFeedbackParameter, kNumFeedbackParameters, kFeedbackBytes;
 //   static constexpr uint32_t kNumFeedbackStreams;            // optional: audio-rate output streams
+//   bool MayWriteFeedbackStreams(const dsp::ProcessArgs&) const; // optional: false when a block
+//                                                             // with these arguments writes none
 //   const void* GetDisplayData(uint32_t k);                   // display buffer k
 //   const void* GetFeedbackData(uint32_t k);                  // record k, current display bank
 //   OutputParameterList& GetOutputParameterList();
@@ -97,6 +99,8 @@ public:
     bool SetUpProcessing(float* sampleRate) override
     {
         mSetUp = true;
+        // A host may give its streams new buffers with a new set-up.
+        mClearedStreams.fill(ClearedStream{});
         const float rate = ClampRate(sampleRate != nullptr ? *sampleRate : kMinSampleRate);
         const uint32_t blockSize = GetPreferredBlockSize(rate);
         mConfiguredBlockSize = blockSize;
@@ -329,7 +333,7 @@ public:
         if (data == nullptr)
             return false;
         ClearBuffers(data->mOutputs, data->mNumOutputs, data->mNumSamples);
-        ClearBuffers(data->mFeedbackStreams, data->mNumFeedbackStreams, data->mNumSamples);
+        ClearFeedbackStreams(data->mFeedbackStreams, data->mNumFeedbackStreams, data->mNumSamples);
         if (!mSetUp)
             return true;
 
@@ -359,6 +363,8 @@ public:
             args.mNumOutputs <= mEngine.mNumOutputs)
         {
             mEngine.Process(args);
+            if (MayWriteFeedbackStreams<Engine>(mEngine, args, 0))
+                mClearedStreams.fill(ClearedStream{});
             mEngine.mModuleChanged = false;
             mEngine.SetAllChanged(false);
         }
@@ -393,6 +399,20 @@ private:
     static constexpr uint32_t FeedbackStreamCount(long)
     {
         return 0;
+    }
+
+    // Whether the engine's block may have written the host's feedback streams: always, unless
+    // the engine says which blocks write none.
+    template <typename E>
+    static auto MayWriteFeedbackStreams(const E& engine, const dsp::ProcessArgs& args, int)
+        -> decltype(engine.MayWriteFeedbackStreams(args))
+    {
+        return engine.MayWriteFeedbackStreams(args);
+    }
+    template <typename E>
+    static bool MayWriteFeedbackStreams(const E&, const dsp::ProcessArgs&, long)
+    {
+        return true;
     }
 
     DsplibProcessor()
@@ -492,6 +512,29 @@ private:
                 std::memset(buffers[c], 0, sizeof(float) * samples);
     }
 
+    // The feedback streams are the engine's outputs: the host reads them and does not write them.
+    // A buffer this adapter cleared, that no block has written since, still holds those zeros
+    // and is not cleared again (most blocks write no stream: only a shown editor reads them).
+    void ClearFeedbackStreams(float** buffers, uint32_t count, uint32_t samples)
+    {
+        if (buffers == nullptr)
+            return;
+        for (uint32_t c = 0; c < count; ++c)
+        {
+            float* buffer = buffers[c];
+            if (buffer == nullptr)
+                continue;
+            if (c < kTrackedStreams)
+            {
+                ClearedStream& cleared = mClearedStreams[c];
+                if (cleared.mBuffer == buffer && cleared.mSamples >= samples)
+                    continue;
+                cleared = ClearedStream{buffer, samples};
+            }
+            std::memset(buffer, 0, sizeof(float) * samples);
+        }
+    }
+
     static uint32_t ConvertQueue(const EventQueue& queue, CorvaneMIDIPacket* packets)
     {
         uint32_t made = 0;
@@ -512,7 +555,16 @@ private:
         return made;
     }
 
+    // A feedback-stream buffer holding zeros over its first mSamples frames (null: none known).
+    struct ClearedStream
+    {
+        float* mBuffer = nullptr;
+        uint32_t mSamples = 0;
+    };
+    static constexpr uint32_t kTrackedStreams = 16;
+
     Engine mEngine;
+    std::array<ClearedStream, kTrackedStreams> mClearedStreams{};
     EventQueue mInputEvents;
     EventQueue mOutputEvents;
     std::vector<EventQueue> mPortEventQueues;

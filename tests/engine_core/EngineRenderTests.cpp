@@ -101,6 +101,14 @@ TEST_F(EngineRender, TheOutputStreamCarriesTheOutputWhileTheInterfaceShows)
     ASSERT_TRUE(sounding(mHost->mStream));
     for (size_t i = 0; i < mHost->mStream.size(); ++i)
         ASSERT_EQ(mHost->mStream[i], 0.5f * (mHost->Left()[i] + mHost->Right()[i])) << i;
+
+    // Hidden again: the buffer the last shown block wrote is silent from the next block on,
+    // and stays so (the host hands the same buffer every block).
+    mHost->SetParameter(EngineIndex::kGuiVisible, 0.0f);
+    mHost->ClearAudio();
+    mHost->RenderBlocks(3);
+    ASSERT_TRUE(sounding(mHost->Left()));
+    EXPECT_FALSE(sounding(mHost->mStream)) << "the output of the last shown block is left in the stream";
 }
 
 TEST_F(EngineRender, NoFeedbackBeforeTheFirstPresetLoad)
