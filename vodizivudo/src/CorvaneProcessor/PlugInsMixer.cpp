@@ -10,11 +10,11 @@
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataWithBuffers.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <pthread.h>
 #include <sched.h>
 #include <semaphore.h>
+#include <x86intrin.h>
 
 namespace Corvane::VodizivUdo
 {
@@ -41,10 +41,11 @@ const char* const kColumnNames[PlugInsMixer::kMeasureColumns] = {
     "process", "slot0", "slot1", "slot2", "slot0'", "slot1'", "slot2'", "audio wait", "callback",
     "slot1 wait", "slot2 wait", "slot1 sleep", "slot2 sleep"};
 
-int64_t NowNs()
+// The processor's time-stamp counter: a read costs a fraction of a clock call's. The measuring
+// point's calibrated period turns its differences into nanoseconds.
+int64_t Ticks()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return static_cast<int64_t>(__rdtsc());
 }
 
 bool IsNoteOff(const CorvaneMIDIPacket& inPacket)
@@ -100,6 +101,7 @@ struct PlugInsMixer::Impl
     {
         std::fill_n(mMix.get(), (kMixBuffers * kStereo + 1) * kMaxFrames, 0.0f);
         mMeasure = PerfLogger::Register(std::vector<std::string>(std::begin(kColumnNames), std::end(kColumnNames)), 0);
+        mNsPerTick = mMeasure->TickPeriodMicroseconds() * 1000.0;
         sem_init(&mWorkerWake, 0, 0);
         for (uint32_t k = 0; k < kUnits; ++k)
         {
@@ -169,7 +171,10 @@ struct PlugInsMixer::Impl
     uint32_t mFrames = 0;
     uint32_t mSlots = 1;
     std::unique_ptr<PerfLogger::MeasurePoint> mMeasure;
+    double mNsPerTick = 1.0;
     int64_t mLastCallStart = 0;
+
+    int64_t Nanoseconds(int64_t inTicks) const { return static_cast<int64_t>(static_cast<double>(inTicks) * mNsPerTick); }
 };
 
 PlugInsMixer::PlugInsMixer(PlugInsManager& inManager, ProcessDataManager& inProcessDataManager)
@@ -231,7 +236,7 @@ void PlugInsMixer::DeliverAllSlotParameters(Steinberg::Vst::IParameterChanges* i
 
 bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap)
 {
-    const int64_t start = NowNs();
+    const int64_t start = Ticks();
     const uint32_t frames = static_cast<uint32_t>(std::max(ioData.numSamples, 0));
     if (frames > kMaxFrames)
     {
@@ -241,7 +246,7 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
     if (frames != mUnits[0].mRecord.Data().mNumSamples)
         SetBudgets(frames);
     if (mLastCallStart != 0)
-        mMeasure->AddMeasure(kColumnCallback, start - mLastCallStart);
+        mMeasure->AddMeasure(kColumnCallback, Nanoseconds(start - mLastCallStart));
     mLastCallStart = start;
     mHost = &ioData;
     mSwap = &ioSwap;
@@ -435,7 +440,7 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
     }
 
     ReleaseHeldLocks();
-    PublishLoad(NowNs() - start);
+    PublishLoad(Nanoseconds(Ticks() - start));
     mHost = nullptr;
     return result;
 }
@@ -726,9 +731,9 @@ void PlugInsMixer::Impl::UpdateRouting(uint32_t inUnit)
 
 void PlugInsMixer::Impl::ProcessUnit(Unit& ioUnit)
 {
-    const int64_t start = NowNs();
+    const int64_t start = Ticks();
     ioUnit.mHandler->Process(ioUnit.mRecord.Data());
-    const int64_t elapsed = NowNs() - start;
+    const int64_t elapsed = Nanoseconds(Ticks() - start);
     if (ioUnit.mSlot < kSwapSlots)
         mMeasure->AddMeasure(kColumnFirstUnit + ioUnit.mSlot + (ioUnit.mSecond ? kSwapSlots : 0), elapsed);
     const Rebufferizer& rebufferizer = ioUnit.mHandler->GetRebufferizer();
@@ -782,10 +787,10 @@ void PlugInsMixer::Impl::HandOffUnit2()
 
 void PlugInsMixer::Impl::WaitForUnit2()
 {
-    const int64_t start = NowNs();
+    const int64_t start = Ticks();
     while (mUnits[2].mDone.load() != 1)
         __builtin_ia32_pause();
-    mMeasure->AddMeasure(kColumnAudioWait, NowNs() - start);
+    mMeasure->AddMeasure(kColumnAudioWait, Nanoseconds(Ticks() - start));
     FinishUnit(2);
     mWorkerLoad = std::max(mWorkerLoad, mUnits[2].mLoad);
 }
