@@ -198,7 +198,9 @@ bool ProcessDataManager::SetUpParams(ProcessDataWithBuffers& ioRecord, uint32_t 
     while (d.mNumInputData < ProcessDataWithBuffers::kMaxDataParameters && queues.mMessageInputQueue.Pop(data))
         d.mInputData[d.mNumInputData++] = data;
 
-    const int32_t instrument = mController->GetSlotInstrumentId(inSlot);
+    // Asked of the controller only for a block with parameters from the user interface.
+    int32_t instrument = 0;
+    bool instrumentKnown = false;
     while (ProcessDataWithBuffers::kMaxParameters - d.mNumParameterEvents >= 2)
     {
         ParamInputEntry entry;
@@ -208,6 +210,11 @@ bool ProcessDataManager::SetUpParams(ProcessDataWithBuffers& ioRecord, uint32_t 
         int32_t offset = 0;
         if (queues.mParamInputQueue.Pop(entry))
         {
+            if (!instrumentKnown)
+            {
+                instrument = mController->GetSlotInstrumentId(inSlot);
+                instrumentKnown = true;
+            }
             if (static_cast<int32_t>(entry.mInstrumentId) != instrument)
             {
                 CLOG_ERROR("message", " GUI pushed an internal parameter for the wrong instrument");

@@ -15,12 +15,15 @@ void ProcessDataManager::ShowNotes(uint32_t inSlot, const ProcessDataWithBuffers
     const int64_t first = mFirstNoteDisplayId[inSlot].load(std::memory_order_relaxed);
     if (slot0First < 0 || first < 0)
         return;
-    IAudioMidiOutput* output = mOutputMidiManager;
-    const bool outputActive = output != nullptr && output->IsActive();
-    const int64_t polyPressure = mPolyPressureDisplayId[inSlot].load(std::memory_order_relaxed);
     const CorvaneProcessData& d = inRecord.Data();
     const CorvaneMIDIPacket* lists[2] = {d.mOutputMidiEvents, d.mMidiEvents};
     const uint32_t counts[2] = {lists[0] != nullptr ? d.mNumOutputMidiEvents : 0, lists[1] != nullptr ? d.mNumMidiEvents : 0};
+    // Most blocks carry no MIDI: nothing to show.
+    if (counts[0] == 0 && counts[1] == 0)
+        return;
+    IAudioMidiOutput* output = mOutputMidiManager;
+    const bool outputActive = output != nullptr && output->IsActive();
+    const int64_t polyPressure = mPolyPressureDisplayId[inSlot].load(std::memory_order_relaxed);
     // On the stack: slots torn down on different threads never share it. Only the notes marked
     // in the mask are written, and only they are read.
     uint64_t touched[2] = {0, 0};

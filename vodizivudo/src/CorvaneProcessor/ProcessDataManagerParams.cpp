@@ -190,8 +190,10 @@ bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* inChange
         mappings->TakeMappingsChanged();
     if (inChanges == nullptr)
         return result;
-    const int32_t slotProcessor = mEngineSlots != nullptr ? mEngineSlots->GetSlotProcessorId(inSlot) : -1;
     const int32_t queues = inChanges->getParameterCount();
+    if (queues <= 0)
+        return result;
+    const int32_t slotProcessor = mEngineSlots != nullptr ? mEngineSlots->GetSlotProcessorId(inSlot) : -1;
     for (int32_t q = 0; q < queues; ++q)
     {
         Steinberg::Vst::IParamValueQueue* queue = inChanges->getParameterData(q);

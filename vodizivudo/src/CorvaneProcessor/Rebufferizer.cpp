@@ -309,7 +309,7 @@ void Rebufferizer::Evaluate(const StepContext& inStep, int32_t p, int32_t s, int
 void Rebufferizer::TransferMidiInput(const CorvaneProcessData& inHost, uint32_t inFrom, uint32_t inFrames)
 {
     CorvaneProcessData& d = mBlock.Data();
-    if (inHost.mMidiEvents == nullptr)
+    if (inHost.mMidiEvents == nullptr || inHost.mNumMidiEvents == 0)
         return;
     const uint32_t examined = std::min(ProcessDataWithBuffers::kMaxMidiEvents - d.mNumMidiEvents, inHost.mNumMidiEvents);
     const int64_t from = inFrom;
@@ -339,7 +339,7 @@ void Rebufferizer::DeliverOutput(CorvaneProcessData& ioHost, CorvaneProcessData&
         if (ioHost.mFeedbackStreams != nullptr && ioHost.mFeedbackStreams[c] != nullptr)
             std::memcpy(ioHost.mFeedbackStreams[c] + inPos, mFeedback.mPointers[c] + mFill, inFrames * sizeof(float));
 
-    if (ioHost.mOutputMidiEvents != nullptr)
+    if (ioHost.mOutputMidiEvents != nullptr && ioSource.mNumOutputMidiEvents != 0)
         DeliverEvents<MidiOffset>(ioSource.mOutputMidiEvents, ioSource.mNumOutputMidiEvents, ioHost.mOutputMidiEvents,
                                   ioHost.mNumOutputMidiEvents, ProcessDataWithBuffers::kMaxMidiOutputEvents, inFrames,
                                   inPos, inRemove);
@@ -359,7 +359,7 @@ void Rebufferizer::DeliverOutput(CorvaneProcessData& ioHost, CorvaneProcessData&
                                   ProcessDataWithBuffers::kMaxSlotMidiOutputEvents, inFrames, inPos, inRemove);
     }
 
-    if (ioHost.mOutputParameters != nullptr)
+    if (ioHost.mOutputParameters != nullptr && ioSource.mNumOutputParameters != 0)
         DeliverEvents<OutputParameterOffset>(ioSource.mOutputParameters, ioSource.mNumOutputParameters,
                                              ioHost.mOutputParameters, ioHost.mNumOutputParameters,
                                              ProcessDataWithBuffers::kMaxOutputParameters, inFrames, inPos, inRemove);
@@ -476,6 +476,8 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
 
     const bool small = H < G;
     const StepContext step{&ioHost, small, inValueContext, inValue};
+    // Ramps come only from the host's list: without entries every evaluation emits nothing.
+    const bool hostRamps = ioHost.mParameterEvents != nullptr && ioHost.mNumParameterEvents != 0;
     CorvaneProcessData& block = mBlock.Data();
     mBlocksThisCall = 0;
     uint32_t pos = 0;
@@ -517,7 +519,7 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
         if (left < room)
         {
             copyInputs(left);
-            if (block.mNumParameterEvents == 0 || small)
+            if (hostRamps && (block.mNumParameterEvents == 0 || small))
                 Evaluate(step, static_cast<int32_t>(pos), static_cast<int32_t>(room), static_cast<int32_t>(mFill),
                          Target::kRecord, 0);
             TransferMidiInput(ioHost, pos, left);
@@ -530,7 +532,7 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
         else
         {
             copyInputs(room);
-            if (mFill == 0 || small)
+            if (hostRamps && (mFill == 0 || small))
                 Evaluate(step, static_cast<int32_t>(pos), static_cast<int32_t>(room), static_cast<int32_t>(mFill),
                          Target::kRecord, 0);
             TransferMidiInput(ioHost, pos, room);
@@ -586,8 +588,9 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
             const uint32_t n = mHistoryCount;
             for (uint32_t i = 0; i < n; ++i)
                 mHistory[i].mPosition += static_cast<int32_t>(pos) - static_cast<int32_t>(lastStep) + 1;
-            Evaluate(step, static_cast<int32_t>(pos) - 1, static_cast<int32_t>(lastStep) - 1,
-                     static_cast<int32_t>(mFill) - 1, Target::kHistory, n);
+            if (hostRamps)
+                Evaluate(step, static_cast<int32_t>(pos) - 1, static_cast<int32_t>(lastStep) - 1,
+                         static_cast<int32_t>(mFill) - 1, Target::kHistory, n);
             for (uint32_t i = 0; i < mHistoryCount; ++i)
                 mHistory[i].mPosition = static_cast<int32_t>(mFill) - 1;
         }
@@ -601,8 +604,9 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
         mStamp -= static_cast<uint32_t>(mReleasedStamp);
         mReleasedStamp = 0;
     }
-    Evaluate(step, static_cast<int32_t>(pos) - 1, static_cast<int32_t>(lastStep) - 1, static_cast<int32_t>(mFill) - 1,
-             Target::kHistory, mHistoryCount);
+    if (hostRamps)
+        Evaluate(step, static_cast<int32_t>(pos) - 1, static_cast<int32_t>(lastStep) - 1, static_cast<int32_t>(mFill) - 1,
+                 Target::kHistory, mHistoryCount);
     return true;
 }
 
