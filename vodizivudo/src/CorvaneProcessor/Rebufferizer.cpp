@@ -584,18 +584,28 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
         }
 
         if (mHistoryCount > 0)
-        {
-            const uint32_t n = mHistoryCount;
-            for (uint32_t i = 0; i < n; ++i)
-                mHistory[i].mPosition += static_cast<int32_t>(pos) - static_cast<int32_t>(lastStep) + 1;
-            if (hostRamps)
-                Evaluate(step, static_cast<int32_t>(pos) - 1, static_cast<int32_t>(lastStep) - 1,
-                         static_cast<int32_t>(mFill) - 1, Target::kHistory, n);
-            for (uint32_t i = 0; i < mHistoryCount; ++i)
-                mHistory[i].mPosition = static_cast<int32_t>(mFill) - 1;
-        }
+            AgeHistory(step, hostRamps, pos, lastStep);
     }
 
+    if (mHistoryCount > 0 || mReleasedStamp < 0 || hostRamps)
+        SettleHistory(step, hostRamps, pos, lastStep);
+    return true;
+}
+
+void Rebufferizer::AgeHistory(const StepContext& inStep, bool inHostRamps, uint32_t inPos, uint32_t inLastStep)
+{
+    const uint32_t n = mHistoryCount;
+    for (uint32_t i = 0; i < n; ++i)
+        mHistory[i].mPosition += static_cast<int32_t>(inPos) - static_cast<int32_t>(inLastStep) + 1;
+    if (inHostRamps)
+        Evaluate(inStep, static_cast<int32_t>(inPos) - 1, static_cast<int32_t>(inLastStep) - 1,
+                 static_cast<int32_t>(mFill) - 1, Target::kHistory, n);
+    for (uint32_t i = 0; i < mHistoryCount; ++i)
+        mHistory[i].mPosition = static_cast<int32_t>(mFill) - 1;
+}
+
+void Rebufferizer::SettleHistory(const StepContext& inStep, bool inHostRamps, uint32_t inPos, uint32_t inLastStep)
+{
     PruneHistory();
     if (mReleasedStamp < 0)
     {
@@ -604,10 +614,9 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
         mStamp -= static_cast<uint32_t>(mReleasedStamp);
         mReleasedStamp = 0;
     }
-    if (hostRamps)
-        Evaluate(step, static_cast<int32_t>(pos) - 1, static_cast<int32_t>(lastStep) - 1, static_cast<int32_t>(mFill) - 1,
-                 Target::kHistory, mHistoryCount);
-    return true;
+    if (inHostRamps)
+        Evaluate(inStep, static_cast<int32_t>(inPos) - 1, static_cast<int32_t>(inLastStep) - 1,
+                 static_cast<int32_t>(mFill) - 1, Target::kHistory, mHistoryCount);
 }
 
 } // namespace Corvane::VodizivUdo

@@ -97,6 +97,11 @@ private:
     HistoryEntry* FindHistory(int32_t inId, uint32_t inSearchCount);
     void ReleaseHistory(const Processor::CorvaneProcessData& inHost);
     void PruneHistory();
+    // The history's aging after a step and its pruning after the host block: apart from the
+    // loop, which most blocks (no history, no ramps) run without them.
+    [[gnu::noinline]] void AgeHistory(const StepContext& inStep, bool inHostRamps, uint32_t inPos, uint32_t inLastStep);
+    [[gnu::noinline]] void SettleHistory(const StepContext& inStep, bool inHostRamps, uint32_t inPos,
+                                         uint32_t inLastStep);
     void ClearTransport();
 
     Processor::Info_V6 mInfo;
