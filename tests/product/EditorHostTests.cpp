@@ -274,6 +274,14 @@ TEST_F(EditorHost, AReopenedEditorShowsTheValuesSetWhileClosedAndFollowsTheHost)
     };
     OpenEditor();
     const juce::Image atStart = SettledPicture(knob);
+    const juce::Image panelAtStart = Screenshot();
+    CloseEditor();
+    // What a closed editor gives back (the rasterised glyphs among it) is made again: the panel
+    // is drawn as at the first opening.
+    OpenEditor();
+    const juce::Image reopened = Screenshot();
+    EXPECT_FALSE(Corvane::Test::SavePicture(reopened, "product", "editor-reopened").empty());
+    EXPECT_EQ(differing(reopened, panelAtStart), 0) << "the reopened editor draws otherwise than the first opening";
     CloseEditor();
 
     ASSERT_EQ(controller.setParamNormalized(dcw, other), Steinberg::kResultOk);

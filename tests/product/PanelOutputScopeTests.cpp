@@ -158,6 +158,13 @@ TEST_F(PanelOutputScope, AHeldNoteShowsItsWaveformAndPartialsWhileThePageShows)
     }
     mProduct.Play(8, kBlock);
     EXPECT_EQ(stream->Read(left, 64), 0u) << "the engine's side still writes";
+    // The hidden spectrum gives its analysis frame back; shown again, it makes it anew and shows
+    // the note's partials as before.
+    ASSERT_TRUE(PlayUntil([&] { return !spectrum->GetAnalysis(0).HoldsFrame(); }, 20s));
+    mRoot.addToDesktop(0);
+    mRoot.setVisible(true);
+    ASSERT_TRUE(PlayUntil([&] { return spectrum->GetAnalysis(0).HoldsFrame(); }, 30s));
+    ASSERT_TRUE(PlayUntil(playing, 30s)) << shown;
 }
 
 TEST_F(PanelOutputScope, TheBitCrushersScreenShowsWhatGoesIntoItsSlotAndWhatComesOut)

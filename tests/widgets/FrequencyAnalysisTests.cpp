@@ -231,3 +231,31 @@ TEST(SpectrumAnalysis, AnalysesOfOneLengthAnalyseAlikeWhicheverGoesFirst)
     ASSERT_TRUE(later.Push(tone.data(), tone.size()));
     EXPECT_EQ(later.GetBinMagnitudes(), expected);
 }
+
+// The frame's buffers come with the first samples and go with ReleaseFrame, which drops the frame
+// being filled and keeps the levels: the frames after it are analysed as by a fresh analysis.
+TEST(SpectrumAnalysis, AReleasedFrameIsMadeAgainByTheNextSamples)
+{
+    const std::vector<float> tone = Sines({{BinFrequency(700), 1.0}}, kSize);
+    const std::vector<float> other = Sines({{BinFrequency(1900), 1.0}}, kSize);
+    SpectrumAnalysis fresh = Analysis(128);
+    EXPECT_FALSE(fresh.HoldsFrame());
+    EXPECT_FALSE(fresh.Push(tone.data(), 0));
+    EXPECT_FALSE(fresh.HoldsFrame());
+    ASSERT_TRUE(fresh.Push(tone.data(), tone.size()));
+    const std::vector<float> expected = fresh.GetBinMagnitudes();
+
+    SpectrumAnalysis released = Analysis(128);
+    ASSERT_TRUE(released.Push(other.data(), other.size()));
+    // Half a frame more of the other tone, then released: none of it reaches the next frame.
+    EXPECT_FALSE(released.Push(other.data(), kSize / 4));
+    const std::vector<float> levels = released.GetLevels();
+    released.ReleaseFrame();
+    EXPECT_FALSE(released.HoldsFrame());
+    EXPECT_EQ(released.GetLevels(), levels);
+    EXPECT_TRUE(released.HasData());
+    EXPECT_FALSE(released.Push(tone.data(), kSize - 1));
+    EXPECT_TRUE(released.HoldsFrame());
+    ASSERT_TRUE(released.Push(tone.data() + kSize - 1, 1));
+    EXPECT_EQ(released.GetBinMagnitudes(), expected);
+}

@@ -87,11 +87,7 @@ void SpectrumAnalysis::Configure(float inSampleRate, std::size_t inPointCount)
     mFFT->Init(RealFFT::Transforms::ForwardOnly);
     mWindow = SharedWindow(mSize);
     mAmplitudeGain = mWindow->mAmplitudeGain;
-    mFrame.assign(mSize, 0.0f);
-    mWindowed.assign(mSize, 0.0f);
-    mSpectrum.assign(mSize + 2, 0.0f);
-    mBins.assign(mSize / 2 + 1, 0.0f);
-    mFill = 0;
+    ReleaseFrame();
 
     // The hop, never 0 nor beyond the frame.
     double hop = double(mSize) / 2.0;
@@ -173,6 +169,13 @@ void SpectrumAnalysis::FillBandEdges()
     FillRun(mBandEdges.data() + start, count, first, last, log);
 }
 
+void SpectrumAnalysis::ReleaseFrame()
+{
+    for (std::vector<float>* buffer : {&mFrame, &mWindowed, &mSpectrum, &mBins})
+        std::vector<float>().swap(*buffer);
+    mFill = 0;
+}
+
 void SpectrumAnalysis::ResetLevels()
 {
     std::fill(mSmoothed.begin(), mSmoothed.end(), 0.0f);
@@ -184,6 +187,13 @@ bool SpectrumAnalysis::Push(const float* inSamples, std::size_t inCount)
 {
     if (!IsConfigured())
         return false;
+    if (mFrame.empty() && inCount > 0)
+    {
+        mFrame.assign(mSize, 0.0f);
+        mWindowed.assign(mSize, 0.0f);
+        mSpectrum.assign(mSize + 2, 0.0f);
+        mBins.assign(mSize / 2 + 1, 0.0f);
+    }
     bool analysed = false;
     while (inCount > 0)
     {

@@ -11,7 +11,12 @@
 // the maximum is held below half the rate by a bin. The band edges are the P + 1 frequencies
 // between the points.
 //
-// Threads: one owner thread (the message thread). Configure allocates; Push does not.
+// The frame's buffers (four of about N floats: 230 kB at the default size) exist from the first
+// Push after Configure and until ReleaseFrame: an analysis that never gets samples (a spectrum
+// on a page that never showed) or whose display is hidden holds none.
+//
+// Threads: one owner thread (the message thread). Configure allocates, and so does the first Push
+// after Configure or ReleaseFrame; the other Pushes do not.
 
 #include "basictools/RealFFT.h"
 
@@ -56,9 +61,14 @@ public:
     bool IsConfigured() const { return mSize >= 2 && mSampleRate > 0.0f; }
 
     // Appends samples; analyses every frame they complete. True when at least one was analysed.
+    // The bin magnitudes are empty until the first.
     bool Push(const float* inSamples, std::size_t inCount);
     // Levels back to silence (the next frames average from zero).
     void ResetLevels();
+    // Gives the frame's buffers back (the frame being filled is dropped, the levels stay); the
+    // next Push makes them again and starts a new frame.
+    void ReleaseFrame();
+    bool HoldsFrame() const { return !mFrame.empty(); }
 
     std::size_t GetSize() const { return mSize; }
     std::size_t GetHop() const { return mHop; }

@@ -245,13 +245,16 @@ void Spectrum::timerCallback()
 {
     UpdateReading();
     // Hidden (another effect's page, a closed editor: the pages of every slot's effects hold a
-    // screen each) it stops until it may show again; in a minimised window it only looks now and
-    // then whether it shows again.
+    // screen each) it stops until it may show again and gives its frames back (the stream is not
+    // read meanwhile, so the frames would not go on where they stopped); in a minimised window it
+    // only looks now and then whether it shows again.
     const bool showing = isShowing();
     if (!showing && !ShowingWatcher::CanShow(*this))
     {
         stopTimer();
         mPausedHidden = true;
+        for (Curve& curve : mCurves)
+            curve.mAnalysis.ReleaseFrame();
         return;
     }
     const auto tickEvery = [this](int inPeriodMs) {

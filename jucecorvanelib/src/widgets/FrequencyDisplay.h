@@ -7,7 +7,9 @@
 // smoothing over "time-avg-ms") and draws one level in dB per column over a grid of frequency
 // and dB lines with their labels, in one of five modes ("display-mode": "curve", "gradient",
 // "plain-curve", "curve-gradient", "plain-curve-outlined"). It reads a stream only while it
-// shows, so the engine's side writes nothing while no spectrum is on screen.
+// shows, so the engine's side writes nothing while no spectrum is on screen, and its analyses
+// hold their frames' buffers only from the first samples until it stops hidden (the levels it
+// showed stay).
 //
 // The grid, the curves and the labels are painted in software, the toolkit's layer that shows over
 // the view's OpenGL pass (and alone without OpenGL); the OpenGL pass draws the grid and the curves

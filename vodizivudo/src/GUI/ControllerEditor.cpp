@@ -202,6 +202,9 @@ void ControllerEditor::OnViewDestroyed(Steinberg::Vst::EditorView* inView)
     }
     if (static_cast<Steinberg::Vst::EditorView*>(mPlugView) == inView)
         mPlugView = nullptr;
+    // The toolkit's rasterised glyphs (about 0.4 MB, shared by the process's views) are made again
+    // as a view paints them.
+    juce::RenderingHelpers::SoftwareRendererSavedState::clearGlyphCache();
     ReturnFreeMemory();
 }
 
