@@ -82,6 +82,50 @@ TEST(ParamListenerRegistry, AddNotifyRemove)
     EXPECT_EQ(a.mCalls.size(), 1u);
 }
 
+// A listener of many ids registered in any order (rising, falling, between earlier ones) hears
+// each and leaves each; the listeners of one id hear it in the order they registered.
+TEST(ParamListenerRegistry, AListenerOfIdsInAnyOrderHearsAndLeavesEachOfThem)
+{
+    ParamListenerRegistry registry;
+    auto many = std::make_unique<RecordingListener>();
+    RecordingListener first;
+    std::vector<int> order;
+    first.mOnCall = [&] { order.push_back(1); };
+    many->mOnCall = [&] { order.push_back(2); };
+    const std::vector<uint32_t> ids = {500, 501, 900, 40, 700, 41, 899, kSlot1Id, 3, 600, kInternalSlot2Id, 502};
+    ASSERT_TRUE(registry.AddListener(700, &first));
+    for (const uint32_t id : ids)
+        ASSERT_TRUE(registry.AddListener(id, many.get())) << id;
+    for (const uint32_t id : ids)
+    {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(registry.AddListener(id, many.get()));
+        EXPECT_EQ(many->GetRegisteredParameter(id), &registry);
+    }
+    EXPECT_EQ(many->GetRegisteredParameter(42), nullptr);
+    EXPECT_EQ(many->mRegistrations.size(), ids.size());
+
+    registry.Notify(700, VodizivUdo::ParamValue(0.5f), 1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    // Every other id left, from the middle of the list: the rest still hear theirs.
+    for (size_t k = 0; k < ids.size(); k += 2)
+        registry.RemoveListener(ids[k], many.get());
+    many->mCalls.clear();
+    for (const uint32_t id : ids)
+        registry.Notify(id, VodizivUdo::ParamValue(1.0f), 1);
+    std::vector<uint32_t> heard, kept;
+    for (const Call& call : many->mCalls)
+        heard.push_back(call.id);
+    for (size_t k = 1; k < ids.size(); k += 2)
+        kept.push_back(ids[k]);
+    EXPECT_EQ(heard, kept);
+
+    // Gone, it leaves the ids it still held; the other listener stays.
+    many.reset();
+    for (const uint32_t id : ids)
+        EXPECT_EQ(registry.GetListenerCount(id, Map::Active), id == 700 ? 1u : 0u) << id;
+}
+
 TEST(ParamListenerRegistry, ListenersMayChangeRegistrationsWhileCalled)
 {
     ParamListenerRegistry registry;

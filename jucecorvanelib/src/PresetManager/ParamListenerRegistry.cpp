@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -28,7 +29,7 @@ bool ParamListenerRegistry::Add(uint32_t id, IParamListener* listener, Map map)
         return false;
     if (!listener->mRegistrations.insert({id, this}).second)
         return false;
-    (*target)[id].insert(listener);
+    (*target)[id].push_back(listener);
     return true;
 }
 
@@ -48,8 +49,10 @@ bool ParamListenerRegistry::RemoveFrom(ListenerMap& map, uint32_t id, IParamList
     if (set == map.end())
         return false;
     auto& listeners = set.value();
-    if (listeners.erase(listener) == 0)
+    const auto found = std::find(listeners.begin(), listeners.end(), listener);
+    if (found == listeners.end())
         return false;
+    listeners.erase(found);
     // A dying listener is walking its own map: leave it alone.
     if (!listener->mDead)
         listener->mRegistrations.erase(id);
@@ -97,7 +100,10 @@ void ParamListenerRegistry::MergePending(uint32_t slot)
     if (slot >= kSlotCount)
         return;
     for (const auto& [id, listeners] : mPending[slot])
-        mActive[slot][id].insert(listeners.begin(), listeners.end());
+    {
+        ListenerSet& active = mActive[slot][id];
+        active.insert(active.end(), listeners.begin(), listeners.end());
+    }
     mPending[slot].clear();
 }
 

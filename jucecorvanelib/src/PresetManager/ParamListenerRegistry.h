@@ -15,7 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -65,7 +65,11 @@ private:
     // A map with more buckets than this is fitted to its size once it is seven-eighths empty.
     static constexpr std::size_t kShrinkBuckets = 256;
 
-    using ListenerSet = std::unordered_set<VodizivUdo::IParamListener*>;
+    // In the order they registered. A listener is there once: its own map refuses a second
+    // registration for the id. Nearly every id has one to three listeners, for which a hash set's
+    // buckets and nodes cost five times the memory and most of the registration's time (an
+    // editor's build registers thousands).
+    using ListenerSet = std::vector<VodizivUdo::IParamListener*>;
     using ListenerMap = tsl::robin_map<uint32_t, ListenerSet, VodizivUdo::ParamIdHash>;
 
     ListenerMap* MapOf(uint32_t slot, Map map);
