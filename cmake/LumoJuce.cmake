@@ -46,9 +46,47 @@ set(_juce_defs
   $<$<CONFIG:Debug>:_DEBUG=1>
   $<$<NOT:$<CONFIG:Debug>>:NDEBUG=1>)
 foreach(m IN LISTS LUMO_JUCE_MODULE_LIST)
-  list(APPEND _juce_sources "${LUMO_JUCE_MODULES_DIR}/${m}/${m}.cpp")
   string(TOUPPER ${m} _upper)
   list(APPEND _juce_defs JUCE_MODULE_AVAILABLE_${m}=1)
+endforeach()
+# The modules compile in a few units of several modules each, which parse the headers they share
+# (juce_core's, juce_events', juce_gui_basics') once: the ten modules of the GUI build in five
+# units. Only these groups go together: some modules define an internal class or function again
+# that another has already (juce_gui_basics' X11 window association in juce_gui_extra and
+# juce_opengl, juce_audio_basics' MIDI data concatenator in juce_audio_devices, juce_core's null var
+# in juce_data_structures), and juce_opengl's X11 code does not compile after juce_gui_basics' or
+# juce_gui_extra's. juce_graphics keeps a unit of its own for its own definitions (below). A unit
+# names the modules by their installed paths, so its text, and its compiler cache entry, are the
+# same in every clone.
+set(_juce_groups "juce_core|juce_events"
+  "juce_data_structures|juce_audio_basics|juce_audio_formats|juce_opengl"
+  "juce_audio_devices|juce_gui_extra")
+set(_juce_alone ${LUMO_JUCE_MODULE_LIST})
+foreach(_group IN LISTS _juce_groups)
+  string(REPLACE "|" ";" _group "${_group}")
+  set(_all_here TRUE)
+  foreach(m IN LISTS _group)
+    if(NOT m IN_LIST LUMO_JUCE_MODULE_LIST)
+      set(_all_here FALSE)
+    endif()
+  endforeach()
+  if(NOT _all_here)
+    continue()
+  endif()
+  list(GET _group 0 _first)
+  set(_unit_text "// Made by the build (cmake/LumoJuce.cmake): JUCE modules compiled as one unit.\n")
+  foreach(m IN LISTS _group)
+    string(APPEND _unit_text "#include \"${LUMO_JUCE_MODULES_DIR}/${m}/${m}.cpp\"\n")
+    list(REMOVE_ITEM _juce_alone ${m})
+  endforeach()
+  set(_unit "${PROJECT_BINARY_DIR}/juce/${_first}_unit.cpp")
+  file(CONFIGURE OUTPUT "${_unit}" CONTENT "${_unit_text}")
+  # A unit of its own already: not for the tree's unity batches (cmake/LumoUnity.cmake).
+  set_source_files_properties("${_unit}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  list(APPEND _juce_sources "${_unit}")
+endforeach()
+foreach(m IN LISTS _juce_alone)
+  list(APPEND _juce_sources "${LUMO_JUCE_MODULES_DIR}/${m}/${m}.cpp")
 endforeach()
 
 # The PNG and JPEG readers' error handling (cmake/juce/ImageReadErrors.cpp says why).

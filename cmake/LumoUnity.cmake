@@ -10,10 +10,11 @@
 # AVX2, say), or when it is marked SKIP_UNITY_BUILD_INCLUSION because it cannot share a unit with
 # others. A target stays whole with the target property LUMO_NO_UNITY.
 #
-# The engine library's code (engine/ and the processorsdk it links, and the FFT and mappings of
-# basictools, which basictools/CMakeLists.txt keeps apart) keeps one unit a file: batching changes
-# what the optimiser inlines and where code lands, and the engine's speed is measured against
-# libraries built from earlier commits.
+# The engine library's code (engine/, processorsdk/, basictools/) is batched like the rest: its
+# renders are the same bit for bit as those of a library built one unit a file, and its speed the
+# same within the engine benchmark's spread (the README's build figures). Its kernels built for
+# SSE4.1 or AVX2 keep their units for their flags, and the SSE2 form of the line lanes its own
+# beside its AVX2 form (engine/voices/CMakeLists.txt).
 
 option(LUMO_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
 # Batches of 16 sources: the headers they share are parsed, and the templates they share
@@ -36,8 +37,7 @@ function(_lumo_unity_sources target out_batched out_kept)
   get_target_property(_imported ${target} IMPORTED)
   get_target_property(_skip ${target} LUMO_NO_UNITY)
   get_target_property(_src_dir ${target} SOURCE_DIR)
-  file(RELATIVE_PATH _target_dir "${PROJECT_SOURCE_DIR}" "${_src_dir}")
-  if(_imported OR _skip OR _target_dir MATCHES "^(engine|processorsdk)(/|$)")
+  if(_imported OR _skip)
     return()
   endif()
   get_target_property(_sources ${target} SOURCES)

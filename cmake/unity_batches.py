@@ -261,7 +261,10 @@ def batch(sources, root):
     target_batches = (count + BATCH_SIZE - 1) // BATCH_SIZE
     size = (count + target_batches - 1) // target_batches
     batches = []  # [names, files, closed]
-    for s, (names, leaky) in infos.items():
+    # The sources that leave macros defined come after the others, so that each closes a batch
+    # already filled rather than one just begun.
+    order = sorted(infos.items(), key=lambda item: item[1][1])
+    for s, (names, leaky) in order:
         for b in batches:
             if not b[2] and len(b[1]) < size and not clash(b[0], names):
                 break

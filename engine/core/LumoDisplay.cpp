@@ -21,7 +21,7 @@ using namespace LumoParams;
 
 namespace {
 
-constexpr uint32_t kFeedbackSources[kNumFeedbacks] = {19, 17, 18, 20, 21, 22};
+constexpr uint32_t kDisplayFeedbackSources[kNumFeedbacks] = {19, 17, 18, 20, 21, 22};
 constexpr uint32_t kTraceBlocks = 32;
 constexpr uint32_t kBlocksPerSample = 4;
 
@@ -47,7 +47,7 @@ struct EnvelopeFeedbackList
 
 constexpr EnvelopeFeedbackList kEnvelopeFeedbackList;
 
-uint8_t EncodeFeedback(float v)
+uint8_t EncodeDisplayFeedback(float v)
 {
     return static_cast<uint8_t>(dsp::TableIndex(v * 127.5f + 127.5f, 255));
 }
@@ -169,11 +169,11 @@ void Lumo::RunDisplayStep()
         const int32_t cv = mMatrix.CurrentVoice();
         for (uint32_t k = 0; k < kNumFeedbacks; ++k)
         {
-            const uint32_t s = kFeedbackSources[k];
+            const uint32_t s = kDisplayFeedbackSources[k];
             const bool shared = mMatrix.IsSourceGlobal(s) || cv < 0;
             const float v = shared ? mMatrix.GetGlobalSourceBuffer(s).data[0]
                                    : mMatrix.GetVoiceSourceBuffer(uint32_t(cv), s).data[0];
-            mFeedback[k][mDisplayBank][mDisplayCounter / kBlocksPerSample] = EncodeFeedback(v);
+            mFeedback[k][mDisplayBank][mDisplayCounter / kBlocksPerSample] = EncodeDisplayFeedback(v);
         }
     }
     if (mDisplayCounter == kTraceBlocks - 1)

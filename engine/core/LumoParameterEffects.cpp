@@ -14,7 +14,7 @@ using namespace LumoParams;
 namespace {
 
 // "SampleAndHold_Source" choice -> matrix source.
-uint32_t SampleAndHoldSourceColumn(int choice)
+uint32_t EffectsSampleAndHoldSourceColumn(int choice)
 {
     static constexpr uint32_t kColumns[16] = {26, 27, 25, 17, 18, 0, 1, 2, 3, 4, 5, 6, 7, 20, 21, 22};
     return (choice >= 0 && choice < 16) ? kColumns[choice] : 17;
@@ -484,8 +484,8 @@ void Lumo::ApplySourceSelector(uint32_t index, float v, float plain, float oldPl
     {
         if (plain == oldPlain)
             return;
-        setCell(Cell(kSampleAndHoldDestination, SampleAndHoldSourceColumn(static_cast<int>(oldPlain))), false);
-        setCell(Cell(kSampleAndHoldDestination, SampleAndHoldSourceColumn(static_cast<int>(plain))), true);
+        setCell(Cell(kSampleAndHoldDestination, EffectsSampleAndHoldSourceColumn(static_cast<int>(oldPlain))), false);
+        setCell(Cell(kSampleAndHoldDestination, EffectsSampleAndHoldSourceColumn(static_cast<int>(plain))), true);
         return;
     }
     const uint32_t destination = kCombinateSelectorDestination + (index - kCombinate1Source);

@@ -10,7 +10,7 @@
 namespace Corvane::dsp {
 namespace {
 
-std::vector<ModuleParam> MakeParams()
+std::vector<ModuleParam> MakeBitCrusherParams()
 {
     std::vector<ModuleParam> p;
     p.reserve(BitCrusher::kNumParams);
@@ -44,7 +44,7 @@ float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 } // namespace
 
 BitCrusher::BitCrusher(const std::string& name)
-    : EffectUnit(name, 10, 4, MakeParams())
+    : EffectUnit(name, 10, 4, MakeBitCrusherParams())
 {
     mWetSmoother.mTime = 0.005;
     SetParameterValue(kStereoBC, 1.0f);

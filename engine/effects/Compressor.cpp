@@ -8,7 +8,7 @@
 namespace Corvane::dsp {
 namespace {
 
-std::vector<ModuleParam> MakeParams()
+std::vector<ModuleParam> MakeCompressorParams()
 {
     std::vector<ModuleParam> p;
     p.reserve(Compressor::kNumParams - 1);
@@ -42,7 +42,7 @@ inline float LinToDb(float v) { return std::log(v) * 8.685889f; }
 } // namespace
 
 Compressor::Compressor(const std::string& name)
-    : DynamicsModuleInterface<>(name, 8, 2, MakeParams(), 2)
+    : DynamicsModuleInterface<>(name, 8, 2, MakeCompressorParams(), 2)
 {
     SetParameterValue(kConfOnlyComputeGain, 1.0f);
     SetParameterPlainValue(kInGainCompensated, 0.0f);

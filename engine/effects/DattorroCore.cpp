@@ -34,7 +34,7 @@ bool IsAllpass(int e)
            e == DattorroCore::kAP672 || e == DattorroCore::kAP1800;
 }
 
-std::vector<ModuleParam> MakeParams()
+std::vector<ModuleParam> MakeDattorroParams()
 {
     std::vector<ModuleParam> p;
     p.reserve(DattorroCore::kNumParams);
@@ -58,7 +58,7 @@ std::vector<ModuleParam> MakeParams()
 } // namespace
 
 DattorroCore::DattorroCore(const std::string& name)
-    : EffectUnit(name, 6, 2, MakeParams())
+    : EffectUnit(name, 6, 2, MakeDattorroParams())
 {
     SetParameterPlainValue(kE_Id1, 0.75f);
     SetParameterPlainValue(kE_Id2, 0.625f);

@@ -12,7 +12,7 @@ const std::array<float, 9> kDelayNoteTable = {1.0f / 32, 1.0f / 16, 1.0f / 8, 1.
 
 namespace {
 
-std::vector<ModuleParam> MakeParams()
+std::vector<ModuleParam> MakeDelayParams()
 {
     std::vector<ModuleParam> p;
     p.reserve(Delay::kNumParams);
@@ -32,7 +32,7 @@ std::vector<ModuleParam> MakeParams()
     return p;
 }
 
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kDelayTwoPi = 6.2831855f;
 
 struct Range
 {
@@ -44,7 +44,7 @@ struct Range
 // sign +1: high-pass, -1: low-pass (the two differ only in the numerator).
 Biquad Biquad::Design(float fc, float fs, float sign)
 {
-    const float w0 = kTwoPi * fc / fs;
+    const float w0 = kDelayTwoPi * fc / fs;
     const float cw = std::cos(w0);
     const float alpha = std::sin(w0) * 0.70710355f; // this single-precision constant, not 1/sqrt(2)
     const float k = 1.0f / (1.0f + alpha);
@@ -57,7 +57,7 @@ Biquad Biquad::Design(float fc, float fs, float sign)
 }
 
 Delay::Delay(const std::string& name)
-    : EffectUnit(name, 10, 2, MakeParams())
+    : EffectUnit(name, 10, 2, MakeDelayParams())
     , mNotes(kDelayNoteTable)
 {
     SetParameterPlainValue(kDelayFineMs, 0.0f);

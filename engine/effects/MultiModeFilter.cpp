@@ -10,7 +10,7 @@
 namespace Corvane::dsp {
 namespace {
 
-constexpr float kPi = 3.14159274f;
+constexpr float kMultiModeFilterPi = 3.14159274f;
 constexpr float kQPoints[6] = {0.5f, 1.25f, 2.5f, 5.0f, 10.0f, 15.0f};
 // dB of gain compensation at kQPoints, per stage count.
 constexpr float kLowHighComp[3][6] = {{0, -1, -2, -3, -5, -6}, {0, -1.5f, -3, -11, -22, -28}, {0, -3, -10, -22, -36, -48}};
@@ -20,7 +20,7 @@ constexpr float kBassTable[31] = {-31.0f,       -23.7272701f, -16.4545498f, -14.
                                   -7.5820899f,  -7.29506016f, -7.00803995f, -6.72101021f, -6.43397999f, -6.14695978f,
                                   -6, -6, -6, -6, -6, -6, -6, -6, -6, -6, -6, -6, -6};
 
-std::vector<ModuleParam> MakeParams()
+std::vector<ModuleParam> MakeMultiModeFilterParams()
 {
     std::vector<ModuleParam> p;
     p.reserve(MultiModeFilter::kNumParams);
@@ -67,7 +67,7 @@ float InterpolateDb(const float* row, float q)
 } // namespace
 
 MultiModeFilter::MultiModeFilter()
-    : EffectUnit("MultiModeFilter", 7, 2, MakeParams())
+    : EffectUnit("MultiModeFilter", 7, 2, MakeMultiModeFilterParams())
 {
     std::fill(std::begin(mModeStep), std::end(mModeStep), -1.0f);
     SetParameterPlainValue(kMode, 1.0f);
@@ -222,7 +222,7 @@ void MultiModeFilter::ResetSmoothers(const ProcessArgs& args)
 
 void MultiModeFilter::ComputeSvfTargets(float cutoff, float& a1, float& a2, float& a3) const
 {
-    const float g = std::tan(kPi * cutoff * mInvSampleRate);
+    const float g = std::tan(kMultiModeFilterPi * cutoff * mInvSampleRate);
     a1 = 1.0f / (1.0f + g * (g + mK));
     a2 = g * a1;
     a3 = g * a2;

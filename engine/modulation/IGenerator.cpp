@@ -12,7 +12,7 @@ namespace Corvane::dsp {
 
 namespace {
 
-constexpr auto kLinear = MappingTools::PotardMappingType(1);
+constexpr auto kGeneratorLinear = MappingTools::PotardMappingType(1);
 
 using PhaseMath::Frac;
 using PhaseMath::WholePartsDiffer;
@@ -62,14 +62,14 @@ IGenerator::IGenerator(std::string name, uint32_t numInputs, uint32_t numOutputs
     AddParameter(ModuleParam("RateSynced", uint32_t(mSyncedList.size()), 0.0f, 1.0f));
     AddParameter(ModuleParam("AllRateSynced", uint32_t(mAllTypesList.size()), 0.0f, 1.0f));
     AddParameter(ModuleParam("RateSyncedType", 3, 0.0f, 1.0f));
-    AddParameter(ModuleParam("PhaseInit", kLinear, false, 0.0f, 360.0f, 1.0f, 0.0f));
+    AddParameter(ModuleParam("PhaseInit", kGeneratorLinear, false, 0.0f, 360.0f, 1.0f, 0.0f));
     AddParameter(ModuleParam("KbTracking"));
     AddParameter(ModuleParam("KbTrackingAmount"));
-    AddParameter(ModuleParam("KbTrackingFreq", kLinear, false, 1.0f, 40000.0f, 1.0f, 0.0f));
+    AddParameter(ModuleParam("KbTrackingFreq", kGeneratorLinear, false, 1.0f, 40000.0f, 1.0f, 0.0f));
     AddParameter(ModuleParam("GateIn"));
     AddParameter(ModuleParam("ControlRate"));
     AddParameter(ModuleParam("SppHardFollow"));
-    AddParameter(ModuleParam("Swing", kLinear, false, 50.0f, 75.0f, 1.0f, 0.0f));
+    AddParameter(ModuleParam("Swing", kGeneratorLinear, false, 50.0f, 75.0f, 1.0f, 0.0f));
     for (const auto& n : extraNames)
         AddParameter(ModuleParam(n));
 

@@ -1,7 +1,7 @@
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 
-// The toolkit's display connection (its X window system and X11 functions).
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+// The toolkit's display connection (its X window system and X11 functions: the library asks for
+// them with JUCE_GUI_BASICS_INCLUDE_XHEADERS, sdk/CMakeLists.txt).
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
