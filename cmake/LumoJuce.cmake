@@ -50,17 +50,21 @@ foreach(m IN LISTS LUMO_JUCE_MODULE_LIST)
   list(APPEND _juce_defs JUCE_MODULE_AVAILABLE_${m}=1)
 endforeach()
 # The modules compile in a few units of several modules each, which parse the headers they share
-# (juce_core's, juce_events', juce_gui_basics') once: the ten modules of the GUI build in five
-# units. Only these groups go together: some modules define an internal class or function again
+# (juce_core's above all) once: the ten modules of the GUI build in four units (five in the
+# sanitizer builds). Only these groups go together: some modules define an internal class or function again
 # that another has already (juce_gui_basics' X11 window association in juce_gui_extra and
 # juce_opengl, juce_audio_basics' MIDI data concatenator in juce_audio_devices, juce_core's null var
 # in juce_data_structures), and juce_opengl's X11 code does not compile after juce_gui_basics' or
-# juce_gui_extra's. juce_graphics keeps a unit of its own for its own definitions (below). A unit
-# names the modules by their installed paths, so its text, and its compiler cache entry, are the
-# same in every clone.
-set(_juce_groups "juce_core|juce_events"
+# juce_gui_extra's. juce_graphics' definitions of its own (below) are then those of its unit, which
+# uses none of the names they replace elsewhere; the sanitizer builds, which leave out one of its
+# checks, keep it a unit of its own. A unit names the modules by their installed paths, so its
+# text, and its compiler cache entry, are the same in every clone.
+set(_juce_groups "juce_core|juce_events|juce_graphics"
   "juce_data_structures|juce_audio_basics|juce_audio_formats|juce_opengl"
   "juce_audio_devices|juce_gui_extra")
+if(NOT LUMO_SANITIZE STREQUAL "")
+  list(TRANSFORM _juce_groups REPLACE "\\|juce_graphics$" "")
+endif()
 set(_juce_alone ${LUMO_JUCE_MODULE_LIST})
 foreach(_group IN LISTS _juce_groups)
   string(REPLACE "|" ";" _group "${_group}")
@@ -78,6 +82,7 @@ foreach(_group IN LISTS _juce_groups)
   foreach(m IN LISTS _group)
     string(APPEND _unit_text "#include \"${LUMO_JUCE_MODULES_DIR}/${m}/${m}.cpp\"\n")
     list(REMOVE_ITEM _juce_alone ${m})
+    set(_juce_unit_of_${m} "${PROJECT_BINARY_DIR}/juce/${_first}_unit.cpp")
   endforeach()
   set(_unit "${PROJECT_BINARY_DIR}/juce/${_first}_unit.cpp")
   file(CONFIGURE OUTPUT "${_unit}" CONTENT "${_unit_text}")
@@ -87,6 +92,7 @@ foreach(_group IN LISTS _juce_groups)
 endforeach()
 foreach(m IN LISTS _juce_alone)
   list(APPEND _juce_sources "${LUMO_JUCE_MODULES_DIR}/${m}/${m}.cpp")
+  set(_juce_unit_of_${m} "${LUMO_JUCE_MODULES_DIR}/${m}/${m}.cpp")
 endforeach()
 
 # The PNG and JPEG readers' error handling (cmake/juce/ImageReadErrors.cpp says why).
@@ -95,7 +101,7 @@ if(LUMO_BUILD_GUI)
   set(_guarded_image_calls png_set_error_fn png_set_read_fn png_read_info jpeg_read_header jpeg_calc_output_dimensions
     jpeg_start_decompress jpeg_read_scanlines jpeg_finish_decompress)
   list(TRANSFORM _guarded_image_calls REPLACE "^(.+)$" "\\1=lumo_\\1" OUTPUT_VARIABLE _guarded_image_renames)
-  set_property(SOURCE "${LUMO_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp" APPEND PROPERTY
+  set_property(SOURCE "${_juce_unit_of_juce_graphics}" APPEND PROPERTY
     COMPILE_DEFINITIONS ${_guarded_image_renames})
 endif()
 add_library(${_juce_target} STATIC ${_juce_sources})
@@ -113,8 +119,7 @@ endif()
 # undefined-behaviour check would end any program that shows that cursor, and every fuzzing run of
 # a GIF. JUCE is called, not ours to mend; only that module's bounds check is left out.
 if(LUMO_SANITIZE STREQUAL "address" AND LUMO_BUILD_GUI)
-  set_source_files_properties("${LUMO_JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp"
-    PROPERTIES COMPILE_OPTIONS "-fno-sanitize=bounds")
+  set_source_files_properties("${_juce_unit_of_juce_graphics}" PROPERTIES COMPILE_OPTIONS "-fno-sanitize=bounds")
 endif()
 target_link_libraries(${_juce_target} PUBLIC ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS} rt)
 if(LUMO_BUILD_GUI)
