@@ -107,7 +107,7 @@ def later_declarators(statement):
 def scan(path, root):
     """(file-scope names, leaves settings for the sources after it, must be alone), with what the
     headers beside it (quoted includes of its own folder, like a test's fixture) declare."""
-    names, leaky, alone = scan_file(path)
+    names, leaky, alone, _ = scan_file(path)
     for header in re.findall(r'^\s*#\s*include\s*"([^"]+)"', path.read_text(errors="replace"), re.M):
         local = path.parent / header
         from_top = False
@@ -119,13 +119,14 @@ def scan(path, root):
             if local.parent.resolve() != path.parent.resolve():
                 continue
         if local.is_file() and local.suffix in (".h", ".hpp"):
-            header_names, header_leaky, _ = scan_file(local)
+            header_names, header_leaky, _, spaces = scan_file(local)
             if from_top:
                 header_leaky = False
             # Two sources that include the same header see one declaration, not two; a
             # using-declaration or alias of the header is compared by its text, as a source's own.
             for name, text in header_names.items():
-                names.setdefault(name, text if text is not None else f"header {local.resolve()}")
+                names.setdefault(name, text if text is not None else
+                                 f"header {local.resolve()} in {spaces[name]}")
             leaky = leaky or header_leaky
     return names, leaky, alone
 
@@ -156,8 +157,15 @@ def scan_file(path):
         leaky = True
     text = "\n".join(l for l in lines if not l.lstrip().startswith("#"))
 
-    # Walk the braces: a stack of scopes, each "ns" (named namespace), "anon", or "other".
+    # Walk the braces: a stack of scopes, each "ns" (named namespace), "anon", or "other", and
+    # the named namespace each name is declared in ("Corvane::Lumo"; unnamed ones not counted).
     stack = []
+    namespaces = []
+    spaces = {}
+
+    def note(name, text=None):
+        names[name] = text
+        spaces[name] = "::".join(n for n in namespaces if n)
     statement = ""
     i = 0
     n = len(text)
@@ -166,10 +174,12 @@ def scan_file(path):
         if c == "{":
             head = statement.strip()
             kind = "other"
+            space = ""
             if re.fullmatch(r"(inline\s+)?namespace", head):
                 kind = "anon"
             elif re.fullmatch(r"(inline\s+)?namespace\s+[\w:]+", head):
                 kind = "ns"
+                space = head.split()[-1]
             elif re.fullmatch(r'extern\s+""', head):
                 kind = "ns"
             if kind == "other" and all(k != "other" for k in stack):
@@ -183,17 +193,19 @@ def scan_file(path):
                 if (in_anon or internal) and head:
                     name = declared_name(head)
                     if name and not MACRO_CALL.match(name):
-                        names[name] = None
+                        note(name)
                 if in_anon and UNSCOPED_ENUM.match(head):
                     # "enum { kA, kB }" and "enum Own { kA }": the enumerators are names of the
                     # scope around the enum, like the enum's own name.
                     for name in enumerators(text[i + 1:text.find("}", i)]):
-                        names[name] = None
+                        note(name)
             stack.append(kind)
+            namespaces.append(space)
             statement = ""
         elif c == "}":
             if stack:
                 stack.pop()
+                namespaces.pop()
             statement = ""
         elif c == ";":
             if all(k != "other" for k in stack):
@@ -203,7 +215,7 @@ def scan_file(path):
                     # std::filesystem;") may be repeated in one unit (same_declaration says when).
                     repeatable = re.match(r"using\s+[\w:]*::(\w+)$|namespace\s+(\w+)\s*=", head)
                     if repeatable:
-                        names[repeatable.group(1) or repeatable.group(2)] = " ".join(head.split())
+                        note(repeatable.group(1) or repeatable.group(2), " ".join(head.split()))
                         statement = ""
                         i += 1
                         continue
@@ -214,24 +226,37 @@ def scan_file(path):
                         name = declared_name(head)
                         if name and not MACRO_CALL.match(name):
                             # The same alias twice is allowed; anything else of one name clashes.
-                            names[name] = " ".join(head.split()) if alias else None
+                            note(name, " ".join(head.split()) if alias else None)
                         if not alias:
                             # "constexpr int kA = 1, kB = 2;" declares every name after a comma too.
                             for more in later_declarators(head):
                                 if not MACRO_CALL.match(more):
-                                    names[more] = None
+                                    note(more)
             statement = ""
         else:
             statement += c
         i += 1
-    return names, leaky, alone
+    return names, leaky, alone, spaces
 
 
 def same_declaration(a, b):
     """Two aliases or using-declarations of one name that may share a unit: the same text, or
-    using-declarations of one entity named from two depths ("using A::B::C;", "using B::C;")."""
+    using-declarations of one entity named from two depths ("using A::B::C;", "using B::C;"); a
+    using-declaration of a header's name ("using dsp::kMapLinear;", the header's kMapLinear in
+    Corvane::dsp), or two headers' names in namespaces neither of which holds the other
+    ("SourceKind::kPresetLoad", "ParamChangeSource::kPresetLoad": a use of one cannot come to mean
+    the other)."""
     if a == b:
         return True
+    in_header = re.compile(r"header .* in (.*)$")
+    ha, hb = in_header.match(a), in_header.match(b)
+    if ha and hb:
+        sa, sb = ha.group(1) + "::", hb.group(1) + "::"
+        return not sa.startswith(sb) and not sb.startswith(sa)
+    used = re.compile(r"using\s+(?:::)?([\w:]+)::\w+$")
+    for h, u in ((ha, used.match(b)), (hb, used.match(a))):
+        if h and u and ("::" + h.group(1)).endswith("::" + u.group(1)):
+            return True
     qualified = re.compile(r"using\s+(?:::)?([\w:]+)$")
     ma, mb = qualified.match(a), qualified.match(b)
     if not ma or not mb:
