@@ -114,6 +114,7 @@ function(lumo_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main lumo_warnings)
   target_compile_definitions(${name} PRIVATE LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LUMO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   # User-interface tests read the shipped content (shaders, fonts, pictures) where the product
   # reads it, in the built bundle, so that they pass from a build folder outside the source tree.
   if("gui" IN_LIST T_LABELS AND TARGET lumo_resources)

@@ -100,56 +100,11 @@ function(_lumo_pch_target name kind)
   endif()
 endfunction()
 
-# The paths a test executable is given (lumo_add_test: LUMO_SOURCE_DIR, LUMO_BINARY_DIR and
-# LUMO_INSTALLED_RESOURCES, string literals there) become calls declared in its precompiled header
-# (cmake/LumoTestDirs.h) and defined in lumo_test_dirs: as literals they made each clone's test
-# units differ, and no test unit hit the compiler cache in another clone.
-function(_lumo_test_dirs_from_pch target)
-  if(NOT TARGET lumo_test_dirs)
-    set(_resources "")
-    if(DEFINED LUMO_VST3_BUNDLE)
-      set(_resources "${LUMO_VST3_BUNDLE}/Contents/Resources/")
-    endif()
-    file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/pch/lumo_test_dirs.cpp" CONTENT
-"// Made by the build (cmake/LumoPch.cmake): where the test programs find their files.
-extern \"C\" const char* lumo_test_source_dir() { return \"@PROJECT_SOURCE_DIR@\"; }
-extern \"C\" const char* lumo_test_binary_dir() { return \"@PROJECT_BINARY_DIR@\"; }
-extern \"C\" const char* lumo_test_installed_resources() { return \"@_resources@\"; }
-" @ONLY)
-    add_library(lumo_test_dirs STATIC "${PROJECT_BINARY_DIR}/pch/lumo_test_dirs.cpp")
-    set_target_properties(lumo_test_dirs PROPERTIES LUMO_NO_UNITY TRUE)
-  endif()
-  get_target_property(_defs ${target} COMPILE_DEFINITIONS)
-  set(_kept "")
-  foreach(_d IN LISTS _defs)
-    if(_d MATCHES "^LUMO_SOURCE_DIR=")
-      list(APPEND _kept "LUMO_SOURCE_DIR=lumo_test_source_dir()")
-    elseif(_d MATCHES "^LUMO_BINARY_DIR=")
-      list(APPEND _kept "LUMO_BINARY_DIR=lumo_test_binary_dir()")
-    elseif(_d MATCHES "^LUMO_INSTALLED_RESOURCES=")
-      list(APPEND _kept "LUMO_INSTALLED_RESOURCES=lumo_test_installed_resources()")
-    else()
-      list(APPEND _kept "${_d}")
-    endif()
-  endforeach()
-  set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${_kept}")
-  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${target} PRIVATE lumo_test_dirs)
-endfunction()
-
 # Gives every library and test executable its precompiled header (call it once
 # all targets exist, after the unity batches).
 function(lumo_precompiled_headers_all)
   get_property(_tests GLOBAL PROPERTY LUMO_TEST_TARGETS)
   if(NOT LUMO_PRECOMPILED_HEADERS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # Without the headers (clang: the AddressSanitizer build) the tests' paths are the same calls,
-    # their declarations included on each C++ unit's command line: with the literals, no test
-    # unit of that build hit the cache in another clone either.
-    foreach(_t IN LISTS _tests)
-      _lumo_test_dirs_from_pch(${_t})
-      target_compile_options(${_t} PRIVATE
-        "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/LumoTestDirs.h>")
-    endforeach()
     return()
   endif()
   _lumo_unity_collect("${PROJECT_SOURCE_DIR}" _targets)
@@ -213,16 +168,12 @@ function(lumo_precompiled_headers_all)
         endif()
         target_link_libraries(${_pch} PRIVATE Poco::Foundation)
       endif()
-      if(_kind STREQUAL "test")
-        list(APPEND _headers <cmake/LumoTestDirs.h>)
-        target_include_directories(${_pch} PRIVATE "${PROJECT_SOURCE_DIR}")
-      endif()
+      # The declaration the definitions that name a path call (cmake/LumoBuildPaths.cmake).
+      list(APPEND _headers <cmake/LumoBuildPaths.h>)
+      target_include_directories(${_pch} PRIVATE "${PROJECT_SOURCE_DIR}")
       target_precompile_headers(${_pch} PRIVATE ${_headers})
     endif()
     target_precompile_headers(${_t} REUSE_FROM ${_pch})
-    if(_kind STREQUAL "test")
-      _lumo_test_dirs_from_pch(${_t})
-    endif()
     if(LUMO_CCACHE)
       # ccache caches a unit with a precompiled header only when it sees which header it loads.
       target_compile_options(${_t} PRIVATE -fpch-preprocess)
