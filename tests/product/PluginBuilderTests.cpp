@@ -1,7 +1,8 @@
 // The plug-in's UI builder over the product's controller: the parameter names of a GUI file
 // resolve to the ids of the builder's slot (an internal parameter with its flag), and a name the
 // instrument does not have fails the build with its text, or resolves to nothing when names are
-// not strict; the controller exports the names of its instrument's parameters for GUI authors.
+// not strict; it tells the parameters that are part of a setting from their descriptors; the
+// controller exports the names of its instrument's parameters for GUI authors.
 
 #include "ProductInProcess.h"
 
@@ -79,6 +80,38 @@ TEST_F(PluginBuilder, NamesResolveToTheSlotsIdsOrFailTheBuild)
               std::string::npos)
         << strict.GetLastError();
     std::filesystem::remove(file);
+}
+
+// The A/B comparison asks the builder of every host and internal id whether it is part of a
+// setting: the answer comes from the descriptors, the same as a controller's own test, and no
+// controller is made for it (each would register with the controller and leave again).
+TEST_F(PluginBuilder, SettingParametersAreToldWithoutMakingControllers)
+{
+    ProductInProcess product(48000.0, 256);
+    ASSERT_TRUE(product.mPlugin);
+    auto& controller = *product.mController;
+    VuvorViewComp root;
+    VuvorUIBuilder builder(controller, &root, 0);
+
+    size_t settings = 0, others = 0;
+    for (const uint32_t first : {0u, 0x80000000u})
+    {
+        // One id past the last parameter of each range too: no parameter, no setting.
+        for (uint32_t id = first;; ++id)
+        {
+            const bool exists = controller.GetParamDescriptorForUI(id) != nullptr;
+            const uint32_t before = controller.TakeNextActionId();
+            const bool setting = builder.IsSettingParameter(id);
+            ASSERT_EQ(controller.TakeNextActionId(), before + 1) << "a controller was made for id " << id;
+            const auto made = builder.CreateParameterController(id, nullptr, nullptr);
+            ASSERT_EQ(setting, made != nullptr && made->PassesFlagMaskTest() && !made->GetOptionBit()) << id;
+            ++(setting ? settings : others);
+            if (!exists)
+                break;
+        }
+    }
+    EXPECT_GT(settings, 1000u);
+    EXPECT_GT(others, 2u);
 }
 
 TEST_F(PluginBuilder, TheInstrumentsParameterNamesAreExported)

@@ -65,20 +65,29 @@ ABComparison::ABComparison(const std::string& inName, IParameterControllerGenera
     RegisterSlot<void()>("DuplicateState", DeclarativeUI::e_void_void, [this] { DuplicateCurrentState(); });
     RegisterSignal("StartSwitchingStates", DeclarativeUI::e_void_int, &mStartSwitchingStates);
     mViewParam = inParamIds.empty() ? kNoParam : inParamIds.back();
+    mControllers.reserve(GetEntries().size());
     for (const ParamControllerEntry& entry : GetEntries())
         if (entry.mController != nullptr)
-            mControllers.emplace(entry.mParamId, entry.mController.get());
+            mControllers.emplace_back(entry.mParamId, entry.mController.get());
+    // The compared ids come ascending (the view parameter last, wherever its id lies): the maps
+    // below fill at their ends without a search each.
+    std::stable_sort(mControllers.begin(), mControllers.end(),
+                     [](const auto& inA, const auto& inB) { return inA.first < inB.first; });
+    mControllers.erase(std::unique(mControllers.begin(), mControllers.end(),
+                                   [](const auto& inA, const auto& inB) { return inA.first == inB.first; }),
+                       mControllers.end());
     for (size_t i = 0; i + 1 < inParamIds.size(); ++i)
     {
-        const IParameterController* controller = Controller(inParamIds[i]);
+        const uint32_t id = inParamIds[i];
+        const IParameterController* controller = Controller(id);
         if (controller == nullptr)
             continue;
         if (controller->IsDataParameter())
-            mData[inParamIds[i]] = std::make_unique<DataEntry>();
+            mData.insert_or_assign(mData.end(), id, std::make_unique<DataEntry>());
         else
         {
-            mCurrentValues[inParamIds[i]] = 0.0f;
-            mStoredValues[inParamIds[i]] = controller->GetDefaultValue();
+            mCurrentValues.insert_or_assign(mCurrentValues.end(), id, 0.0f);
+            mStoredValues.insert_or_assign(mStoredValues.end(), id, controller->GetDefaultValue());
         }
     }
 }
@@ -91,8 +100,9 @@ ABComparison::~ABComparison()
 
 IParameterController* ABComparison::Controller(uint32_t inParamId) const
 {
-    const auto found = mControllers.find(inParamId);
-    return found == mControllers.end() ? nullptr : found->second;
+    const auto found = std::lower_bound(mControllers.begin(), mControllers.end(), inParamId,
+                                        [](const auto& inEntry, uint32_t inId) { return inEntry.first < inId; });
+    return found == mControllers.end() || found->first != inParamId ? nullptr : found->second;
 }
 
 uint32_t ABComparison::DataLength(uint32_t inParamId) const

@@ -26,7 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -86,7 +86,8 @@ private:
     std::function<bool()> WhileAlive(std::function<void()> inCall) const;
 
     uint32_t mViewParam = kNoParam;
-    std::unordered_map<uint32_t, DeclarativeUI::IParameterController*> mControllers;
+    // By id, ascending: thousands of them, looked up at every parameter change.
+    std::vector<std::pair<uint32_t, DeclarativeUI::IParameterController*>> mControllers;
     std::map<uint32_t, float> mCurrentValues;
     std::map<uint32_t, float> mStoredValues;
     std::map<uint32_t, std::unique_ptr<DataEntry>> mData;

@@ -35,6 +35,9 @@ public:
         return mGenerator.GetUndoTransactions();
     }
     std::string ParamNameOf(uint32_t inParamId) override { return mGenerator.ParamNameOf(inParamId); }
+    // From the descriptors: the A/B comparison asks it of every host and internal id as it is
+    // built, and a controller made and dropped for each registered with the controller and left it.
+    bool IsSettingParameter(uint32_t inParamId) override { return mGenerator.IsSettingParameter(inParamId); }
     // The controller's preset manager.
     JuceCorvaneLib::IPresetManager* GetPresetManager() const override;
     // The controller's MIDI configurations.
