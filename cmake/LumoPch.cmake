@@ -90,7 +90,7 @@ function(_lumo_pch_target name kind)
     file(CONFIGURE OUTPUT "${_dir}/${name}.cpp" CONTENT "int main() { return 0; }\n" @ONLY)
     add_executable(${name} "${_dir}/${name}.cpp")
     # The flags of the test executables (lumo_add_test).
-    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
+    target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${LUMO_TEST_OPT_FLAGS}>")
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
   endif()
   set_target_properties(${name} PROPERTIES LUMO_NO_UNITY TRUE)
