@@ -4,10 +4,13 @@
 #   lumo_pch_lib       the libraries without JUCE (the standard library's headers);
 #   lumo_pch_ui        the libraries that link JUCE;
 #   lumo_pch_test      the test executables without JUCE;
-#   lumo_pch_ui_test   the test executables with JUCE;
-# and each of them with _poco for the targets whose compile settings come from POCO (its
-# definitions change the system headers). The engine library's code (engine/, basictools/,
-# processorsdk/, kept as it compares with earlier builds) and the tools compile without one. A source
+#   lumo_pch_ui_test   the test executables with JUCE.
+# POCO's users compile with its definitions (the large-file and thread-safe selections of the C
+# library, which g++'s _GNU_SOURCE selects already, and POCO's own), which a header must have been
+# made with: every target with a header gets them, so that one header of each kind serves the
+# targets with POCO and without (a second header of each kind for POCO's users cost some 50 CPU-s
+# and 1.5 GB). The engine library's code (engine/, basictools/, processorsdk/, kept as it compares
+# with earlier builds) and the tools compile without one. A source
 # that sets a JUCE option before its includes is marked SKIP_PRECOMPILE_HEADERS where it is listed.
 #
 # With ccache, the header's users hit the cache in another clone only if the header itself does
@@ -108,6 +111,17 @@ function(lumo_precompiled_headers_all)
     return()
   endif()
   _lumo_unity_collect("${PROJECT_SOURCE_DIR}" _targets)
+  # POCO's definitions, for every target with a header and the headers themselves.
+  set(_poco_defs "")
+  if(NOT TARGET Poco::Foundation)   # found in the folders that use it
+    find_package(Poco QUIET COMPONENTS Foundation)
+  endif()
+  if(TARGET Poco::Foundation)
+    get_target_property(_poco_defs Poco::Foundation INTERFACE_COMPILE_DEFINITIONS)
+    if(NOT _poco_defs)
+      set(_poco_defs "")
+    endif()
+  endif()
   set(_made "")
   foreach(_t IN LISTS _targets)
     get_target_property(_type ${_t} TYPE)
@@ -116,15 +130,6 @@ function(lumo_precompiled_headers_all)
     if(_t STREQUAL "lumo_juce" OR _target_dir MATCHES "^(engine|basictools|processorsdk)(/|$)")
       continue()
     endif()
-    # POCO's users compile with its large-file definitions, which change the system headers:
-    # theirs is a header of its own, made with those definitions.
-    set(_poco FALSE)
-    foreach(_lib Poco::Foundation Poco::XML Poco::Zip)
-      _lumo_links(${_t} ${_lib} _uses)
-      if(_uses)
-        set(_poco TRUE)
-      endif()
-    endforeach()
     set(_juce FALSE)
     if(TARGET lumo_juce)
       _lumo_links(${_t} lumo_juce _juce)
@@ -153,26 +158,19 @@ function(lumo_precompiled_headers_all)
       string(APPEND _pch _test)
       list(APPEND _headers ${_lumo_pch_gtest})
     endif()
-    if(_poco)
-      string(APPEND _pch _poco)
-    endif()
     if(NOT _pch IN_LIST _made)
       list(APPEND _made ${_pch})
       _lumo_pch_target(${_pch} ${_kind})
       if(_juce)
         target_link_libraries(${_pch} PRIVATE lumo_juce)
       endif()
-      if(_poco)
-        if(NOT TARGET Poco::Foundation)   # found in the folders that use it
-          find_package(Poco REQUIRED COMPONENTS Foundation)
-        endif()
-        target_link_libraries(${_pch} PRIVATE Poco::Foundation)
-      endif()
+      target_compile_definitions(${_pch} PRIVATE ${_poco_defs})
       # The declaration the definitions that name a path call (cmake/LumoBuildPaths.cmake).
       list(APPEND _headers <cmake/LumoBuildPaths.h>)
       target_include_directories(${_pch} PRIVATE "${PROJECT_SOURCE_DIR}")
       target_precompile_headers(${_pch} PRIVATE ${_headers})
     endif()
+    target_compile_definitions(${_t} PRIVATE ${_poco_defs})
     target_precompile_headers(${_t} REUSE_FROM ${_pch})
     if(LUMO_CCACHE)
       # ccache caches a unit with a precompiled header only when it sees which header it loads.
