@@ -15,6 +15,7 @@
 #include "tests/common/LogCapture.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::Test;

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Preset/PresetConversions.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace Corvane::JuceCorvaneLib;
 

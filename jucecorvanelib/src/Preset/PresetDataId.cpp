@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace Corvane::JuceCorvaneLib

@@ -3,7 +3,7 @@
 // Identity and metadata of one preset. Its stored form is part of every preset file, of
 // the plug-in state and of exported banks (see PresetArchive.h for the layout).
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <map>

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/SoundStore/SoundStoreController.h"
 
 #include <boost/filesystem.hpp>
+#include <nlohmann/json.hpp>
 
 namespace fs = boost::filesystem;
 

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <unordered_map>
 
