@@ -1,6 +1,7 @@
 #include "tests/engine_core/EnginePresets.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "jucecorvanelib/src/Preset/PresetData.h"

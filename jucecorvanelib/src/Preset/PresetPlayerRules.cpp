@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/PresetStrings.h"
 #include "jucecorvanelib/src/Preset/PresetValidation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string_view>

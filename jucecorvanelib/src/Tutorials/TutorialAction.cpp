@@ -24,6 +24,7 @@
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace Corvane::JuceCorvaneLib
