@@ -8,17 +8,6 @@
 # of the build's own, lumo_build_paths, which alone holds the paths. The values are the same
 # strings as before, now read at run time.
 
-# Every target defined under dir.
-function(_lumo_build_paths_collect dir out)
-  get_property(_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(_subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
-  foreach(_d IN LISTS _subdirs)
-    _lumo_build_paths_collect("${_d}" _more)
-    list(APPEND _targets ${_more})
-  endforeach()
-  set(${out} "${_targets}" PARENT_SCOPE)
-endfunction()
-
 # TRUE in out when value (a definition's value without its quotes) names a file of this clone.
 function(_lumo_build_path_value value out)
   set(_result FALSE)
@@ -42,7 +31,7 @@ function(lumo_build_paths_all)
   # The declaration, for the C++ units of a target without a precompiled header (the consuming
   # target's, for a definition it takes from a library's interface).
   set(_declare "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<BOOL:$<TARGET_PROPERTY:PRECOMPILE_HEADERS_REUSE_FROM>>>>:SHELL:-include ${_header}>")
-  _lumo_build_paths_collect("${PROJECT_SOURCE_DIR}" _targets)
+  _lumo_unity_collect("${PROJECT_SOURCE_DIR}" _targets)   # cmake/LumoUnity.cmake
   set(_keys "")
   set(_table "")
   foreach(_t IN LISTS _targets)
