@@ -18,6 +18,7 @@
 #include "jucecorvanelib/src/UserPresets/ui/PlaylistsMenu.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 
