@@ -626,7 +626,8 @@ void Chorus::Process(const ProcessArgs& args)
         lfoArgs.mNumInputs = 2;
         lfoArgs.mOutputs = outs;
         lfoArgs.mNumOutputs = 2;
-        RunModule(mLfos[v], lfoArgs);
+        if (!mLfos[v].RunQuickBlock(lfoArgs))
+            RunModule(mLfos[v], lfoArgs);
     }
     for (uint32_t m = 0; m < 2; ++m)
         for (uint32_t v = 0; v < mVoices; ++v)

@@ -329,7 +329,7 @@ inline double IGenerator::FreeStep(uint32_t i, double K)
     return mFreePhase;
 }
 
-bool IGenerator::QuickStep(const ProcessArgs& args)
+bool IGenerator::QuickPhaseStep(const ProcessArgs& args)
 {
     const uint32_t n = std::min(args.mNumSamples, mBufferLength);
     const bool playing = args.mPlaying != 0;
@@ -348,6 +348,13 @@ bool IGenerator::QuickStep(const ProcessArgs& args)
     const double phase = FreeStep(0, double(float(n)) * 1.0);
     mPhaseBuffer[0] = std::clamp(float(phase), 0.0f, kMaxPhase);
     mClockBeat = b0 + double(0u) * stepBeats;
+    return true;
+}
+
+bool IGenerator::QuickStep(const ProcessArgs& args)
+{
+    if (!QuickPhaseStep(args))
+        return false;
     ProcessArgs copy = args;
     copy.mNumSamples = 1;
     Generate(copy);

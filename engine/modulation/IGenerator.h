@@ -106,6 +106,11 @@ public:
 
 protected:
     float SyncedValue(float index) const;
+    // A control-rate block of a free-running generator that nothing restarts, moves or modulates:
+    // the general block's one step without its set-up (QuickPhaseStep: its phase and buffers,
+    // without the derived class's Generate). False leaves the block to it, with nothing done.
+    bool QuickStep(const ProcessArgs& args);
+    bool QuickPhaseStep(const ProcessArgs& args);
     double SwingWarp(double x) const;
 
 private:
@@ -116,9 +121,6 @@ private:
     double FreeIncrement(double K);
     // One free-running step of length K into entry i of the buffers; returns the new phase.
     double FreeStep(uint32_t i, double K);
-    // A control-rate block of a free-running generator that nothing restarts, moves or modulates:
-    // the general block's one step without its set-up. False leaves the block to it.
-    bool QuickStep(const ProcessArgs& args);
 
     // The buffers keep what a block wrote until the next one writes them again: a control-rate
     // block writes one step, so the rest of a block that nobody changed is not filled anew.

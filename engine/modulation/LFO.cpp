@@ -172,9 +172,8 @@ float LFO::ChannelValue(uint32_t channel, uint32_t j, float x)
     return mHeld[1];
 }
 
-bool LFO::Generate(const ProcessArgs& args)
+[[gnu::always_inline]] inline void LFO::GenerateSamples(const ProcessArgs& args, uint32_t n)
 {
-    const uint32_t n = args.mNumSamples;
     const float a = mParams[kAmp].GetModulatedValue(args, 1);
     if (mSmoothLinked && mRateBuffer != nullptr)
     {
@@ -221,6 +220,22 @@ bool LFO::Generate(const ProcessArgs& args)
         mParams[kCurrentPhaseFeedback].SetPlain(Frac(b + mPhaseBuffer[0]));
         mParams[kCurrentValueLFeedback].SetPlain(firstValue);
     }
+}
+
+bool LFO::RunQuickBlock(const ProcessArgs& args)
+{
+    // PreProcess would change nothing: the tempo is the one it took and no setting changed.
+    if (mAnyChanged || args.mTempo != mTempo || args.mNumInputs > mNumInputs || args.mNumOutputs > mNumOutputs ||
+        !QuickPhaseStep(args))
+        return false;
+    GenerateSamples(args, 1);
+    mModuleChanged = false;
+    return true;
+}
+
+bool LFO::Generate(const ProcessArgs& args)
+{
+    GenerateSamples(args, args.mNumSamples);
     return true;
 }
 

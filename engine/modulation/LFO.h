@@ -49,6 +49,10 @@ public:
     bool PreProcess(const ProcessArgs& args) override;
     void ResetState() override;
     bool Generate(const ProcessArgs& args) override;
+    // RunModule's whole work for a block that changes no setting and that the base's quick step
+    // takes (control rate, free running, nothing restarts, moves or modulates it), in one call:
+    // the same state and outputs. False when it does not apply, with nothing done.
+    bool RunQuickBlock(const ProcessArgs& args);
 
     static float Shape(int32_t shape, float x);
     // The fade gain at progress p: (e^(10 p) - 1) / 22025.5 through the fast power of two.
@@ -74,6 +78,8 @@ public:
 private:
     void SetSmoothingTime(float seconds);
     float ChannelValue(uint32_t channel, uint32_t j, float x);
+    // Generate's work over the first n samples of the record.
+    void GenerateSamples(const ProcessArgs& args, uint32_t n);
 };
 
 } // namespace Corvane::dsp
