@@ -145,12 +145,25 @@ private:
     void RunSequencerAndNotes(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context, Processor::EventQueue& events);
     void RunGlobalGenerators(const dsp::ProcessArgs& context);
     void RunSampleAndHold(const dsp::ProcessArgs& context);
-    void RunEffectRack(const dsp::ProcessArgs& args, const OutputStageResult& stage);
+    // Where the rack wrote its outputs: into its last two channels (mFxChannels[6] and [7]), or
+    // (wroteHost) straight into the host's two channels, times the master gain where scaled.
+    struct RackResult
+    {
+        bool wroteHost = false;
+        bool scaled = false;
+    };
+    // With gain (the settled master gain), the rack may write the host's channels (see RackResult).
+    RackResult RunEffectRack(const dsp::ProcessArgs& args, const OutputStageResult& stage, const float* gain);
     void RunEffectSlotDisplays();
     float SourceDisplayValue(uint32_t source);
     void SetFxRateType(uint32_t slot, uint32_t midiSyncIndex, uint32_t rateTypeIndex, float plain);
     void SetGeneratorRateType(dsp::UnitModule& generator, float plain);
-    void ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, const float* right);
+    // The master volume's target for the block; true when its smoother holds it already, so that
+    // one gain scales the whole block.
+    bool SetMasterVolumeTarget();
+    // The host's channels from left and right (which may be them) times the master volume, unless
+    // scaled already.
+    void ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, const float* right, bool scaled);
     void RunDisplayStep();
     // The output into stream 0 (the mean of both channels).
     void WriteOutputStream(const dsp::ProcessArgs& args);
@@ -224,6 +237,8 @@ private:
     // The master level last converted and its gain: a block at the same level converts nothing.
     float mMasterDecibels = NAN;
     float mMasterDecibelsGain = 1.0f;
+    // The settled master gain handed to the rack for the block (it keeps the address).
+    float mMasterGainNow = 1.0f;
     engine::FXContainer mFx;
     std::vector<float> mFxPool;
     float* mFxChannels[8] = {};

@@ -50,6 +50,16 @@ LUMO_SIMD_CLONES void ScalePair(const float* __restrict left, const float* __res
     }
 }
 
+// The same with the channels scaled where they are.
+LUMO_SIMD_CLONES void ScalePairInPlace(float* __restrict left, float* __restrict right, float gain, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        left[i] *= gain;
+        right[i] *= gain;
+    }
+}
+
 // The host gave both output channels (a host may hand over fewer, or a missing one).
 bool HasStereoOutputs(const dsp::ProcessArgs& args)
 {
@@ -99,8 +109,17 @@ void Lumo::Process(const dsp::ProcessArgs& args)
     RunGlobalGenerators(context);
     RunSampleAndHold(context);
 
-    RunEffectRack(args, RunVoicesAndOutputStages(args, context, sequencerEvents));
-    ApplyMasterVolume(args, mFxChannels[6], mFxChannels[7]);
+    const OutputStageResult stage = RunVoicesAndOutputStages(args, context, sequencerEvents);
+    // Settled for the block, the master volume is one gain: the rack's sole chorus may write the
+    // host's two channels with it, as the master volume below would.
+    const bool masterSettled = SetMasterVolumeTarget();
+    mMasterGainNow = static_cast<float>(mMasterVolume.mCurrent);
+    const bool direct = masterSettled && HasStereoOutputs(args) && args.mOutputs[0] != args.mOutputs[1];
+    const RackResult rack = RunEffectRack(args, stage, direct ? &mMasterGainNow : nullptr);
+    if (rack.wroteHost)
+        ApplyMasterVolume(args, args.mOutputs[0], args.mOutputs[1], rack.scaled);
+    else
+        ApplyMasterVolume(args, mFxChannels[6], mFxChannels[7], false);
 
     if (args.mOffline != 1 && !mPresetLoading && mReady && mGuiVisible)
         RunDisplayStep();
@@ -314,7 +333,8 @@ void Lumo::RefreshMpeSources(const EventQueue& events)
     mMatrix.MarkSourceChanged(24);
 }
 
-void Lumo::RunEffectRack(const dsp::ProcessArgs& args, const OutputStageResult& stage)
+Lumo::RackResult Lumo::RunEffectRack(const dsp::ProcessArgs& args, const OutputStageResult& stage,
+                                     const float* gain)
 {
     const uint32_t n = args.mNumSamples;
     dsp::StereoBiquad* pendingFilter = stage.pendingFilter;
@@ -338,6 +358,8 @@ void Lumo::RunEffectRack(const dsp::ProcessArgs& args, const OutputStageResult& 
     record.mOutputs = outputs;
     record.mNumOutputs = 2;
     mFx.SetInputFilter(pendingFilter);
+    if (gain != nullptr)
+        mFx.SetDirectOutputs(args.mOutputs[0], args.mOutputs[1], gain);
     // The bit crushers' screens show what goes into the slot and what comes out.
     const bool streams = args.mOffline != 1 && mGuiVisible && args.mFeedbackStreams != nullptr;
     for (uint32_t k = 0; k < engine::FXContainer::kNumSlots; ++k)
@@ -348,16 +370,22 @@ void Lumo::RunEffectRack(const dsp::ProcessArgs& args, const OutputStageResult& 
         mFx.SetSlotStreams(k, crusher ? args.mFeedbackStreams[input] : nullptr,
                            crusher ? args.mFeedbackStreams[input + 1] : nullptr);
     }
-    if (!dsp::RunModule(mFx, record))
+    const bool ran = dsp::RunModule(mFx, record);
+    mFx.SetDirectOutputs(nullptr, nullptr, nullptr);
+    if (!ran)
     {
         if (pendingFilter != nullptr)
             pendingFilter->Run(mFxChannels[0], mFxChannels[1], mFxChannels[0], mFxChannels[1], n);
         std::fill_n(mFxChannels[6], n, 0.0f);
         std::fill_n(mFxChannels[7], n, 0.0f);
+        return {};
     }
+    if (gain == nullptr || !mFx.WroteDirect())
+        return {};
+    return {true, mFx.ScaledDirect()};
 }
 
-void Lumo::ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, const float* right)
+bool Lumo::SetMasterVolumeTarget()
 {
     float dB;
     if (mMatrix.IsDestinationModulated(kMasterVolumeDestination))
@@ -377,8 +405,13 @@ void Lumo::ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, co
     const float gain = mMasterDecibelsGain;
     if (static_cast<double>(gain) != mMasterVolume.mTarget)
         mMasterVolume.SetTarget(gain);
+    return mMasterVolume.mCurrent == mMasterVolume.mTarget;
+}
 
-    if (!HasStereoOutputs(args))
+void Lumo::ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, const float* right, bool scaled)
+{
+    // Scaled already: the settled smoother stays where it is.
+    if (!HasStereoOutputs(args) || scaled)
         return;
     float* outL = args.mOutputs[0];
     float* outR = args.mOutputs[1];
@@ -397,7 +430,10 @@ void Lumo::ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, co
         outR[i] = right[i] * g;
     }
     // At the target every later step keeps it.
-    ScalePair(left + i, right + i, static_cast<float>(current), outL + i, outR + i, args.mNumSamples - i);
+    if (left == outL && right == outR)
+        ScalePairInPlace(outL + i, outR + i, static_cast<float>(current), args.mNumSamples - i);
+    else
+        ScalePair(left + i, right + i, static_cast<float>(current), outL + i, outR + i, args.mNumSamples - i);
     mMasterVolume.mCurrent = current;
 }
 

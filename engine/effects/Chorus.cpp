@@ -424,8 +424,11 @@ struct VoiceMix
 
 // One channel's output over a stretch: per voice the dry part plus its wet read, summed over the
 // voices in order.
-template <uint32_t kVoices>
-void MixVoicesOf(const VoiceMix& mix, const float* input, const float (*reads)[kStretch], float* out, uint32_t n)
+// With kScaled each output sample is the sum times gain, as a later pass over the output would
+// scale it.
+template <uint32_t kVoices, bool kScaled>
+void MixVoicesOf(const VoiceMix& mix, const float* input, const float (*reads)[kStretch], float* out, uint32_t n,
+                 float gain)
 {
     for (uint32_t j = 0; j < n; ++j)
     {
@@ -433,7 +436,7 @@ void MixVoicesOf(const VoiceMix& mix, const float* input, const float (*reads)[k
         float acc = 0.0f;
         for (uint32_t v = 0; v < kVoices; ++v)
             acc += dryPart + mix.wet[j] * reads[v][j] * mix.voiceNorm;
-        out[j] = acc;
+        out[j] = kScaled ? acc * gain : acc;
     }
 }
 
@@ -563,15 +566,26 @@ void StretchInputs(bool stereo, const float* __restrict in0, const float* __rest
             input[0][j] = (in0[j] + in1[j]) * 0.5f;
 }
 
-LUMO_SIMD_CLONES void MixVoices(uint32_t voices, const VoiceMix& mix, const float* input,
-                                const float (*reads)[kStretch], float* out, uint32_t n)
+template <bool kScaled>
+[[gnu::always_inline]] inline void MixVoicesScaled(uint32_t voices, const VoiceMix& mix, const float* input,
+                                                   const float (*reads)[kStretch], float* out, uint32_t n, float gain)
 {
     if (voices == 1)
-        MixVoicesOf<1>(mix, input, reads, out, n);
+        MixVoicesOf<1, kScaled>(mix, input, reads, out, n, gain);
     else if (voices == 2)
-        MixVoicesOf<2>(mix, input, reads, out, n);
+        MixVoicesOf<2, kScaled>(mix, input, reads, out, n, gain);
     else
-        MixVoicesOf<3>(mix, input, reads, out, n);
+        MixVoicesOf<3, kScaled>(mix, input, reads, out, n, gain);
+}
+
+// The outputs times *gain where it is given.
+LUMO_SIMD_CLONES void MixVoices(uint32_t voices, const VoiceMix& mix, const float* input,
+                                const float (*reads)[kStretch], float* out, uint32_t n, const float* gain)
+{
+    if (gain != nullptr)
+        MixVoicesScaled<true>(voices, mix, input, reads, out, n, *gain);
+    else
+        MixVoicesScaled<false>(voices, mix, input, reads, out, n, 1.0f);
 }
 
 } // namespace
@@ -659,12 +673,15 @@ void Chorus::Process(const ProcessArgs& args)
     const bool monoVoice = !mStereo && mVoices == 1;
     StereoBiquad* filter = mInputFilter;
     mInputFilter = nullptr;
+    // Only the mix of every voice's lines scales its outputs.
+    const float* gain = monoVoice ? nullptr : mOutputGain;
+    mScaledOutputs = gain != nullptr;
     for (uint32_t start = 0; start < n; start += kStretch)
     {
         const uint32_t len = std::min(kStretch, n - start);
         if (monoVoice && RunMonoVoice(in0, in1, filter, out0, out1, start, len))
             continue;
-        RunVoices(in0, in1, filter, out0, out1, start, len);
+        RunVoices(in0, in1, filter, out0, out1, start, len, gain);
     }
 }
 
@@ -692,7 +709,7 @@ bool Chorus::RunMonoVoice(const float* in0, const float* in1, StereoBiquad* filt
 
 // Out of line, so that the block of the one-voice mono chorus stays compact.
 [[gnu::noinline]] void Chorus::RunVoices(float* in0, float* in1, StereoBiquad* filter, float* out0, float* out1,
-                                         uint32_t start, uint32_t len)
+                                         uint32_t start, uint32_t len, const float* gain)
 {
     const uint32_t P = AlignedBuffer::Padded(mBlockLength);
     const float* delay = mWork.Block(7, P);
@@ -802,11 +819,11 @@ bool Chorus::RunMonoVoice(const float* in0, const float* in1, StereoBiquad* filt
             runLine(m, v, start, len);
     }
     const VoiceMix mixes{dry + start, wet + start, mInvVoices, mVoiceNorm};
-    MixVoices(voices, mixes, input[0], reads[0], out0 + start, len);
+    MixVoices(voices, mixes, input[0], reads[0], out0 + start, len, gain);
     if (out1 != nullptr)
     {
         if (stereo)
-            MixVoices(voices, mixes, input[1], reads[1], out1 + start, len);
+            MixVoices(voices, mixes, input[1], reads[1], out1 + start, len, gain);
         else
             std::copy_n(out0 + start, len, out1 + start);
     }

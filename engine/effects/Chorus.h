@@ -65,6 +65,15 @@ public:
     // lets it go. What the input buffers hold afterwards is left open.
     void SetInputFilter(StereoBiquad* filter) { mInputFilter = filter; }
     bool HoldsInputFilter() const { return mInputFilter != nullptr; }
+    // The next block's outputs are to be scaled by *gain (the master volume, settled), until set
+    // to null: the mix of every voice's lines (not the one-voice mono loop) multiplies each sample
+    // by it as it writes it. ScaledOutputs says whether the last block did.
+    void SetOutputGain(const float* gain)
+    {
+        mOutputGain = gain;
+        mScaledOutputs = false;
+    }
+    bool ScaledOutputs() const { return mScaledOutputs; }
 
 private:
     void ApplyChanges();
@@ -75,7 +84,7 @@ private:
                       uint32_t start, uint32_t len);
     // The input filter, when given, goes through the stretch of in0 and in1 first (see Process).
     void RunVoices(float* in0, float* in1, StereoBiquad* filter, float* out0, float* out1, uint32_t start,
-                   uint32_t len);
+                   uint32_t len, const float* gain);
     float DelaySamples() { return std::max(Plain(kDelay) * mSamplesPerMs, 2.0f); }
     float DepthSamples(float delay) { return std::clamp(Plain(kDepth) * mSamplesPerMs, 0.0f, delay - 2.0f); }
 
@@ -104,6 +113,8 @@ private:
     bool mMixMovedBefore = false;
     AlignedBuffer mWork; // 6 LFO blocks, mix, delay, depth, dry, wet, feedback
     StereoBiquad* mInputFilter = nullptr;
+    const float* mOutputGain = nullptr;
+    bool mScaledOutputs = false;
 };
 
 } // namespace Corvane::dsp

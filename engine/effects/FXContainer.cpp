@@ -142,7 +142,9 @@ void FXContainer::Process(const dsp::ProcessArgs& args)
 
     dsp::StereoBiquad* filter = mInputFilter;
     mInputFilter = nullptr;
-    dsp::Chorus* chorus = filter != nullptr && routing == 0 ? SoleChorus() : nullptr;
+    mWroteDirect = mScaledDirect = false;
+    const bool direct = mDirect[0] != nullptr && mDirect[1] != nullptr;
+    dsp::Chorus* chorus = (filter != nullptr || direct) && routing == 0 ? SoleChorus() : nullptr;
     if (chorus != nullptr)
         chorus->SetInputFilter(filter);
     else if (filter != nullptr)
@@ -151,12 +153,22 @@ void FXContainer::Process(const dsp::ProcessArgs& args)
     if (routing == 0)
     {
         static constexpr uint32_t kSerial[] = {0, 1, 2, 3};
-        RunChain(kSerial, 4, args, in, out);
+        // The sole chorus writes exactly the block's samples, so it may write the caller's own.
+        float* const directOut[2] = {mDirect[0], mDirect[1]};
+        mWroteDirect = chorus != nullptr && direct;
+        if (mWroteDirect)
+            chorus->SetOutputGain(mDirectGain);
+        RunChain(kSerial, 4, args, in, mWroteDirect ? directOut : out);
         // A chorus that did not run leaves the filter's samples to go through still.
         if (chorus != nullptr && chorus->HoldsInputFilter())
         {
             chorus->SetInputFilter(nullptr);
             filter->Run(in[0], in[1], in[0], in[1], n);
+        }
+        if (mWroteDirect)
+        {
+            mScaledDirect = mDirectGain != nullptr && chorus->ScaledOutputs();
+            chorus->SetOutputGain(nullptr);
         }
         return;
     }

@@ -49,6 +49,18 @@ public:
     // in series with a chorus as the only slot that runs, the chorus runs it inside its own
     // loop; otherwise Process runs it over them, in place, before any slot hears them.
     void SetInputFilter(dsp::StereoBiquad* filter) { mInputFilter = filter; }
+    // The next block's outputs times *gain may go to left and right instead (null: they do not):
+    // in series with a chorus as the only slot that runs, the chorus writes them there, scaling
+    // them where it can. WroteDirect says whether the last block did, ScaledDirect whether it
+    // scaled them too (otherwise that is left to the caller).
+    void SetDirectOutputs(float* left, float* right, const float* gain)
+    {
+        mDirect[0] = left;
+        mDirect[1] = right;
+        mDirectGain = gain;
+    }
+    bool WroteDirect() const { return mWroteDirect; }
+    bool ScaledDirect() const { return mScaledDirect; }
     float BusGain(uint32_t bus) const { return float(mGainSmoother[bus].mCurrent); }
 
     // Which buses run in parallel routing: 0 bus A only, 1 bus B only, 2 and 3 both.
@@ -77,6 +89,9 @@ private:
     dsp::AlignedBuffer mWork; // W1 (2), W2 (2), bus B out (2), bus A ramp, bus B ramp
     uint32_t mPadded = 0;
     dsp::StereoBiquad* mInputFilter = nullptr;
+    float* mDirect[2] = {};
+    const float* mDirectGain = nullptr;
+    bool mWroteDirect = false, mScaledDirect = false;
     float* mSlotStreams[kNumSlots][2] = {};
 };
 

@@ -221,6 +221,10 @@ std::vector<Case> Scenarios()
         {Note(0, 50), Note(0, 57), Set(60, "FX1_Chorus_Delay", 0.7f), Set(130, "FX1_Chorus_Depth", 0.9f),
          Set(200, "FX1_Chorus_Feedback", 0.8f), Set(250, "FX1_Dry_Wet", 0.2f), Set(320, "FX1_Chorus_Delay", 0.1f),
          Off(360, 50), Off(360, 57)});
+    // The master volume over a stereo chorus of one voice: settled, moving, settled again.
+    add("master volume over the chorus", {{"FX1_ModuleType", Item(3, 10)}, {"FX1_Chorus_StereoMode", 1.0f}},
+        {Note(0, 50), Note(0, 57), Set(100, "MasterVolume", 0.6f), Set(250, "MasterVolume", 0.85f), Off(360, 50),
+         Off(360, 57)});
     // The lines' own outputs through their own converters into the rack.
     add("lines routed apart", {{"FX_Routing", 1.0f}, {"LineMode", Item(2, 4)}, {"Osc2_Pan", 0.8f}}, Chord({50, 57, 62}));
     return cases;
