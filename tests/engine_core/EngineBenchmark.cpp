@@ -2,10 +2,10 @@
 // interface at 48 kHz, 64-frame host blocks rebuffered into engine blocks, the init preset with
 // both lines (sawtooth and square with some DCW) and a chorus in the rack, with 1, 8, 16 and 32
 // held voices. Prints nanoseconds per voice-sample, voices per core and the cost of a host block
-// at one voice (the fixed cost per block dominates it); with --baseline, a second engine library
-// (for instance one built from an earlier commit) runs the same work in the same rounds and the
-// speed-ups are printed with their spread; with the product bundle built, its process at 32
-// voices runs beside the bare engine.
+// at one voice (the fixed cost per block dominates it); with --baseline, another engine library
+// (for instance one built from an earlier commit; given twice, two of them) runs the same work in
+// the same rounds and the speed-ups are printed with their spread; with the product bundle built,
+// its process at 32 voices runs beside the bare engine.
 //
 // Every measurement is thread CPU time, and the subjects take turns round after round, so what
 // else the machine runs weighs on both sides of a ratio alike. The same library loaded from two
@@ -61,7 +61,7 @@ double ThreadCpuSeconds()
 struct Options
 {
     std::string engine = EngineLibraryPath();
-    std::string baseline;
+    std::vector<std::string> baselines; // each run beside the engine, in the same rounds
     std::string bundle;
     int rounds = 7;
     int copies = 1; // files each library is loaded from
@@ -361,21 +361,22 @@ int Run(const Options& options)
         std::fprintf(stderr, "cannot load %s: %s\n", options.engine.c_str(), error.c_str());
         return 1;
     }
-    std::unique_ptr<LibraryCopies> baselines;
-    if (!options.baseline.empty())
+    std::vector<std::unique_ptr<LibraryCopies>> baselines;
+    for (const std::string& path : options.baselines)
     {
-        baselines = std::make_unique<LibraryCopies>(options.baseline, options.copies);
-        if (const std::string error = baselines->Error(); !error.empty())
+        baselines.push_back(std::make_unique<LibraryCopies>(path, options.copies));
+        if (const std::string error = baselines.back()->Error(); !error.empty())
         {
-            std::fprintf(stderr, "cannot load %s: %s\n", options.baseline.c_str(), error.c_str());
+            std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
     }
     EngineLibrary& engine = engines[0];
-    const bool baseline = baselines != nullptr;
+    const size_t baseCount = baselines.size();
     std::printf("engine:   %s\n", options.engine.c_str());
-    if (baseline)
-        std::printf("baseline: %s\n", options.baseline.c_str());
+    for (size_t k = 0; k < baseCount; ++k)
+        std::printf("baseline%s: %s\n", baseCount > 1 ? std::to_string(k + 1).c_str() : "",
+                    options.baselines[k].c_str());
 
     std::string error;
     NamedValues patch;
@@ -391,10 +392,15 @@ int Run(const Options& options)
     }
 
     std::printf("\n%6s  %-30s  %-14s", "voices", "ns per voice-sample", "voices/core");
-    if (baseline)
-        std::printf("  %-30s  %s", "baseline ns per voice-sample", "speed-up (baseline / engine)");
+    for (size_t k = 0; k < baseCount; ++k)
+    {
+        const std::string which = baseCount > 1 ? std::to_string(k + 1) : std::string();
+        std::printf("  %-30s  %-30s", ("baseline" + which + " ns per voice-sample").c_str(),
+                    ("speed-up (baseline" + which + " / engine)").c_str());
+    }
     std::printf("\n");
-    std::vector<double> oneVoice, oneVoiceBaseline, oneVoiceRatios;
+    std::vector<double> oneVoice;
+    std::vector<std::vector<double>> oneVoiceBaseline(baseCount), oneVoiceRatios(baseCount);
     for (int voices : kVoiceCounts)
     {
         if (options.bundleOnly || (options.voices != 0 && voices != options.voices))
@@ -405,46 +411,51 @@ int Run(const Options& options)
         for (size_t c = 0; c < engines.Count(); ++c)
         {
             owned.push_back(std::make_unique<EngineSubject>(engines[c], patch, voices));
-            if (baseline)
-                owned.push_back(std::make_unique<EngineSubject>((*baselines)[c], patch, voices));
+            for (const auto& b : baselines)
+                owned.push_back(std::make_unique<EngineSubject>((*b)[c], patch, voices));
         }
         for (const auto& subject : owned)
             subjects.push_back(subject.get());
         const auto measured = Measure(subjects, options);
-        const size_t stride = baseline ? 2 : 1;
-        std::vector<std::vector<double>> perBlock(2);
-        std::vector<double> ratios;
+        const size_t stride = 1 + baseCount;
+        std::vector<std::vector<double>> perBlock(stride), ratios(baseCount);
         for (size_t c = 0; c < engines.Count(); ++c)
         {
             const auto& e = measured[c * stride];
             perBlock[0].insert(perBlock[0].end(), e.begin(), e.end());
-            if (!baseline)
-                continue;
-            const auto& b = measured[c * stride + 1];
-            perBlock[1].insert(perBlock[1].end(), b.begin(), b.end());
-            const auto r = Ratios(b, e);
-            ratios.insert(ratios.end(), r.begin(), r.end());
+            for (size_t k = 0; k < baseCount; ++k)
+            {
+                const auto& b = measured[c * stride + 1 + k];
+                perBlock[1 + k].insert(perBlock[1 + k].end(), b.begin(), b.end());
+                const auto r = Ratios(b, e);
+                ratios[k].insert(ratios[k].end(), r.begin(), r.end());
+            }
         }
         const Spread ns = SpreadOf(perBlock[0]);
         char text[64];
         std::snprintf(text, sizeof(text), "%.2f [%.2f .. %.2f]", NsPerVoiceSample(ns.median, voices),
                       NsPerVoiceSample(ns.low, voices), NsPerVoiceSample(ns.high, voices));
         std::printf("%6d  %-30s  %-14.0f", voices, text, 1e9 / (NsPerVoiceSample(ns.median, voices) * kSampleRate));
-        if (baseline)
+        for (size_t k = 0; k < baseCount; ++k)
         {
-            const Spread b = SpreadOf(perBlock[1]);
-            const Spread r = SpreadOf(ratios);
+            const Spread b = SpreadOf(perBlock[1 + k]);
+            const Spread r = SpreadOf(ratios[k]);
             std::snprintf(text, sizeof(text), "%.2f [%.2f .. %.2f]", NsPerVoiceSample(b.median, voices),
                           NsPerVoiceSample(b.low, voices), NsPerVoiceSample(b.high, voices));
-            std::printf("  %-30s  %.2fx [%.2f .. %.2f]", text, r.median, r.low, r.high);
+            char ratio[64];
+            std::snprintf(ratio, sizeof(ratio), "%.2fx [%.2f .. %.2f]", r.median, r.low, r.high);
+            std::printf("  %-30s  %-30s", text, ratio);
         }
         std::printf("\n");
         if (voices == 1)
         {
             oneVoice = perBlock[0];
-            oneVoiceBaseline = perBlock[1];
-            for (double r : ratios)
-                oneVoiceRatios.push_back(1.0 / r);
+            for (size_t k = 0; k < baseCount; ++k)
+            {
+                oneVoiceBaseline[k] = perBlock[1 + k];
+                for (double r : ratios[k])
+                    oneVoiceRatios[k].push_back(1.0 / r);
+            }
         }
     }
 
@@ -453,12 +464,13 @@ int Run(const Options& options)
         const Spread block = SpreadOf(oneVoice);
         std::printf("\nhost block at 1 voice (fixed cost per block and one voice): %.2f us [%.2f .. %.2f]",
                     block.median * 1e6, block.low * 1e6, block.high * 1e6);
-        if (baseline)
+        for (size_t k = 0; k < baseCount; ++k)
         {
-            const Spread b = SpreadOf(oneVoiceBaseline);
-            const Spread r = SpreadOf(oneVoiceRatios);
-            std::printf(", baseline %.2f us, engine / baseline %.3f [%.3f .. %.3f]", b.median * 1e6, r.median, r.low,
-                        r.high);
+            const Spread b = SpreadOf(oneVoiceBaseline[k]);
+            const Spread r = SpreadOf(oneVoiceRatios[k]);
+            const std::string which = baseCount > 1 ? std::to_string(k + 1) : std::string();
+            std::printf(", baseline%s %.2f us, engine / baseline%s %.3f [%.3f .. %.3f]", which.c_str(), b.median * 1e6,
+                        which.c_str(), r.median, r.low, r.high);
         }
         std::printf("\n");
     }
@@ -494,7 +506,8 @@ void Usage()
     std::printf("usage: bench_engine_core [--baseline PATH] [--engine PATH] [--bundle PATH | --no-bundle | --bundle-only]\n"
                 "                         [--rounds N] [--seconds S] [--voices N] [--copies N]\n"
                 "  --baseline PATH  a second engine library (e.g. libLumoProcessor.so of an earlier build) run\n"
-                "                   on the same work in the same rounds, for speed-up ratios\n"
+                "                   on the same work in the same rounds, for speed-up ratios (given twice: two\n"
+                "                   libraries, each with its own ratios)\n"
                 "  --engine PATH    the engine library measured (default: this build's)\n"
                 "  --bundle PATH    the product bundle measured beside the bare engine (default: this build's)\n"
                 "  --bundle-only    only the bundle beside the bare engine (for a profile of the two)\n"
@@ -519,7 +532,7 @@ int main(int argc, char** argv)
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         if (a == "--baseline" && hasValue)
-            options.baseline = argv[++i];
+            options.baselines.push_back(argv[++i]);
         else if (a == "--engine" && hasValue)
             options.engine = argv[++i];
         else if (a == "--bundle" && hasValue)
