@@ -83,15 +83,24 @@ if(NOT LUMO_SANITIZE STREQUAL "")
   set(LUMO_SHARED_LINK_FLAGS "")   # sanitizer runtimes are provided by the executable
 endif()
 
-# lumo_add_test(NAME [ASAN_GUI] SOURCES ... LIBS ... LABELS ... [ASAN_GUI_TESTS ...]): one GoogleTest
-# executable registered with CTest. Labels in use: "threads" (also run under ThreadSanitizer), "gui"
-# (needs JUCE), "audio" (renders), "asan-gui" (the GUI tests run under AddressSanitizer: every test of
-# an executable marked ASAN_GUI, or the tests named, as "Suite.Test", in ASAN_GUI_TESTS, which also
-# keep the executable's labels). The AddressSanitizer build (with the GUI) makes and runs, of the
-# executables labelled "gui", only theirs (lumo_asan_gui_tests).
+# lumo_add_test(NAME [ASAN_GUI] SOURCES ... LIBS ... LABELS ... [ASAN_GUI_TESTS ...]
+# [SANITIZER_PROCESSES n]): one GoogleTest executable registered with CTest. Labels in use:
+# "threads" (also run under ThreadSanitizer), "gui" (needs JUCE), "audio" (renders), "asan-gui" (the
+# GUI tests run under AddressSanitizer: every test of an executable marked ASAN_GUI, or the tests
+# named, as "Suite.Test", in ASAN_GUI_TESTS, which also keep the executable's labels). The
+# AddressSanitizer build (with the GUI) makes and runs, of the executables labelled "gui", only
+# theirs (lumo_asan_gui_tests).
+#
+# SANITIZER_PROCESSES n: in the AddressSanitizer build the executable's tests run in n processes
+# (GoogleTest's shards, CTest tests "NAME shard i of n") instead of one process each, for an
+# executable whose every test pays a start-up that costs as much as the test itself there (a
+# parameter file parsed, a preset bank read, the engine library opened) and whose tests keep no
+# state of the process for the next one. Each shard writes GoogleTest's own JUnit report, with
+# every test's result, to test-reports/NAME-i.xml in the build folder; scripts/test hands those to
+# scripts/tests-left beside CTest's. The normal build keeps one CTest test per test.
 include(GoogleTest)
 function(lumo_add_test name)
-  cmake_parse_arguments(T "ASAN_GUI" "" "SOURCES;LIBS;LABELS;ASAN_GUI_TESTS" ${ARGN})
+  cmake_parse_arguments(T "ASAN_GUI" "SANITIZER_PROCESSES" "SOURCES;LIBS;LABELS;ASAN_GUI_TESTS" ${ARGN})
   # The ThreadSanitizer build runs only the threaded tests; GUI tests need the JUCE build.
   if(LUMO_SANITIZE STREQUAL "thread" AND NOT "threads" IN_LIST T_LABELS)
     return()
@@ -130,16 +139,32 @@ function(lumo_add_test name)
     add_dependencies(${name} lumo_resources)
     target_compile_definitions(${name} PRIVATE LUMO_INSTALLED_RESOURCES="${LUMO_VST3_BUNDLE}/Contents/Resources/")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
-  # Labels and the environment are set by a script of our own that CTest runs after the
-  # discovered list is read: the discovery's PROPERTIES option keeps only the first element of a
-  # list. Every test has its own XDG data and config folders under the build folder, so that
+  # Every test (or shard) has its own XDG data and config folders under the build folder, so that
   # nothing a test writes for "the user" lands in the real home folder, and tests running side by
   # side never see each other's files. DISPLAY names no server: a test that makes a component
   # without a display of its own would otherwise have JUCE connect to ":0.0", which may be another
   # test's private server, and Xlib ends the process when that server stops (tests with a display
   # point DISPLAY at their own).
   set(_test_home "${PROJECT_BINARY_DIR}/test-home/${name}")
+  if(LUMO_SANITIZE STREQUAL "address" AND T_SANITIZER_PROCESSES)
+    # scripts/test empties test-reports/ before the run: a shard whose process ends early writes
+    # no report, and its tests then count as not passed.
+    foreach(_shard RANGE 1 ${T_SANITIZER_PROCESSES})
+      math(EXPR _index "${_shard} - 1")
+      set(_test "${name} shard ${_shard} of ${T_SANITIZER_PROCESSES}")
+      add_test(NAME "${_test}" COMMAND ${name}
+               "--gtest_output=xml:${PROJECT_BINARY_DIR}/test-reports/${name}-${_shard}.xml")
+      # COST: a fresh build folder, without CTest's times of an earlier run, starts the long
+      # shards first instead of leaving them to the end of a parallel run.
+      set_tests_properties("${_test}" PROPERTIES LABELS "${T_LABELS}" COST 60 ENVIRONMENT
+        "GTEST_TOTAL_SHARDS=${T_SANITIZER_PROCESSES};GTEST_SHARD_INDEX=${_index};DISPLAY=:offscreen;XDG_DATA_HOME=${_test_home}/shard_${_shard}/data;XDG_CONFIG_HOME=${_test_home}/shard_${_shard}/config")
+    endforeach()
+    return()
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  # Labels and the environment of the discovered tests are set by a script of our own that CTest
+  # runs after the discovered list is read: the discovery's PROPERTIES option keeps only the first
+  # element of a list.
   set(_labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
   file(WRITE "${_labels_file}"
     "foreach(_test IN LISTS ${name}_TESTS)\n"

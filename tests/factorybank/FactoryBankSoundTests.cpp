@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <tuple>
 
 using namespace Corvane;
@@ -150,9 +151,15 @@ std::string TestName(const std::string& preset)
     return name;
 }
 
+// One engine library for the suite: a process runs many of its tests (the sanitizer build's).
 class FactoryPresetSound : public ::testing::TestWithParam<std::string>
 {
+protected:
+    static void SetUpTestSuite() { sPlayer = std::make_unique<Sound::PresetPlayer>(Descriptors()); }
+    static void TearDownTestSuite() { sPlayer.reset(); }
+    static std::unique_ptr<Sound::PresetPlayer> sPlayer;
 };
+std::unique_ptr<Sound::PresetPlayer> FactoryPresetSound::sPlayer;
 } // namespace
 
 // What the bank's description says of a preset is true of its values: two lines both sound, an
@@ -436,7 +443,7 @@ const PresetClaims& ClaimsOf(const std::string& name)
 TEST_P(FactoryPresetSound, SoundsAsItsClaimsSay)
 {
     const auto& claims = ClaimsOf(GetParam());
-    Sound::PresetPlayer player(Descriptors());
+    Sound::PresetPlayer& player = *sPlayer;
     ASSERT_TRUE(player.IsLoaded()) << player.Error();
 
     Stereo phrase;
