@@ -31,6 +31,7 @@ int ReadSubtypeTypeRow(void* out, int count, char** values, char**)
 
 void FilterSubtypesController::RemoveView(IFilterPanel* panel)
 {
+    SmartFilledController::RemoveView(panel);
     const auto found = std::find_if(mTypedViews.begin(), mTypedViews.end(), [&](const TypedView& typed) { return typed.panel == panel; });
     if (found != mTypedViews.end())
         found->panel = nullptr;

@@ -69,8 +69,13 @@ void SmartFilledController::SetDescriptionInfo(const SmartFilledInfo& info, IPre
                                        {mInfo.tableDisplayName}, &ReadDescription, &mDescriptions);
 }
 
-void SmartFilledController::RemoveView(IFilterPanel*)
+void SmartFilledController::RemoveView(IFilterPanel* panel)
 {
+    // A panel going tells it last: nothing may reach it afterwards, and a panel made later at its
+    // address is a new view.
+    mViews.erase(std::remove(mViews.begin(), mViews.end(), panel), mViews.end());
+    if (mHomeView == panel)
+        mHomeView = nullptr;
 }
 
 void SmartFilledController::ClearViews()
