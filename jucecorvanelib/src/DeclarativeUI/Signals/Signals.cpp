@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -22,7 +23,9 @@ void Register(SignalTable& ioTable, TableKind inKind, std::string_view inName, S
                    SignalSignatureName(inOwnType));
         return;
     }
-    if (ioTable.find(inName) != ioTable.end())
+    const auto at = std::lower_bound(ioTable.begin(), ioTable.end(), inName,
+                                     [](const SignalInfo& inInfo, std::string_view inKey) { return inInfo.name < inKey; });
+    if (at != ioTable.end() && at->name == inName)
     {
         CLOG_WARNING("internal",
                      isSignal ? "[RegisterSignal] signal is registered for the second time : "
@@ -30,8 +33,14 @@ void Register(SignalTable& ioTable, TableKind inKind, std::string_view inName, S
                      inName);
         return;
     }
-    std::string name(inName);
-    ioTable.emplace(name, SignalInfo{name, inType, std::move(inValue)});
+    ioTable.insert(at, SignalInfo{std::string(inName), inType, std::move(inValue)});
+}
+
+const SignalInfo* Find(const SignalTable& inTable, std::string_view inName)
+{
+    const auto at = std::lower_bound(inTable.begin(), inTable.end(), inName,
+                                     [](const SignalInfo& inInfo, std::string_view inKey) { return inInfo.name < inKey; });
+    return at != inTable.end() && at->name == inName ? &*at : nullptr;
 }
 } // namespace Detail
 
@@ -54,8 +63,7 @@ bool Signals::RegisterSignalImpl(const std::string&) { return false; }
 
 const SignalInfo* Signals::FindSignal(std::string_view inName) const
 {
-    const auto found = mSignals.find(inName);
-    return found == mSignals.end() ? nullptr : &found->second;
+    return Detail::Find(mSignals, inName);
 }
 
 Slots::~Slots() { DisconnectIncoming(); }
@@ -64,8 +72,7 @@ bool Slots::RegisterSlotImpl(const std::string&) { return false; }
 
 const SignalInfo* Slots::FindSlot(std::string_view inName) const
 {
-    const auto found = mSlots.find(inName);
-    return found == mSlots.end() ? nullptr : &found->second;
+    return Detail::Find(mSlots, inName);
 }
 
 void Slots::DisconnectIncoming() { mLifetime.reset(); }

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
@@ -33,7 +34,10 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 template <class Sig>
 using Signal = boost::signals2::signal<Sig>;
 
-using SignalTable = tsl::robin_map<std::string, SignalInfo, VodizivUdo::TransparentStringHash, std::equal_to<>>;
+// The records by name, in the order of their names. Nearly every table holds one to a few records
+// (the names the XML connects), for which a hash table's buckets and a second copy of each name
+// cost several times the records; thousands of tables live as long as the interface.
+using SignalTable = std::vector<SignalInfo>;
 
 class Slots;
 
@@ -48,6 +52,8 @@ enum class TableKind
 // signature (an error).
 void Register(SignalTable& ioTable, TableKind inKind, std::string_view inName, SignalSignature inType,
               SignalSignature inOwnType, boost::any inValue);
+// The record of the name, null when none.
+const SignalInfo* Find(const SignalTable& inTable, std::string_view inName);
 } // namespace Detail
 
 class Signals
