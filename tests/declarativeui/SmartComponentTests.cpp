@@ -1,6 +1,6 @@
 // The smart component itself: named children and their search, listeners and their lifetimes,
 // visibility with its veto, the layout of the children by resize mode, opacity and its attribute
-// table read and written by name.
+// table read and written by name, and the looks of its states.
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
 #include "basictools/CException.h"
@@ -267,6 +267,36 @@ TEST_F(SmartComponentTest, DrawableAttributesActOnTheOwnHoverAndDisabledLooks)
 
     // Image attributes are the component's own, never under a drawable prefix.
     EXPECT_THROW(component.GetAttributesMap().GetAttribute("hover-bg-image"), std::out_of_range);
+}
+
+// A state's look is made when something writes to it or the component shows the state; reading it
+// or copying attributes that change nothing makes none (thousands of components keep theirs), and
+// until it is made it reads as the component's own look.
+TEST_F(SmartComponentTest, StateLooksAreMadeOnlyWhenWrittenOrShown)
+{
+    SmartComponent source("source");
+    SmartComponent copy("copy");
+    source.GetDrawable().SetBackgroundColour(juce::Colour(0xFF102030u));
+    AttributesMap::CopyAttributes(copy, source);
+    for (const SmartComponent* component : {&source, &copy})
+    {
+        EXPECT_EQ(Get(*component, "hover-bg-color"), AttributeValue(juce::Colour(0xFF102030u)));
+        EXPECT_EQ(component->GetDisabledLook().Read().mBackground.GetOwnColour(), std::nullopt);
+        EXPECT_FALSE(component->GetHoverLook().IsMade() || component->GetDisabledLook().IsMade());
+    }
+
+    Set(source, "hover-bg-color", juce::Colour(0xFF405060u));
+    AttributesMap::CopyAttributes(copy, source);
+    ASSERT_TRUE(copy.GetHoverLook().IsMade());
+    EXPECT_EQ(copy.GetHoverLook().Read().mBackground.GetOwnColour(), juce::Colour(0xFF405060u));
+    EXPECT_FALSE(copy.GetDisabledLook().IsMade());
+
+    // Shown, the disabled state paints with a look of its own that still reads the component's.
+    copy.setEnabled(false);
+    const auto* shown = copy.GetCurrentDrawable();
+    EXPECT_TRUE(copy.GetDisabledLook().IsMade());
+    EXPECT_EQ(shown, copy.GetDisabledLook().Find());
+    EXPECT_EQ(shown->mBackground.GetColour(), juce::Colour(0xFF102030u));
 }
 
 TEST_F(SmartComponentTest, AttributesAreReadAndWrittenByName)

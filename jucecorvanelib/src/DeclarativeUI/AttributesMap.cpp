@@ -114,23 +114,27 @@ void AttributesMap::CopyAttributes(AttributesHolder& ioTarget, const AttributesH
 {
     const AttributesMap& target = ioTarget.GetAttributesMap();
     const AttributesMap& source = inSource.GetAttributesMap();
-    for (const auto& [key, record] : target)
-    {
-        if (record.mFlags & AttributeFlags::NotCopied)
-            continue;
-        const Attribute* from = &record;
-        if (&target != &source)
+    // What reads through other attributes comes last: with those copied it mostly reads the
+    // source's value already, and nothing is written (or made) for it.
+    for (const bool readsThrough : {false, true})
+        for (const auto& [key, record] : target)
         {
-            from = source.FindAttribute(key.View());
-            if (from == nullptr || from->mType != record.mType)
+            if ((record.mFlags & AttributeFlags::NotCopied) ||
+                ((record.mFlags & AttributeFlags::ReadsThrough) != 0) != readsThrough)
                 continue;
+            const Attribute* from = &record;
+            if (&target != &source)
+            {
+                from = source.FindAttribute(key.View());
+                if (from == nullptr || from->mType != record.mType)
+                    continue;
+            }
+            // An owned copy: the source's value may refer to a text of the source.
+            const AttributeValue value = from->mGetter(inSource);
+            if (record.mGetter(ioTarget) == value)
+                continue;
+            record.mSetter(ioTarget, value);
         }
-        // An owned copy: the source's value may refer to a text of the source.
-        const AttributeValue value = from->mGetter(inSource);
-        if (record.mGetter(ioTarget) == value)
-            continue;
-        record.mSetter(ioTarget, value);
-    }
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -65,6 +65,9 @@ namespace AttributeFlags
 constexpr int32_t ReadOnly = 1;   // writers by name refuse it
 constexpr int32_t NotCopied = 2;  // AttributesMap::CopyAttributes skips it
 constexpr int32_t Image = 4;      // the value names an image
+// Reads what it does not state from other attributes (a state's look from the own look):
+// CopyAttributes copies it after them.
+constexpr int32_t ReadsThrough = 8;
 } // namespace AttributeFlags
 
 namespace AttributeDetail
@@ -271,6 +274,12 @@ public:
     // through its own table at call time.
     template <typename Class, typename Sub>
     AttributesMap& DefSubMap(std::string_view inPrefix, Sub Class::*inMember, const AttributesMap& inSubTable);
+    // The same for an object the holder reaches through functions: inRead(const Class&) gives it
+    // to the getters, inWrite(Class&) to the setters (an object made when first written); the
+    // records also take inFlags.
+    template <typename Class, typename Sub, typename Read, typename Write>
+    AttributesMap& DefSubMap(std::string_view inPrefix, Read inRead, Write inWrite, const AttributesMap& inSubTable,
+                             int32_t inFlags = 0);
 
     // An image attribute of a smart component (its image-attribute table, "NO_IMAGE" for none).
     AttributesMap& DefImage(std::string_view inName);
@@ -292,7 +301,8 @@ public:
 
     // Copies the source's values to the target: every record of the target's table but the
     // NotCopied ones, for a different class only names with the same type in the source's table;
-    // a setter is called only for a value that differs. An exception ends the copy.
+    // a setter is called only for a value that differs, the ReadsThrough records' after all
+    // others. An exception ends the copy.
     static void CopyAttributes(AttributesHolder& ioTarget, const AttributesHolder& inSource);
 
 private:
@@ -440,6 +450,15 @@ template <typename Class, typename Sub>
 AttributesMap& AttributesMap::DefSubMap(std::string_view inPrefix, Sub Class::*inMember,
                                         const AttributesMap& inSubTable)
 {
+    return DefSubMap<Class, Sub>(
+        inPrefix, [inMember](const Class& inHolder) -> const Sub& { return inHolder.*inMember; },
+        [inMember](Class& ioHolder) -> Sub& { return ioHolder.*inMember; }, inSubTable);
+}
+
+template <typename Class, typename Sub, typename Read, typename Write>
+AttributesMap& AttributesMap::DefSubMap(std::string_view inPrefix, Read inRead, Write inWrite,
+                                        const AttributesMap& inSubTable, int32_t inFlags)
+{
     static_assert(std::is_base_of_v<AttributesHolder, Sub>, "a sub-table's member has attributes");
     for (const auto& [key, sub] : inSubTable)
     {
@@ -448,13 +467,13 @@ AttributesMap& AttributesMap::DefSubMap(std::string_view inPrefix, Sub Class::*i
         record.mType = sub.mType;
         record.mDefault = sub.mDefault;
         record.mParser = sub.mParser;
-        record.mFlags = sub.mFlags;
-        record.mGetter = [inMember, name](const AttributesHolder& inHolder) {
-            const Sub& member = AttributeDetail::Cast<Class>(inHolder).*inMember;
+        record.mFlags = sub.mFlags | inFlags;
+        record.mGetter = [inRead, name](const AttributesHolder& inHolder) {
+            const Sub& member = inRead(AttributeDetail::Cast<Class>(inHolder));
             return member.GetAttributesMap().GetAttribute(name).mGetter(member);
         };
-        record.mSetter = [inMember, name](AttributesHolder& ioHolder, const AttributeValue& inValue) {
-            Sub& member = AttributeDetail::Cast<Class>(ioHolder).*inMember;
+        record.mSetter = [inWrite, name](AttributesHolder& ioHolder, const AttributeValue& inValue) {
+            Sub& member = inWrite(AttributeDetail::Cast<Class>(ioHolder));
             member.GetAttributesMap().GetAttribute(name).mSetter(member, inValue);
         };
         FindOrAdd(std::string(inPrefix) + name) = std::move(record);

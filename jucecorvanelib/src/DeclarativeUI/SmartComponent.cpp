@@ -51,8 +51,6 @@ SmartComponent::SmartComponent(const std::string& inName)
     : juce::Component(ToJuceString(inName)), mDrawable(inName)
 {
     mDrawable.SetRepaintHandler(this);
-    mHoverDrawable.SetParent(&mDrawable);
-    mDisabledDrawable.SetParent(&mDrawable);
     SetRepaintsOnMouseActivity(false);
 }
 

@@ -21,6 +21,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/AttributesMap.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
+#include "jucecorvanelib/src/DeclarativeUI/StateLook.h"
 #include "jucecorvanelib/src/graphics/ADrawable.h"
 
 #include <boost/signals2/signal.hpp>
@@ -240,7 +241,7 @@ public:
 
     // ---- look --------------------------------------------------------------------------------
     // The drawable of the state shown: disabled (the component or an ancestor), else hovered,
-    // else the base drawable.
+    // else the base drawable. A state's look is made when it is first shown or written.
     virtual ADrawable* GetCurrentDrawable();
     // "disable-bg-image", "bg-image-hover" or "bg-image", by the state and the images held.
     virtual std::string GetCurrentBackgroundImageKey() const;
@@ -260,8 +261,12 @@ public:
     void FitWidthToText();
     ADrawable& GetDrawable() { return mDrawable; }
     const ADrawable& GetDrawable() const { return mDrawable; }
-    ADrawable& GetHoverDrawable() { return mHoverDrawable; }
-    ADrawable& GetDisabledDrawable() { return mDisabledDrawable; }
+    // The hover and disabled looks, made when absent: for writing (GetHoverLook().Read() reads
+    // without making).
+    ADrawable& GetHoverDrawable() { return mHoverLook.Get(); }
+    ADrawable& GetDisabledDrawable() { return mDisabledLook.Get(); }
+    const StateLook& GetHoverLook() const { return mHoverLook; }
+    const StateLook& GetDisabledLook() const { return mDisabledLook; }
     // The extra drawables of the "graphics" element, painted after the text.
     const std::vector<std::unique_ptr<IDrawable>>& GetDrawables() const { return mDrawables; }
     // The extra drawable of that name, null when none has it.
@@ -462,10 +467,11 @@ protected:
     SmartComponent* FindSmartParent() const;
 
     // The component's own look (named as the component) and the looks of its hover and disabled
-    // states, which inherit what they do not set from it.
+    // states, which inherit what they do not set from it (made when first written or shown: most
+    // components' states change nothing).
     ADrawable mDrawable;
-    ADrawable mHoverDrawable;
-    ADrawable mDisabledDrawable;
+    StateLook mHoverLook{mDrawable};
+    StateLook mDisabledLook{mDrawable};
     std::vector<std::unique_ptr<IDrawable>> mDrawables;
     // After the drawable: the effects read their outline from it.
     std::unique_ptr<ComponentFXStack> mComponentFX;

@@ -37,8 +37,14 @@ struct SmartComponentAttributes
         // "hover-" and "disable-" on the hover and disabled drawables.
         AttributesMap table("smartcomponent");
         table.DefSubMap("", &C::mDrawable, ADrawable::GetClassAttributesMap())
-            .DefSubMap("hover-", &C::mHoverDrawable, ADrawable::GetClassAttributesMap())
-            .DefSubMap("disable-", &C::mDisabledDrawable, ADrawable::GetClassAttributesMap());
+            .DefSubMap<C, ADrawable>(
+                "hover-", [](const C& c) -> const ADrawable& { return c.mHoverLook.Read(); },
+                [](C& c) -> ADrawable& { return c.mHoverLook.Get(); }, ADrawable::GetClassAttributesMap(),
+                AttributeFlags::ReadsThrough)
+            .DefSubMap<C, ADrawable>(
+                "disable-", [](const C& c) -> const ADrawable& { return c.mDisabledLook.Read(); },
+                [](C& c) -> ADrawable& { return c.mDisabledLook.Get(); }, ADrawable::GetClassAttributesMap(),
+                AttributeFlags::ReadsThrough);
         table
             .DefAccessors(
                 "title", [](const C& c) -> const std::string& { return c.mDrawable.GetName(); },
@@ -66,26 +72,29 @@ struct SmartComponentAttributes
             .DefReadWrite("bg-image-corners", &C::mBgImageCorners, false)
             // The state colours read the nearest colour set along the state's chain.
             .DefAccessors(
-                "hover-color", [](const C& c) { return c.mHoverDrawable.mBackground.GetColour(); },
+                "hover-color", [](const C& c) { return c.mHoverLook.Read().mBackground.GetColour(); },
                 [](C& c, juce::Colour v) {
                     // Transparent white stands for "no hover colour".
                     const bool unset = v == juce::Colour(0x00FFFFFFu);
-                    if (unset)
-                        c.mHoverDrawable.mBackground.ClearColour();
-                    else
-                        c.mHoverDrawable.mBackground.SetColour(v);
+                    if (!unset)
+                        c.mHoverLook.Get().mBackground.SetColour(v);
+                    else if (ADrawable* hover = c.mHoverLook.Find())
+                        hover->mBackground.ClearColour();
                     c.SetRepaintsOnMouseActivity(!unset);
                 },
-                juce::Colour(0x00FFFFFFu))
+                juce::Colour(0x00FFFFFFu), AttributeFlags::ReadsThrough)
             .DefAccessors(
-                "bg-disable-color", [](const C& c) { return c.mDisabledDrawable.mBackground.GetColour(); },
-                [](C& c, juce::Colour v) { c.mDisabledDrawable.mBackground.SetColour(v); }, juce::Colour(0x00FFFFFFu))
+                "bg-disable-color", [](const C& c) { return c.mDisabledLook.Read().mBackground.GetColour(); },
+                [](C& c, juce::Colour v) { c.mDisabledLook.Get().mBackground.SetColour(v); }, juce::Colour(0x00FFFFFFu),
+                AttributeFlags::ReadsThrough)
             .DefAccessors(
-                "text-disable-color", [](const C& c) { return c.mDisabledDrawable.mText.GetColour(); },
-                [](C& c, juce::Colour v) { c.mDisabledDrawable.SetTextColour(v); }, juce::Colour(0x00FFFFFFu))
+                "text-disable-color", [](const C& c) { return c.mDisabledLook.Read().mText.GetColour(); },
+                [](C& c, juce::Colour v) { c.mDisabledLook.Get().SetTextColour(v); }, juce::Colour(0x00FFFFFFu),
+                AttributeFlags::ReadsThrough)
             .DefAccessors(
-                "border-disable-color", [](const C& c) { return c.mDisabledDrawable.mBorder.GetColour(); },
-                [](C& c, juce::Colour v) { c.mDisabledDrawable.mBorder.SetColour(v); }, juce::Colour(0x00FFFFFFu))
+                "border-disable-color", [](const C& c) { return c.mDisabledLook.Read().mBorder.GetColour(); },
+                [](C& c, juce::Colour v) { c.mDisabledLook.Get().mBorder.SetColour(v); }, juce::Colour(0x00FFFFFFu),
+                AttributeFlags::ReadsThrough)
             .DefAccessors(
                 "disable", [](const C& c) { return !c.isEnabled(); }, [](C& c, bool v) { c.setEnabled(!v); }, false);
         tooltip(table)

@@ -60,9 +60,9 @@ std::vector<std::unique_ptr<IDrawable>> SmartComponent::TakeDrawables()
 ADrawable* SmartComponent::GetCurrentDrawable()
 {
     if (IsDisabledHere())
-        return &mDisabledDrawable;
+        return &mDisabledLook.Get();
     if (IsHovered())
-        return &mHoverDrawable;
+        return &mHoverLook.Get();
     return &mDrawable;
 }
 

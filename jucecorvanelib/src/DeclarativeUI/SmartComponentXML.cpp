@@ -547,11 +547,11 @@ void SmartComponent::InitDrawablesFromXML(const rapidxml::xml_node<char>* inNode
     // Hovering changes the look when the element gives a hover look.
     if (XMLUtils::HasPrefixedAttribute("hover-", inNode, inStyle))
     {
-        mHoverDrawable.InitFromXML(inNode, inStyle, ioShared, "hover-", false);
+        mHoverLook.Get().InitFromXML(inNode, inStyle, ioShared, "hover-", false);
         SetRepaintsOnMouseActivity(true);
     }
     if (XMLUtils::HasPrefixedAttribute("disable-", inNode, inStyle))
-        mDisabledDrawable.InitFromXML(inNode, inStyle, ioShared, "disable-", false);
+        mDisabledLook.Get().InitFromXML(inNode, inStyle, ioShared, "disable-", false);
 }
 
 void SmartComponent::InitStateColoursFromXML(const rapidxml::xml_node<char>* inNode,
@@ -560,13 +560,13 @@ void SmartComponent::InitStateColoursFromXML(const rapidxml::xml_node<char>* inN
     const Reader r{inNode, inStyle, ioShared};
     // The layers notify their repaint handler only when the colour changes.
     if (r.Has("hover-color"))
-        mHoverDrawable.mBackground.SetColour(r.Colour("hover-color"));
+        mHoverLook.Get().mBackground.SetColour(r.Colour("hover-color"));
     if (r.Has("bg-disable-color"))
-        mDisabledDrawable.mBackground.SetColour(r.Colour("bg-disable-color"));
+        mDisabledLook.Get().mBackground.SetColour(r.Colour("bg-disable-color"));
     if (r.Has("text-disable-color"))
-        mDisabledDrawable.SetTextColour(r.Colour("text-disable-color"));
+        mDisabledLook.Get().SetTextColour(r.Colour("text-disable-color"));
     if (r.Has("border-disable-color"))
-        mDisabledDrawable.mBorder.SetColour(r.Colour("border-disable-color"));
+        mDisabledLook.Get().mBorder.SetColour(r.Colour("border-disable-color"));
 }
 
 void SmartComponent::InitGraphicsFromXML(const rapidxml::xml_node<char>& inGraphics, SShared& ioShared)

@@ -118,7 +118,7 @@ void NewSampleBrowserList::UpdateAfterChildrenLoading()
     const ADrawable& drawable = GetDrawable();
     mStyle.justification = drawable.mText.GetJustification();
     mStyle.textColour = drawable.mText.GetColour();
-    const auto& hover = GetHoverDrawable().mBackground.GetOwnColour();
+    const std::optional<juce::Colour> hover = GetHoverLook().Read().mBackground.GetOwnColour();
     mStyle.hoverColour = hover.has_value() ? *hover : juce::Colour(SampleItemStyle::kUnset);
     mStyle.borderColour = drawable.mBorder.GetColour();
     mStyle.bgColour = drawable.mBackground.GetColour();

@@ -213,7 +213,7 @@ void Combobox::OpenDropDown(std::function<void()> inPicked)
         item->SetText(text.toStdString());
         item->GetDrawable().mText.SetFont(mDrawable.mText.GetFont());
         item->GetDrawable().mText.SetColour(mDrawable.mText.GetColour());
-        const juce::Colour hover = mHoverDrawable.mBackground.GetColour();
+        const juce::Colour hover = mHoverLook.Read().mBackground.GetColour();
         if (hover != mDrawable.mBackground.GetColour())
         {
             item->GetHoverDrawable().mBackground.SetColour(hover);
@@ -386,7 +386,7 @@ bool Combobox::RegisterSlotImpl(const std::string& inName)
         RegisterSlot<void()>(inName, SignatureIndexOf<void()>, [this] { OpenDropDown(); });
     else if (inName == "SetTextColorHover")
         RegisterSlot<void(Text)>(inName, SignatureIndexOf<void(Text)>,
-                                 [this](Text inText) { mHoverDrawable.mText.SetColour(ColourFromSlotText(inText)); });
+                                 [this](Text inText) { mHoverLook.Get().mText.SetColour(ColourFromSlotText(inText)); });
     else if (inName == "SetDropDownColor")
         RegisterSlot<void(Text)>(inName, SignatureIndexOf<void(Text)>,
                                  [this](Text inText) { SetGlyphColour(ColourFromSlotText(inText)); });

@@ -83,12 +83,12 @@ void ComboboxView::InitSpecificFromXML(const Node* inNode, const Node* inStyle, 
 {
     SmartComponent::InitSpecificFromXML(inNode, inStyle, ioShared);
     // A hover text colour of its own only when the hover look did not get one.
-    if (mHoverDrawable.mText.GetColour() != mDrawable.mText.GetColour())
+    if (mHoverLook.Read().mText.GetColour() != mDrawable.mText.GetColour())
         return;
     const juce::Colour colour = OptionalColour("text-color-hover", inNode, inStyle, ioShared);
     if (!IsSet(colour))
         return;
-    mHoverDrawable.mText.SetColour(colour);
+    mHoverLook.Get().mText.SetColour(colour);
     SetRepaintsOnMouseActivity(true);
 }
 
@@ -185,7 +185,7 @@ void ComboboxView::mouseExit(const juce::MouseEvent& inEvent)
 
 void ComboboxIconItem::PaintContent(juce::Graphics& g)
 {
-    const juce::Colour colour = mHighlighted && !mIsCurrent ? mHoverDrawable.mBackground.GetColour()
+    const juce::Colour colour = mHighlighted && !mIsCurrent ? mHoverLook.Read().mBackground.GetColour()
                                                               : mDrawable.mBackground.GetColour();
     g.fillAll(colour);
     mDrawable.PaintText(g);

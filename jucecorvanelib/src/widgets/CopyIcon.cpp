@@ -69,7 +69,7 @@ CopyIcon::CopyIcon(const std::string& inName, uint64_t inIndex, bool inHover, bo
 
 juce::Colour CopyIcon::HoverColour()
 {
-    const juce::Colour hover = GetHoverDrawable().mBackground.GetColour();
+    const juce::Colour hover = GetHoverLook().Read().mBackground.GetColour();
     return hover.getARGB() != 0 ? hover : juce::Colour(0x00FFFFFFu);
 }
 

@@ -223,7 +223,7 @@ void Joystick::PaintContent(juce::Graphics& g)
     if (PaintMidiOverlay(g, int32_t(GetParamIdFromIdx(0))))
         g.drawImage(frame, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, true);
     if (isEnabled() && isMouseOver(false))
-        if (const auto& hover = mHoverDrawable.mBackground.GetOwnColour(); hover && hover->getAlpha() != 0)
+        if (const auto hover = mHoverLook.Read().mBackground.GetOwnColour(); hover && hover->getAlpha() != 0)
         {
             g.setColour(*hover);
             g.drawImage(frame, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, true);

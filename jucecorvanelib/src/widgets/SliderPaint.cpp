@@ -92,7 +92,7 @@ void Slider::PaintStrip(juce::Graphics& g, float inValue)
             g.drawImage(ghost, area);
         }
     if (isEnabled() && isMouseOver(false))
-        if (const auto& hover = mHoverDrawable.mBackground.GetOwnColour(); hover && hover->getAlpha() != 0)
+        if (const auto hover = mHoverLook.Read().mBackground.GetOwnColour(); hover && hover->getAlpha() != 0)
         {
             g.setColour(*hover);
             g.drawImage(frame, area, juce::RectanglePlacement::stretchToFit, true);

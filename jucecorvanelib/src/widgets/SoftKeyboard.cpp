@@ -146,7 +146,9 @@ void SoftKeyboard::BuildKeys()
         key->setSize(model.getWidth(), model.getHeight());
         DeclarativeUI::AttributesMap::CopyAttributes(*key, model);
         // The on look is the button's own drawable, outside the smart component's attributes.
-        DeclarativeUI::AttributesMap::CopyAttributes(key->GetActiveDrawable(), model.GetActiveDrawable());
+        // A model without an on look leaves the key without one: both read their normal looks.
+        if (const ADrawable* active = model.FindActiveDrawable())
+            DeclarativeUI::AttributesMap::CopyAttributes(key->GetActiveDrawable(), *active);
         key->SetMonostable(true);
         key->AddListener(this);
         key->setTopLeftPosition(black ? blackX : whiteX, 0);

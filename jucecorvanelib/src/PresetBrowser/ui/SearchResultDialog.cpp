@@ -320,7 +320,7 @@ bool SearchResultDialog::PlaceLabel(SearchResultComponent& ioLabel, std::array<i
     ioLabel.AttachToParentContext();
     ioLabel.GetDrawable().mText.SetFont(row.GetDrawable().mText.GetFont());
     ioLabel.GetDrawable().mText.SetFontSize(mFontHeight * scale);
-    if (const auto hover = GetHoverDrawable().mBackground.GetOwnColour())
+    if (const auto hover = GetHoverLook().Read().mBackground.GetOwnColour())
         ioLabel.GetHoverDrawable().mBackground.SetColour(*hover);
     ioLabel.GetDrawable().SetRoundedCorners(15);
     ioLabel.GetDrawable().SetRoundedCornersSize(float(mCornerRadius) * scale);
@@ -365,10 +365,8 @@ void SearchResultDialog::UpdateItemColours()
         ADrawable& drawable = label.GetDrawable();
         if (mSelected == index)
         {
-            const ADrawable& hover = label.GetHoverDrawable();
-            drawable.mBackground.SetColour(hover.mBackground.GetColour().isTransparent()
-                                               ? juce::Colours::white.withAlpha(0.0f)
-                                               : hover.mBackground.GetColour());
+            const juce::Colour hover = label.GetHoverLook().Read().mBackground.GetColour();
+            drawable.mBackground.SetColour(hover.isTransparent() ? juce::Colours::white.withAlpha(0.0f) : hover);
         }
         else
         {

@@ -32,13 +32,27 @@ void SetBorderIfDiffers(ADrawable& ioLook, juce::Colour inColour)
     if (ioLook.mBorder.GetColour() != inColour)
         ioLook.mBorder.SetColour(inColour);
 }
-// The hover look's background; the unset colour clears it so that the normal look shows through.
-void SetHoverBackground(ADrawable& ioHover, juce::Colour inColour)
+// A state's look is made only for a value it does not read already.
+void SetTextColourIfDiffers(DeclarativeUI::StateLook& ioLook, juce::Colour inColour)
 {
-    if (ButtonBase::IsUnset(inColour))
-        ioHover.mBackground.ClearColour();
-    else
-        SetBackgroundIfDiffers(ioHover, inColour);
+    if (ioLook.Read().mText.GetColour() != inColour)
+        ioLook.Get().SetTextColour(inColour);
+}
+void SetBorderIfDiffers(DeclarativeUI::StateLook& ioLook, juce::Colour inColour)
+{
+    if (ioLook.Read().mBorder.GetColour() != inColour)
+        ioLook.Get().mBorder.SetColour(inColour);
+}
+// The hover look's background; the unset colour clears it so that the normal look shows through.
+void SetHoverBackground(DeclarativeUI::StateLook& ioHover, juce::Colour inColour)
+{
+    if (!ButtonBase::IsUnset(inColour))
+    {
+        if (ioHover.Read().mBackground.GetColour() != inColour)
+            ioHover.Get().SetBackgroundColour(inColour);
+    }
+    else if (ADrawable* hover = ioHover.Find())
+        hover->mBackground.ClearColour();
 }
 } // namespace
 
@@ -156,7 +170,7 @@ void Button::ApplyHoverTextColour(bool inState)
         else if (mHasStateTextColours)
             colour = mTextColourActive;
     }
-    SetTextColourIfDiffers(mHoverDrawable, colour);
+    SetTextColourIfDiffers(mHoverLook, colour);
 }
 
 void Button::UpdateToggleDisplay(bool inState)
@@ -173,7 +187,7 @@ void Button::UpdateToggleDisplay(bool inState)
         else if (mHasStateBorders)
             colour = mBorderColourActive;
     }
-    SetBorderIfDiffers(mHoverDrawable, colour);
+    SetBorderIfDiffers(mHoverLook, colour);
 }
 
 void Button::ApplyStateBackground(bool inState)
@@ -184,14 +198,14 @@ void Button::ApplyStateBackground(bool inState)
     SetBackgroundIfDiffers(mDrawable, on ? mBackgroundColourActive : mBackgroundColour);
     if (!mHoverBackgroundCaptured)
     {
-        const auto& own = mHoverDrawable.mBackground.GetOwnColour();
+        const std::optional<juce::Colour> own = mHoverLook.Read().mBackground.GetOwnColour();
         mHoverBackgroundColour = own.has_value() ? *own : juce::Colour(kUnsetArgb);
         mHoverBackgroundCaptured = true;
     }
     if (on)
-        SetHoverBackground(mHoverDrawable, IsUnset(mHoverActiveColour) ? mBackgroundColourActive : mHoverActiveColour);
+        SetHoverBackground(mHoverLook, IsUnset(mHoverActiveColour) ? mBackgroundColourActive : mHoverActiveColour);
     else
-        SetHoverBackground(mHoverDrawable, mHoverBackgroundColour);
+        SetHoverBackground(mHoverLook, mHoverBackgroundColour);
 }
 
 ADrawable* Button::GetCurrentDrawable()
@@ -305,7 +319,7 @@ void Button::SetIconAttributes(const IconAttributes& inIcon)
     const float height = mIcon.mSize <= 0.0f ? mDrawable.mText.GetFontSize() : mIcon.mSize;
     mIcon.mFont.setHeight(std::clamp(height, 0.1f, 10000.0f));
     mDrawable.SetRoundedCorners(15);
-    mHoverDrawable.SetBackgroundColour(juce::Colour(0x44FFFFFFu));
+    mHoverLook.Get().SetBackgroundColour(juce::Colour(0x44FFFFFFu));
     mDrawable.SetBackgroundColour(juce::Colour(0xFF000000u));
     mDisableColour = juce::Colour(0x80FFFFFFu);
 }
@@ -375,10 +389,9 @@ void Button::UpdateFontHeight()
     if (label != textArea)
     {
         mDrawable.mText.SetArea(label);
-        if (mHoverDrawable.mText.GetArea() != label)
-            mHoverDrawable.mText.SetArea(label);
-        if (mDisabledDrawable.mText.GetArea() != label)
-            mDisabledDrawable.mText.SetArea(label);
+        for (DeclarativeUI::StateLook* look : {&mHoverLook, &mDisabledLook})
+            if (look->Read().mText.GetArea() != label)
+                look->Get().mText.SetArea(label);
     }
 }
 
@@ -430,7 +443,7 @@ void Button::PaintStateImage(juce::Graphics& g)
     if (const juce::Image image = GetImageForState(mToggleState); image.isValid())
     {
         g.drawImage(image, bounds);
-        const juce::Colour tint = mHoverDrawable.mBackground.GetColour();
+        const juce::Colour tint = mHoverLook.Read().mBackground.GetColour();
         if (IsHovered() && !isMouseButtonDown() && IsEnabledHere() && tint.getAlpha() != 0)
         {
             g.setColour(tint);
@@ -465,7 +478,7 @@ void Button::PaintIcon(juce::Graphics& g)
     juce::Colour colour = mDrawable.mText.GetColour();
     if (IsDisabledHere())
     {
-        const auto& own = mDisabledDrawable.mText.GetOwnColour();
+        const std::optional<juce::Colour> own = mDisabledLook.Read().mText.GetOwnColour();
         colour = (own.has_value() ? *own : colour).overlaidWith(mDisableColour);
     }
     else if (IsHovered() && !IsUnset(mTextColourHover) && !(mHasStateTextColours && mToggleState))
@@ -586,7 +599,7 @@ void Button::mouseEnter(const juce::MouseEvent& inEvent)
         repaint();
     if (!mHoverText.empty())
     {
-        mHoverDrawable.SetText(mHoverText);
+        mHoverLook.Get().SetText(mHoverText);
         repaint();
     }
     SmartComponent::mouseEnter(inEvent);
@@ -596,7 +609,7 @@ void Button::mouseExit(const juce::MouseEvent& inEvent)
 {
     const bool anyHoverLook = !IsUnset(mToggleState ? mTextColourHoverActive : mTextColourHover) ||
                               !IsUnset(mToggleState ? mBorderColourHoverActive : mBorderColourHover) ||
-                              mHoverDrawable.mBackground.GetOwnColour().has_value() || HasDistinctHoverImage();
+                              mHoverLook.Read().mBackground.GetOwnColour().has_value() || HasDistinctHoverImage();
     if (anyHoverLook)
         repaint();
     if (!mHoverText.empty())

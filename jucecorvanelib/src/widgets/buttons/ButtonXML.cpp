@@ -412,10 +412,10 @@ bool Button::RegisterSlotImpl(const std::string& inName)
          [](B& b, Text n) {
              b.RegisterSlot<void(Text)>(n, DeclarativeUI::e_void_string, [p = &b](Text v) {
                  const juce::Colour colour = ColourFromSlotText(v);
-                 if (IsUnset(colour))
-                     p->mHoverDrawable.mBackground.ClearColour();
-                 else
-                     p->mHoverDrawable.SetBackgroundColour(colour);
+                 if (!IsUnset(colour))
+                     p->mHoverLook.Get().SetBackgroundColour(colour);
+                 else if (ADrawable* hover = p->mHoverLook.Find())
+                     hover->mBackground.ClearColour();
                  p->mHoverBackgroundColour = colour;
                  p->repaint();
              });

@@ -68,11 +68,6 @@ IButton::IButton(const std::string& inName, DeclarativeUI::IParameterControllerG
                  const std::vector<uint32_t>& inParamIds)
     : ButtonBase(inName), IViewControlled(inGenerator, inParamIds, this)
 {
-    mDrawableActive.SetParent(&mDrawable);
-    mDrawableHoverActive.SetParent(&mDrawableActive);
-    mDrawableDisableActive.SetParent(&mDrawableActive);
-    for (ADrawable* look : {&mDrawableActive, &mDrawableHoverActive, &mDrawableDisableActive})
-        look->SetRepaintHandler(this);
 }
 
 IButton::~IButton()
@@ -134,8 +129,8 @@ ADrawable* IButton::GetCurrentDrawable()
     if (!mToggleState)
         return SmartComponent::GetCurrentDrawable();
     if (IsDisabledHere())
-        return &mDrawableDisableActive;
-    return IsHovered() ? &mDrawableHoverActive : &mDrawableActive;
+        return &mDisableActiveLook.Get();
+    return IsHovered() ? &mHoverActiveLook.Get() : &mActiveLook.Get();
 }
 
 std::string IButton::GetCurrentBackgroundImageKey() const
@@ -158,7 +153,7 @@ void IButton::UpdateLayout()
     SmartComponent::UpdateLayout();
     // The on looks take the bounds of the first look along the normal look's chain that has some.
     const juce::Rectangle<float> bounds = mDrawable.GetReferenceBounds();
-    for (ADrawable* look : {&mDrawableActive, &mDrawableHoverActive, &mDrawableDisableActive})
+    for (DeclarativeUI::StateLook* look : {&mActiveLook, &mHoverActiveLook, &mDisableActiveLook})
         look->SetBounds(bounds);
 }
 
@@ -221,16 +216,16 @@ bool IButton::hitTest(int inX, int inY)
         return GetImageAttributeText(inPreferred).empty() ? std::string("bg-image") : std::string(inPreferred);
     };
     std::string image = "bg-image";
-    const ADrawable* look = &mDrawable;
+    const DeclarativeUI::StateLook* look = nullptr;
     if (mToggleState)
     {
         image = pick(disabled ? "disable-active-bg-image" : "active-bg-image");
-        look = disabled ? &mDrawableDisableActive : &mDrawableActive;
+        look = disabled ? &mDisableActiveLook : &mActiveLook;
     }
     else if (disabled)
     {
         image = pick("disable-bg-image");
-        look = &mDisabledDrawable;
+        look = &mDisabledLook;
     }
     if (const juce::Image picture = GetImageAttribute(image); picture.isValid() && getWidth() > 0 && getHeight() > 0)
     {
@@ -238,7 +233,7 @@ bool IButton::hitTest(int inX, int inY)
         const int y = int(float(inY * picture.getHeight()) / float(getHeight()));
         return picture.getPixelAt(x, y).getFloatAlpha() >= mAlphaHitTestThreshold;
     }
-    return look->mBackground.GetColour().getAlpha() != 0;
+    return (look != nullptr ? look->Read() : mDrawable).mBackground.GetColour().getAlpha() != 0;
 }
 
 // ---- XML ---------------------------------------------------------------------------------------
@@ -278,11 +273,11 @@ void IButton::SetAttributes(const Node* inNode, const Node* inStyle, SShared& io
             throw CException("[IButton] " + getName().toStdString() + ": active-value and inactive-value cannot be the same.",
                              kIButtonSource, 384);
     }
-    const std::pair<const char*, ADrawable*> looks[] = {
-        {"active-", &mDrawableActive}, {"hover-active-", &mDrawableHoverActive}, {"disable-active-", &mDrawableDisableActive}};
+    const std::pair<const char*, DeclarativeUI::StateLook*> looks[] = {
+        {"active-", &mActiveLook}, {"hover-active-", &mHoverActiveLook}, {"disable-active-", &mDisableActiveLook}};
     for (const auto& [prefix, look] : looks)
         if (XMLUtils::HasPrefixedAttribute(prefix, inNode, inStyle))
-            look->InitFromXML(inNode, inStyle, ioShared, prefix, false);
+            look->Get().InitFromXML(inNode, inStyle, ioShared, prefix, false);
     const std::pair<const char*, int> images[] = {
         {"active-bg-image", 400}, {"disable-active-bg-image", 405}, {"hover-active-bg-image", 410}};
     for (const auto& [name, line] : images)

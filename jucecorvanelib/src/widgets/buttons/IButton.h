@@ -85,7 +85,9 @@ public:
     void SetMonostable(bool inValue) { mMonostable = inValue; }
     float GetActiveValue() const { return mActiveValue; }
     float GetInactiveValue() const { return mInactiveValue; }
-    ADrawable& GetActiveDrawable() { return mDrawableActive; }
+    // The on look, made when absent; null while it is not made.
+    ADrawable& GetActiveDrawable() { return mActiveLook.Get(); }
+    const ADrawable* FindActiveDrawable() const { return mActiveLook.Find(); }
     // Paints as hovered without the pointer over the button itself (a mouse group).
     void SetForcedHover(bool inHovered) { mForcedHover = inHovered; }
 
@@ -96,9 +98,10 @@ protected:
     float mActiveValue = 1.0f;
     float mInactiveValue = 0.0f;
     bool mInvert = false;
-    ADrawable mDrawableActive;
-    ADrawable mDrawableHoverActive;
-    ADrawable mDrawableDisableActive;
+    // The on looks (made when first written or shown), with the normal look's bounds.
+    DeclarativeUI::StateLook mActiveLook{mDrawable, this};
+    DeclarativeUI::StateLook mHoverActiveLook{mActiveLook, this};
+    DeclarativeUI::StateLook mDisableActiveLook{mActiveLook, this};
     std::vector<uint8_t> mFxInactive;
     std::vector<uint8_t> mFxActive;
     std::unique_ptr<DeclarativeUI::Signal<void()>> mToggledOnSignal;

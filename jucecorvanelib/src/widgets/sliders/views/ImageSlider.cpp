@@ -168,7 +168,7 @@ void ImageSlider::DrawImageWithOverlays(juce::Graphics& g, const juce::Image& in
     };
     overlay(inTint);
     if (isEnabled() && isMouseOver(false))
-        if (const auto& hover = mHoverDrawable.mBackground.GetOwnColour())
+        if (const auto hover = mHoverLook.Read().mBackground.GetOwnColour())
             overlay(*hover);
     if (const auto& foreground = GetCurrentDrawable()->mForeground.GetOwnColour())
         overlay(*foreground);

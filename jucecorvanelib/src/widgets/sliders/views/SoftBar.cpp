@@ -335,7 +335,7 @@ void SoftBar::PaintContent(juce::Graphics& g)
     const auto track = GetTrackBounds();
     const float corner = GetCornerSize();
     ADrawable& drawable = *GetCurrentDrawable();
-    const auto& hoverBackground = mHoverDrawable.mBackground.GetOwnColour();
+    const auto hoverBackground = mHoverLook.Read().mBackground.GetOwnColour();
     const juce::Colour background = drawable.mBackground.GetColour();
 
     g.setColour(hovered && hoverBackground ? *hoverBackground : background);

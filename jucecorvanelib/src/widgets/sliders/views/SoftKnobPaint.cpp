@@ -85,7 +85,7 @@ juce::Colour SoftKnob::GetOverlayColour(bool inHovered)
     const juce::Colour midi = GetActiveMidiOverlayColour();
     juce::Colour overlay = midi;
     if (isEnabled() && inHovered && (mMouseZone == 2 || (mMouseZone == 1 && mHoverColourOnRing)))
-        if (const auto& hover = mHoverDrawable.mBackground.GetOwnColour())
+        if (const auto hover = mHoverLook.Read().mBackground.GetOwnColour())
             if (hover->getAlpha() != 0)
                 overlay = midi.getAlpha() != 0 ? hover->overlaidWith(midi) : *hover;
     if (!isEnabled() && mDisableColour.getAlpha() != 0 && !IsUnset(mDisableColour))

@@ -144,9 +144,9 @@ void TextSlider::InitSpecificFromXML(const rapidxml::xml_node<char>* inNode, con
 {
     ISlider::InitSpecificFromXML(inNode, inStyle, ioShared);
     const auto hover = AColour::GetOptionalColourAttribute("text-color-hover", inNode, inStyle, ioShared);
-    if (!hover || IsUnset(*hover) || mHoverDrawable.mText.GetColour() != mDrawable.mText.GetColour())
+    if (!hover || IsUnset(*hover) || mHoverLook.Read().mText.GetColour() != mDrawable.mText.GetColour())
         return;
-    mHoverDrawable.mText.SetColour(*hover);
+    mHoverLook.Get().mText.SetColour(*hover);
     SetRepaintsOnMouseActivity(true);
 }
 
