@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -184,6 +186,72 @@ TEST(ControllerState, HostHearsOfRestoredValuesAfterItsSetStateCall)
     EXPECT_EQ(restarts(), 0u);
     target.mController->DispatchMessages();
     EXPECT_EQ(restarts(), 1u);
+}
+
+// A restored state tells a parameter's listeners of the value it brings when it changes the value
+// or when they last heard another one (a takeover position, a change they were not told of); a
+// value they already hold they do not hear again.
+TEST(ControllerState, RestoreTellsListenersWhatTheyDoNotHold)
+{
+    ControllerInstance instance;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    std::vector<VstParam*> params;
+    FindVstParam(controller, [&](const VstParam& inParam) {
+        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+        if (descriptor.HasFlag(kFlagSavedInState) && inParam.GetValue().IsFloat() && descriptor.IsAutomatable() &&
+            descriptor.mMappingRoles == 0 && controller.GetLinkedParamValues(inParam.GetId(), 0.5f).empty())
+            params.push_back(const_cast<VstParam*>(&inParam));
+        return params.size() == 4;
+    });
+    ASSERT_EQ(params.size(), 4u);
+    struct Recorder : IParamListener
+    {
+        void OnParamChanged(uint32_t inId, const ParamValue& inValue, int32_t) override
+        {
+            mHeard.emplace_back(inId, inValue.GetFloat());
+        }
+        std::vector<std::pair<uint32_t, float>> mHeard;
+    } recorder;
+    for (VstParam* param : params)
+        controller.RegisterController(param->GetId(), &recorder);
+    const std::string bytes = StateBytes(controller);
+
+    struct Case
+    {
+        const char* mName;
+        std::function<void(uint32_t, float)> mChange;
+        bool mHeard;
+    };
+    const auto other = [](float inValue) { return inValue > 0.5f ? 0.125f : 0.875f; };
+    const Case cases[] = {
+        {"untouched", [](uint32_t, float) {}, false},
+        {"edited", [&](uint32_t inId, float inValue) {
+             controller.ForceParamValue(SourceKind::kFramework, inId, ParamValue(other(inValue)));
+         }, true},
+        {"takeover position shown", [&](uint32_t inId, float inValue) {
+             controller.ApplyParamValue(SourceKind::kGhost, inId, ParamValue(other(inValue)));
+         }, true},
+        {"changed silently and back", [&](uint32_t inId, float inValue) {
+             controller.ApplyParamValue(SourceKind::kSilent, inId, ParamValue(other(inValue)));
+             controller.ApplyParamValue(SourceKind::kSilent, inId, ParamValue(inValue));
+         }, true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].mName);
+        const uint32_t id = params[i]->GetId();
+        const float saved = params[i]->GetValue().GetFloat();
+        cases[i].mChange(id, saved);
+        recorder.mHeard.clear();
+        ASSERT_EQ(SetStateBytes(controller, bytes), Steinberg::kResultOk);
+        EXPECT_TRUE(params[i]->GetValue() == saved);
+        const std::vector<std::pair<uint32_t, float>> expected =
+            cases[i].mHeard ? std::vector<std::pair<uint32_t, float>>{{id, saved}} : std::vector<std::pair<uint32_t, float>>{};
+        EXPECT_EQ(recorder.mHeard, expected);
+    }
+    for (VstParam* param : params)
+        controller.UnregisterController(param->GetId(), &recorder);
 }
 
 TEST(ControllerState, BadStreamsAreRefusedWithNothingChanged)

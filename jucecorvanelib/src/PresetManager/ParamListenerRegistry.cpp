@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -87,9 +88,21 @@ void ParamListenerRegistry::Notify(uint32_t id, const VodizivUdo::ParamValue& va
         const auto set = mActive[slot].find(id);
         if (set != mActive[slot].end())
         {
-            const std::vector<IParamListener*> snapshot(set->second.begin(), set->second.end());
-            for (IParamListener* listener : snapshot)
-                listener->OnParamChanged(id, value, source);
+            // Nearly every id has one to three listeners: their snapshot stays off the heap.
+            const ListenerSet& listeners = set->second;
+            const size_t count = listeners.size();
+            std::array<IParamListener*, kInlineSnapshot> inlined;
+            std::vector<IParamListener*> spilled;
+            IParamListener* const* snapshot = inlined.data();
+            if (count <= inlined.size())
+                std::copy(listeners.begin(), listeners.end(), inlined.begin());
+            else
+            {
+                spilled.assign(listeners.begin(), listeners.end());
+                snapshot = spilled.data();
+            }
+            for (size_t i = 0; i < count; ++i)
+                snapshot[i]->OnParamChanged(id, value, source);
         }
     }
     mNotifying = false;

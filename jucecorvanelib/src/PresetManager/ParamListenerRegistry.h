@@ -64,6 +64,8 @@ public:
 private:
     // A map with more buckets than this is fitted to its size once it is seven-eighths empty.
     static constexpr std::size_t kShrinkBuckets = 256;
+    // Listeners of one id that Notify copies on its stack before it calls them.
+    static constexpr std::size_t kInlineSnapshot = 8;
 
     // In the order they registered. A listener is there once: its own map refuses a second
     // registration for the id. Nearly every id has one to three listeners, for which a hash set's

@@ -135,8 +135,16 @@ bool BaseController::ApplyParamValueTo(int32_t inSourceKind, BaseParameter& ioPa
     }
     else
     {
+        // A record's walk tells the parameter's own listeners (the editor's widgets, thousands of
+        // them) only of the values it changes, or of those they did not hear last: a host sets
+        // again states that mostly hold what the plug-in holds.
+        const bool heard = notify && mApplyingRecord && inSourceKind == SourceKind::kPresetLoad &&
+                           param->GetValue() == inValue && param->ListenersHeardValue();
         ParamValue incoming(inValue);
-        param->SetValue(incoming, inSourceKind, notify ? ParamNotifyMode::kAlways : ParamNotifyMode::kNever);
+        param->SetValue(incoming, inSourceKind,
+                        notify && !heard ? ParamNotifyMode::kAlways : ParamNotifyMode::kNever);
+        if (heard)
+            param->SetChanging(false);   // as the notification would have left it
         if (inValue.IsFloat())
             UpdateMpeSetting(id);
         if (notify)

@@ -125,13 +125,16 @@ const ParamDescriptor& BaseParameter::GetDescriptor() const noexcept
 
 void BaseParameter::NotifyListeners(const ParamValue& inValue, int32_t inSource)
 {
+    mUnheard = &inValue != &mValue && inValue != mValue;
     if (mRegistry != nullptr)
         mRegistry->Notify(mId, inValue, inSource);
 }
 
 void BaseParameter::SetValue(ParamValue& ioNewValue, int32_t inSource, int32_t inNotifyMode)
 {
-    mChanged = mChanged || !ioNewValue.IsFloat() || ioNewValue != mValue;
+    const bool differs = ioNewValue != mValue;
+    mChanged = mChanged || !ioNewValue.IsFloat() || differs;
+    mUnheard = mUnheard || differs;
     mValue = ioNewValue;
     ioNewValue = ParamValue(0.0f);
     ApplyValue(mValue, inSource);
@@ -146,6 +149,7 @@ void BaseParameter::SetGhostValue(const ParamValue& inValue, int32_t inSource)
 {
     mGhostValue = inValue;
     NotifyListeners(mGhostValue, inSource);
+    mUnheard = true;
 }
 
 namespace
@@ -207,6 +211,7 @@ bool VstParam::setNormalized(Steinberg::Vst::ParamValue inValue)
 void VstParam::SetNormalizedFromHost(double inValue)
 {
     setNormalized(inValue);
+    mUnheard = mUnheard || mValue != float(valueNormalized);
     mValue.SetFloat(float(valueNormalized));
 }
 

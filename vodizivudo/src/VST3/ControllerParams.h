@@ -77,6 +77,9 @@ public:
     const ItemNames* GetItemNames() const noexcept { return mItemNames; }
     // Set by a preset load before it hands the value over, cleared when the listeners hear of it.
     bool IsChanging() const noexcept { return mChanged; }
+    // Whether the listeners last heard the value held: not after a change they were not told
+    // of, a takeover position or another value told to them.
+    bool ListenersHeardValue() const noexcept { return !mUnheard; }
     void SetChanging(bool inChanged) noexcept { mChanged = inChanged; }
     // The descriptor the parameter was built from; an empty one for a parameter built without.
     const ParamDescriptor& GetDescriptor() const noexcept;
@@ -93,6 +96,7 @@ protected:
     int32_t mUnused = -1;
     bool mIsList;
     bool mChanged = false;
+    bool mUnheard = false;
     const ParamDescriptor* mDescriptor = nullptr;   // owned by the process-wide descriptor table
 };
 
