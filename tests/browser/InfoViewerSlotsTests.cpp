@@ -211,6 +211,27 @@ TEST_F(InfoViewerSlots, WithNoRowSelectedTheLoadedPresetIsShownAndEdited)
     EXPECT_EQ(mInfo->GetFieldText("Preset Name Editor"), std::string(PresetInfoViewer::kMultipleSelection) + " (2)");
 }
 
+// The loaded preset's file rewritten at once with a field of the same length: the information
+// reads it again all the same.
+TEST_F(InfoViewerSlots, TheLoadedPresetIsReadAgainWhenItsFileChanged)
+{
+    mPage->GetPresetList()->SetSelection({}, false);
+    PresetData preset;
+    ASSERT_TRUE(ReadPresetFile(FilePath("Arc"), preset, 0));
+    mManager.SetCurrentPreset(preset, FilePath("Arc"), 0);
+    mManager.NotifyCurrentPresetChanged();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mInfo->GetFieldText("Preset Name Editor") == "Arc"; }));
+    EXPECT_EQ(mInfo->GetFieldText("Preset Sound Designer Editor"), "Mara");
+    for (const char* designer : {"Nils", "Olaf", "Olaf"})
+    {
+        SCOPED_TRACE(designer);
+        preset.mId.mSoundDesigner = designer;
+        ASSERT_TRUE(WritePresetFile(FilePath("Arc"), preset));
+        ASSERT_TRUE(CallSlot<void()>(*mInfo, "UpdateInfo"));
+        EXPECT_EQ(mInfo->GetFieldText("Preset Sound Designer Editor"), designer);
+    }
+}
+
 // The artist shows for every preset and is written only in the sound designer's mode; of several
 // presets an untouched field keeps each one's artist, an emptied one takes them all away.
 TEST_F(InfoViewerSlots, TheArtistIsShownAndOnlyTheSoundDesignerWritesIt)

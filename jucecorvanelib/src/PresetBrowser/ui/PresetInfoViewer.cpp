@@ -20,6 +20,7 @@
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <iterator>
 #include <optional>
@@ -30,6 +31,24 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
+// The whole file, none when it cannot be read.
+std::optional<std::string> ReadFileBytes(const std::string& inPath)
+{
+    std::FILE* file = std::fopen(inPath.c_str(), "rb");
+    if (file == nullptr)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[1 << 16];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.append(buffer, read);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return std::nullopt;
+    return bytes;
+}
+
 const char* const kFields[] = {"Preset Name Editor", "Preset Sound Designer Editor", "Preset Comments Editor",
                                "Preset Type Selector", "Preset Pack Selector", "Preset Artist Editor"};
 constexpr int kInfoNameLength = 32;
@@ -376,6 +395,22 @@ std::vector<PresetInfoViewer::Shown> PresetInfoViewer::ReadSelection() const
     return shown;
 }
 
+std::optional<PresetDataId> PresetInfoViewer::ReadFileId(const std::string& inPath) const
+{
+    std::optional<std::string> bytes = ReadFileBytes(inPath);
+    if (bytes && mFileId && mFileId->path == inPath && mFileId->bytes == *bytes)
+        return mFileId->id;
+    std::optional<PresetDataId> id;
+    PresetData preset;
+    if (ReadPresetFile(inPath, preset, 0))
+        id = preset.mId;
+    if (bytes)
+        mFileId = FileId{inPath, std::move(*bytes), id};
+    else
+        mFileId.reset();
+    return id;
+}
+
 std::optional<PresetInfoViewer::Shown> PresetInfoViewer::ReadCurrentPreset() const
 {
     IPresetManager* manager = mController.GetPresetManager();
@@ -392,9 +427,8 @@ std::optional<PresetInfoViewer::Shown> PresetInfoViewer::ReadCurrentPreset() con
     Shown shown{loaded, key, path};
     // A playlist's copy of a preset keeps the name its playlist knows it by.
     shown.playlistCopy = stored.hidden;
-    PresetData preset;
-    if (ReadPresetFile(path, preset, 0))
-        shown.id = preset.mId;
+    if (const std::optional<PresetDataId> id = ReadFileId(path))
+        shown.id = *id;
     // The database's marks, as for a listed row.
     PresetInfoRecord marks;
     LoadPresetInfo(marks, {key}, mController.GetDatabase());

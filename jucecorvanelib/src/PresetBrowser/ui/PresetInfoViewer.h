@@ -131,6 +131,9 @@ private:
     std::vector<Shown> ReadSelection() const;
     // The loaded preset, when the database has it.
     std::optional<Shown> ReadCurrentPreset() const;
+    // The id the preset file gives (none when it cannot be read), parsed again only when the file's
+    // bytes changed: every load and every first edit after one shows the loaded preset.
+    std::optional<PresetDataId> ReadFileId(const std::string& inPath) const;
     // "<song>: <preset>" of the playlist's loaded entry when that is the one shown preset.
     std::string PlaylistTitle() const;
     // A name turned on or off in the sets (inFromSets) or in the list of the preset's own.
@@ -161,6 +164,14 @@ private:
     DeclarativeUI::SmartComponent* mPlaylistTitle = nullptr;
     BrowserCombobox* mTypeSelector = nullptr;
     BrowserCombobox* mPackSelector = nullptr;
+    // The file ReadFileId read last.
+    struct FileId
+    {
+        std::string path;
+        std::string bytes;
+        std::optional<PresetDataId> id;
+    };
+    mutable std::optional<FileId> mFileId;
     // What the fields showed before the user typed, and of which presets.
     std::vector<Shown> mShown;
     std::string mShownName, mShownDesigner, mShownComment, mShownArtist, mShownBank, mShownType, mShownSubtype;
