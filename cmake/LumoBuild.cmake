@@ -31,10 +31,14 @@ endif()
 # libFuzzer's coverage as well, and the fuzz programs (tests/fuzz) link the same objects as the
 # tests, so one build serves both stages of scripts/test. With GCC it has no fuzz programs.
 set(LUMO_FUZZERS OFF)
+set(LUMO_TEST_COVERAGE_FLAGS "")
 if(LUMO_SANITIZE STREQUAL "address")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(LUMO_FUZZERS ON)
     add_compile_options(-fsanitize=fuzzer-no-link)
+    # No fuzz program links a test executable's own code (lumo_add_test): it compiles without
+    # the coverage (5 to 15 % of a unit's compile time). Their libraries keep it.
+    set(LUMO_TEST_COVERAGE_FLAGS -fno-sanitize=fuzzer-no-link)
   endif()
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -61,10 +65,14 @@ endif()
 # The test executables' own code (lumo_add_test; the code under test is built in its libraries with
 # the flags above) needs no more than -Og in the normal build: a test batch compiles in four fifths
 # of its time at -O1 (browser_tests_1: 24.6 CPU-s against 30.2), and its object is a sixth
-# smaller. The sanitizer builds keep -O1 for their tests, whose instrumented code would run slowly
-# without it.
+# smaller. The AddressSanitizer build compiles them unoptimised: clang's -Og is its -O1, and at -O0
+# an instrumented test batch compiles in two fifths of the time (slider_tests_1: 14.5 CPU-s
+# against 36.7): some 800 CPU-s of the build, against 280 more for its suite, whose time goes
+# mostly to the code under test. The ThreadSanitizer build keeps -O1 for its tests.
 if(LUMO_SANITIZE STREQUAL "")
   set(LUMO_TEST_OPT_FLAGS -Og -g1)
+elseif(LUMO_SANITIZE STREQUAL "address")
+  set(LUMO_TEST_OPT_FLAGS -O0 -g1)
 else()
   set(LUMO_TEST_OPT_FLAGS -O1 -g1)
 endif()
@@ -109,12 +117,14 @@ function(lumo_add_test name)
   # exists, so that what the folder sets on it still applies).
   if(LUMO_SANITIZE STREQUAL "address" AND "gui" IN_LIST T_LABELS AND NOT T_ASAN_GUI AND NOT T_ASAN_GUI_TESTS)
     add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+    target_compile_options(${name} PRIVATE ${LUMO_TEST_COVERAGE_FLAGS})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main lumo_warnings)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
   # Test code itself needs no heavy optimisation (LUMO_TEST_OPT_FLAGS above).
-  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${LUMO_TEST_OPT_FLAGS}>")
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${LUMO_TEST_OPT_FLAGS}>"
+    ${LUMO_TEST_COVERAGE_FLAGS})
   # The normal build's test executables are linked without their line tables: a failure names its
   # file and line through the test framework, and the tables were three quarters of each
   # executable (140 MB against 40; some 9 GB a build folder) and most of its link time. The

@@ -17,7 +17,7 @@
 # (the compiler writes a different file each time): scripts/cache-settings sets the sloppiness
 # ccache needs for them (pch_defines, time_macros, include_file_mtime, include_file_ctime).
 
-option(LUMO_PRECOMPILED_HEADERS "Compile the common headers once (GCC)" ON)
+option(LUMO_PRECOMPILED_HEADERS "Compile the common headers once" ON)
 
 set(_lumo_pch_std <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <deque> <filesystem>
   <fstream> <functional> <list> <map> <memory> <mutex> <optional> <random> <set> <sstream> <string>
@@ -93,21 +93,35 @@ function(_lumo_pch_target name kind)
     file(CONFIGURE OUTPUT "${_dir}/${name}.cpp" CONTENT "int main() { return 0; }\n" @ONLY)
     add_executable(${name} "${_dir}/${name}.cpp")
     # The flags of the test executables (lumo_add_test).
-    target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${LUMO_TEST_OPT_FLAGS}>")
+    target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${LUMO_TEST_OPT_FLAGS}>"
+      ${LUMO_TEST_COVERAGE_FLAGS})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
   endif()
   set_target_properties(${name} PROPERTIES LUMO_NO_UNITY TRUE)
   if(LUMO_CCACHE)
     set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
       "${PROJECT_SOURCE_DIR}/cmake/lumo-pch-launcher.sh;${LUMO_CCACHE}")
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang's driver, too, loads a header's old output for it (below).
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${PROJECT_SOURCE_DIR}/cmake/lumo-pch-launcher.sh")
   endif()
 endfunction()
+
+# clang: the header is named by the driver's -include, which loads the .pch beside it, as GCC's
+# form does (CMake's own form passes the paths behind -Xclang, where ccache leaves them absolute:
+# no unit would hit the cache in another clone). The header holds the files it was made from, so
+# that one taken from the cache serves a clone in which the folder that made it is gone.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -Xclang -fmodules-embed-all-files -include <PCH_HEADER> -x c++-header)
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+endif()
 
 # Gives every library and test executable its precompiled header (call it once
 # all targets exist, after the unity batches).
 function(lumo_precompiled_headers_all)
   get_property(_tests GLOBAL PROPERTY LUMO_TEST_TARGETS)
-  if(NOT LUMO_PRECOMPILED_HEADERS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT LUMO_PRECOMPILED_HEADERS OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     return()
   endif()
   _lumo_unity_collect("${PROJECT_SOURCE_DIR}" _targets)
@@ -169,11 +183,17 @@ function(lumo_precompiled_headers_all)
       list(APPEND _headers <cmake/LumoBuildPaths.h>)
       target_include_directories(${_pch} PRIVATE "${PROJECT_SOURCE_DIR}")
       target_precompile_headers(${_pch} PRIVATE ${_headers})
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # Without the headers' times in it, the header made in one clone is valid in another, and
+        # ccache caches it.
+        target_compile_options(${_pch} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+      endif()
     endif()
     target_compile_definitions(${_t} PRIVATE ${_poco_defs})
     target_precompile_headers(${_t} REUSE_FROM ${_pch})
-    if(LUMO_CCACHE)
-      # ccache caches a unit with a precompiled header only when it sees which header it loads.
+    if(LUMO_CCACHE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # ccache caches a unit with a precompiled header only when it sees which header it loads
+      # (clang's units name it with -include-pch).
       target_compile_options(${_t} PRIVATE -fpch-preprocess)
     endif()
   endforeach()
