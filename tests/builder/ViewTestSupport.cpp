@@ -115,13 +115,27 @@ TestEditor& EditorPathsTest::OpenEditor(const std::map<uint32_t, TestParam>& inP
 
 juce::Image EditorPathsTest::ScreenAfterFrame(TestEditor& inEditor)
 {
-    const int64_t frames = inEditor.mView->GetFrameCount();
-    if (juce::OpenGLContext* context = inEditor.mView->GetDrawingState().mOpenGLContext)
-        context->triggerRepaint();
-    EXPECT_TRUE(UiSession::RunUntil([&] { return inEditor.mView->GetFrameCount() > frames; }, std::chrono::seconds(20)))
-        << "no OpenGL frames: is Mesa's GLX installed? context " << inEditor.mView->HasOpenGLContext();
-    UiSession::RunFor(std::chrono::milliseconds(200));
-    return CaptureScreen(inEditor.getScreenBounds());
+    // A frame counted as drawn may not have reached the server's copy of the window yet when the
+    // screen is read, and a display may take its first frames to show its data: frames are drawn
+    // until two in a row leave the same pixels on the screen (a view that keeps moving gets the
+    // last of a few).
+    juce::Image previous;
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        const int64_t frames = inEditor.mView->GetFrameCount();
+        if (juce::OpenGLContext* context = inEditor.mView->GetDrawingState().mOpenGLContext)
+            context->triggerRepaint();
+        if (!UiSession::RunUntil([&] { return inEditor.mView->GetFrameCount() > frames; }, std::chrono::seconds(20)))
+        {
+            ADD_FAILURE() << "no OpenGL frames: is Mesa's GLX installed? context " << inEditor.mView->HasOpenGLContext();
+            break;
+        }
+        juce::Image screen = CaptureScreen(inEditor.getScreenBounds());
+        if (previous.isValid() && ComparePictures(screen, previous, 0).mDifferingPixels == 0)
+            return screen;
+        previous = screen;
+    }
+    return previous.isValid() ? previous : CaptureScreen(inEditor.getScreenBounds());
 }
 
 } // namespace Corvane::Test
