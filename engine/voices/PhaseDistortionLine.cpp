@@ -461,6 +461,45 @@ __attribute__((always_inline)) inline void TableValuesBlocked(PhaseDistortionLin
     // table) and their blockers in the same loop, so that the next four samples' reads run
     // while the blockers wait; the rest one by one.
     int j = 0;
+    if constexpr (N == 2) {
+        // Two lines: their blockers side by side in lanes 0 and 1 of one vector, each lane the
+        // scalar blocker's operations in their order (the high lanes are never stored).
+        const V::F pole = V::Set1(0.997f);
+        V::F inPair = _mm_setr_ps(in[0], in[1], 0.0f, 0.0f);
+        V::F dcPair = _mm_setr_ps(dc[0], dc[1], 0.0f, 0.0f);
+        for (; j + 4 <= frames; j += 4) {
+            V::F samples[2];
+            for (int i = 0; i < 2; ++i) {
+                alignas(16) int32_t cells[4];
+                V::StoreI(cells,
+                          V::AndI(_mm_loadu_si128(reinterpret_cast<const __m128i*>(index[i] + j)), maskV[i]));
+                V::F low, high;
+                V::Pairs(pairs[i], cells, low, high);
+                const V::F w = _mm_loadu_ps(weight[i] + j);
+                samples[i] = V::Xor(V::Add(low, V::Mul(w, V::Sub(high, low))), sign);
+            }
+            const V::F early = _mm_unpacklo_ps(samples[0], samples[1]); // line 0, 1 of samples 0 and 1
+            const V::F late = _mm_unpackhi_ps(samples[0], samples[1]);  // samples 2 and 3
+            const V::F y[4] = {early, _mm_movehl_ps(early, early), late, _mm_movehl_ps(late, late)};
+            V::F o[4];
+            for (int k = 0; k < 4; ++k) {
+                dcPair = V::Sub(V::Add(V::Mul(pole, dcPair), y[k]), inPair);
+                inPair = y[k];
+                o[k] = dcPair;
+            }
+            const V::F first = _mm_unpacklo_ps(o[0], o[1]); // line 0 of samples 0 and 1, then line 1
+            const V::F second = _mm_unpacklo_ps(o[2], o[3]);
+            _mm_storeu_ps(out[0] + j, _mm_movelh_ps(first, second));
+            _mm_storeu_ps(out[1] + j, _mm_movehl_ps(second, first));
+        }
+        alignas(16) float kept[2][4];
+        V::Store(kept[0], inPair);
+        V::Store(kept[1], dcPair);
+        for (int i = 0; i < 2; ++i) {
+            in[i] = kept[0][i];
+            dc[i] = kept[1][i];
+        }
+    }
     for (; j + 4 <= frames; j += 4) {
         for (int i = 0; i < N; ++i) {
             alignas(16) int32_t cells[4];
