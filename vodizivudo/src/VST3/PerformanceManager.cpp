@@ -25,13 +25,16 @@ namespace
 {
 const std::chrono::steady_clock::time_point gBundleLoadTime = std::chrono::steady_clock::now();
 
-// One thread for every living manager: drains their queues once a millisecond while records
-// arrive (a host playing, an editor drawing). Between records it looks less and less often, down
-// to every 32 ms, then sleeps until a record or a change of settings wakes it, so that an instance
-// at rest costs nothing; the queues hold far more than arrives meanwhile. It never waits for the
-// managers' list, so that a manager going may stop it while holding the list.
+// One thread for every living manager: drains their queues every 16 ms while records arrive (a
+// host playing, an editor drawing). Between records it looks less often, down to every 32 ms,
+// then sleeps until a record or a change of settings wakes it, so that an instance at rest costs
+// nothing; the queues hold far more than arrives meanwhile (4,096 records: 16 ms of 32-frame
+// blocks at 192 kHz are 96). Each look takes a core from whatever runs there, often the host's
+// audio thread, and leaves its caches to refill: once a millisecond, that cost a 32-voice engine
+// half a per cent to one per cent of its time. It never waits for the managers' list, so that a
+// manager going may stop it while holding the list.
 constexpr char kThreadName[] = "PerformanceManagers";
-constexpr std::chrono::milliseconds kBusyPause{1};
+constexpr std::chrono::milliseconds kBusyPause{16};
 constexpr std::chrono::milliseconds kIdlePause{32};
 
 class ManagersThread

@@ -1,6 +1,6 @@
 #pragma once
 // The instance's performance record: per-block audio processing times and per-frame rendering
-// times (queued lock-free by their threads, drained once a millisecond by one process-wide
+// times (queued lock-free by their threads, drained every 16 ms by one process-wide
 // thread into short histories and, while a named recording runs, into the recording), named
 // values with their units (start-up milestones in seconds, load times in milliseconds), and the
 // JSON report of it all.
