@@ -277,7 +277,7 @@ Lumo::OutputStageResult Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& a
         // in its own loop, where the two recursions wait side by side.
         mDac[0].leaveFilter = true;
         mDac[0].filterLeft = false;
-        stage.converted = dsp::RunModule(mDac[0], record);
+        stage.converted = dsp::RunModuleOf(mDac[0], record);
         mDac[0].leaveFilter = false;
         if (mDac[0].filterLeft)
             stage.pendingFilter = &mDac[0].filter;
@@ -362,6 +362,15 @@ Lumo::RackResult Lumo::RunEffectRack(const dsp::ProcessArgs& args, const OutputS
         mFx.SetDirectOutputs(args.mOutputs[0], args.mOutputs[1], gain);
     // The bit crushers' screens show what goes into the slot and what comes out.
     const bool streams = args.mOffline != 1 && mGuiVisible && args.mFeedbackStreams != nullptr;
+    // Without them, a steady chorus alone in the rack runs without the rack's general block (the
+    // streams of the slots that do not run are set again before any general block).
+    if (!streams && mFx.RunSteadySoleChorus(record))
+    {
+        mFx.SetDirectOutputs(nullptr, nullptr, nullptr);
+        if (gain == nullptr || !mFx.WroteDirect())
+            return {};
+        return {true, mFx.ScaledDirect()};
+    }
     for (uint32_t k = 0; k < engine::FXContainer::kNumSlots; ++k)
     {
         const uint32_t input = 1 + 2 * k;

@@ -115,19 +115,79 @@ void FXContainer::RunChain(const uint32_t* slots, uint32_t count, const dsp::Pro
     }
 }
 
-dsp::Chorus* FXContainer::SoleChorus()
+uint32_t FXContainer::SoleChorusSlot()
 {
     uint32_t running = kNumSlots;
     for (uint32_t k = 0; k < kNumSlots; ++k)
         if (!Slot(k).PassesInputThrough(FXVariant::kBypassed))
         {
             if (running != kNumSlots)
-                return nullptr;
+                return kNumSlots;
             running = k;
         }
     if (running == kNumSlots || !Slot(running).RunsOnly(FXVariant::kChorus))
-        return nullptr;
-    return &Slot(running).Module<FXVariant::kChorus>();
+        return kNumSlots;
+    return running;
+}
+
+dsp::Chorus* FXContainer::SoleChorus()
+{
+    const uint32_t k = SoleChorusSlot();
+    return k == kNumSlots ? nullptr : &Slot(k).Module<FXVariant::kChorus>();
+}
+
+bool FXContainer::RunSteadySoleChorus(const dsp::ProcessArgs& args)
+{
+    // Nothing of the rack's own to apply (PreProcess would do nothing, nor would the changed
+    // flags' reset after the block), in series.
+    if (mAnyChanged || uint32_t(OwnPlain(kRouting)) != 0 || args.mNumInputs > mNumInputs ||
+        args.mNumOutputs > mNumOutputs)
+        return false;
+    dsp::StereoBiquad* filter = mInputFilter;
+    const bool direct = mDirect[0] != nullptr && mDirect[1] != nullptr;
+    if (filter == nullptr && !direct)
+        return false;
+    const uint32_t k = SoleChorusSlot();
+    if (k == kNumSlots || mSlotStreams[k][0] != nullptr || mSlotStreams[k][1] != nullptr)
+        return false;
+    FXVariant& slot = Slot(k);
+    // (A slot that runs only its chorus has it as its selected type.)
+    if (slot.ResolveActiveType() != FXVariant::kChorus)
+        return false;
+
+    // Process with that chorus: the slot alone between the inputs and the outputs (RunChain),
+    // its inputs as RunSlot takes them.
+    dsp::Chorus& chorus = slot.Module<FXVariant::kChorus>();
+    mInputFilter = nullptr;
+    chorus.SetInputFilter(filter);
+    mWroteDirect = direct;
+    mScaledDirect = false;
+    if (direct)
+        chorus.SetOutputGain(mDirectGain);
+    float** in = args.mInputs;
+    float* inputs[kSlotInputs] = {in[0], in[1]};
+    inputs[2] = dsp::HasInput(args, 6 + 2 * k) ? in[6 + 2 * k] : nullptr;
+    inputs[4] = dsp::HasInput(args, 7 + 2 * k) ? in[7 + 2 * k] : nullptr;
+    float* outputs[2] = {direct ? mDirect[0] : args.mOutputs[0], direct ? mDirect[1] : args.mOutputs[1]};
+    dsp::ProcessArgs slotArgs = args;
+    slotArgs.mInputs = inputs;
+    slotArgs.mNumInputs = kSlotInputs;
+    slotArgs.mOutputs = outputs;
+    slotArgs.mNumOutputs = 2;
+    if (!slot.RunSteadyType<FXVariant::kChorus>(slotArgs))
+        dsp::RunModule(slot, slotArgs);
+    if (chorus.HoldsInputFilter())
+    {
+        chorus.SetInputFilter(nullptr);
+        filter->Run(in[0], in[1], in[0], in[1], args.mNumSamples);
+    }
+    if (direct)
+    {
+        mScaledDirect = mDirectGain != nullptr && chorus.ScaledOutputs();
+        chorus.SetOutputGain(nullptr);
+    }
+    mModuleChanged = false;
+    return true;
 }
 
 void FXContainer::Process(const dsp::ProcessArgs& args)

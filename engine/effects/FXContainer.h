@@ -45,6 +45,12 @@ public:
 
     FXVariant& Slot(uint32_t k);
 
+    // The block of a rack in series whose only running slot runs only its chorus, as it did in
+    // the block before, with the converter's filter or the direct outputs given and none of the
+    // rack's own settings changed: what RunModule would do with args, without the chain's
+    // set-up and the slots' general run. False (nothing done) leaves the block to RunModule.
+    bool RunSteadySoleChorus(const dsp::ProcessArgs& args);
+
     // The next block's inputs 0 and 1 have yet to go through filter (the output converter's):
     // in series with a chorus as the only slot that runs, the chorus runs it inside its own
     // loop; otherwise Process runs it over them, in place, before any slot hears them.
@@ -84,6 +90,8 @@ private:
                   float* const out[2]);
     // The chorus of the only slot of the series that runs, where that slot only runs its chorus.
     dsp::Chorus* SoleChorus();
+    // That slot's index (kNumSlots for none).
+    uint32_t SoleChorusSlot();
 
     dsp::SmootherLPF mGainSmoother[2];
     dsp::AlignedBuffer mWork; // W1 (2), W2 (2), bus B out (2), bus A ramp, bus B ramp

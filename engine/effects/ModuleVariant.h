@@ -165,6 +165,20 @@ public:
         return true;
     }
 
+    // RunSteady for a slot known to run type I: the same block without the table's call.
+    template <size_t I>
+    bool RunSteadyType(const dsp::ProcessArgs& args)
+    {
+        if (!RunsOnly(I))
+            return false;
+        if (args.mNumInputs == this->mNumInputs && args.mNumOutputs <= this->mNumOutputs)
+        {
+            mLastRunProcessed = RunType<I>(*this, args);
+            mQuiet = mLastRunProcessed ? mActive : kNotQuiet;
+        }
+        return true;
+    }
+
     uint32_t ActiveType() const { return mActive; }
     // The type the next run uses: the stored type, or the selected one when no fade is on.
     uint32_t ResolveActiveType()
@@ -290,7 +304,7 @@ private:
         dsp::ProcessArgs routed = args;
         routed.mInputs = inputs;
         routed.mNumInputs = count;
-        return dsp::RunModule(module, routed);
+        return dsp::RunModuleOf(module, routed);
     }
 
     template <size_t... I>

@@ -55,4 +55,20 @@ public:
 // Returns whether Process ran.
 bool RunModule(Module& module, const ProcessArgs& args);
 
+// RunModule for a complete object of type M (not a base of the module's own type): the same
+// calls, bound where it runs instead of through the module's virtual table, so that the
+// module's set-up and change flags can be inlined into the caller.
+template <class M>
+bool RunModuleOf(M& module, const ProcessArgs& args)
+{
+    if (!module.M::PreProcess(args))
+        return false;
+    if (args.mNumInputs > module.mNumInputs || args.mNumOutputs > module.mNumOutputs)
+        return false;
+    module.M::Process(args);
+    module.mModuleChanged = false;
+    module.M::SetAllChanged(false);
+    return true;
+}
+
 } // namespace Corvane::dsp

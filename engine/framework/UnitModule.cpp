@@ -71,14 +71,6 @@ void UnitModule::GetParameterName(uint32_t index, ParamNameBuffer& buffer)
     buffer.Append(mParams[index].mName);
 }
 
-void UnitModule::SetAllChanged(bool flag)
-{
-    if (mAnyChanged || flag) {
-        std::fill(mChanged.begin(), mChanged.end(), uint8_t(flag ? 1 : 0));
-        mAnyChanged = flag;
-    }
-}
-
 void UnitModule::AddParameter(ModuleParam param)
 {
     mParams.push_back(std::move(param));

@@ -2,6 +2,7 @@
 // Leaf module: owns its parameters and one changed flag per parameter. Indices are not checked
 // here; every caller checks the range first. Threads: as dsp::Module.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +27,13 @@ public:
     float GetParameterValue(uint32_t index) override;
     void GetParameterName(uint32_t index, ParamNameBuffer& buffer) override;
     const ModuleParam* FindParam(uint32_t index) override { return index < mParams.size() ? &mParams[index] : nullptr; }
-    void SetAllChanged(bool flag) override;
+    void SetAllChanged(bool flag) override
+    {
+        if (mAnyChanged || flag) {
+            std::fill(mChanged.begin(), mChanged.end(), uint8_t(flag ? 1 : 0));
+            mAnyChanged = flag;
+        }
+    }
     virtual bool SetParameterPlainValue(uint32_t index, float plain);
 
     float GetParameterPlainValue(uint32_t index) { return mParams[index].GetValue(); }

@@ -60,6 +60,20 @@ bool HasSse41()
 const bool kHasSse41 = HasSse41();
 const bool kHasAvx2 = CpuHasAvx2();
 
+// The same samples, bit for bit, as memcmp compares them (whose call costs more than the
+// comparison of a block).
+bool SameSamples(const float* a, const float* b, uint32_t n)
+{
+    uint32_t differ = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t x, y;
+        std::memcpy(&x, a + i, 4);
+        std::memcpy(&y, b + i, 4);
+        differ |= x ^ y;
+    }
+    return differ == 0;
+}
+
 } // namespace
 
 void LumoDAC::ShapeBlock(const float* in, float* out, uint32_t n)
@@ -89,7 +103,7 @@ void LumoDAC::Process(const ProcessArgs& args)
         return;
     }
     // A centred mono source gives both channels the same samples: shaped once.
-    const bool sameInputs = inL == inR || std::memcmp(inL, inR, sizeof(float) * n) == 0;
+    const bool sameInputs = inL == inR || SameSamples(inL, inR, n);
     if (leaveFilter) {
         ShapeBlock(inL, outL, n);
         if (sameInputs)

@@ -20,18 +20,19 @@ namespace {
 inline float FlushDenormal(float x) { return std::fpclassify(x) == FP_SUBNORMAL ? 0.0f : x; }
 
 // Sixteen bytes at a time, then word by word (a call of memcmp costs more than the comparison).
-bool SameBits(const VoiceSettings& a, const VoiceSettings& b)
+template <class T>
+bool SameBits(const T& a, const T& b)
 {
-    static_assert(std::is_trivially_copyable_v<VoiceSettings> && sizeof(VoiceSettings) % 4 == 0);
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 4 == 0);
     const auto* pa = reinterpret_cast<const unsigned char*>(&a);
     const auto* pb = reinterpret_cast<const unsigned char*>(&b);
-    constexpr size_t kVectors = sizeof(VoiceSettings) / 16;
+    constexpr size_t kVectors = sizeof(T) / 16;
     __m128i differ = _mm_setzero_si128();
     for (size_t i = 0; i < kVectors; ++i)
         differ = _mm_or_si128(differ, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + 16 * i)),
                                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + 16 * i))));
     uint32_t rest = 0;
-    for (size_t i = 16 * kVectors; i < sizeof(VoiceSettings); i += 4) {
+    for (size_t i = 16 * kVectors; i < sizeof(T); i += 4) {
         uint32_t x, y;
         std::memcpy(&x, pa + i, 4);
         std::memcpy(&y, pb + i, 4);
@@ -398,7 +399,7 @@ void LumoSynth::NoteHeldInputs(int offset, int frames)
         now.sustains[e] = ValueBits(envelopes[e].sustainSmoothed);
     }
     static_assert(sizeof(HeldInputs) == 17 * sizeof(uint32_t));
-    if (std::memcmp(&now, &mHeldInputs, sizeof now) != 0) {
+    if (!SameBits(now, mHeldInputs)) {
         mHeldInputs = now;
         ++mHeldInputsEpoch;
     }
