@@ -200,7 +200,7 @@ void Chorus::ApplyChanges()
             lfo.SetParameterValue(LFO::kRateSyncedType, Norm(kRateSyncedType));
 }
 
-bool Chorus::PreProcess(const ProcessArgs&)
+void Chorus::PrepareBlock()
 {
     if (mAnyChanged)
         ApplyChanges();
@@ -222,7 +222,6 @@ bool Chorus::PreProcess(const ProcessArgs&)
             mHp = OnePole::HighPass(fc, mSampleRate);
         }
     }
-    return true;
 }
 
 namespace {

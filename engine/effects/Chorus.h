@@ -48,7 +48,13 @@ public:
 
     void Configure(uint32_t blockLength, float sampleRate) override;
     void Initialize(bool reset) override;
-    bool PreProcess(const ProcessArgs& args) override;
+    // Settings changed since the last block are applied, the loop filters' cutoffs stepped.
+    bool PreProcess(const ProcessArgs&) override
+    {
+        if (mAnyChanged || mLpOn || mHpOn)
+            PrepareBlock();
+        return true;
+    }
     void Process(const ProcessArgs& args) override;
 
     uint32_t VoiceCount() const { return mVoices; }
@@ -76,6 +82,7 @@ public:
     bool ScaledOutputs() const { return mScaledOutputs; }
 
 private:
+    void PrepareBlock();
     void ApplyChanges();
     // One stretch of the block from start: the mono chorus of one voice in one loop, its inputs
     // through filter first where it is given (false where it cannot run so), or every voice's

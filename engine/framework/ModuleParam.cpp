@@ -101,11 +101,9 @@ float ModuleParam::RefreshPlain()
 
 float ModuleParam::PeekPlainValue() const { return mValueState == kNormalizedSet ? ToPlain(mNormalized) : mPlain; }
 
-float ModuleParam::GetModulatedValue(const ProcessArgs& args, uint32_t input)
+float ModuleParam::ModulatedValue(const ProcessArgs& args, uint32_t input)
 {
-    if (IsInputModulated(args, input))
-        return ToPlain(Clamp01(GetNormalizedValue() + args.mInputs[input][0]));
-    return GetValue();
+    return ToPlain(Clamp01(GetNormalizedValue() + args.mInputs[input][0]));
 }
 
 float* ModuleParam::GetModulatedBlock(const ProcessArgs& args, uint32_t input, float* out)

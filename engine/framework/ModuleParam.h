@@ -50,10 +50,16 @@ struct ModuleParam
     float ToNormalized(float plain) const;
     float ToPlain(float normalized) const;
 
-    // Value of the parameter modulated by input j of the record, stored nowhere.
-    float GetModulatedValue(const ProcessArgs& args, uint32_t input);
+    // Value of the parameter modulated by input j of the record, stored nowhere (without a
+    // modulating input, the value itself, read without a call).
+    float GetModulatedValue(const ProcessArgs& args, uint32_t input)
+    {
+        return IsInputModulated(args, input) ? ModulatedValue(args, input) : GetValue();
+    }
     // Per-sample form; out is 16-byte aligned with room for args.mNumSamples values.
     float* GetModulatedBlock(const ProcessArgs& args, uint32_t input, float* out);
+    // GetModulatedValue with input j modulating.
+    float ModulatedValue(const ProcessArgs& args, uint32_t input);
     // Converts count (a multiple of 4) normalised values into plain values.
     void ToPlainBlock(float* out, const float* in, uint32_t count) const;
 

@@ -24,13 +24,6 @@ void LumoDAC::Configure(uint32_t, float sampleRate)
 
 void LumoDAC::Initialize(bool) { filter.Reset(); }
 
-bool LumoDAC::PreProcess(const ProcessArgs&)
-{
-    if (mChanged[0] != 0)
-        bypass = mParams[0].GetNormalizedValue() > 0.5f;
-    return true;
-}
-
 float LumoDAC::Quantize(float x)
 {
     // Truncation toward zero, as the integer conversion does, without its overflow.

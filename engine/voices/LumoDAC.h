@@ -16,7 +16,12 @@ public:
 
     void Configure(uint32_t blockLength, float sampleRate) override;
     void Initialize(bool reset) override;
-    bool PreProcess(const ProcessArgs& args) override;
+    bool PreProcess(const ProcessArgs&) override
+    {
+        if (mChanged[0] != 0)
+            bypass = mParams[0].GetNormalizedValue() > 0.5f;
+        return true;
+    }
     void Process(const ProcessArgs& args) override;
 
     // The grid and shaping of one sample, before the filter.
