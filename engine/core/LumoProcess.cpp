@@ -105,7 +105,7 @@ void Lumo::Process(const dsp::ProcessArgs& args)
     sequencerEvents.Clear();
     RunSequencerAndNotes(args, context, sequencerEvents);
 
-    dsp::RunModule(mMatrix, context);
+    dsp::RunModuleOf(mMatrix, context);
     RunGlobalGenerators(context);
     RunSampleAndHold(context);
 
@@ -259,12 +259,12 @@ Lumo::OutputStageResult Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& a
         float* out2[2] = {mScratchChannels[2], mScratchChannels[3]};
         record.mInputs = in2;
         record.mOutputs = out2;
-        dsp::RunModule(mDac[1], record);
+        dsp::RunModuleOf(mDac[1], record);
         float* in3[2] = {mSynth.LineOutputBuffer(2), mSynth.LineOutputBuffer(3)};
         float* out3[2] = {mScratchChannels[4], mScratchChannels[5]};
         record.mInputs = in3;
         record.mOutputs = out3;
-        dsp::RunModule(mDac[2], record);
+        dsp::RunModuleOf(mDac[2], record);
     }
     else if (HasStereoOutputs(args))
     {
@@ -379,7 +379,7 @@ Lumo::RackResult Lumo::RunEffectRack(const dsp::ProcessArgs& args, const OutputS
         mFx.SetSlotStreams(k, crusher ? args.mFeedbackStreams[input] : nullptr,
                            crusher ? args.mFeedbackStreams[input + 1] : nullptr);
     }
-    const bool ran = dsp::RunModule(mFx, record);
+    const bool ran = dsp::RunModuleOf(mFx, record);
     mFx.SetDirectOutputs(nullptr, nullptr, nullptr);
     if (!ran)
     {
