@@ -17,7 +17,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
+#include <vector>
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -555,5 +557,51 @@ TEST(PresetArchive, AValueThatIsNotANumberRefusesTheRecord)
         {
             EXPECT_EQ(std::string(e.what()), "value of b is not a number");
         }
+    }
+}
+
+// A record read into the value nodes of an earlier one (the plug-in state read again and again)
+// is the record a fresh read gives, whatever the earlier one held; where the names come as they
+// did, the earlier nodes carry the new values.
+TEST(PresetArchive, ReadingIntoReusedValuesGivesTheFreshRecord)
+{
+    using Values = std::map<std::string, float>;
+    const auto archive = [](const std::vector<std::pair<std::string, std::string>>& pairs) {
+        std::string text = "22 serialization::archive 10 0 7 " + ComposeId(7, true) + " 0 0 0 7 0 0 0 0 0 0 " +
+                           std::to_string(pairs.size()) + " 0 0 0";
+        for (const auto& [name, value] : pairs)
+            text += " " + T(name) + " " + value;
+        return text + " 0 0\n";
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> pairs;
+        Values reused;
+        bool nodesKept;
+    } cases[] = {
+        {"the same names", {{"a", "0.25"}, {"b", "0.5"}, {"c", "1"}}, {{"a", 0.0f}, {"b", 0.0f}, {"c", 0.0f}}, true},
+        {"nothing reused", {{"a", "0.25"}, {"b", "0.5"}}, {}, false},
+        {"one name more", {{"a", "0.25"}, {"b", "0.5"}, {"c", "1"}}, {{"a", 0.0f}, {"b", 0.0f}}, true},
+        {"one name fewer", {{"a", "0.25"}}, {{"a", 0.0f}, {"b", 0.0f}, {"c", 0.0f}}, true},
+        {"another name within", {{"a", "0.25"}, {"bb", "0.5"}, {"c", "1"}}, {{"a", 0.0f}, {"b", 0.0f}, {"c", 0.0f}}, true},
+        {"a name before all", {{"0", "0.75"}, {"a", "0.25"}}, {{"a", 0.0f}, {"b", 0.0f}}, false},
+        {"a repeated name", {{"a", "0.25"}, {"b", "0.5"}, {"b", "0.75"}, {"c", "1"}},
+         {{"a", 0.0f}, {"b", 0.0f}, {"c", 0.0f}}, true},
+        {"out of order", {{"c", "1"}, {"a", "0.25"}, {"b", "0.5"}}, {{"c", 0.0f}, {"d", 0.0f}}, true},
+        {"a long name", {{std::string(40, 'n'), "0.5"}, {std::string(41, 'n'), "0.25"}},
+         {{std::string(40, 'n'), 0.0f}, {std::string(41, 'n'), 0.0f}}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string text = archive(c.pairs);
+        Values reused = c.reused;
+        const float* firstNode = reused.empty() ? nullptr : &reused.begin()->second;
+        std::istringstream in(text);
+        const PresetData read = ReadPresetArchive(in, std::move(reused));
+        EXPECT_EQ(read.mValues, Load(text).mValues);
+        if (c.nodesKept)
+            EXPECT_EQ(&read.mValues.at(c.reused.begin()->first), firstNode);
     }
 }

@@ -136,6 +136,9 @@ public:
     void SetBankArchiveFolders(BankArchiveFolders folders) { mBankArchiveFolders = std::move(folders); }
 
     const PresetData& GetCurrentPreset() const { return mCurrentPreset; }
+    // The value map of the preset that the last SetCurrentPreset replaced as a whole (empty once
+    // taken): a caller that reads record after record reads the next into its nodes.
+    std::map<std::string, float> TakeReplacedValues() { return std::exchange(mReplacedValues, {}); }
     // The edited preset's identity and part lists, for the editors of its parts.
     PresetData& EditCurrentPreset() { return mCurrentPreset; }
     const std::string& GetCurrentPresetPath() const { return mCurrentPresetPath; }
@@ -316,6 +319,7 @@ protected:
     std::unique_ptr<IPresetBrowserController> mPresetBrowserController;
     std::unique_ptr<PresetLoader> mPresetLoader;
     PresetData mCurrentPreset;
+    std::map<std::string, float> mReplacedValues;
     bool mModified = false;
     bool mRestoreEditedSlot = false;
     bool mSinglePart = false;

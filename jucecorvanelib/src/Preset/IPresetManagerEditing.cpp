@@ -33,6 +33,8 @@ void IPresetManager::SetCurrentPreset(PresetData preset, const std::string& path
     }
     if (slot == 0 || preset.mId.mMode == eMode_Single)
     {
+        // Kept, not freed: the plug-in state reads the next state into these nodes.
+        mReplacedValues = std::move(mCurrentPreset.mValues);
         mCurrentPreset = std::move(preset);
         mModified = false;
         if (slot == 0)

@@ -98,19 +98,34 @@ void WriteFloatMap(TextOArchive& o, const std::map<std::string, float>& map)
     }
 }
 
-std::map<std::string, float> ReadFloatMap(TextIArchive& in)
+// Built in the nodes of reused as long as the archive's names come in its order (the same
+// record read again): each value is written over the one of that name. From the first other name
+// on, the rest of reused goes and the map grows as a fresh one would, so the result is the same.
+std::map<std::string, float> ReadFloatMap(TextIArchive& in, std::map<std::string, float>&& reused = {})
 {
     in.ClassVersion(kFloatMapClass);
     const uint64_t count = in.Unsigned();
     in.ItemVersion();
-    std::map<std::string, float> map;
+    std::map<std::string, float> map = std::move(reused);
+    auto next = map.begin();
+    std::string key;
     for (uint64_t i = 0; i < count; ++i)
     {
         in.ClassVersion(kFloatPairClass);
-        std::string key = in.Text();
+        in.TextInto(key);
         const float value = in.Float();
-        map.emplace_hint(map.end(), std::move(key), value);   // in key order, as ReadTextMap
+        if (next != map.end())
+        {
+            if (next->first == key)
+            {
+                (next++)->second = value;
+                continue;
+            }
+            next = map.erase(next, map.end());
+        }
+        map.emplace_hint(map.end(), key, value);   // in key order, as ReadTextMap
     }
+    map.erase(next, map.end());
     return map;
 }
 
@@ -319,7 +334,9 @@ void WritePresetArchive(std::ostream& out, PresetData& preset)
     o.Close();
 }
 
-PresetData ReadPresetArchive(std::istream& stream)
+PresetData ReadPresetArchive(std::istream& stream) { return ReadPresetArchive(stream, {}); }
+
+PresetData ReadPresetArchive(std::istream& stream, std::map<std::string, float>&& reusedValues)
 {
     TextIArchive in(stream);
     PresetData preset;
@@ -333,7 +350,7 @@ PresetData ReadPresetArchive(std::istream& stream)
         for (uint64_t i = 0; i < count; ++i)
             preset.mChildrenSubLists.push_back(ReadIdList(in));
     }
-    preset.mValues = ReadFloatMap(in);
+    preset.mValues = ReadFloatMap(in, std::move(reusedValues));
     preset.mDataValues = ReadTextMap(in);
     if (v == 0)
     {

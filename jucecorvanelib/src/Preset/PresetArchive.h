@@ -18,6 +18,9 @@ namespace Corvane::JuceCorvaneLib
 // mMetadata is rewritten from its members.
 void WritePresetArchive(std::ostream& out, PresetData& preset);
 PresetData ReadPresetArchive(std::istream& in);
+// The same, the value map built in the nodes of reusedValues (the values of an earlier record,
+// given up): where the names come as they did there, nothing is allocated for them.
+PresetData ReadPresetArchive(std::istream& in, std::map<std::string, float>&& reusedValues);
 // Reads a stored PresetData up to its id (what a PresetDataParseHelper holds).
 PresetDataParseHelper ReadPresetArchiveHead(std::istream& in);
 

@@ -165,6 +165,13 @@ bool TextIArchive::Bool()
 
 std::string TextIArchive::Text()
 {
+    std::string text;
+    TextInto(text);
+    return text;
+}
+
+void TextIArchive::TextInto(std::string& text)
+{
     const uint64_t size = Unsigned();
     // From the stream's buffer, as the tokens are.
     std::streambuf* buffer = mIn.rdbuf();
@@ -174,7 +181,7 @@ std::string TextIArchive::Text()
         throw TextArchiveError("input stream error");
     }
     // Grown chunk by chunk, so a declared length never allocates more than the input holds.
-    std::string text(static_cast<std::size_t>(std::min<uint64_t>(kReadChunk, size)), '\0');
+    text.resize(static_cast<std::size_t>(std::min<uint64_t>(kReadChunk, size)));
     if (static_cast<std::size_t>(buffer->sgetn(text.data(), static_cast<std::streamsize>(text.size()))) != text.size())
     {
         mIn.setstate(std::ios::eofbit | std::ios::failbit);
@@ -191,7 +198,6 @@ std::string TextIArchive::Text()
             throw TextArchiveError("input stream error");
         }
     }
-    return text;
 }
 
 uint32_t TextIArchive::ClassVersion(const std::string& classKey)

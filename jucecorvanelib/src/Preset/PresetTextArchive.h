@@ -66,6 +66,9 @@ public:
     float Float();
     bool Bool();
     std::string Text();
+    // The same into text, whose room is kept: a name read into a string of its length or longer
+    // allocates nothing.
+    void TextInto(std::string& text);
 
     // Version of `classKey`: read with its tracking token at the first occurrence, then
     // remembered for every later object of that class.

@@ -1098,6 +1098,11 @@ private:
     // What the one wrapper that passes a component state gave (guarded by mMessageMutex); its
     // values are merged into the next restored state.
     JuceCorvaneLib::PresetData mComponentStateRecord;
+    // The values the preset manager's current preset gave up at the last state applied: the next
+    // state is read into their nodes (a host restores the same state again and again). Guarded by
+    // mReusedValuesMutex: states are read on the host's threads.
+    std::map<std::string, float> mReusedStateValues;
+    std::mutex mReusedValuesMutex;
     // The MIDI configuration came from a restored state: every saved state carries it then.
     bool mMidiConfigFromState = false;
     std::atomic<uint32_t> mStateDumpCounter{0};

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Corvane::VodizivUdo
@@ -117,13 +118,14 @@ private:
     tsl::robin_map<std::string_view, const Value*> mIndex;
 };
 
-// The whole text must be one archive: trailing garbage is as wrong as a truncated record.
-bool ParseArchive(const std::string& inText, PresetData& outRecord)
+// The whole text must be one archive: trailing garbage is as wrong as a truncated record. Its
+// values are read into the nodes of ioReused, which is left empty.
+bool ParseArchive(const std::string& inText, PresetData& outRecord, std::map<std::string, float>& ioReused)
 {
     try
     {
         std::istringstream in(inText);
-        PresetData parsed = JuceCorvaneLib::ReadPresetArchive(in);
+        PresetData parsed = JuceCorvaneLib::ReadPresetArchive(in, std::exchange(ioReused, {}));
         std::string rest;
         if (in >> rest)
             return false;
@@ -246,7 +248,12 @@ Steinberg::tresult BaseController::ReadState(Steinberg::IBStream* inStream, Pres
         bytes.assign(vst2.chunk.begin(), vst2.chunk.end());
     }
     PresetData parsed;
-    bool ok = ParseArchive(bytes, parsed);
+    std::map<std::string, float> reused;
+    {
+        std::lock_guard<std::mutex> lock(mReusedValuesMutex);
+        reused.swap(mReusedStateValues);
+    }
+    bool ok = ParseArchive(bytes, parsed, reused);
     if (!ok && bytes.compare(0, kArchiveHeader.size(), kArchiveHeader) != 0)
     {
         // Other bytes before the archive: read from the header (the second when there are more).
@@ -257,7 +264,7 @@ Steinberg::tresult BaseController::ReadState(Steinberg::IBStream* inStream, Pres
         if (headers.empty())
             CLOG("preset", 4, "No VST3 State found in IBstream");
         else
-            ok = ParseArchive(bytes.substr(headers.size() == 1 ? headers[0] : headers[1]), parsed);
+            ok = ParseArchive(bytes.substr(headers.size() == 1 ? headers[0] : headers[1]), parsed, reused);
     }
     if (!ok)
         return Steinberg::kResultFalse;
@@ -424,7 +431,12 @@ int32_t BaseController::setStateFromPresetData(PresetData& ioRecord, bool inRest
     // The browser, the hardware and the next preset operations read what is current from the
     // preset manager: the applied record becomes its current preset, parts included.
     if (&ioRecord != &mPresetManager->GetCurrentPreset())
+    {
         mPresetManager->SetCurrentPreset(WithoutStateEntries(std::move(ioRecord)), std::string(), 0);
+        std::map<std::string, float> replaced = mPresetManager->TakeReplacedValues();
+        std::lock_guard<std::mutex> lock(mReusedValuesMutex);
+        mReusedStateValues.swap(replaced);
+    }
     if (restoreModified)
     {
         // Also tells the manager's listeners, which show the preset as edited.
