@@ -7,12 +7,14 @@
 #include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/GuiParamController.h"
 #include "vodizivudo/src/VST3/IParamManager.h"
+#include "vodizivudo/src/VST3/RecordValueMatch.h"
 #include "vodizivudo/src/VST3/sdk/StringConvert.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -387,4 +389,49 @@ TEST(GuiParamControllerTest, HearsTheControllersChangesButNotItsOwnEdits)
     instance.mLog.Clear();
     controller.ForceParamValue(SourceKind::kGui, param->GetId(), ParamValue(0.5f));
     EXPECT_FALSE(instance.mLog.Contains("could not find listener"));
+}
+
+// A record's values found for the parameters of a walk, by position: parameters of one name share
+// its value, names the record lacks find none, and a walk of other parameters (or of the same in
+// another order) is matched by its own names, not by the order kept from the walk before.
+TEST(RecordValueMatch, FindsEachParametersValueByName)
+{
+    std::vector<ParamDescriptor> descriptors(6);
+    const char* names[] = {"Lfo_Rate", "Env_Attack", "Lfo_Depth", "Env_Attack", "Unsaved", "Env_Decay"};
+    for (size_t i = 0; i < descriptors.size(); ++i)
+        descriptors[i].mName = names[i];
+    std::vector<std::unique_ptr<InternalParam>> params;
+    for (size_t i = 0; i < descriptors.size(); ++i)
+        params.push_back(std::make_unique<InternalParam>(uint32_t(i) | 0x80000000u, descriptors[i]));
+    const std::map<std::string, float> first = {{"A", 0.5f}, {"Env_Attack", 0.1f}, {"Env_Decay", 0.6f},
+                                                {"Lfo_Depth", 0.3f}, {"Lfo_Rate", 0.2f}, {"Zz", 0.9f}};
+    const std::map<std::string, float> second = {{"Env_Attack", 0.7f}, {"Lfo_Rate", 0.8f}};
+    auto valuesOf = [](const std::vector<const float*>& inFound) {
+        std::vector<float> values;
+        for (const float* found : inFound)
+            values.push_back(found != nullptr ? *found : -1.0f);
+        return values;
+    };
+
+    RecordValueMatch match;
+    const struct
+    {
+        std::vector<size_t> walk;
+        const std::map<std::string, float>* record;
+        std::vector<float> values;
+    } cases[] = {
+        {{0, 1, 2, 3, 4}, &first, {0.2f, 0.1f, 0.3f, 0.1f, -1.0f}},
+        {{0, 1, 2, 3, 4}, &second, {0.8f, 0.7f, -1.0f, 0.7f, -1.0f}},
+        {{5, 4, 3, 2, 1, 0}, &first, {0.6f, -1.0f, 0.1f, 0.3f, 0.1f, 0.2f}},
+        {{0, 5}, &first, {0.2f, 0.6f}},
+        {{}, &first, {}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<BaseParameter*>& walk = match.Parameters();
+        walk.clear();
+        for (const size_t index : c.walk)
+            walk.push_back(params[index].get());
+        EXPECT_EQ(valuesOf(match.Match(*c.record)), c.values);
+    }
 }

@@ -38,6 +38,7 @@
 #include "vodizivudo/src/VST3/ParametersModifier.h"
 #include "vodizivudo/src/VST3/PerformanceManager.h"
 #include "vodizivudo/src/VST3/ProcessedHostValues.h"
+#include "vodizivudo/src/VST3/RecordValueMatch.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 #include "vodizivudo/src/VST3/SlotData.h"
 #include "vodizivudo/src/VST3/SlotRules.h"
@@ -1064,6 +1065,9 @@ private:
     // While a whole record is applied: the engine's forced values are published once, by the
     // binding that ends it, not after each of its thousands of values.
     bool mApplyingRecord = false;
+    // The parameters of a record's walk and their order by name, kept from one record to the next.
+    RecordValueMatch mRecordValueMatch;
+    bool mRecordValueMatchInUse = false;
     bool mPresetModified = false;
     // The part (slot and sub-preset, packed) whose edit last told the preset's listeners.
     std::atomic<uint64_t> mModifiedPartAnnounced{~uint64_t(0)};

@@ -5,6 +5,7 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 #include "vodizivudo/src/VST3/PresetBrowserSetup.h"
+#include "vodizivudo/src/VST3/RecordValueMatch.h"
 
 #include "basictools/Log.h"
 #include "basictools/xml_tools.h"
@@ -17,8 +18,6 @@
 #include "vodizivudo/src/VST3/StateDebugDump.h"
 #include "vodizivudo/src/VST3/sdk/Vst2StateReader.h"
 #include "vodizivudo/src/Params/StoredNormalized.h"
-
-#include <tsl/robin_map.h>
 
 #include <algorithm>
 #include <cmath>
@@ -96,27 +95,6 @@ PresetData WithoutStateEntries(PresetData&& ioRecord)
             preset.mDataValues.emplace_hint(preset.mDataValues.end(), entry.first, std::move(entry.second));
     return preset;
 }
-
-// The values of a record's map by name, found by hashing (in one table: no node per name).
-template <class Value>
-class StateValueIndex
-{
-public:
-    explicit StateValueIndex(const std::map<std::string, Value>& inValues)
-    {
-        mIndex.reserve(inValues.size());
-        for (const auto& [name, value] : inValues)
-            mIndex.emplace(std::string_view(name), &value);
-    }
-    const Value* Find(const std::string& inName) const
-    {
-        const auto found = mIndex.find(std::string_view(inName));
-        return found == mIndex.end() ? nullptr : found->second;
-    }
-
-private:
-    tsl::robin_map<std::string_view, const Value*> mIndex;
-};
 
 // The whole text must be one archive: trailing garbage is as wrong as a truncated record. Its
 // values are read into the nodes of ioReused, which is left empty.
@@ -460,32 +438,47 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
 {
     const bool wasLoading = mPresetLoading;
     mPresetLoading = true;
-    // Every parameter looks its value up by name: in a hash of the record's names rather than in
-    // its ordered maps, whose thousands of names share long beginnings.
-    const StateValueIndex<float> floats(inPreset.mValues);
-    const StateValueIndex<std::string> data(inPreset.mDataValues);
     // The walk below is over the playing bank's parameters; a loader filling the other bank
     // reaches that bank's by their ids.
     const bool directly = GetLoadingBankIndex() == 0;
-    auto apply = [&](BaseParameter& ioParam) {
+    // A value that applies another record within this walk matches that one apart.
+    RecordValueMatch nested;
+    RecordValueMatch& match = mRecordValueMatchInUse ? nested : mRecordValueMatch;
+    struct InUse
+    {
+        bool& mFlag;
+        bool mBefore;
+        explicit InUse(bool& ioFlag) : mFlag(ioFlag), mBefore(ioFlag) { mFlag = true; }
+        ~InUse() { mFlag = mBefore; }
+    } inUse(mRecordValueMatchInUse);
+    std::vector<BaseParameter*>& walk = match.Parameters();
+    walk.clear();
+    for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
+        if (auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))
+            walk.push_back(param);
+    for (const auto& param : mSlotBanks[0][0].mInternalParameters)
+        walk.push_back(param.get());
+    // Every parameter's value found by name in one pass over the record's values, which are in
+    // name order, as the parameters are in the order kept from the last record.
+    const std::vector<const float*>& floats = match.Match(inPreset.mValues);
+    auto apply = [&](BaseParameter& ioParam, const float* inFound) {
         const ParamDescriptor& descriptor = ioParam.GetDescriptor();
         if (!descriptor.HasFlag(kFlagSavedInState) && !descriptor.HasFlag(kFlagSavedInPreset))
             return;
         ParamValue value = descriptor.mDefaultValue;
         if (value.IsFloat())
         {
-            const float* found = floats.Find(descriptor.mName);
-            if (found == nullptr)
+            if (inFound == nullptr)
                 return;
             // Stored values are normalized; anything else is brought back into range.
-            value.SetFloat(StoredNormalized(*found, value.GetFloat()));
+            value.SetFloat(StoredNormalized(*inFound, value.GetFloat()));
         }
         else
         {
-            const std::string* found = data.Find(descriptor.mName);
-            if (found == nullptr)
+            const auto found = inPreset.mDataValues.find(descriptor.mName);
+            if (found == inPreset.mDataValues.end())
                 return;
-            value.SetData(found->data(), found->size());
+            value.SetData(found->second.data(), found->second.size());
         }
         if (directly)
             ApplyParamValueTo(SourceKind::kPresetLoad, ioParam, value);
@@ -500,11 +493,8 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
             explicit ApplyingRecord(bool& ioFlag) : mFlag(ioFlag), mBefore(ioFlag) { mFlag = true; }
             ~ApplyingRecord() { mFlag = mBefore; }
         } applying(mApplyingRecord);
-        for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
-            if (auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))
-                apply(*param);
-        for (const auto& param : mSlotBanks[0][0].mInternalParameters)
-            apply(*param);
+        for (size_t i = 0; i < walk.size(); ++i)
+            apply(*walk[i], floats[i]);
     }
     PublishForcedEngineValues();
     // All values at once, as a load: the engine settles on them without gliding from the old ones.

@@ -67,6 +67,7 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PresetBrowserSetup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PresetUndoableChange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PluginCompatibility.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordValueMatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReservedParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartupChoices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartupTiming.cpp
