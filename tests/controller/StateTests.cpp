@@ -110,6 +110,49 @@ TEST(ControllerState, RoundTripThroughAFreshInstance)
     EXPECT_EQ(StateBytes(*target.mController), UpgradedStateBytes(bytes));
 }
 
+// A host restores states one after another (each read into the values the one before gave up):
+// each gives its own values, to the parameters and to the preset manager's current preset, also
+// after a state that lacks some of the names.
+TEST(ControllerState, StatesRestoredInTurnEachGiveTheirOwnValues)
+{
+    ControllerInstance source;
+    ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
+    const std::string plain = StateBytes(*source.mController);
+    ASSERT_GT(ChangeSavedParameters(*source.mController), 100u);
+    const std::string changed = StateBytes(*source.mController);
+    // An earlier state without the parameters whose names begin with "A".
+    std::istringstream in(changed);
+    auto record = Corvane::JuceCorvaneLib::ReadPresetArchive(in);
+    for (auto entry = record.mValues.begin(); entry != record.mValues.end();)
+        entry = entry->first.rfind("A", 0) == 0 ? record.mValues.erase(entry) : std::next(entry);
+    std::ostringstream out;
+    Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+    const std::string fewer = out.str();
+    ASSERT_LT(fewer.size(), changed.size());
+
+    ControllerInstance target;
+    ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
+    for (const std::string* bytes : {&plain, &changed, &plain, &changed, &changed, &fewer, &plain, &changed})
+    {
+        ASSERT_EQ(SetStateBytes(*target.mController, *bytes), Steinberg::kResultOk);
+        std::istringstream upgraded(UpgradedStateBytes(*bytes));
+        const auto expected = Corvane::JuceCorvaneLib::ReadPresetArchive(upgraded);
+        EXPECT_EQ(target.mController->GetPresetManager()->GetCurrentPreset().mValues, expected.mValues);
+        size_t compared = 0;
+        for (const auto& [id, value] : SnapshotParams(*target.mController))
+        {
+            const BaseParameter* param = target.mController->FindParameter(id);
+            const auto found = expected.mValues.find(param->GetDescriptor().mName);
+            if (!param->GetDescriptor().HasFlag(kFlagSavedInState) || !value.IsFloat() || found == expected.mValues.end())
+                continue;
+            SCOPED_TRACE(param->GetDescriptor().mName);
+            EXPECT_EQ(value.GetFloat(), found->second);
+            ++compared;
+        }
+        EXPECT_GT(compared, 100u);
+    }
+}
+
 // The saved mark is the preset manager's, which also hears of changes the controller does not
 // (a load whose rules changed values, a part selection).
 TEST(ControllerState, SavedModifiedEntryIsThePresetManagersMark)
