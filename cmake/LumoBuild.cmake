@@ -27,11 +27,14 @@ if(LUMO_WERROR)
   target_compile_options(lumo_warnings INTERFACE -Werror)
 endif()
 
-# The AddressSanitizer build with clang is the fuzz build too: every unit is instrumented for
-# libFuzzer's coverage as well, and the fuzz programs (tests/fuzz) link the same objects as the
-# tests, so one build serves both stages of scripts/test. With GCC it has no fuzz programs.
+# The AddressSanitizer build with clang is the fuzz build too: the code the fuzz targets parse with
+# is instrumented for libFuzzer's coverage as well (lumo_unfuzzed_code_all below says which), and
+# the fuzz programs (tests/fuzz) link the same objects as the tests, so one build serves both stages
+# of scripts/test. With GCC it has no fuzz programs.
 set(LUMO_FUZZERS OFF)
 set(LUMO_TEST_COVERAGE_FLAGS "")
+set(LUMO_UNFUZZED_FLAGS "")
+set(LUMO_FUZZED_UNOPTIMISED_FLAGS "")
 if(LUMO_SANITIZE STREQUAL "address")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(LUMO_FUZZERS ON)
@@ -39,6 +42,9 @@ if(LUMO_SANITIZE STREQUAL "address")
     # No fuzz program links a test executable's own code (lumo_add_test): it compiles without
     # the coverage (5 to 15 % of a unit's compile time). Their libraries keep it.
     set(LUMO_TEST_COVERAGE_FLAGS -fno-sanitize=fuzzer-no-link)
+    # Nor does any fuzz program's input reach most of the libraries (lumo_unfuzzed_code_all below).
+    set(LUMO_UNFUZZED_FLAGS -O0 -fno-sanitize=fuzzer-no-link)
+    set(LUMO_FUZZED_UNOPTIMISED_FLAGS -O0)
   endif()
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -50,6 +56,7 @@ elseif(NOT LUMO_SANITIZE STREQUAL "")
 endif()
 # Sanitizer builds optimise lightly and keep line tables only: instrumented code at -O2 with full
 # debug info costs about twice the compile time, and the reports need no more than file and line.
+# (The AddressSanitizer build with clang compiles most of the tree at -O0: lumo_unfuzzed_code_all.)
 # The normal build keeps line tables too (stack traces, profiles and crash reports name file and
 # line): full debug info cost a third of each unit's compile time and made every test executable
 # some 380 MB, which the linker spent most of its time on. LUMO_FULL_DEBUG_INFO=ON gives a debugger
@@ -194,4 +201,46 @@ function(lumo_add_test name)
       "  set_tests_properties(\"${_test}\" PROPERTIES LABELS \"${_asan_labels}\")\nendif()\n")
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_labels_file}")
+endfunction()
+
+# In the AddressSanitizer build with the fuzz programs, the code that no fuzz target's input steers
+# compiles without libFuzzer's coverage and unoptimised (LUMO_UNFUZZED_FLAGS): every library and
+# executable of the tree but the test executables (their own flags above), the engine's code
+# (engine/, processorsdk/, basictools/: its own optimisation, and engine_automation fuzzes it), JUCE
+# (cmake/LumoJuce.cmake chooses per module) and the targets named in the global properties
+# LUMO_FUZZED_TARGETS, which keep both (the parsers the fuzz targets call), and
+# LUMO_FUZZED_UNOPTIMISED_TARGETS, which keep the coverage at -O0 (large libraries of which the
+# targets reach a part: the widgets' and sliders' attribute readers, the envelope shapes' presets
+# among the actions); tests/fuzz/CMakeLists.txt
+# names them. The sanitizers' checks are the same at -O0 (an access optimised away at -O1 is
+# checked there), and the optimiser and code generation were three quarters of a library unit's
+# compile time there. Such a target has the property LUMO_PCH_FLAVOUR (unfuzzed, unoptimised), and
+# its precompiled header one of the same flags (cmake/LumoPch.cmake). Call it once all targets
+# exist, before the precompiled headers.
+function(lumo_unfuzzed_code_all)
+  if(NOT LUMO_UNFUZZED_FLAGS)
+    return()
+  endif()
+  get_property(_tests GLOBAL PROPERTY LUMO_TEST_TARGETS)
+  get_property(_fuzzed GLOBAL PROPERTY LUMO_FUZZED_TARGETS)
+  get_property(_fuzzed_unoptimised GLOBAL PROPERTY LUMO_FUZZED_UNOPTIMISED_TARGETS)
+  _lumo_unity_collect("${PROJECT_SOURCE_DIR}" _targets)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    get_target_property(_imported ${_t} IMPORTED)
+    get_target_property(_src_dir ${_t} SOURCE_DIR)
+    file(RELATIVE_PATH _target_dir "${PROJECT_SOURCE_DIR}" "${_src_dir}")
+    if(_imported OR NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+       OR _t IN_LIST _tests OR _t IN_LIST _fuzzed OR _t STREQUAL "lumo_juce" OR _t MATCHES "^(fuzz_|lumo_pch)"
+       OR _target_dir MATCHES "^(engine|basictools|processorsdk|tests/fuzz)(/|$)")
+      continue()
+    endif()
+    if(_t IN_LIST _fuzzed_unoptimised)
+      target_compile_options(${_t} PRIVATE ${LUMO_FUZZED_UNOPTIMISED_FLAGS})
+      set_target_properties(${_t} PROPERTIES LUMO_PCH_FLAVOUR unoptimised)
+    else()
+      target_compile_options(${_t} PRIVATE ${LUMO_UNFUZZED_FLAGS})
+      set_target_properties(${_t} PROPERTIES LUMO_PCH_FLAVOUR unfuzzed)
+    endif()
+  endforeach()
 endfunction()

@@ -65,6 +65,11 @@ set(_juce_groups "juce_core|juce_events|juce_graphics"
 if(NOT LUMO_SANITIZE STREQUAL "")
   list(TRANSFORM _juce_groups REPLACE "\\|juce_graphics$" "")
 endif()
+# With the fuzz programs, juce_audio_basics (whose MIDI file reader a fuzz target reads with) is a
+# unit of its own too, the other modules of its group compiled as the code no target fuzzes (below).
+if(LUMO_UNFUZZED_FLAGS)
+  list(TRANSFORM _juce_groups REPLACE "\\|juce_audio_basics\\|" "|")
+endif()
 set(_juce_alone ${LUMO_JUCE_MODULE_LIST})
 foreach(_group IN LISTS _juce_groups)
   string(REPLACE "|" ";" _group "${_group}")
@@ -120,6 +125,19 @@ endif()
 # a GIF. JUCE is called, not ours to mend; only that module's bounds check is left out.
 if(LUMO_SANITIZE STREQUAL "address" AND LUMO_BUILD_GUI)
   set_source_files_properties("${_juce_unit_of_juce_graphics}" PROPERTIES COMPILE_OPTIONS "-fno-sanitize=bounds")
+endif()
+# In the AddressSanitizer build with the fuzz programs, the modules no fuzz target parses with
+# compile without libFuzzer's coverage and unoptimised, as the tree's code that no target steers
+# (cmake/LumoBuild.cmake): the targets reach the user-interface modules only to make components,
+# and parse through juce_core, juce_graphics' image readers and juce_audio_basics' MIDI file reader,
+# which keep both.
+if(LUMO_UNFUZZED_FLAGS AND LUMO_BUILD_GUI)
+  set(_juce_unfuzzed_units "")
+  foreach(m juce_gui_basics juce_gui_extra juce_audio_devices juce_data_structures juce_audio_formats juce_opengl)
+    list(APPEND _juce_unfuzzed_units "${_juce_unit_of_${m}}")
+  endforeach()
+  list(REMOVE_DUPLICATES _juce_unfuzzed_units)
+  set_property(SOURCE ${_juce_unfuzzed_units} APPEND PROPERTY COMPILE_OPTIONS ${LUMO_UNFUZZED_FLAGS})
 endif()
 target_link_libraries(${_juce_target} PUBLIC ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS} rt)
 if(LUMO_BUILD_GUI)

@@ -4,7 +4,10 @@
 #   lumo_pch_lib       the libraries without JUCE (the standard library's headers);
 #   lumo_pch_ui        the libraries that link JUCE;
 #   lumo_pch_test      the test executables without JUCE;
-#   lumo_pch_ui_test   the test executables with JUCE.
+#   lumo_pch_ui_test   the test executables with JUCE;
+#   lumo_pch_*_unfuzzed, lumo_pch_*_unoptimised   in the AddressSanitizer build, the first two for
+#                      the libraries compiled without the fuzzers' coverage or unoptimised
+#                      (cmake/LumoBuild.cmake: lumo_unfuzzed_code_all).
 # POCO's users compile with its definitions (the large-file and thread-safe selections of the C
 # library, which g++'s _GNU_SOURCE selects already, and POCO's own), which a header must have been
 # made with: every target with a header gets them, so that one header of each kind serves the
@@ -172,9 +175,18 @@ function(lumo_precompiled_headers_all)
       string(APPEND _pch _test)
       list(APPEND _headers ${_lumo_pch_gtest})
     endif()
+    get_target_property(_flavour ${_t} LUMO_PCH_FLAVOUR)
+    if(_flavour)
+      string(APPEND _pch _${_flavour})
+    endif()
     if(NOT _pch IN_LIST _made)
       list(APPEND _made ${_pch})
       _lumo_pch_target(${_pch} ${_kind})
+      if(_flavour STREQUAL "unfuzzed")
+        target_compile_options(${_pch} PRIVATE ${LUMO_UNFUZZED_FLAGS})
+      elseif(_flavour STREQUAL "unoptimised")
+        target_compile_options(${_pch} PRIVATE ${LUMO_FUZZED_UNOPTIMISED_FLAGS})
+      endif()
       if(_juce)
         target_link_libraries(${_pch} PRIVATE lumo_juce)
       endif()
