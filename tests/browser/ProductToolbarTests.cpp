@@ -122,12 +122,20 @@ protected:
     // The user folder that holds the instrument's "User" banks.
     fs::path UserBanks() { return fs::path(Database(mCurrentData)).parent_path() / "Lumo V" / "User"; }
 
-    // The plug-in and its module go and come back, reading the data folder given.
+    // The plug-in and its module go and come back, reading the data folder given. The host's run
+    // loop ends before the module goes, as a host's main loop would: a pass that gathered the
+    // plug-in's handlers before it withdrew them holds them to the pass's end, and released them
+    // into the unloaded module (a crash now and then on a loaded machine). A new loop serves the
+    // next instance.
     void Restart(const fs::path& inData)
     {
         CloseEditor();
         mPlugin.reset();
+        mRunLoop->Stop();
+        ASSERT_EQ(mRunLoop->GetRegistrationCount(), 0u) << "the plug-in left handlers on the host's run loop";
         mModule.reset();
+        mRunLoop = Steinberg::owned(new HostRunLoop());
+        mFrame->SetRunLoop(mRunLoop.get());
         ::setenv("XDG_DATA_HOME", inData.c_str(), 1);
         mCurrentData = inData;
         std::string error;
@@ -412,9 +420,9 @@ TEST_F(ProductToolbar, ABankExportedIntoAnArchiveComesBackIntoAFreshUserFolder)
         names.push_back(preset.mId.mName);
     }
     const std::string database = Database(mCurrentData);
-    Restart(mDataFolder);
+    ASSERT_NO_FATAL_FAILURE(Restart(mDataFolder));
     fs::remove(database);
-    Restart(mDataFolder);
+    ASSERT_NO_FATAL_FAILURE(Restart(mDataFolder));
     OpenEditor();
     ASSERT_TRUE(DatabaseReady());
     ASSERT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id p JOIN Packs pk ON pk.key_id = p.pack WHERE pk.name = 'MyBank'"), "3");
@@ -445,7 +453,7 @@ TEST_F(ProductToolbar, ABankExportedIntoAnArchiveComesBackIntoAFreshUserFolder)
     EXPECT_EQ(std::system(("unzip -tq '" + archive.string() + "' > /dev/null").c_str()), 0);
 
     // A fresh user folder: the import brings the same files back.
-    Restart(mSecondData);
+    ASSERT_NO_FATAL_FAILURE(Restart(mSecondData));
     OpenEditor();
     ASSERT_TRUE(DatabaseReady());
     mPanelBefore = Screenshot();

@@ -1,7 +1,9 @@
 #pragma once
 // The Linux run loop a host offers plug-ins: a thread of the headless host that plays the host's
 // main-thread event loop, calling the registered timers at their intervals and the registered
-// event handlers when their descriptors become readable.
+// event handlers when their descriptors become readable. A pass holds the handlers it gathered
+// until its end, also those unregistered meanwhile: the loop stops before the module whose
+// handlers it ran is unloaded.
 
 #include "vodizivudo/src/VST3/sdk/FObject.h"
 #include "vodizivudo/src/VST3/sdk/IPlugView.h"
