@@ -136,6 +136,17 @@ double Peak(const std::vector<float>& samples)
     return peak;
 }
 
+double MeanAbsoluteDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    const std::size_t count = std::min(a.size(), b.size());
+    if (count == 0)
+        return 0.0;
+    double difference = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+        difference += std::fabs(a[i] - b[i]);
+    return difference / double(count);
+}
+
 double FrequencyByZeroCrossings(const std::vector<float>& samples, double sampleRate)
 {
     double first = -1.0, last = -1.0;

@@ -230,12 +230,6 @@ TEST(FactoryBank, EveryPresetPlaysItsOwnSound)
     }
     for (size_t a = 0; a < renders.size(); ++a)
         for (size_t b = a + 1; b < renders.size(); ++b)
-        {
-            const size_t count = std::min(renders[a].size(), renders[b].size());
-            double difference = 0.0;
-            for (size_t i = 0; i < count; ++i)
-                difference += std::fabs(renders[a][i] - renders[b][i]);
-            EXPECT_GT(difference / double(count), 1e-4)
+            EXPECT_GT(Corvane::Test::MeanAbsoluteDifference(renders[a], renders[b]), 1e-4)
                 << presets[a].mId.mName << " and " << presets[b].mId.mName << " sound the same";
-        }
 }
