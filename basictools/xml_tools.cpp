@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/XMLUtils.h"
+#include "basictools/stlutils/StringUtils.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -148,7 +149,7 @@ void ParseBuffer(Document& document, std::string& buffer, bool full, const std::
     // The values reach the toolkit's strings, whose UTF-8 reader trusts a sequence's lead byte and
     // reads past the end of a broken one; the printer refuses them. Each invalid sequence is read
     // as U+FFFD instead.
-    if (utf8::find_invalid(buffer.begin(), buffer.end()) != buffer.end())
+    if (!Corvane::IsValidUtf8(buffer))
         buffer = utf8::replace_invalid(buffer);
     try
     {

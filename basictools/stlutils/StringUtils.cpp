@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -173,10 +174,41 @@ bool LessIgnoreCase(std::string_view a, std::string_view b)
                                         [](char x, char y) { return UpperByte(x) < UpperByte(y); });
 }
 
+bool IsValidUtf8(std::string_view text)
+{
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end)
+    {
+        if (end - at >= 8)
+        {
+            uint64_t word = 0;
+            std::memcpy(&word, at, sizeof(word));
+            if ((word & kHighBits) == 0)
+            {
+                at += 8;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(*at) < 0x80)
+        {
+            ++at;
+            continue;
+        }
+        const char* const run = at;
+        while (at != end && static_cast<unsigned char>(*at) >= 0x80)
+            ++at;
+        if (!utf8::is_valid(run, at))
+            return false;
+    }
+    return true;
+}
+
 std::string ValidUtf8(std::string_view text)
 {
     text = text.substr(0, text.find('\0'));
-    if (utf8::find_invalid(text.begin(), text.end()) == text.end())
+    if (IsValidUtf8(text))
         return std::string(text);
     std::string valid;
     utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));

@@ -36,6 +36,10 @@ void SplitStringToVector(std::string_view text, std::vector<std::string_view>& o
 // The text up to its first NUL, each invalid UTF-8 sequence in it read as U+FFFD (a text in
 // another encoding, a damaged file, a file name of any bytes).
 std::string ValidUtf8(std::string_view text);
+// Whether the whole text is valid UTF-8 (as utf8::is_valid says): the runs of ASCII, nearly all of
+// our files and names, are passed over eight bytes at a time, each other run checked by the UTF-8
+// reader (a sequence never holds an ASCII byte).
+bool IsValidUtf8(std::string_view text);
 
 // A float read by stream extraction that consumes the whole text (no surrounding blanks).
 bool IsNumeric(const std::string& text);

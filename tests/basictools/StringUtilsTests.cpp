@@ -135,6 +135,42 @@ TEST(StringUtils, AsciiCaseOnlyTouchesLetters)
     }
 }
 
+// Each sequence with every number of ASCII bytes before and after it, so that it falls at every
+// place of the eight-byte steps the ASCII runs are passed over in.
+TEST(StringUtils, Utf8ValidityAtEveryOffset)
+{
+    const struct
+    {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"\xC3\xA9", true},                 // U+00E9
+        {"\xE2\x82\xAC", true},             // U+20AC
+        {"\xF0\x9D\x84\x9E", true},         // U+1D11E
+        {"\xC3\xA9\xE2\x82\xAC", true},     // two sequences in one run
+        {std::string("\0", 1), true},
+        {"\x80", false},                     // a continuation byte alone
+        {"\xC3", false},                     // cut short
+        {"\xE2\x82" "A", false},             // cut short by an ASCII byte
+        {"\xC0\xAF", false},                 // overlong
+        {"\xED\xA0\x80", false},             // a surrogate
+        {"\xF4\x90\x80\x80", false},         // past U+10FFFF
+        {"\xFF", false},
+        {"\xC3\xA9\x80", false},             // a valid sequence, then a stray continuation byte
+    };
+    for (const auto& c : cases)
+        for (size_t before = 0; before <= 9; ++before)
+            for (size_t after = 0; after <= 9; ++after)
+            {
+                const std::string text = std::string(before, 'a') + c.bytes + std::string(after, 'z');
+                SCOPED_TRACE(testing::PrintToString(text));
+                EXPECT_EQ(IsValidUtf8(text), c.valid);
+            }
+    EXPECT_TRUE(IsValidUtf8(std::string(1000, 'x') + "\xC3\xA9" + std::string(1000, 'y') + "\xE2\x82\xAC"));
+    EXPECT_FALSE(IsValidUtf8(std::string(1000, 'x') + "\xC3\xA9" + std::string(1000, 'y') + "\xE2\x82"));
+}
+
 TEST(StringUtils, VariablesIdsBytesAndVersions)
 {
     const std::map<std::string, double> values = {{"PW", 100}, {"W", 0.5}, {"BIG", 1234567}};

@@ -11,8 +11,7 @@
 
 #include <cstring>
 #include <string>
-
-#include <utf8.h>
+#include <string_view>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -22,7 +21,7 @@ inline juce::String ToJuceString(const char* inText)
     if (inText == nullptr)
         return {};
     const char* end = inText + std::strlen(inText);
-    if (utf8::find_invalid(inText, end) == end)
+    if (IsValidUtf8(std::string_view(inText, size_t(end - inText))))
         return juce::String::fromUTF8(inText, int(end - inText));
     const std::string valid = ValidUtf8(std::string_view(inText, size_t(end - inText)));
     return juce::String::fromUTF8(valid.data(), int(valid.size()));
