@@ -272,7 +272,7 @@ TEST_F(ArdourEditor, TwoEditorsShowThePanelFollowTheMouseAndAutomationAndTheHost
                 panel = findPanel(shown);
                 shot = Corvane::Test::CaptureScreen(panel);
                 difference = Corvane::Test::ComparePictures(shot, reference, 16);
-                return difference.mDifference.isValid() && difference.mShare <= 0.01;
+                return difference.mSizesMatch && difference.mShare <= 0.01;
             },
             30s);
         ASSERT_TRUE(shot.isValid()) << tracks[shown];
@@ -280,8 +280,8 @@ TEST_F(ArdourEditor, TwoEditorsShowThePanelFollowTheMouseAndAutomationAndTheHost
         EXPECT_FALSE(Corvane::Test::SavePicture(shot, "product", name).empty());
         EXPECT_TRUE(matches) << tracks[shown] << ": " << difference.mDifferingPixels
                              << " pixels differ from tests/product/pictures/editor-panel.png";
-        if (!matches && difference.mDifference.isValid())
-            Corvane::Test::SavePicture(difference.mDifference, "product", name + ".diff");
+        if (!matches && difference.mSizesMatch)
+            Corvane::Test::SavePicture(Corvane::Test::DifferencePicture(shot, reference, 16), "product", name + ".diff");
     }
     std::cout << "the host's editor window: '" << search.Name(editorWindows[1]) << "', the panel at "
               << panel.toString() << "\n";

@@ -397,7 +397,7 @@ TEST_F(EditorHost, AScaledPanelIsDrawnWholeAtItsScale)
     const juce::Image scaled = Screenshot();
     EXPECT_FALSE(Corvane::Test::SavePicture(scaled, "product", "editor-panel-scaled").empty());
     const Corvane::Test::PictureDifference difference = Corvane::Test::ComparePictures(scaled, expected, 48);
-    EXPECT_TRUE(difference.mDifference.isValid());
+    EXPECT_TRUE(difference.mSizesMatch);
     EXPECT_LT(difference.mShare, 0.05) << difference.mDifferingPixels << " pixels differ";
 
     // Back at its own size while it shows: the panel as at first.

@@ -48,12 +48,21 @@ int Channel(juce::PixelARGB p, int i)
     }
 }
 
+// The largest difference of the two pixels' channels.
+int WorstChannelDifference(juce::PixelARGB inA, juce::PixelARGB inB)
+{
+    int worst = 0;
+    for (int c = 0; c < 4; ++c)
+        worst = std::max(worst, std::abs(Channel(inA, c) - Channel(inB, c)));
+    return worst;
+}
+
 ::testing::AssertionResult Compare(const juce::Image& inActual, const juce::Image& inExpected,
                                    const std::string& inFamily, const std::string& inName,
                                    PictureTolerance inTolerance, const std::string& inExpectedText)
 {
     const auto diff = ComparePictures(inActual, inExpected, inTolerance.mChannel);
-    const bool sizesMatch = diff.mDifference.isValid();
+    const bool sizesMatch = diff.mSizesMatch;
     if (sizesMatch && diff.mShare <= inTolerance.mShare)
         return ::testing::AssertionSuccess();
 
@@ -68,7 +77,7 @@ int Channel(juce::PixelARGB p, int i)
                << inExpected.getWidth() << "x" << inExpected.getHeight();
     else
     {
-        WritePng(diff.mDifference, diffFile);
+        WritePng(DifferencePicture(inActual, inExpected, inTolerance.mChannel), diffFile);
         result << ": " << diff.mDifferingPixels << " pixels (" << diff.mShare * 100.0 << " %, allowed "
                << inTolerance.mShare * 100.0 << " %) differ by more than " << inTolerance.mChannel
                << ", at most " << diff.mMaxChannelDifference << "; difference: " << diffFile.getFullPathName();
@@ -117,16 +126,21 @@ juce::Image CaptureScreen(juce::Rectangle<int> inArea)
                           AllPlanes, ZPixmap);
     if (x != nullptr)
     {
+        // Opaque pixels, written as setPixelColour writes an opaque colour.
         juce::Image::BitmapData data(image, juce::Image::BitmapData::writeOnly);
-        for (int yy = 0; yy < inArea.getHeight(); ++yy)
-            for (int xx = 0; xx < inArea.getWidth(); ++xx)
+        const int width = inArea.getWidth(), height = inArea.getHeight();
+        for (int yy = 0; yy < height; ++yy)
+        {
+            juce::uint8* line = data.getLinePointer(yy);
+            for (int xx = 0; xx < width; ++xx)
             {
                 const unsigned long pixel = XGetPixel(x, xx, yy);
                 const auto r = static_cast<juce::uint8>((pixel & x->red_mask) >> 16);
                 const auto g = static_cast<juce::uint8>((pixel & x->green_mask) >> 8);
                 const auto b = static_cast<juce::uint8>(pixel & x->blue_mask);
-                data.setPixelColour(xx, yy, juce::Colour(r, g, b));
+                reinterpret_cast<juce::PixelARGB*>(line + xx * data.pixelStride)->setARGB(255, r, g, b);
             }
+        }
         XDestroyImage(x);
     }
     XCloseDisplay(display);
@@ -138,34 +152,55 @@ PictureDifference ComparePictures(const juce::Image& inActual, const juce::Image
     PictureDifference result;
     if (!inActual.isValid() || !inExpected.isValid() || inActual.getBounds() != inExpected.getBounds())
         return result;
+    result.mSizesMatch = true;
     const auto a = inActual.convertedToFormat(juce::Image::ARGB);
     const auto e = inExpected.convertedToFormat(juce::Image::ARGB);
-    result.mDifference = juce::Image(juce::Image::ARGB, a.getWidth(), a.getHeight(), true, juce::SoftwareImageType());
     const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData de(e, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData dd(result.mDifference, juce::Image::BitmapData::writeOnly);
+    const int width = a.getWidth(), height = a.getHeight();
+    for (int y = 0; y < height; ++y)
+    {
+        const juce::uint8* lineA = da.getLinePointer(y);
+        const juce::uint8* lineE = de.getLinePointer(y);
+        for (int x = 0; x < width; ++x)
+        {
+            const auto pa = *reinterpret_cast<const juce::PixelARGB*>(lineA + x * da.pixelStride);
+            const auto pe = *reinterpret_cast<const juce::PixelARGB*>(lineE + x * de.pixelStride);
+            const int worst = WorstChannelDifference(pa, pe);
+            result.mMaxChannelDifference = std::max(result.mMaxChannelDifference, worst);
+            if (worst > inChannelTolerance)
+                ++result.mDifferingPixels;
+        }
+    }
+    result.mShare = static_cast<double>(result.mDifferingPixels) / (width * height);
+    return result;
+}
+
+juce::Image DifferencePicture(const juce::Image& inActual, const juce::Image& inExpected, int inChannelTolerance)
+{
+    if (!inActual.isValid() || !inExpected.isValid() || inActual.getBounds() != inExpected.getBounds())
+        return {};
+    const auto a = inActual.convertedToFormat(juce::Image::ARGB);
+    const auto e = inExpected.convertedToFormat(juce::Image::ARGB);
+    juce::Image difference(juce::Image::ARGB, a.getWidth(), a.getHeight(), true, juce::SoftwareImageType());
+    const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData de(e, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData dd(difference, juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
         {
             const auto pa = *reinterpret_cast<const juce::PixelARGB*>(da.getPixelPointer(x, y));
             const auto pe = *reinterpret_cast<const juce::PixelARGB*>(de.getPixelPointer(x, y));
-            int worst = 0;
-            for (int c = 0; c < 4; ++c)
-                worst = std::max(worst, std::abs(Channel(pa, c) - Channel(pe, c)));
-            result.mMaxChannelDifference = std::max(result.mMaxChannelDifference, worst);
+            const int worst = WorstChannelDifference(pa, pe);
             if (worst > inChannelTolerance)
-            {
-                ++result.mDifferingPixels;
                 dd.setPixelColour(x, y, juce::Colours::red);
-            }
             else
             {
                 const auto level = static_cast<juce::uint8>(juce::Colour(pa.getUnpremultiplied()).getPerceivedBrightness() * 80);
                 dd.setPixelColour(x, y, juce::Colour(level, level, level));
             }
         }
-    result.mShare = static_cast<double>(result.mDifferingPixels) / (a.getWidth() * a.getHeight());
-    return result;
+    return difference;
 }
 
 ::testing::AssertionResult MatchesPicture(const juce::Image& inActual, const std::string& inFamily,
@@ -181,7 +216,7 @@ PictureDifference ComparePictures(const juce::Image& inActual, const juce::Image
         if (reference.existsAsFile())
         {
             const auto diff = ComparePictures(inActual, juce::ImageFileFormat::loadFrom(reference), inTolerance.mChannel);
-            if (diff.mDifference.isValid() && diff.mShare <= inTolerance.mShare)
+            if (diff.mSizesMatch && diff.mShare <= inTolerance.mShare)
                 return ::testing::AssertionSuccess();
         }
         if (!WritePng(inActual.convertedToFormat(juce::Image::ARGB), reference))

@@ -36,9 +36,12 @@ struct PictureDifference
     int mDifferingPixels = 0;
     int mMaxChannelDifference = 0;
     double mShare = 0.0;
-    juce::Image mDifference;   // null when the sizes differ
+    bool mSizesMatch = false;   // both pictures valid, of the same size (else nothing was compared)
 };
 PictureDifference ComparePictures(const juce::Image& inActual, const juce::Image& inExpected, int inChannelTolerance);
+// The pixels that differ by more than the tolerance in red over the actual picture in grey, for a
+// failure's report; null when the sizes differ.
+juce::Image DifferencePicture(const juce::Image& inActual, const juce::Image& inExpected, int inChannelTolerance);
 
 // Writes the picture as <build>/test-pictures/<family>/<name>.png (an artefact kept after the
 // run); the path written, empty when it could not be written.
