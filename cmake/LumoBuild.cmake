@@ -106,13 +106,14 @@ endif()
 # AddressSanitizer build (with the GUI) makes and runs, of the executables labelled "gui", only
 # theirs (lumo_asan_gui_tests).
 #
-# SANITIZER_PROCESSES n: in the AddressSanitizer build the executable's tests run in n processes
+# SANITIZER_PROCESSES n: in the sanitizer builds the executable's tests run in n processes
 # (GoogleTest's shards, CTest tests "NAME shard i of n") instead of one process each, for an
 # executable whose every test pays a start-up that costs as much as the test itself there (a
 # parameter file parsed, a preset bank read, the engine library opened) and whose tests keep no
 # state of the process for the next one. Each shard writes GoogleTest's own JUnit report, with
-# every test's result, to test-reports/NAME-i.xml in the build folder; scripts/test hands those to
-# scripts/tests-left beside CTest's. The normal build keeps one CTest test per test.
+# every test's result, to test-reports/NAME-i.xml in the build folder; scripts/test hands those of
+# the AddressSanitizer build to scripts/tests-left beside CTest's. The normal build keeps one
+# CTest test per test.
 include(GoogleTest)
 function(lumo_add_test name)
   cmake_parse_arguments(T "ASAN_GUI" "SANITIZER_PROCESSES" "SOURCES;LIBS;LABELS;ASAN_GUI_TESTS" ${ARGN})
@@ -163,7 +164,7 @@ function(lumo_add_test name)
   # test's private server, and Xlib ends the process when that server stops (tests with a display
   # point DISPLAY at their own).
   set(_test_home "${PROJECT_BINARY_DIR}/test-home/${name}")
-  if(LUMO_SANITIZE STREQUAL "address" AND T_SANITIZER_PROCESSES)
+  if(NOT LUMO_SANITIZE STREQUAL "" AND T_SANITIZER_PROCESSES)
     # scripts/test empties test-reports/ before the run: a shard whose process ends early writes
     # no report, and its tests then count as not passed.
     foreach(_shard RANGE 1 ${T_SANITIZER_PROCESSES})
