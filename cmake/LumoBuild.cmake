@@ -213,7 +213,9 @@ endfunction()
 # LUMO_FUZZED_UNOPTIMISED_TARGETS, which keep the coverage at -O0 (large libraries of which the
 # targets reach a part: the widgets' and sliders' attribute readers, the envelope shapes' presets
 # among the actions); tests/fuzz/CMakeLists.txt
-# names them. The sanitizers' checks are the same at -O0 (an access optimised away at -O1 is
+# names them. The test helpers named in LUMO_MEASURING_TARGETS keep the build's flags too: they
+# measure every sample of a render or every pixel of a picture, which their tests' time went to
+# unoptimised. The sanitizers' checks are the same at -O0 (an access optimised away at -O1 is
 # checked there), and the optimiser and code generation were three quarters of a library unit's
 # compile time there. Such a target has the property LUMO_PCH_FLAVOUR (unfuzzed, unoptimised), and
 # its precompiled header one of the same flags (cmake/LumoPch.cmake). Call it once all targets
@@ -225,6 +227,7 @@ function(lumo_unfuzzed_code_all)
   get_property(_tests GLOBAL PROPERTY LUMO_TEST_TARGETS)
   get_property(_fuzzed GLOBAL PROPERTY LUMO_FUZZED_TARGETS)
   get_property(_fuzzed_unoptimised GLOBAL PROPERTY LUMO_FUZZED_UNOPTIMISED_TARGETS)
+  get_property(_measuring GLOBAL PROPERTY LUMO_MEASURING_TARGETS)
   _lumo_unity_collect("${PROJECT_SOURCE_DIR}" _targets)
   foreach(_t IN LISTS _targets)
     get_target_property(_type ${_t} TYPE)
@@ -232,7 +235,8 @@ function(lumo_unfuzzed_code_all)
     get_target_property(_src_dir ${_t} SOURCE_DIR)
     file(RELATIVE_PATH _target_dir "${PROJECT_SOURCE_DIR}" "${_src_dir}")
     if(_imported OR NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
-       OR _t IN_LIST _tests OR _t IN_LIST _fuzzed OR _t STREQUAL "lumo_juce" OR _t MATCHES "^(fuzz_|lumo_pch)"
+       OR _t IN_LIST _tests OR _t IN_LIST _fuzzed OR _t IN_LIST _measuring OR _t STREQUAL "lumo_juce"
+       OR _t MATCHES "^(fuzz_|lumo_pch)"
        OR _target_dir MATCHES "^(engine|basictools|processorsdk|tests/fuzz)(/|$)")
       continue()
     endif()
