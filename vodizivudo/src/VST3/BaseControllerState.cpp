@@ -444,12 +444,13 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
     // A value that applies another record within this walk matches that one apart.
     RecordValueMatch nested;
     RecordValueMatch& match = mRecordValueMatchInUse ? nested : mRecordValueMatch;
-    struct InUse
+    // Sets a flag for a scope and gives it back its value after.
+    struct FlagSet
     {
         bool& mFlag;
         bool mBefore;
-        explicit InUse(bool& ioFlag) : mFlag(ioFlag), mBefore(ioFlag) { mFlag = true; }
-        ~InUse() { mFlag = mBefore; }
+        explicit FlagSet(bool& ioFlag) : mFlag(ioFlag), mBefore(ioFlag) { mFlag = true; }
+        ~FlagSet() { mFlag = mBefore; }
     } inUse(mRecordValueMatchInUse);
     std::vector<BaseParameter*>& walk = match.Parameters();
     walk.clear();
@@ -486,13 +487,7 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
             ApplyParamValue(SourceKind::kPresetLoad, ioParam.GetId(), value);
     };
     {
-        struct ApplyingRecord
-        {
-            bool& mFlag;
-            bool mBefore;
-            explicit ApplyingRecord(bool& ioFlag) : mFlag(ioFlag), mBefore(ioFlag) { mFlag = true; }
-            ~ApplyingRecord() { mFlag = mBefore; }
-        } applying(mApplyingRecord);
+        FlagSet applying(mApplyingRecord);
         for (size_t i = 0; i < walk.size(); ++i)
             apply(*walk[i], floats[i]);
     }
