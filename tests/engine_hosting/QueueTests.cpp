@@ -148,6 +148,32 @@ TEST_F(ManagerFixture, UserInterfacePushesAreQueuedWhileProcessingAndSetDirectly
     EXPECT_TRUE(mManager.Queues(0).mMessageInputQueue.Empty());
 }
 
+TEST_F(ManagerFixture, AFullInputQueueRefusesTheValueAndNamesTheParameterInTheLog)
+{
+    HostingTest::LogCapture log;
+    const float value = 0.5f;
+    auto& values = mManager.Queues(0).mParamInputQueue;
+    while (values.Size() < values.kCapacity)
+        ASSERT_TRUE(mManager.PushParamDataToProcessorFromUIThread(3, &value, sizeof(value)));
+    EXPECT_FALSE(mManager.PushParamDataToProcessorFromUIThread(3, &value, sizeof(value)));
+    EXPECT_TRUE(log.Contains("Push failed in mParamInputQueue for param Param3"));
+    ProcessDataManager::ParamInputEntry taken{};
+    ASSERT_TRUE(values.Pop(taken));   // the audio side makes room
+    EXPECT_TRUE(mManager.PushParamDataToProcessorFromUIThread(3, &value, sizeof(value)));
+
+    // The refused data copy is freed at once (the sanitizer build reports it otherwise).
+    const std::vector<uint8_t> blob(20, 7);
+    auto& data = mManager.Queues(0).mMessageInputQueue;
+    while (data.Size() < data.kCapacity)
+        ASSERT_TRUE(mManager.PushParamDataToProcessorFromUIThread(HostingTest::TestController::kDataParamId, blob.data(),
+                                                                  blob.size()));
+    EXPECT_FALSE(mManager.PushParamDataToProcessorFromUIThread(HostingTest::TestController::kDataParamId, blob.data(),
+                                                               blob.size()));
+    EXPECT_TRUE(log.Contains("Push failed in mMessageInputQueue for param Blob"));
+    mManager.FreeOutputData(0, true);
+    EXPECT_TRUE(data.Empty());
+}
+
 TEST(ProcessDataManagerSetUp, RefusesPushesBeforeSetUpAndReportsASecondSetUp)
 {
     HostingTest::LogCapture log;

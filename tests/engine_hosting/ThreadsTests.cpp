@@ -194,13 +194,28 @@ TEST(EngineHostingThreads, AudioMessageAndLoaderThreadsShareTheSlotWithoutLocksO
         EXPECT_EQ(audioLocks, 0u);
     }
 
-    // What the message thread queues reaches the engine at the next block; the data blocks come
+    // The message thread queues far faster than a user interface: while the audio thread ran few
+    // blocks it may have filled the parameter queue, which then refuses values. The audio side
+    // takes what is left (one block takes all but a value or two of a full queue). After that, a
+    // queued value is taken at the next host block and reaches the engine within two of its own
+    // blocks (host blocks are cut into engine blocks, one engine block late); the data blocks come
     // back and are freed on the message thread.
-    const float last = 0.625f;
+    auto& values = manager.Queues(0).mParamInputQueue;
+    for (int b = 0; b < 3 && !(values.Empty() && manager.Queues(0).mMessageInputQueue.Empty()); ++b)
+    {
+        processBlock(64);
+        manager.TimerCallback();
+    }
+    ASSERT_TRUE(values.Empty());
+    const float last = 0.625f;   // never a value of the message thread
     ASSERT_TRUE(manager.PushParamDataToProcessorFromUIThread(10, &last, sizeof(last)));
-    processBlock(64);
     float engineValue = -1.0f;
-    ASSERT_TRUE(handler.GetParameterValue(10, &engineValue));
+    for (uint32_t frames = 0; frames < 2 * handler.GetInfo().mBlockSize + 64 && engineValue != last; frames += 64)
+    {
+        processBlock(64);
+        EXPECT_TRUE(values.Empty());
+        ASSERT_TRUE(handler.GetParameterValue(10, &engineValue));
+    }
     EXPECT_EQ(engineValue, last);
     manager.TimerCallback();
     EXPECT_TRUE(manager.Queues(0).mFreeQueue.Empty());
