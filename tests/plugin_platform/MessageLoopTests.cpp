@@ -1,8 +1,8 @@
 // The module's message loop: its clients' work runs on the loop's own thread, or on the host's
-// run loop while one is offered (and back on its own thread when the offer is withdrawn); a cycle
-// runs when the loop is woken or a client's time is due, and at no other time; a host call holding
-// the loop excludes the cycles; the loop lives while any holder lives; a cycle stops touching the
-// module once its teardown began.
+// run loop while one is offered (and back on its own thread when the offer is withdrawn, also on
+// another thread than the host's passes); a cycle runs when the loop is woken or a client's time is
+// due, and at no other time; a host call holding the loop excludes the cycles; the loop lives while
+// any holder lives; a cycle stops touching the module once its teardown began.
 
 #include "tools/host/HostRunLoop.h"
 
@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -267,6 +269,128 @@ TEST(MessageLoop, TheHostsRunLoopOutlivesAPassThatMayStillCallTheLoop)
         EXPECT_EQ(afterFree->load(), 0) << "a gathered handler was called after its run loop went";
         EXPECT_EQ(table.expired(), !pending);
     }
+}
+
+namespace
+{
+
+// A toolkit that opens a descriptor of its own as it goes (the display connection with the first
+// window) and closes it again, when the test says so.
+struct OpeningToolkit : public IMessageLoopToolkit
+{
+    static inline std::atomic<bool> sOpen{false};
+    const int mFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    ~OpeningToolkit() override { close(mFd); }
+    void BecomeMessageThread() override {}
+    void DispatchPending() override {}
+    std::vector<int> GetEventDescriptors() override { return sOpen ? std::vector<int>{mFd} : std::vector<int>{}; }
+};
+
+// A host's run loop whose passes run on one of its threads while another of its threads registers
+// and withdraws: a pass calls the first registered handler once. An unregistering on the pass
+// thread can be held until the test lets it go on (the loop's handler between its cycle and its
+// registration with the toolkit's new descriptors).
+class PassThreadRunLoop : public Steinberg::FObject, public Steinberg::Linux::IRunLoop
+{
+public:
+    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, Steinberg::Linux::IRunLoop::iid, Steinberg::Linux::IRunLoop)
+        return FObject::queryInterface(iid, obj);
+    }
+    REFCOUNT_METHODS(FObject)
+    Steinberg::tresult registerEventHandler(Steinberg::Linux::IEventHandler* inHandler, int inFd) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mTable.emplace_back(inFd, inHandler);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult unregisterEventHandler(Steinberg::Linux::IEventHandler* inHandler) override
+    {
+        if (mPassThread.load() == std::this_thread::get_id() && mHoldNext.exchange(false))
+        {
+            mHeld = true;
+            EXPECT_TRUE(WaitFor([this] { return mGoOn.load(); }));
+        }
+        std::lock_guard<std::mutex> lock(mMutex);
+        mTable.erase(std::remove_if(mTable.begin(), mTable.end(),
+                                    [inHandler](const auto& inEntry) { return inEntry.second == inHandler; }),
+                     mTable.end());
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult registerTimer(Steinberg::Linux::ITimerHandler*, Steinberg::Linux::TimerInterval) override
+    {
+        return Steinberg::kNotImplemented;
+    }
+    Steinberg::tresult unregisterTimer(Steinberg::Linux::ITimerHandler*) override { return Steinberg::kNotImplemented; }
+
+    // One pass on a thread of the host's own, ended before this returns.
+    void Pass(bool inHoldUnregistering, const std::function<void()>& inWhileHeld = {})
+    {
+        mHoldNext = inHoldUnregistering;
+        mHeld = false;
+        mGoOn = false;
+        std::thread pass([this] {
+            mPassThread = std::this_thread::get_id();
+            std::pair<int, Steinberg::Linux::IEventHandler*> first{-1, nullptr};
+            {
+                std::lock_guard<std::mutex> lock(mMutex);
+                if (!mTable.empty())
+                    first = mTable.front();
+            }
+            if (first.second != nullptr)
+                first.second->onFDIsSet(first.first);
+        });
+        if (inHoldUnregistering)
+        {
+            EXPECT_TRUE(WaitFor([this] { return mHeld.load(); })) << "the pass did not register again";
+            inWhileHeld();
+            mGoOn = true;
+        }
+        pass.join();
+    }
+    size_t Registrations() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mTable.size();
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<std::pair<int, Steinberg::Linux::IEventHandler*>> mTable;
+    std::atomic<std::thread::id> mPassThread;
+    std::atomic<bool> mHoldNext{false}, mHeld{false}, mGoOn{false};
+};
+
+} // namespace
+
+// A pass of the host registers the loop's handler again with the descriptors the toolkit opened
+// or closed in its cycle; a host that withdraws its offer on another thread meanwhile (after the
+// pass looked the run loop up) keeps nothing of the loop registered.
+TEST(MessageLoop, APassRegistersTheToolkitsNewDescriptorsButNothingOnceTheOfferIsWithdrawn)
+{
+    ASSERT_EQ(MessageLoop::GetCurrent(), nullptr) << "a loop without the toolkit lives";
+    OpeningToolkit::sOpen = false;
+    SetMessageLoopToolkitFactory([]() -> std::unique_ptr<IMessageLoopToolkit> { return std::make_unique<OpeningToolkit>(); });
+    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
+    SetMessageLoopToolkitFactory(nullptr);
+    Steinberg::IPtr<PassThreadRunLoop> host = Steinberg::owned(new PassThreadRunLoop);
+    ASSERT_TRUE(loop->AttachHostRunLoop(host.get()));
+    const size_t own = host->Registrations();   // the wake-up and timer descriptors
+    ASSERT_GT(own, 0u);
+
+    OpeningToolkit::sOpen = true;
+    host->Pass(false);
+    EXPECT_EQ(host->Registrations(), own + 1) << "the toolkit's new descriptor is not watched";
+
+    OpeningToolkit::sOpen = false;
+    host->Pass(true, [&] { loop->DetachHostRunLoop(host.get()); });
+    EXPECT_FALSE(loop->IsOnHostRunLoop());
+    EXPECT_EQ(host->Registrations(), 0u) << "the handler was registered again after the offer was withdrawn";
+    Recorder recorder;
+    const uint64_t client = loop->AddClient([&] { return recorder.Cycle(); });
+    ASSERT_TRUE(recorder.WaitCycles(*loop, 2)) << "no cycles on the loop's own thread afterwards";
+    loop->RemoveClient(client);
 }
 
 namespace

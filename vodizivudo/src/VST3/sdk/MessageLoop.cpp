@@ -473,16 +473,21 @@ void MessageLoop::RunHostCycle(HostHandler& ioHandler)
     std::vector<int> descriptors = mToolkit->GetEventDescriptors();
     if (descriptors == ioHandler.mDescriptors)
         return;
-    Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop;
-    {
+    // Only the handler in use registers again. A host may withdraw its offer on another thread
+    // than its passes' between the look-up and the registration: the withdrawal takes the handler
+    // away before it unregisters it, so a handler found taken away afterwards goes again here.
+    auto runLoopInUse = [this, &ioHandler] {
         std::lock_guard<std::mutex> lock(mStateMutex);
-        runLoop = mHostRunLoop;
-    }
+        return mHostHandler.get() == &ioHandler ? mHostRunLoop : Steinberg::IPtr<Steinberg::Linux::IRunLoop>();
+    };
+    const Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop = runLoopInUse();
     if (!runLoop)
         return;
     runLoop->unregisterEventHandler(&ioHandler);
     ioHandler.mDescriptors = std::move(descriptors);
     RegisterDescriptors(*runLoop, ioHandler);
+    if (!runLoopInUse())
+        runLoop->unregisterEventHandler(&ioHandler);
 }
 
 bool MessageLoop::RegisterDescriptors(Steinberg::Linux::IRunLoop& ioRunLoop, HostHandler& ioHandler)
