@@ -18,7 +18,9 @@
 #
 # With ccache, the header's users hit the cache in another clone only if the header itself does
 # (the compiler writes a different file each time): scripts/cache-settings sets the sloppiness
-# ccache needs for them (pch_defines, time_macros, include_file_mtime, include_file_ctime).
+# ccache needs for them (pch_defines, time_macros, include_file_mtime, include_file_ctime). clang's
+# headers are made from a unit of the same path in every clone (cmake/lumo-pch-launcher.sh): ccache
+# preprocesses a unit that misses its direct mode, and clang then includes that unit.
 
 option(LUMO_PRECOMPILED_HEADERS "Compile the common headers once" ON)
 
