@@ -50,6 +50,17 @@ struct Recorder : ISmartComponentListener
     std::vector<std::string> mEvents;
 };
 
+// Its press takes it away, as a chosen suggestion empties the list that holds it.
+class RemovedOnPress : public SmartComponent
+{
+public:
+    explicit RemovedOnPress(std::unique_ptr<SmartComponent>& ioOwner) : SmartComponent("removed"), mOwner(ioOwner) {}
+    void mouseDown(const juce::MouseEvent&) override { mOwner.reset(); }
+
+private:
+    std::unique_ptr<SmartComponent>& mOwner;
+};
+
 juce::MouseEvent EventAt(juce::Component& inComponent, float inX, float inY)
 {
     return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {inX, inY}, {}, 0.0f, 0.0f, 0.0f,
@@ -167,3 +178,14 @@ TEST_F(SmartComponentInput, KeysClickOrGoToTheListeners)
     EXPECT_EQ(first.mEvents, (std::vector<std::string>{"first down", "first clicked", "first up"}));
 }
 
+TEST_F(SmartComponentInput, AReturnWhosePressTakesTheComponentAwayTouchesItNoMore)
+{
+    std::unique_ptr<SmartComponent> owner;
+    owner = std::make_unique<RemovedOnPress>(owner);
+    Recorder recorder;
+    owner->AddListener(&recorder);
+    owner->SetRepaintsOnMouseActivity(true);
+    EXPECT_TRUE(owner->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_TRUE(recorder.mEvents.empty()) << recorder.mEvents.front();
+}

@@ -211,12 +211,19 @@ bool SmartComponent::keyPressed(const juce::KeyPress& inKey)
                 listener->onSmartComponentReturnKey(this);
             return false;
         }
+        // The press may take the component away (a choice that empties the list holding it):
+        // nothing of it is touched after that.
+        const juce::Component::SafePointer<SmartComponent> alive(this);
         const juce::MouseEvent event = SyntheticMouseEvent();
         mouseDown(event);
+        if (alive == nullptr)
+            return true;
         mForcedHover = true;
         if (mRepaintsOnMouseActivity)
             RepaintPaintedBounds();
         mouseUp(event);
+        if (alive == nullptr)
+            return true;
         mForcedHover = false;
         if (mRepaintsOnMouseActivity)
             RepaintPaintedBounds();

@@ -276,9 +276,12 @@ bool SmartComponent::RegisterSlotImpl(const std::string& inName)
         {"SimulateMouseClick",
          [](S& c, Text n) {
              c.RegisterSlot<void()>(n, e_void_void, [p = &c] {
+                 // The press may take the component away, as the return key's may.
+                 const juce::Component::SafePointer<SmartComponent> alive(p);
                  const juce::MouseEvent event = SyntheticMouseEvent();
                  p->mouseDown(event);
-                 p->mouseUp(event);
+                 if (alive != nullptr)
+                     p->mouseUp(event);
              });
          }},
         {"SimulateMouseDown",
