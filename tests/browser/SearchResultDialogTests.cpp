@@ -171,8 +171,10 @@ TEST_F(SearchDialog, ShowsTheRowsThatHoldTheTextUnderTheBarAndTheArrowKeysWalkTh
     ASSERT_NO_FATAL_FAILURE(Type("s"));
     ASSERT_TRUE(mDialog->IsOpen());
     const std::string chosen = mDialog->GetItems()[0]->mInfo.mValue;
+    const juce::Component::SafePointer<juce::Component> label(mDialog->GetItems()[0]);
     ASSERT_NO_FATAL_FAILURE(Key("Down", [&] { return Focused(0); }));
     ASSERT_NO_FATAL_FAILURE(Key("Return", [&] { return !mDialog->IsOpen(); }));
+    EXPECT_NE(label.getComponent(), nullptr) << "the suggestions were read again while the label was chosen";
     EXPECT_EQ(mController->GetFilters().mTypes.mSelection, std::set<std::string>{chosen});
     EXPECT_EQ(mBar->GetEntryText(), "");
     EXPECT_EQ(RowNames(), SqlTypeNames("WHERE t.name = '" + chosen + "'"));

@@ -126,6 +126,11 @@ void SmartSearchBarPresetBrowser::HideSuggestions()
 void SmartSearchBarPresetBrowser::ApplyResult(const SearchResultComponent& inLabel)
 {
     const SearchResultInfo info = inLabel.mInfo;
+    // The text that found the value searches no more. Emptied first: the dialog closing with the
+    // focus in it hands the focus back to the field, whose editor would otherwise show the text's
+    // suggestions again, in place of the label being chosen.
+    SetTextBoxText("");
+    StopSearchTimer();
     if (mResultDialog != nullptr)
     {
         mResultDialog->ClearSelection();
@@ -136,9 +141,7 @@ void SmartSearchBarPresetBrowser::ApplyResult(const SearchResultComponent& inLab
     mFilterValidated(1);
     mFilterValidated(0);
     mFilterValidatedVoid();
-    // The value becomes a filter and the text that found it searches no more: one query for both.
-    SetTextBoxText("");
-    StopSearchTimer();
+    // The value becomes a filter: one query for it and the search's end.
     mSearchedText.clear();
     mController.SetSearchText("");
     info.Apply();
