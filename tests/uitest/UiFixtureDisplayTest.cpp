@@ -1,4 +1,5 @@
 // The user-interface fixture under its private X server: windows, screen pictures, real input.
+#include "tests/common/DeathTestChild.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
@@ -96,4 +97,34 @@ TEST_F(UiFixtureDisplay, AnXErrorFailsTheTestUnlessTheTestProvokesIt)
     }
     EXPECT_NONFATAL_FAILURE(setPropertyZero(), "BadAtom");
     XCloseDisplay(display);
+}
+
+class UiFixtureDisplayDeathTest : public DisplayTest
+{
+};
+
+// The server closing the toolkit's connection (here at another client's request, as when it goes
+// away): the program ends at once with the test and the server's state named, not in the static
+// destructors Xlib's own handler would run under the test's window. In a process of its own.
+TEST_F(UiFixtureDisplayDeathTest, ALostDisplayEndsTheProgramNamingTheTestAndTheServersState)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto loseTheDisplay = [] {
+        Board board;
+        board.addToDesktop(0);
+        board.setVisible(true);
+        if (!UiSession::RunUntil([&] { return board.isShowing(); }, 20s))
+            ChildFail("no window");
+        Display* other = XOpenDisplay(UiSession::DisplayName().c_str());
+        if (other == nullptr)
+            ChildFail("no second connection");
+        XKillClient(other, Window(reinterpret_cast<uintptr_t>(board.getPeer()->getNativeHandle())));
+        XSync(other, False);
+        UiSession::RunFor(20s);
+        ChildFail("the display was not lost");
+    };
+    EXPECT_EXIT(loseTheDisplay(), testing::ExitedWithCode(1),
+                "the connection to the display was lost in "
+                "UiFixtureDisplayDeathTest\\.ALostDisplayEndsTheProgramNamingTheTestAndTheServersState; "
+                "Xvfb on :[0-9]+ is still running");
 }

@@ -69,6 +69,20 @@ int ReportXError(Display* inDisplay, XErrorEvent* inEvent)
     return 0;
 }
 
+// Xlib cannot go on without its display, and its own handler ends the process with exit(), whose
+// static destructors then shut JUCE down under the running test's components and crash. The test
+// program ends here instead, with the test that lost the display and the state of the server.
+int ReportLostDisplay(Display*)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string during = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()
+                                               : std::string("no test");
+    const std::string server = State().mXvfb ? State().mXvfb->Describe() : std::string("no private server");
+    std::fprintf(stderr, "[X11] the connection to the display was lost in %s; %s\n", during.c_str(), server.c_str());
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 // Under AddressSanitizer the software OpenGL driver stays loaded until the program ends: the GL
 // library unloads it when the display closes, and the leak check at exit could then neither name
 // its allocations (tests/uitest/lsan-suppressions.txt) nor see what its globals still hold.
@@ -123,6 +137,7 @@ void UiSession::StartWithDisplay(int inWidth, int inHeight)
         ASSERT_TRUE(state.mXvfb->Start(inWidth, inHeight, error)) << error;
         setenv("DISPLAY", state.mXvfb->GetDisplayName().c_str(), 1);
         XSetErrorHandler(ReportXError);
+        XSetIOErrorHandler(ReportLostDisplay);
         KeepOpenGLDriverLoaded();
     }
     Start();

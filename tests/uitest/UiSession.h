@@ -5,8 +5,9 @@
 // Offscreen tests need no display: JUCE's software renderer paints into images. Tests that show
 // windows, use OpenGL or send real X11 input call UiSession::StartWithDisplay() first; it starts
 // an Xvfb server on a free display number, points DISPLAY at it and stops it when the test
-// program ends. Any X error the test did not provoke fails it. Put display tests in their own
-// executable: JUCE connects to X once per process.
+// program ends. Any X error the test did not provoke fails it; a lost display ends the program at
+// once, naming the test and the server's state. Put display tests in their own executable: JUCE
+// connects to X once per process.
 
 #include <chrono>
 #include <functional>

@@ -193,8 +193,7 @@ bool XvfbServer::StartOnce(int inWidth, int inHeight, int inDisplay, std::string
         number.pop_back();
     if (complete && !number.empty())
     {
-        if (errorFd >= 0)
-            close(errorFd);
+        mErrorFd = errorFd;
         mDisplayName = ":" + number;
         return true;
     }
@@ -215,8 +214,30 @@ bool XvfbServer::StartOnce(int inWidth, int inHeight, int inDisplay, std::string
     return false;
 }
 
+std::string XvfbServer::Describe()
+{
+    std::string state = "is not running";
+    if (mPid > 0)
+    {
+        int status = 0;
+        if (waitpid(mPid, &status, WNOHANG) == mPid)
+        {
+            mPid = -1;
+            state = ExitText(status);
+        }
+        else
+            state = "is still running";
+    }
+    return "Xvfb on " + mDisplayName + " " + state + (mErrorFd >= 0 ? "; " + ErrorOutput(mErrorFd) : std::string());
+}
+
 void XvfbServer::Stop()
 {
+    if (mErrorFd >= 0)
+    {
+        close(mErrorFd);
+        mErrorFd = -1;
+    }
     if (mPid <= 0)
         return;
     kill(mPid, SIGTERM);

@@ -24,12 +24,15 @@ public:
     bool IsRunning() const { return mPid > 0; }
     // ":N"
     const std::string& GetDisplayName() const { return mDisplayName; }
+    // Whether the server still runs or how it ended, and the last lines of its standard error.
+    std::string Describe();
 
 private:
     bool StartOnce(int inWidth, int inHeight, int inDisplay, std::string& outError);
 
     pid_t mPid = -1;
     bool mProgramMissing = false;
+    int mErrorFd = -1;   // the server's standard error, in memory
     std::string mDisplayName;
 };
 
