@@ -55,28 +55,32 @@ bool FXContainer::PreProcess(const dsp::ProcessArgs&)
     return true;
 }
 
+[[gnu::always_inline]] inline FXContainer::SlotRecord::SlotRecord(uint32_t k, uint32_t type,
+                                                                   const dsp::ProcessArgs& args, float* in0,
+                                                                   float* in1, float* out0, float* out1)
+    : mInputs{in0, in1}, mOutputs{out0, out1}, mArgs(args)
+{
+    mInputs[2] = dsp::HasInput(args, 6 + 2 * k) ? args.mInputs[6 + 2 * k] : nullptr;
+    const uint32_t bChannel = type == FXVariant::kReverb ? 5 : (type == FXVariant::kChorus ? 4 : 3);
+    mInputs[bChannel] = dsp::HasInput(args, 7 + 2 * k) ? args.mInputs[7 + 2 * k] : nullptr;
+    mArgs.mInputs = mInputs;
+    mArgs.mNumInputs = kSlotInputs;
+    mArgs.mOutputs = mOutputs;
+    mArgs.mNumOutputs = 2;
+}
+
 void FXContainer::RunSlot(uint32_t k, const dsp::ProcessArgs& args, float* in0, float* in1, float* out0, float* out1)
 {
     FXVariant& slot = Slot(k);
-    const uint32_t type = slot.ResolveActiveType();
-    float* inputs[kSlotInputs] = {in0, in1};
-    inputs[2] = dsp::HasInput(args, 6 + 2 * k) ? args.mInputs[6 + 2 * k] : nullptr;
-    const uint32_t bChannel = type == FXVariant::kReverb ? 5 : (type == FXVariant::kChorus ? 4 : 3);
-    inputs[bChannel] = dsp::HasInput(args, 7 + 2 * k) ? args.mInputs[7 + 2 * k] : nullptr;
-    float* outputs[2] = {out0, out1};
-    dsp::ProcessArgs slotArgs = args;
-    slotArgs.mInputs = inputs;
-    slotArgs.mNumInputs = kSlotInputs;
-    slotArgs.mOutputs = outputs;
-    slotArgs.mNumOutputs = 2;
+    const SlotRecord record(k, slot.ResolveActiveType(), args, in0, in1, out0, out1);
     const auto mean = [n = args.mNumSamples](float* outStream, const float* inLeft, const float* inRight) {
         if (outStream != nullptr && inLeft != nullptr && inRight != nullptr)
             for (uint32_t i = 0; i < n; ++i)
                 outStream[i] = 0.5f * (inLeft[i] + inRight[i]);
     };
     mean(mSlotStreams[k][0], in0, in1);
-    if (!slot.RunSteady(slotArgs))
-        dsp::RunModule(slot, slotArgs);
+    if (!slot.RunSteady(record.mArgs))
+        dsp::RunModule(slot, record.mArgs);
     mean(mSlotStreams[k][1], out0, out1);
 }
 
@@ -136,6 +140,31 @@ dsp::Chorus* FXContainer::SoleChorus()
     return k == kNumSlots ? nullptr : &Slot(k).Module<FXVariant::kChorus>();
 }
 
+[[gnu::always_inline]] inline void FXContainer::LendToSoleChorus(dsp::Chorus& chorus, dsp::StereoBiquad* filter,
+                                                                 bool direct)
+{
+    chorus.SetInputFilter(filter);
+    mWroteDirect = direct;
+    if (direct)
+        chorus.SetOutputGain(mDirectGain);
+}
+
+[[gnu::always_inline]] inline void FXContainer::TakeBackFromSoleChorus(dsp::Chorus& chorus, dsp::StereoBiquad* filter,
+                                                                       float* const in[2], uint32_t n)
+{
+    // A chorus that did not run leaves the filter's samples to go through still.
+    if (chorus.HoldsInputFilter())
+    {
+        chorus.SetInputFilter(nullptr);
+        filter->Run(in[0], in[1], in[0], in[1], n);
+    }
+    if (mWroteDirect)
+    {
+        mScaledDirect = mDirectGain != nullptr && chorus.ScaledOutputs();
+        chorus.SetOutputGain(nullptr);
+    }
+}
+
 bool FXContainer::RunSteadySoleChorus(const dsp::ProcessArgs& args)
 {
     // Nothing of the rack's own to apply (PreProcess would do nothing, nor would the changed
@@ -155,37 +184,18 @@ bool FXContainer::RunSteadySoleChorus(const dsp::ProcessArgs& args)
     if (slot.ResolveActiveType() != FXVariant::kChorus)
         return false;
 
-    // Process with that chorus: the slot alone between the inputs and the outputs (RunChain),
-    // its inputs as RunSlot takes them.
+    // Process with that chorus: the slot alone between the inputs and the outputs, as RunChain
+    // runs it.
     dsp::Chorus& chorus = slot.Module<FXVariant::kChorus>();
     mInputFilter = nullptr;
-    chorus.SetInputFilter(filter);
-    mWroteDirect = direct;
     mScaledDirect = false;
-    if (direct)
-        chorus.SetOutputGain(mDirectGain);
+    LendToSoleChorus(chorus, filter, direct);
     float** in = args.mInputs;
-    float* inputs[kSlotInputs] = {in[0], in[1]};
-    inputs[2] = dsp::HasInput(args, 6 + 2 * k) ? in[6 + 2 * k] : nullptr;
-    inputs[4] = dsp::HasInput(args, 7 + 2 * k) ? in[7 + 2 * k] : nullptr;
-    float* outputs[2] = {direct ? mDirect[0] : args.mOutputs[0], direct ? mDirect[1] : args.mOutputs[1]};
-    dsp::ProcessArgs slotArgs = args;
-    slotArgs.mInputs = inputs;
-    slotArgs.mNumInputs = kSlotInputs;
-    slotArgs.mOutputs = outputs;
-    slotArgs.mNumOutputs = 2;
-    if (!slot.RunSteadyType<FXVariant::kChorus>(slotArgs))
-        dsp::RunModule(slot, slotArgs);
-    if (chorus.HoldsInputFilter())
-    {
-        chorus.SetInputFilter(nullptr);
-        filter->Run(in[0], in[1], in[0], in[1], args.mNumSamples);
-    }
-    if (direct)
-    {
-        mScaledDirect = mDirectGain != nullptr && chorus.ScaledOutputs();
-        chorus.SetOutputGain(nullptr);
-    }
+    float** out = direct ? mDirect : args.mOutputs;
+    const SlotRecord record(k, FXVariant::kChorus, args, in[0], in[1], out[0], out[1]);
+    if (!slot.RunSteadyType<FXVariant::kChorus>(record.mArgs))
+        dsp::RunModule(slot, record.mArgs);
+    TakeBackFromSoleChorus(chorus, filter, in, args.mNumSamples);
     mModuleChanged = false;
     return true;
 }
@@ -206,7 +216,7 @@ void FXContainer::Process(const dsp::ProcessArgs& args)
     const bool direct = mDirect[0] != nullptr && mDirect[1] != nullptr;
     dsp::Chorus* chorus = (filter != nullptr || direct) && routing == 0 ? SoleChorus() : nullptr;
     if (chorus != nullptr)
-        chorus->SetInputFilter(filter);
+        LendToSoleChorus(*chorus, filter, direct);
     else if (filter != nullptr)
         filter->Run(in[0], in[1], in[0], in[1], n);
 
@@ -214,22 +224,9 @@ void FXContainer::Process(const dsp::ProcessArgs& args)
     {
         static constexpr uint32_t kSerial[] = {0, 1, 2, 3};
         // The sole chorus writes exactly the block's samples, so it may write the caller's own.
-        float* const directOut[2] = {mDirect[0], mDirect[1]};
-        mWroteDirect = chorus != nullptr && direct;
-        if (mWroteDirect)
-            chorus->SetOutputGain(mDirectGain);
-        RunChain(kSerial, 4, args, in, mWroteDirect ? directOut : out);
-        // A chorus that did not run leaves the filter's samples to go through still.
-        if (chorus != nullptr && chorus->HoldsInputFilter())
-        {
-            chorus->SetInputFilter(nullptr);
-            filter->Run(in[0], in[1], in[0], in[1], n);
-        }
-        if (mWroteDirect)
-        {
-            mScaledDirect = mDirectGain != nullptr && chorus->ScaledOutputs();
-            chorus->SetOutputGain(nullptr);
-        }
+        RunChain(kSerial, 4, args, in, mWroteDirect ? mDirect : out);
+        if (chorus != nullptr)
+            TakeBackFromSoleChorus(*chorus, filter, in, n);
         return;
     }
     if (routing != 1)

@@ -82,6 +82,22 @@ public:
     }
 
 private:
+    // What slot k runs with while its active type is type: args with in0, in1 and out0, out1 as
+    // its channels and its modulation inputs A and B taken from the rack's inputs to the
+    // channels that type reads them on. (mArgs points into the record, which therefore stays put.)
+    struct SlotRecord
+    {
+        SlotRecord(uint32_t k, uint32_t type, const dsp::ProcessArgs& args, float* in0, float* in1, float* out0,
+                   float* out1);
+        SlotRecord(const SlotRecord&) = delete;
+        SlotRecord& operator=(const SlotRecord&) = delete;
+
+        float* mInputs[kSlotInputs];
+        float* mOutputs[2];
+        dsp::ProcessArgs mArgs;
+    };
+
+    // Runs slot k from in0, in1 to out0, out1 (its SlotRecord) and writes its streams around it.
     void RunSlot(uint32_t k, const dsp::ProcessArgs& args, float* in0, float* in1, float* out0, float* out1);
     // Runs the count slots listed in series from in to out (distinct from in), leaving out the
     // slots that would only copy their input (an empty slot, or a bypassed one passing the dry
@@ -92,6 +108,11 @@ private:
     dsp::Chorus* SoleChorus();
     // That slot's index (kNumSlots for none).
     uint32_t SoleChorusSlot();
+    // Before the block that runs that chorus: it gets the input filter and, with direct outputs
+    // (which it then writes), their gain. After the block, TakeBackFromSoleChorus runs a filter it
+    // left over inputs 0 and 1 (length n) and notes whether it scaled the direct outputs.
+    void LendToSoleChorus(dsp::Chorus& chorus, dsp::StereoBiquad* filter, bool direct);
+    void TakeBackFromSoleChorus(dsp::Chorus& chorus, dsp::StereoBiquad* filter, float* const in[2], uint32_t n);
 
     dsp::SmootherLPF mGainSmoother[2];
     dsp::AlignedBuffer mWork; // W1 (2), W2 (2), bus B out (2), bus A ramp, bus B ramp
