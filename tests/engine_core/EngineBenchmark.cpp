@@ -69,6 +69,7 @@ struct Options
     double seconds = 0.2; // thread CPU time of each subject in each round
     bool bundleWanted = true;
     bool bundleOnly = false; // the bundle and the bare engine at 32 voices, nothing else
+    bool train = false; // the work alone, untimed (Train)
 };
 
 // The measured patch by parameter name: the init preset, both lines with a square on slot B and
@@ -352,6 +353,22 @@ private:
     std::string mError;
 };
 
+// The measured patch by the names of engine's parameters; empty, with the reason printed, where it
+// cannot be read.
+NamedValues PatchOf(EngineLibrary& engine)
+{
+    std::string error;
+    NamedValues patch;
+    {
+        EngineHost names(engine);
+        names.Initialize();
+        patch = BenchmarkPatch(names, &error);
+    }
+    if (patch.empty())
+        std::fprintf(stderr, "%s\n", error.c_str());
+    return patch;
+}
+
 int Run(const Options& options)
 {
     PrintMachine(options);
@@ -378,18 +395,10 @@ int Run(const Options& options)
         std::printf("baseline%s: %s\n", baseCount > 1 ? std::to_string(k + 1).c_str() : "",
                     options.baselines[k].c_str());
 
-    std::string error;
-    NamedValues patch;
-    {
-        EngineHost names(engine);
-        names.Initialize();
-        patch = BenchmarkPatch(names, &error);
-    }
+    const NamedValues patch = PatchOf(engine);
     if (patch.empty())
-    {
-        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
-    }
+    std::string error;
 
     std::printf("\n%6s  %-30s  %-14s", "voices", "ns per voice-sample", "voices/core");
     for (size_t k = 0; k < baseCount; ++k)
@@ -501,10 +510,41 @@ int Run(const Options& options)
     return 0;
 }
 
+// Host blocks played at each voice count after the warm-up by Train.
+constexpr int kTrainingHostBlocks = 500;
+
+// The measured work alone: the engine at every voice count for a fixed number of host blocks,
+// nothing timed or printed. The engine's profile is recorded from this run
+// (cmake/LumoEngineProfile.cmake), so its counts repeat from run to run.
+int Train(const Options& options)
+{
+    EngineLibrary engine(options.engine);
+    if (!engine.IsLoaded())
+    {
+        std::fprintf(stderr, "cannot load %s: %s\n", options.engine.c_str(), engine.Error().c_str());
+        return 1;
+    }
+    const NamedValues patch = PatchOf(engine);
+    if (patch.empty())
+        return 1;
+    for (int voices : kVoiceCounts)
+    {
+        EngineSubject subject(engine, patch, voices);
+        for (int i = 0; i < kTrainingHostBlocks; ++i)
+            subject.HostBlock();
+        if (!subject.Audible())
+        {
+            std::fprintf(stderr, "the work at %d voices is silent\n", voices);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 void Usage()
 {
     std::printf("usage: bench_engine_core [--baseline PATH] [--engine PATH] [--bundle PATH | --no-bundle | --bundle-only]\n"
-                "                         [--rounds N] [--seconds S] [--voices N] [--copies N]\n"
+                "                         [--rounds N] [--seconds S] [--voices N] [--copies N] | --train\n"
                 "  --baseline PATH  a second engine library (e.g. libLumoProcessor.so of an earlier build) run\n"
                 "                   on the same work in the same rounds, for speed-up ratios (given twice: two\n"
                 "                   libraries, each with its own ratios)\n"
@@ -514,7 +554,9 @@ void Usage()
                 "  --rounds N       rounds (default 7); --seconds S: CPU time per subject and round (0.2)\n"
                 "  --voices N       only that many voices (1, 8, 16 or 32), without the bundle: for a profile\n"
                 "  --copies N       load each library from N copies of its file, the figures over all of them\n"
-                "                   (where a library's code lands in memory moves it by a few per cent)\n");
+                "                   (where a library's code lands in memory moves it by a few per cent)\n"
+                "  --train          only play the work at every voice count, a fixed number of blocks,\n"
+                "                   untimed (the run the engine's profile is recorded from)\n");
 }
 
 } // namespace
@@ -541,6 +583,8 @@ int main(int argc, char** argv)
             options.bundleWanted = false;
         else if (a == "--bundle-only")
             options.bundleOnly = true;
+        else if (a == "--train")
+            options.train = true;
         else if (a == "--rounds" && hasValue)
             options.rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--voices" && hasValue)
@@ -555,5 +599,5 @@ int main(int argc, char** argv)
             return a == "--help" ? 0 : 2;
         }
     }
-    return Run(options);
+    return options.train ? Train(options) : Run(options);
 }

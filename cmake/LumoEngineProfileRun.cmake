@@ -1,0 +1,67 @@
+# cmake -P step of the target lumo_engine_profile (cmake/LumoEngineProfile.cmake): brings the
+# instrumented build in BUILD up to date, runs the training when its library or driver changed
+# since the last one, copies the engine's counts beside the objects of the build in MAIN and
+# writes DIGEST, a header naming their digest (rewritten only when the counts change, so that the
+# units of MAIN compile again only then).
+
+get_filename_component(logs "${BUILD}" DIRECTORY)
+if(NOT EXISTS "${BUILD}/build.ninja")
+  file(MAKE_DIRECTORY "${BUILD}")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${BUILD}" -G Ninja "-DCMAKE_MAKE_PROGRAM=${NINJA}"
+            "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
+            -DLUMO_ENGINE_PROFILE=OFF -DLUMO_ENGINE_PROFILE_TRAINING=ON -DLUMO_BUILD_GUI=OFF
+            -DLUMO_BUILD_BENCHMARKS=ON
+    RESULT_VARIABLE failed OUTPUT_FILE "${logs}/configure.log" ERROR_FILE "${logs}/configure.log")
+  if(failed)
+    file(REMOVE "${BUILD}/build.ninja")
+    message(FATAL_ERROR "engine profile: configuring the instrumented build failed (see ${logs}/configure.log)")
+  endif()
+endif()
+execute_process(COMMAND "${NINJA}" -C "${BUILD}" -j "${JOBS}" LumoProcessor bench_engine_core
+                RESULT_VARIABLE failed OUTPUT_FILE "${logs}/build.log" ERROR_FILE "${logs}/build.log")
+if(failed)
+  message(FATAL_ERROR "engine profile: the instrumented build failed (see ${logs}/build.log)")
+endif()
+
+set(library "${BUILD}/out/lib/libLumoProcessor.so")
+set(driver "${BUILD}/out/bin/bench_engine_core")
+set(trained "${BUILD}/trained.stamp")
+if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driver}" IS_NEWER_THAN "${trained}")
+  # Counts add up over runs: each training starts from none.
+  file(GLOB_RECURSE old "${BUILD}/*.gcda")
+  if(old)
+    file(REMOVE ${old})
+  endif()
+  execute_process(COMMAND "${driver}" --train --engine "${library}"
+                  RESULT_VARIABLE failed OUTPUT_FILE "${logs}/training.log" ERROR_FILE "${logs}/training.log")
+  if(failed)
+    message(FATAL_ERROR "engine profile: the training run failed (see ${logs}/training.log)")
+  endif()
+  file(TOUCH "${trained}")
+endif()
+
+file(GLOB_RECURSE counts RELATIVE "${BUILD}" "${BUILD}/engine/*.gcda")
+list(SORT counts)
+set(listing "")
+foreach(c IN LISTS counts)
+  # The file's stamp (its bytes 8 to 11) changes whenever its unit compiles again; the counts are
+  # the rest, and the digest follows them alone.
+  file(READ "${BUILD}/${c}" bytes HEX)
+  string(SUBSTRING "${bytes}" 0 16 head)
+  string(SUBSTRING "${bytes}" 24 -1 tail)
+  string(SHA256 sum "${head}${tail}")
+  string(APPEND listing "${c} ${sum}\n")
+  get_filename_component(to "${MAIN}/${c}" DIRECTORY)
+  file(MAKE_DIRECTORY "${to}")
+  file(COPY_FILE "${BUILD}/${c}" "${MAIN}/${c}" ONLY_IF_DIFFERENT)
+endforeach()
+string(SHA256 sum "${listing}")
+set(text "// The engine's profile (cmake/LumoEngineProfile.cmake): ${sum}\n")
+set(old "")
+if(EXISTS "${DIGEST}")
+  file(READ "${DIGEST}" old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${DIGEST}" "${text}")
+endif()
