@@ -1,15 +1,16 @@
-# The engine library compiled with a profile of its own work (GCC's profile feedback): the
-# benchmark's patch played at 1 to 32 voices (bench_engine_core --train) by an instrumented build
-# of the library, whose counts then steer how the library's units are compiled: the rarely taken
+# The engine library compiled with a profile of its own work (GCC's profile feedback): an
+# instrumented build of the library plays the benchmark's patch at 1 to 32 voices
+# (bench_engine_core --train, most of the counts) and every factory preset and scenario of the
+# reference test, and its counts then steer how the library's units are compiled: the rarely taken
 # paths of the block moved out of the way, its small calls inlined, its hot loops unrolled. Nothing
 # of it reorders floating-point arithmetic, so the engine plays the same samples. See the README's
 # "Engine speed".
 #
 # The instrumented build is a build of this tree of its own, in engine-profile/ of the build folder
-# (the engine library and the benchmark only, without the bundle); the target lumo_engine_profile
-# brings it up to date, trains it again when it changed and copies the counts beside the objects
-# of this build, whose engine units compile again only when the counts change (a header with their
-# digest is included by every unit, so the compiler cache also keys on it).
+# (the engine library, the benchmark without the bundle and the reference test); the target
+# lumo_engine_profile brings it up to date, trains it again when it changed and copies the counts
+# beside the objects of this build, whose engine units compile again only when the counts change (a
+# header with their digest is included by every unit, so the compiler cache also keys on it).
 option(LUMO_ENGINE_PROFILE "Compile the engine library with a profile of its benchmark's work (GCC)" ON)
 # Set only in that instrumented build.
 option(LUMO_ENGINE_PROFILE_TRAINING "This build records the engine's profile (internal)" OFF)

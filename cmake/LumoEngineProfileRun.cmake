@@ -18,7 +18,7 @@ if(NOT EXISTS "${BUILD}/build.ninja")
     message(FATAL_ERROR "engine profile: configuring the instrumented build failed (see ${logs}/configure.log)")
   endif()
 endif()
-execute_process(COMMAND "${NINJA}" -C "${BUILD}" -j "${JOBS}" LumoProcessor bench_engine_core
+execute_process(COMMAND "${NINJA}" -C "${BUILD}" -j "${JOBS}" LumoProcessor bench_engine_core test_engine_reference
                 RESULT_VARIABLE failed OUTPUT_FILE "${logs}/build.log" ERROR_FILE "${logs}/build.log")
 if(failed)
   message(FATAL_ERROR "engine profile: the instrumented build failed (see ${logs}/build.log)")
@@ -26,8 +26,10 @@ endif()
 
 set(library "${BUILD}/out/lib/libLumoProcessor.so")
 set(driver "${BUILD}/out/bin/bench_engine_core")
+set(references "${BUILD}/out/bin/test_engine_reference")
 set(trained "${BUILD}/trained.stamp")
-if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driver}" IS_NEWER_THAN "${trained}")
+if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driver}" IS_NEWER_THAN "${trained}"
+   OR "${references}" IS_NEWER_THAN "${trained}")
   # Counts add up over runs: each training starts from none.
   file(GLOB_RECURSE old "${BUILD}/*.gcda")
   if(old)
@@ -38,6 +40,10 @@ if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driv
   if(failed)
     message(FATAL_ERROR "engine profile: the training run failed (see ${logs}/training.log)")
   endif()
+  # Then what the product plays beyond the benchmark's patch: every factory preset and scenario of
+  # the reference test. Whether they match their references is that test's to say in the suite.
+  execute_process(COMMAND "${references}" --gtest_filter=EngineReference.EveryCaseSoundsAsItsReference
+                  RESULT_VARIABLE failed OUTPUT_FILE "${logs}/references.log" ERROR_FILE "${logs}/references.log")
   file(TOUCH "${trained}")
 endif()
 

@@ -510,8 +510,9 @@ int Run(const Options& options)
     return 0;
 }
 
-// Host blocks played at each voice count after the warm-up by Train.
-constexpr int kTrainingHostBlocks = 500;
+// Host blocks played at each voice count after the warm-up by Train: the profile's counts are
+// mostly this work's, beside the reference test's renders that the profile also records.
+constexpr int kTrainingHostBlocks = 40000;
 
 // The measured work alone: the engine at every voice count for a fixed number of host blocks,
 // nothing timed or printed. The engine's profile is recorded from this run
