@@ -42,8 +42,14 @@ if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driv
   endif()
   # Then what the product plays beyond the benchmark's patch: every factory preset and scenario of
   # the reference test. Whether they match their references is that test's to say in the suite.
-  execute_process(COMMAND "${references}" --gtest_filter=EngineReference.EveryCaseSoundsAsItsReference
+  # (Without the test's switches: it would write the tree's references from this copy, or render
+  # every case twice.)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=LUMO_UPDATE_REFERENCES --unset=LUMO_REFERENCE_ENGINE
+                          "${references}" --gtest_filter=EngineReference.EveryCaseSoundsAsItsReference
                   RESULT_VARIABLE failed OUTPUT_FILE "${logs}/references.log" ERROR_FILE "${logs}/references.log")
+  if(failed)
+    message(STATUS "engine profile: not every reference render matched (see ${logs}/references.log)")
+  endif()
   file(TOUCH "${trained}")
 endif()
 
