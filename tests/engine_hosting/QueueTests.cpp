@@ -208,6 +208,9 @@ TEST(FeedbackStream, RingIsSizedFromTheSampleRateAndKeepsOrder)
 TEST(FeedbackStream, NothingIsWrittenWhileNoOneReads)
 {
     FeedbackStream stream;
+    // The slot's count of read streams: the stream is in it while it has any reader.
+    std::atomic<uint32_t> streamsRead{0};
+    stream.CountReadersIn(&streamsRead);
     stream.SetSampleRate(1000.0f);
     const std::vector<float> in = {1.0f, 2.0f, 3.0f};
     std::vector<float> out(8);
@@ -215,15 +218,19 @@ TEST(FeedbackStream, NothingIsWrittenWhileNoOneReads)
     // Two views read; the stream stops only when both have gone.
     stream.AddReader();
     stream.AddReader();
+    EXPECT_EQ(streamsRead.load(), 1u);
     EXPECT_EQ(stream.Write(in.data(), in.size()), 3u);
     stream.RemoveReader();
+    EXPECT_EQ(streamsRead.load(), 1u);
     EXPECT_EQ(stream.Write(in.data(), 1), 1u);
     stream.RemoveReader();
     stream.RemoveReader();   // one too many leaves the count at 0
     EXPECT_FALSE(stream.HasReaders());
+    EXPECT_EQ(streamsRead.load(), 0u);
     EXPECT_EQ(stream.Write(in.data(), in.size()), 0u);
     // A new reader starts from what is written after it came, not from what an earlier one left.
     stream.AddReader();
+    EXPECT_EQ(streamsRead.load(), 1u);
     EXPECT_EQ(stream.Read(out.data(), out.size()), 0u);
     EXPECT_EQ(stream.Write(in.data() + 2, 1), 1u);
     ASSERT_EQ(stream.Read(out.data(), out.size()), 1u);

@@ -57,6 +57,8 @@ void FeedbackStream::AddReader()
 {
     if (mReaders.fetch_add(1, std::memory_order_relaxed) != 0)
         return;
+    if (mStreamsRead != nullptr)
+        mStreamsRead->fetch_add(1, std::memory_order_relaxed);
     // The writer is idle while no one reads, so the read index may move to the write index.
     if (Ring* ring = mRing.load(std::memory_order_acquire))
         ring->mRead.store(ring->mWrite.load(std::memory_order_acquire), std::memory_order_release);
@@ -68,6 +70,8 @@ void FeedbackStream::RemoveReader()
     while (readers != 0 && !mReaders.compare_exchange_weak(readers, readers - 1, std::memory_order_relaxed))
     {
     }
+    if (readers == 1 && mStreamsRead != nullptr)
+        mStreamsRead->fetch_sub(1, std::memory_order_relaxed);
 }
 
 std::size_t FeedbackStream::Write(const float* inSamples, std::size_t inCount)

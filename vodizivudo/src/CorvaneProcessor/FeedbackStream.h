@@ -41,6 +41,9 @@ public:
     void AddReader();
     void RemoveReader();
     bool HasReaders() const { return mReaders.load(std::memory_order_relaxed) != 0; }
+    // Before any reader: a count of streams with readers that this stream joins while it has
+    // any, so that the audio thread sees with one load whether any stream of a slot is read.
+    void CountReadersIn(std::atomic<uint32_t>* ioStreamsRead) { mStreamsRead = ioStreamsRead; }
     std::size_t GetCapacity() const;
 
 private:
@@ -59,6 +62,7 @@ private:
     std::atomic<uint8_t> mLock{0};
     std::atomic<uint32_t> mReaders{0};
     std::atomic<Ring*> mRing{nullptr};
+    std::atomic<uint32_t>* mStreamsRead = nullptr;
     float mSampleRate = -1.0f;
 };
 

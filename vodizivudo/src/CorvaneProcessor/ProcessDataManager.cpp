@@ -36,6 +36,8 @@ ProcessDataManager::ProcessDataManager()
     {
         mFirstNoteDisplayId[slot].store(-1);
         mPolyPressureDisplayId[slot].store(-1);
+        for (FeedbackStream& stream : mQueues[slot].mFeedback)
+            stream.CountReadersIn(&mQueues[slot].mFeedbackRead);
     }
     mMappingTargets.reserve(kMappingScratch);
     mKeptTargets.reserve(kMappingScratch);

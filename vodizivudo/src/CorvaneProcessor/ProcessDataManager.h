@@ -117,6 +117,8 @@ public:
         SpscQueue<Processor::ParameterDataPacket, 4096> mFreeQueue;
         MessageRing mMessageRing;
         std::array<FeedbackStream, kMaxFeedbackStreams> mFeedback;
+        // Streams of mFeedback with a reader.
+        std::atomic<uint32_t> mFeedbackRead{0};
         std::atomic<uint32_t> mFeedbackCount{0};
         std::atomic<bool> mParamOutputOverflow{false};
     };

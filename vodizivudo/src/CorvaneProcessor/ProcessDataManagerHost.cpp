@@ -129,6 +129,13 @@ void ProcessDataManager::SetUpAudio(uint32_t inSlot, Steinberg::Vst::ProcessData
     const SlotQueues& queues = mQueues[inSlot];
     if (d.mNumFeedbackStreams > queues.mFeedbackCount.load(std::memory_order_acquire))
         return;
+    // No stream read (no view shows one, most blocks): no list, so that neither the delivery of
+    // the engine's blocks nor the tear-down walks the streams one by one.
+    if (queues.mFeedbackRead.load(std::memory_order_relaxed) == 0)
+    {
+        d.mFeedbackStreams = nullptr;
+        return;
+    }
     float** targets = inHandler.GetFeedbackTargets();
     for (uint32_t s = 0; s < d.mNumFeedbackStreams; ++s)
         targets[s] = queues.mFeedback[s].HasReaders() ? d.mFeedbackStreams[s] : nullptr;

@@ -332,12 +332,22 @@ void Rebufferizer::TransferMidiInput(const CorvaneProcessData& inHost, uint32_t 
 void Rebufferizer::DeliverOutput(CorvaneProcessData& ioHost, CorvaneProcessData& ioSource, uint32_t inPos,
                                  uint32_t inFrames, bool inRemove)
 {
-    for (uint32_t c = 0; c < ioHost.mNumOutputs && c < mOutputs.mPointers.size(); ++c)
-        if (ioHost.mOutputs != nullptr && ioHost.mOutputs[c] != nullptr)
-            std::memcpy(ioHost.mOutputs[c] + inPos, mOutputs.mPointers[c] + mFill, inFrames * sizeof(float));
-    for (uint32_t c = 0; c < ioHost.mNumFeedbackStreams && c < mFeedback.mPointers.size(); ++c)
-        if (ioHost.mFeedbackStreams != nullptr && ioHost.mFeedbackStreams[c] != nullptr)
-            std::memcpy(ioHost.mFeedbackStreams[c] + inPos, mFeedback.mPointers[c] + mFill, inFrames * sizeof(float));
+    const size_t bytes = inFrames * sizeof(float);
+    if (ioHost.mOutputs != nullptr)
+    {
+        const uint32_t outputs = std::min<uint32_t>(ioHost.mNumOutputs, static_cast<uint32_t>(mOutputs.mPointers.size()));
+        for (uint32_t c = 0; c < outputs; ++c)
+            if (ioHost.mOutputs[c] != nullptr)
+                std::memcpy(ioHost.mOutputs[c] + inPos, mOutputs.mPointers[c] + mFill, bytes);
+    }
+    if (ioHost.mFeedbackStreams != nullptr)
+    {
+        const uint32_t streams =
+            std::min<uint32_t>(ioHost.mNumFeedbackStreams, static_cast<uint32_t>(mFeedback.mPointers.size()));
+        for (uint32_t c = 0; c < streams; ++c)
+            if (ioHost.mFeedbackStreams[c] != nullptr)
+                std::memcpy(ioHost.mFeedbackStreams[c] + inPos, mFeedback.mPointers[c] + mFill, bytes);
+    }
 
     if (ioHost.mOutputMidiEvents != nullptr && ioSource.mNumOutputMidiEvents != 0)
         DeliverEvents<MidiOffset>(ioSource.mOutputMidiEvents, ioSource.mNumOutputMidiEvents, ioHost.mOutputMidiEvents,
