@@ -171,6 +171,11 @@ TEST_P(HandlerWithEngine, OutputEqualsDirectEngineBlocksShiftedByTheLatency)
     std::vector<std::vector<float>> out(2, std::vector<float>(frames + H, 0.0f));
     HostingTest::HostBlock block(2, H);
     size_t allocations = 0;
+    // The host rounds toward zero and keeps denormals: the engine's blocks still run in their own
+    // environment (the output equals the direct render), and each host block ends in the host's.
+    constexpr unsigned kHostCsr = 0x1F80u | 0x6000u;
+    const unsigned savedCsr = _mm_getcsr();
+    _mm_setcsr(kHostCsr);
     for (uint32_t start = 0; start < frames; start += H)
     {
         block.Begin(H);
@@ -182,12 +187,18 @@ TEST_P(HandlerWithEngine, OutputEqualsDirectEngineBlocksShiftedByTheLatency)
                 block.AddMidi(n.mStatus, n.mPitch, n.mVelocity, static_cast<int32_t>(n.mFrame - start));
         {
             Corvane::Test::ScopedAllocationCounter counter;
-            ASSERT_TRUE(handler.Process(block.Data()));
+            const bool processed = handler.Process(block.Data());
+            const unsigned hostCsr = _mm_getcsr() & ~0x3Fu;   // the control bits, without the flags
             allocations += counter.Count();
+            _mm_setcsr(savedCsr);
+            ASSERT_TRUE(processed);
+            ASSERT_EQ(hostCsr, kHostCsr) << "host block at frame " << start;
+            _mm_setcsr(kHostCsr);
         }
         for (uint32_t ch = 0; ch < 2; ++ch)
             std::copy_n(block.Output(ch), H, out[ch].begin() + start);
     }
+    _mm_setcsr(savedCsr);
     EXPECT_EQ(allocations, 0u);
 
     for (uint32_t ch = 0; ch < 2; ++ch)

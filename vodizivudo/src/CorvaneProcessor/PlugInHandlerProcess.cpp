@@ -57,7 +57,6 @@ bool ProcessEngineBlock(void* inContext, CorvaneProcessData* ioBlock)
     auto* context = static_cast<ProcessContext*>(inContext);
     IProcessor_V9* engine = context->mProcessor;
     const uint32_t offset = context->mOffset;
-    ScopedEngineFloatEnvironment environment;
 
     engine->ResetEventQueues();
     for (uint32_t i = 0; i < ioBlock->mNumParameterEvents; ++i)
@@ -130,7 +129,13 @@ bool PlugInHandler::Process(CorvaneProcessData& ioData)
 
     ValueContext valueContext{mProcessor, &mRebufferizer};
     ProcessContext processContext{offset, engine, kProcessSlots[version]};
-    const bool result = mRebufferizer.Process(ioData, &valueContext, &ReadValue, &processContext, &ProcessEngineBlock);
+    bool result = false;
+    {
+        // One environment for all engine blocks of the host block (and the rebufferizer's few
+        // operations between them): a large host block saves and restores it once, not per block.
+        ScopedEngineFloatEnvironment environment;
+        result = mRebufferizer.Process(ioData, &valueContext, &ReadValue, &processContext, &ProcessEngineBlock);
+    }
 
     ParameterDataPacket* data = nullptr;
     int32_t dataCount = 0;
