@@ -52,7 +52,8 @@ void AudioMappingTable::Acquire()
 bool AudioMappingTable::TakeMappingsChanged()
 {
     Acquire();
-    return mChanged.exchange(false, std::memory_order_acq_rel);
+    // Most blocks find nothing changed: the exchange (a locked operation) only when there is.
+    return mChanged.load(std::memory_order_acquire) && mChanged.exchange(false, std::memory_order_acq_rel);
 }
 
 bool AudioMappingTable::HasMappings() const

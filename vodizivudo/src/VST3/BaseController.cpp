@@ -175,7 +175,10 @@ std::chrono::steady_clock::time_point BaseController::RunMessageLoopCycle()
 
 void BaseController::NoteBlockForMessageThread()
 {
-    mBlockSinceDrain.store(true);
+    // Already raised: the message thread's next look clears it and drains once more, as it would
+    // after the store (which then stays off the audio thread, a locked operation every block).
+    if (!mBlockSinceDrain.load(std::memory_order_relaxed))
+        mBlockSinceDrain.store(true);
     if (!mEngineDrainRunning.load() && !mEngineDrainRunning.exchange(true) && mMessageLoop)
         mMessageLoop->Wake();
 }

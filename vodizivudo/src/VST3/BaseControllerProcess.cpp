@@ -143,7 +143,9 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
 {
     if (RefusesHostCalls())
         return Steinberg::kResultFalse;
-    mProcessStarted.exchange(true);
+    // Written only when it changes: a locked store every block is a full barrier behind the block's writes.
+    if (!mProcessStarted.load(std::memory_order_relaxed))
+        mProcessStarted.store(true);
     NoteBlockForMessageThread();
     if (data.inputParameterChanges != nullptr)
         mProcessedHostValues.Record(*data.inputParameterChanges);
@@ -252,7 +254,8 @@ void BaseController::RunEngineProcess(Steinberg::Vst::ProcessData& ioData)
         UpdateEngineFades(ioData.numSamples);
         const bool active = std::any_of(std::begin(mEngineSwap.activeFlags), std::end(mEngineSwap.activeFlags),
                                         [](uint8_t inFlag) { return inFlag != 0; });
-        mEngineSwapActive.store(active);
+        if (mEngineSwapActive.load(std::memory_order_relaxed) != active)
+            mEngineSwapActive.store(active);
         if (mPreviewPlayer && ioData.numOutputs >= 1 && ioData.outputs[0].channelBuffers32 != nullptr)
             mPreviewPlayer->RenderPreview(ioData.outputs[0].channelBuffers32, ioData.outputs[0].numChannels,
                                           ioData.numSamples);

@@ -11,7 +11,10 @@
 #include <limits>
 #include <thread>
 
+#include <linux/membarrier.h>
 #include <semaphore.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace Corvane::VodizivUdo
 {
@@ -36,6 +39,16 @@ const std::chrono::steady_clock::time_point gBundleLoadTime = std::chrono::stead
 constexpr char kThreadName[] = "PerformanceManagers";
 constexpr std::chrono::milliseconds kBusyPause{16};
 constexpr std::chrono::milliseconds kIdlePause{32};
+
+// Whether the kernel runs a full memory barrier on every thread of this process on request, the
+// caller's own side of an asymmetric barrier (registered once; false where it does not).
+bool RegisterProcessBarrier()
+{
+    const long commands = syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+    if (commands < 0 || (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0)
+        return false;
+    return syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
 
 class ManagersThread
 {
@@ -65,9 +78,18 @@ public:
     }
     bool IsRunning() const { return mRunning; }
     bool IsAsleep() const { return mSleeping; }
-    // Any thread, the audio thread too (no lock, no allocation): one post per sleep.
+    // Any thread, the audio thread too (no lock, no allocation): one post per sleep. With the
+    // process-wide barrier the thread raises before its last look, a pusher reads the flag
+    // without a locked operation (every block otherwise): either its read comes after that barrier
+    // and sees the flag, or its record was visible to the last look.
     void Wake()
     {
+        if (mAsymmetricBarrier.load(std::memory_order_relaxed))
+        {
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (!mSleeping.load(std::memory_order_relaxed))
+                return;
+        }
         if (mSleeping.exchange(false, std::memory_order_acq_rel))
             sem_post(&mSleep);
     }
@@ -113,6 +135,7 @@ private:
     void Run()
     {
         SetCurrentThreadName(kThreadName, sizeof(kThreadName) - 1);
+        mAsymmetricBarrier.store(RegisterProcessBarrier(), std::memory_order_relaxed);
         mRunning = true;
         std::chrono::milliseconds pause = kBusyPause;
         while (!mExit)
@@ -121,7 +144,11 @@ private:
             // it wakes the thread, one pushed before it is drained now.
             const bool mayStop = pause == kIdlePause;
             if (mayStop)
-                mSleeping.store(true, std::memory_order_release);
+            {
+                mSleeping.store(true, std::memory_order_seq_cst);
+                if (mAsymmetricBarrier.load(std::memory_order_relaxed))
+                    syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+            }
             const bool arrived = Drain();
             if (mayStop)
             {
@@ -149,6 +176,9 @@ private:
     std::condition_variable mWake;
     sem_t mSleep;
     std::atomic<bool> mSleeping{false};
+    // The kernel's process-wide barrier is registered for this process (otherwise a push takes
+    // the locked exchange).
+    std::atomic<bool> mAsymmetricBarrier{false};
     std::atomic<bool> mExit{false};
     std::atomic<bool> mRunning{false};
 };
