@@ -11,6 +11,7 @@
 #include "vodizivudo/src/VST3/ComputerKeyboardNotes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <map>

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/PresetManager/UsageStatistics.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <chrono>

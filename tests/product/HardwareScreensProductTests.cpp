@@ -20,6 +20,7 @@
 #include "vodizivudo/src/VST3/ControllerParams.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>

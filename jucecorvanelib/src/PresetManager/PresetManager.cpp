@@ -7,6 +7,8 @@
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/PresetManager/PresetParamWrapper.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>

@@ -3,6 +3,8 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 
+#include <nlohmann/json.hpp>
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -101,9 +103,12 @@ SessionMachineInfo SessionMachineInfo::Read()
     return info;
 }
 
-UsageStatistics::UsageStatistics() : mCreated(std::chrono::system_clock::now())
+UsageStatistics::UsageStatistics()
+    : mStatistics(std::make_unique<nlohmann::json>()), mCreated(std::chrono::system_clock::now())
 {
 }
+
+UsageStatistics::~UsageStatistics() = default;
 
 void UsageStatistics::AddStatisticsEvent(const std::string& category, const std::string& event,
                                          nlohmann::json content, int revision)
@@ -122,7 +127,7 @@ void UsageStatistics::AddStatisticsEvent(const std::string& category, const std:
         entry["rev"] = revision;
         entry["Event"] = event;
         entry["Category"] = category;
-        nlohmann::json& events = mStatistics["Events"];
+        nlohmann::json& events = (*mStatistics)["Events"];
         events.push_back(std::move(entry));
     }
     catch (const std::exception& e)
@@ -138,7 +143,7 @@ void UsageStatistics::AddStatisticsEvent(const std::string& category, const std:
 
 void UsageStatistics::MergeStatistics(const nlohmann::json& patch)
 {
-    mStatistics.merge_patch(patch);
+    mStatistics->merge_patch(patch);
 }
 
 void UsageStatistics::RecordPresetUsage(bool controllerInitialised, const PresetDataId& current, Clock::time_point now)
@@ -179,7 +184,7 @@ void UsageStatistics::FlushSessionStatistics(const SessionMachineInfo& machine)
     };
     MergeStatistics({{"session_data", std::move(session)}});
     if (mSink)
-        mSink(mStatistics);
+        mSink(*mStatistics);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -8,11 +8,14 @@
 
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
 
-#include <nlohmann/json.hpp>
+// The document is kept behind a pointer, so that the preset manager's many includers do not parse
+// the whole JSON library.
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -39,6 +42,7 @@ public:
     using Sink = std::function<void(const nlohmann::json&)>;
 
     UsageStatistics();
+    ~UsageStatistics();
 
     // Errors (for instance "Events" that is no array) are logged in category "stats" and the
     // event is dropped.
@@ -54,10 +58,10 @@ public:
     void FlushSessionStatistics(const SessionMachineInfo& machine = SessionMachineInfo::Read());
 
     void SetSink(Sink sink) { mSink = std::move(sink); }
-    const nlohmann::json& GetDocument() const { return mStatistics; }
+    const nlohmann::json& GetDocument() const { return *mStatistics; }
 
 private:
-    nlohmann::json mStatistics;
+    std::unique_ptr<nlohmann::json> mStatistics;
     std::chrono::system_clock::time_point mCreated;
     Clock::time_point mLastPresetSetTime;
     bool mPresetWasSet = false;

@@ -23,6 +23,8 @@
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <map>
 #include <set>
