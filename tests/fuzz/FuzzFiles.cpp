@@ -4,6 +4,8 @@
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
 
+#include <boost/filesystem/path.hpp>
+
 #include <cstdlib>
 
 #include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"

@@ -5,6 +5,7 @@
 
 #include "lumo/src/controller/LumoSysexConvertor.h"
 
+#include <boost/filesystem/path.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
 
+#include <boost/filesystem/path.hpp>
 #include <juce_core/juce_core.h>
 
 #include <filesystem>

@@ -3,9 +3,13 @@
 // Checks that keep names from outside (banks, packs, presets, folders) from reaching beyond the
 // folder they are meant for. Pure functions; any thread.
 
-#include <boost/filesystem/path.hpp>
-
 #include <string>
+
+// Declared only: the includers pass paths by reference, and the library's header is heavy.
+namespace boost::filesystem
+{
+class path;
+}
 
 namespace Corvane::JuceCorvaneLib
 {

@@ -5,12 +5,16 @@
 // Threads: one caller at a time (the import runs its calls one after another on one thread); every
 // result is a reference to a member that the next call of the same operation overwrites.
 
-#include <boost/filesystem/path.hpp>
-
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Declared only: the includers pass paths by reference, and the library's header is heavy.
+namespace boost::filesystem
+{
+class path;
+}
 
 class ISysexConvertor
 {

@@ -5,6 +5,8 @@
 
 #include "jucecorvanelib/src/PresetManager/ISysexConvertor.h"
 
+#include <boost/filesystem/path.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>

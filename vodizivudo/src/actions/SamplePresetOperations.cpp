@@ -10,6 +10,8 @@
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
 #include "vodizivudo/src/actions/SampleFolders.h"
 
+#include <boost/filesystem/path.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>

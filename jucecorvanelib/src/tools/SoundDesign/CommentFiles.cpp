@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
 #include "jucecorvanelib/src/tools/SoundDesign/SoundDesignFiles.h"
 
+#include <boost/filesystem/path.hpp>
+
 #include <filesystem>
 #include <fstream>
 
