@@ -618,7 +618,6 @@ LumoVoice::HeldChunk::Key LumoVoice::HeldChunkKey(int frames) const
 
 void LumoVoice::KeepHeldChunk(const BlockInputs& in, int frames)
 {
-    const LumoSynth& sy = *synth;
     HeldChunk& h = mHeldChunk;
     h.valid = true;
     h.key = HeldChunkKey(frames);

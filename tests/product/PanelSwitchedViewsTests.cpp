@@ -19,6 +19,7 @@
 #include "GestureChecks.h"
 #include "PanelInProcess.h"
 #include "PanelMenus.h"
+#include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/widgets/Combobox.h"
@@ -536,7 +537,7 @@ TEST_F(PanelSwitchedViews, ALinesADSREnvelopesAreWidenedUntilTheLongestFillsItsB
     const int widthShortened = amp->getWidth();
     Corvane::JuceCorvaneLib::PresetManager& manager = *mProduct.mController->GetPresetManager();
     Corvane::JuceCorvaneLib::PresetToLoadInfo request;
-    request.mPath = FactoryPresetPath("Bell Tower");
+    request.mPath = ProductTest::FactoryPresetPath("Bell Tower");
     request.mAsync = 1;
     manager.RequestLoad(request);
     std::vector<float> left(256), right(256);
