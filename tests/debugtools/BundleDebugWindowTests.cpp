@@ -21,11 +21,15 @@ using namespace ProductTest;
 namespace
 {
 
+// The private server's screen.
+const juce::Rectangle<int> kScreen{0, 0, 1920, 2400};
+
 class BundleDebugWindow : public EditorHost
 {
 protected:
-    // Room for the panel's caption clear of the two windows (the widget editor opens centred).
-    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(1920, 1600); }
+    // Room for the panel's caption clear of the two windows: the widget editor (1000 by 700) opens
+    // centred below the panel (1200 by 790 at the top left).
+    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(kScreen.getWidth(), kScreen.getHeight()); }
     // Whether a window of that title shows on the private server.
     static bool WindowShows(const std::string& inTitle)
     {
@@ -55,9 +59,9 @@ protected:
         return Corvane::Test::XdoTool({"search", "--onlyvisible", "--name", "^" + inTitle + "$", "windowmove",
                                        std::to_string(inTo.x), std::to_string(inTo.y)});
     }
-    // Where the window of that title starts on the screen, as the X server tells xdotool; none
-    // when no window shows with that title.
-    static std::optional<juce::Point<int>> WindowOrigin(const std::string& inTitle)
+    // Where the window of that title lies on the screen, as the X server tells xdotool; none when
+    // no window shows with that title.
+    static std::optional<juce::Rectangle<int>> WindowGeometry(const std::string& inTitle)
     {
         const std::string command = "DISPLAY=" + Corvane::Test::UiSession::DisplayName() +
                                     " xdotool search --onlyvisible --name '^" + inTitle +
@@ -76,10 +80,10 @@ protected:
                 return std::nullopt;
             return std::atoi(text.c_str() + at + inKey.size() + 2);
         };
-        const auto x = value("X"), y = value("Y");
-        if (!x || !y)
+        const auto x = value("X"), y = value("Y"), width = value("WIDTH"), height = value("HEIGHT");
+        if (!x || !y || !width || !height)
             return std::nullopt;
-        return juce::Point<int>(*x, *y);
+        return juce::Rectangle<int>(*x, *y, *width, *height);
     }
     void SetMarker(bool inOn)
     {
@@ -148,7 +152,6 @@ protected:
 
 // The windows' places on the screen, clear of the panel (1200 by 790 at the top left).
 const juce::Point<int> kDebugWindow{1300, 40};
-const juce::Point<int> kWidgetEditor{100, 860};
 
 int OrangePixels(const juce::Image& inImage)
 {
@@ -171,24 +174,42 @@ TEST_F(BundleCopyDebugTools, AKnobPickedOnThePanelEditedInTheWidgetEditorAndSave
     Screenshot();
     TypeOnTheEditor("ctrl+shift+d");
     ASSERT_TRUE(WaitFor([&] { return WindowShows("Debug Tool Window") && WindowShows("Widget Editor"); }, 20s));
-    // Moved (again, while the windows still settle where they open) until both stay put.
-    std::optional<juce::Point<int>> tool, editor;
+    // The widget editor shows before it has its content and its place, centred on the screen, and
+    // stays there (a move by the test can come before the toolkit's own placement on a loaded
+    // machine, which then puts it back). The debug window, shown at its place, moved clear of
+    // the panel until it stays put.
+    std::optional<juce::Rectangle<int>> editor;
     ASSERT_TRUE(WaitFor(
         [&] {
-            if (tool != kDebugWindow)
-                MoveWindow("Debug Tool Window", kDebugWindow);
-            if (editor != kWidgetEditor)
-                MoveWindow("Widget Editor", kWidgetEditor);
-            std::this_thread::sleep_for(200ms);
-            tool = WindowOrigin("Debug Tool Window");
-            editor = WindowOrigin("Widget Editor");
-            return tool == kDebugWindow && editor == kWidgetEditor;
+            editor = WindowGeometry("Widget Editor");
+            return editor && editor->getCentre() == kScreen.getCentre();
         },
         20s))
-        << (tool ? tool->toString() : "no debug window") << " " << (editor ? editor->toString() : "no widget editor");
-    const juce::Rectangle<int> debugWindow(tool->x, tool->y, 500, 680);
+        << "the widget editor did not open centred: " << (editor ? editor->toString() : "no window");
+    // The toolkit may put the debug window back at its own place (over the panel) when it changes
+    // it later: moved again before each step that needs it clear of the panel.
+    std::optional<juce::Rectangle<int>> tool;
+    const auto toolInPlace = [&] {
+        tool = WindowGeometry("Debug Tool Window");
+        if (tool && tool->getPosition() == kDebugWindow)
+            return true;
+        MoveWindow("Debug Tool Window", kDebugWindow);
+        return false;
+    };
+    const auto placeTool = [&] {
+        return WaitFor(
+            [&] {
+                if (!toolInPlace())
+                    return false;
+                std::this_thread::sleep_for(200ms);
+                return toolInPlace();
+            },
+            20s);
+    };
+    ASSERT_TRUE(placeTool()) << (tool ? tool->toString() : "no debug window");
+    const juce::Rectangle<int> debugWindow(tool->getX(), tool->getY(), 500, 680);
     // The widget editor's view (gui_xml/gui-widget-editor-generated.xml) at its place.
-    const auto part = [at = *editor](int inX, int inY, int inW, int inH) {
+    const auto part = [at = editor->getPosition()](int inX, int inY, int inW, int inH) {
         return juce::Rectangle<int>(at.x + inX, at.y + inY, inW, inH);
     };
     const juce::Rectangle<int> previewer = part(16, 60, 360, 360);
@@ -216,15 +237,18 @@ TEST_F(BundleCopyDebugTools, AKnobPickedOnThePanelEditedInTheWidgetEditorAndSave
     // The knob Alt-clicked: the debug window shows its title, bounds and parameter.
     const juce::Rectangle<int> knob = PanelBounds("Master Volume");
     ASSERT_FALSE(knob.isEmpty());
+    ASSERT_TRUE(placeTool());
     const juce::Image emptyTool = SettledPicture(debugWindow);
     ClickAt(knob.getCentre(), "alt");
     const bool shown = WaitFor(
         [&] {
-            return Corvane::Test::ComparePictures(Corvane::Test::CaptureScreen(debugWindow), emptyTool, 16)
-                       .mDifferingPixels > 0;
+            return toolInPlace() &&
+                   Corvane::Test::ComparePictures(Corvane::Test::CaptureScreen(debugWindow), emptyTool, 16)
+                           .mDifferingPixels > 0;
         },
         20s);
     ASSERT_TRUE(shown) << "the debug window did not change for the pick";
+    ASSERT_TRUE(placeTool());
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(debugWindow), "debugtools", "bundle-debug-window-knob"));
 
     // In the advanced panel, the knob's element retyped with an orange ring: Return shows it in
@@ -257,6 +281,7 @@ TEST_F(BundleCopyDebugTools, AKnobPickedOnThePanelEditedInTheWidgetEditorAndSave
     EXPECT_NE(after.find("fg-color=\"FFFF8A00\""), std::string::npos) << after.substr(0, 300);
 
     // Rebuild reads the panel's files again: the panel's knob has the orange ring.
+    ASSERT_TRUE(placeTool());
     const juce::Image panelBefore = SettledPicture(knob);
     EXPECT_EQ(OrangePixels(panelBefore), 0);
     ClickAt(debugWindow.getPosition() + juce::Point<int>(500 / 5, 630 + 17));
