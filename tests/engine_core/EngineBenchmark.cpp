@@ -112,11 +112,15 @@ public:
 class EngineSubject final : public Subject
 {
 public:
-    EngineSubject(EngineLibrary& library, const NamedValues& patch, int voices) : mHost(library)
+    // With transportPlaying the blocks carry a running transport, as the bundle's host gives its
+    // engine (synced parts follow the song position instead of their own clocks).
+    EngineSubject(EngineLibrary& library, const NamedValues& patch, int voices, bool transportPlaying = false)
+        : mHost(library)
     {
         mHost.Initialize();
         mBlock = mHost.SetUp(kSampleRate);
         mHost.mKeepAudio = false;
+        mHost.mTransportPlaying = transportPlaying;
         mHost.LoadPreset(EngineValues(mHost, patch));
         for (int v = 0; v < voices; ++v)
             mHost.Midi(0x90, uint8_t(36 + v), 100);
@@ -496,7 +500,8 @@ int Run(const Options& options)
             std::printf("product bundle: not measured (%s)\n", error.c_str());
             return 0;
         }
-        EngineSubject bare(engine, patch, 32);
+        // The bundle's host plays: the bare engine gets the same transport, so both render the same work.
+        EngineSubject bare(engine, patch, 32, true);
         const auto perBlock = Measure({bundle.get(), &bare}, options);
         const Spread b = SpreadOf(perBlock[0]);
         const Spread e = SpreadOf(perBlock[1]);

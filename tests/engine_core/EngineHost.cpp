@@ -99,6 +99,12 @@ void EngineHost::RenderFrames(uint32_t frames)
         mData.mNumFeedbackStreams = 1;
     }
     mData.mTempo = 120.0f;
+    if (mTransportPlaying)
+    {
+        mData.mPlaying = 1;
+        mData.mSongPosition = float(mSongBeats);
+        mSongBeats += double(frames) * double(mData.mTempo) / (60.0 * double(mSampleRate));
+    }
     OutputParameter* params = nullptr;
     int32_t paramCount = 0;
     ParameterDataPacket* packets = nullptr;

@@ -108,6 +108,9 @@ public:
     // When set, allocations made by the processor's calls in RenderBlock are counted.
     bool mCountAllocations = false;
     size_t mAllocationsInProcess = 0;
+    // When set, the transport runs at 120 beats a minute from beat 0, as a playing host's: each
+    // block carries its first frame's song position.
+    bool mTransportPlaying = false;
     // When set, each block hands the engine its output stream and keeps what it wrote there.
     bool mWithStream = false;
     std::vector<float> mStream;
@@ -120,6 +123,7 @@ private:
     RecordingHandler mHandler;
     uint32_t mBlockSize = 0;
     float mSampleRate = 48000.0f;
+    double mSongBeats = 0.0;
     std::vector<std::pair<uint32_t, float>> mPendingParameters;
     std::vector<HostMidi> mPendingMidi;
     std::vector<float> mBlockLeft;
