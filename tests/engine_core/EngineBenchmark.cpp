@@ -515,8 +515,10 @@ int Run(const Options& options)
     return 0;
 }
 
-// Host blocks played at each voice count after the warm-up by Train: the profile's counts are
-// mostly this work's, beside the reference test's renders that the profile also records.
+// Host blocks played at each voice count after the warm-up by Train, half of them with the
+// transport stopped and half with it running (as a host that plays gives it: synced parts follow
+// the song position): the profile's counts are mostly this work's, beside the reference test's
+// renders that the profile also records.
 constexpr int kTrainingHostBlocks = 40000;
 
 // The measured work alone: the engine at every voice count for a fixed number of host blocks,
@@ -534,16 +536,18 @@ int Train(const Options& options)
     if (patch.empty())
         return 1;
     for (int voices : kVoiceCounts)
-    {
-        EngineSubject subject(engine, patch, voices);
-        for (int i = 0; i < kTrainingHostBlocks; ++i)
-            subject.HostBlock();
-        if (!subject.Audible())
+        for (bool transportPlaying : {false, true})
         {
-            std::fprintf(stderr, "the work at %d voices is silent\n", voices);
-            return 1;
+            EngineSubject subject(engine, patch, voices, transportPlaying);
+            for (int i = 0; i < kTrainingHostBlocks / 2; ++i)
+                subject.HostBlock();
+            if (!subject.Audible())
+            {
+                std::fprintf(stderr, "the work at %d voices%s is silent\n", voices,
+                             transportPlaying ? " (transport running)" : "");
+                return 1;
+            }
         }
-    }
     return 0;
 }
 
