@@ -83,6 +83,18 @@ elseif(LUMO_SANITIZE STREQUAL "address")
 else()
   set(LUMO_TEST_OPT_FLAGS -O1 -g1)
 endif()
+# A test executable marked MEASURING (lumo_add_test) is one whose own code walks every sample of
+# its renders and copies whole presets' values for each of them: it keeps the build's -O1 in the
+# AddressSanitizer build, with a precompiled header of the same flags (cmake/LumoPch.cmake,
+# flavour "measuring"; the checks are the same). The factory bank's sound tests (8 shards side by
+# side) took 495 and 497 CPU-s with their unit at -O0, 459 and 465 at -O1 (-O2: 459); the bank's
+# own tests 34 and 36 CPU-s against 33 and 33. Cold, their units cost 2.4 -> 6.2 and 1.5 -> 3.2
+# CPU-s, the header 2.1.
+if(LUMO_SANITIZE STREQUAL "address")
+  set(LUMO_MEASURING_TEST_OPT_FLAGS -O1 -g1)
+else()
+  set(LUMO_MEASURING_TEST_OPT_FLAGS ${LUMO_TEST_OPT_FLAGS})
+endif()
 
 # LLVM's linker where it is installed: it links a test executable in a third of the CPU time of
 # the default one (and in a tenth of its wall time), and the tree links some hundred of them.
@@ -98,8 +110,8 @@ if(NOT LUMO_SANITIZE STREQUAL "")
   set(LUMO_SHARED_LINK_FLAGS "")   # sanitizer runtimes are provided by the executable
 endif()
 
-# lumo_add_test(NAME [ASAN_GUI] SOURCES ... LIBS ... LABELS ... [ASAN_GUI_TESTS ...]
-# [SANITIZER_PROCESSES n]): one GoogleTest executable registered with CTest. Labels in use:
+# lumo_add_test(NAME [ASAN_GUI] [MEASURING] SOURCES ... LIBS ... LABELS ... [ASAN_GUI_TESTS ...]
+# [SANITIZER_PROCESSES n]): one GoogleTest executable registered with CTest (MEASURING: above). Labels in use:
 # "threads" (also run under ThreadSanitizer), "gui" (needs JUCE), "audio" (renders), "asan-gui" (the
 # GUI tests run under AddressSanitizer: every test of an executable marked ASAN_GUI, or the tests
 # named, as "Suite.Test", in ASAN_GUI_TESTS, which also keep the executable's labels). The
@@ -116,7 +128,7 @@ endif()
 # CTest test per test.
 include(GoogleTest)
 function(lumo_add_test name)
-  cmake_parse_arguments(T "ASAN_GUI" "SANITIZER_PROCESSES" "SOURCES;LIBS;LABELS;ASAN_GUI_TESTS" ${ARGN})
+  cmake_parse_arguments(T "ASAN_GUI;MEASURING" "SANITIZER_PROCESSES" "SOURCES;LIBS;LABELS;ASAN_GUI_TESTS" ${ARGN})
   # The ThreadSanitizer build runs only the threaded tests; GUI tests need the JUCE build.
   if(LUMO_SANITIZE STREQUAL "thread" AND NOT "threads" IN_LIST T_LABELS)
     return()
@@ -130,9 +142,16 @@ function(lumo_add_test name)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
-  # Test code itself needs no heavy optimisation (LUMO_TEST_OPT_FLAGS above).
-  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${LUMO_TEST_OPT_FLAGS}>"
-    ${LUMO_TEST_COVERAGE_FLAGS})
+  # Test code itself needs no heavy optimisation (LUMO_TEST_OPT_FLAGS above), but for the
+  # measuring tests' (LUMO_MEASURING_TEST_OPT_FLAGS).
+  set(_opt ${LUMO_TEST_OPT_FLAGS})
+  if(T_MEASURING)
+    set(_opt ${LUMO_MEASURING_TEST_OPT_FLAGS})
+    if(NOT LUMO_MEASURING_TEST_OPT_FLAGS STREQUAL LUMO_TEST_OPT_FLAGS)
+      set_target_properties(${name} PROPERTIES LUMO_PCH_FLAVOUR measuring)
+    endif()
+  endif()
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${_opt}>" ${LUMO_TEST_COVERAGE_FLAGS})
   # The normal build's test executables are linked without their line tables: a failure names its
   # file and line through the test framework, and the tables were three quarters of each
   # executable (140 MB against 40; some 9 GB a build folder) and most of its link time. The

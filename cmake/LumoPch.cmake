@@ -7,7 +7,9 @@
 #   lumo_pch_ui_test   the test executables with JUCE;
 #   lumo_pch_*_unfuzzed, lumo_pch_*_unoptimised   in the AddressSanitizer build, the first two for
 #                      the libraries compiled without the fuzzers' coverage or unoptimised
-#                      (cmake/LumoBuild.cmake: lumo_unfuzzed_code_all).
+#                      (cmake/LumoBuild.cmake: lumo_unfuzzed_code_all);
+#   lumo_pch_*test_measuring   in the AddressSanitizer build, the test executables marked MEASURING
+#                      (optimised as the libraries are: cmake/LumoBuild.cmake, lumo_add_test).
 # POCO's users compile with its definitions (the large-file and thread-safe selections of the C
 # library, which g++'s _GNU_SOURCE selects already, and POCO's own), which a header must have been
 # made with: every target with a header gets them, so that one header of each kind serves the
@@ -188,6 +190,8 @@ function(lumo_precompiled_headers_all)
         target_compile_options(${_pch} PRIVATE ${LUMO_UNFUZZED_FLAGS})
       elseif(_flavour STREQUAL "unoptimised")
         target_compile_options(${_pch} PRIVATE ${LUMO_FUZZED_UNOPTIMISED_FLAGS})
+      elseif(_flavour STREQUAL "measuring")
+        target_compile_options(${_pch} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${LUMO_MEASURING_TEST_OPT_FLAGS}>")
       endif()
       if(_juce)
         target_link_libraries(${_pch} PRIVATE lumo_juce)
