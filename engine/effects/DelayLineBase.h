@@ -13,12 +13,14 @@
 
 namespace Corvane::dsp {
 
+// A value type without virtual members (owners hold their lines by value): with a vtable the
+// sanitizer build checked the line's dynamic type in each of its calls, a hash and a table look-up
+// per sample read and written; the factory bank's sound tests took 465 CPU-s with it, 419 without.
 template <typename T>
 class DelayLineBase
 {
 public:
     DelayLineBase() = default;
-    virtual ~DelayLineBase() = default;
 
     void Resize(uint32_t length)
     {
