@@ -4,7 +4,10 @@
 # writes DIGEST, a header naming their digest (rewritten only when the counts change, so that the
 # units of MAIN compile again only then).
 
-get_filename_component(logs "${BUILD}" DIRECTORY)
+set(logs "${LOGS}")
+file(MAKE_DIRECTORY "${logs}")
+# The instrumented build's former place, inside the build folder.
+file(REMOVE_RECURSE "${logs}/build")
 if(NOT EXISTS "${BUILD}/build.ninja")
   file(MAKE_DIRECTORY "${BUILD}")
   execute_process(
@@ -28,14 +31,14 @@ set(library "${BUILD}/out/lib/libLumoProcessor.so")
 set(driver "${BUILD}/out/bin/bench_engine_core")
 set(references "${BUILD}/out/bin/test_engine_reference")
 set(trained "${BUILD}/trained.stamp")
+set(counts_dir "${BUILD}/counts")
 if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driver}" IS_NEWER_THAN "${trained}"
    OR "${references}" IS_NEWER_THAN "${trained}")
-  # Counts add up over runs: each training starts from none.
-  file(GLOB_RECURSE old "${BUILD}/*.gcda")
-  if(old)
-    file(REMOVE ${old})
-  endif()
-  execute_process(COMMAND "${driver}" --train --engine "${library}"
+  # Counts add up over runs: each training starts from none. They are written below counts/ (the
+  # folder the objects name, COUNTS_NAME, moved there).
+  file(REMOVE_RECURSE "${counts_dir}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "GCOV_PREFIX=${counts_dir}" --unset=GCOV_PREFIX_STRIP
+                          "${driver}" --train --engine "${library}"
                   RESULT_VARIABLE failed OUTPUT_FILE "${logs}/training.log" ERROR_FILE "${logs}/training.log")
   if(failed)
     message(FATAL_ERROR "engine profile: the training run failed (see ${logs}/training.log)")
@@ -45,7 +48,7 @@ if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driv
   # (Without the test's switches: it would write the tree's references from this copy, or render
   # every case twice.)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=LUMO_UPDATE_REFERENCES --unset=LUMO_REFERENCE_ENGINE
-                          "${references}" --gtest_filter=EngineReference.EveryCaseSoundsAsItsReference
+                          "GCOV_PREFIX=${counts_dir}" --unset=GCOV_PREFIX_STRIP "${references}" --gtest_filter=EngineReference.EveryCaseSoundsAsItsReference
                   RESULT_VARIABLE failed OUTPUT_FILE "${logs}/references.log" ERROR_FILE "${logs}/references.log")
   if(failed)
     message(STATUS "engine profile: not every reference render matched (see ${logs}/references.log)")
@@ -53,21 +56,46 @@ if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driv
   file(TOUCH "${trained}")
 endif()
 
-file(GLOB_RECURSE counts RELATIVE "${BUILD}" "${BUILD}/engine/*.gcda")
+# Each file is named by the whole path of the object it counts for, '/' written '#', as the build
+# that compiled the unit saw it (another clone's, when the object came from the compiler cache):
+# the part below the instrumented build is the object's place in this build and in MAIN.
+file(GLOB files "${counts_dir}${COUNTS_NAME}/*.gcda")
+set(marker "-engine-profile#")
+set(counts "")
+foreach(f IN LISTS files)
+  get_filename_component(name "${f}" NAME)
+  string(FIND "${name}" "${marker}" at REVERSE)
+  if(at EQUAL -1)
+    message(WARNING "engine profile: counts of an object outside the instrumented build left out: ${f}")
+    continue()
+  endif()
+  string(LENGTH "${marker}" length)
+  math(EXPR at "${at} + ${length}")
+  string(SUBSTRING "${name}" ${at} -1 c)
+  string(REPLACE "#" "/" c "${c}")
+  if(c MATCHES "^engine/")
+    list(APPEND counts "${c}")
+    set("from_${c}" "${f}")
+  endif()
+endforeach()
 list(SORT counts)
 set(listing "")
 foreach(c IN LISTS counts)
   # The file's stamp (its bytes 8 to 11) changes whenever its unit compiles again; the counts are
   # the rest, and the digest follows them alone.
-  file(READ "${BUILD}/${c}" bytes HEX)
+  file(READ "${from_${c}}" bytes HEX)
   string(SUBSTRING "${bytes}" 0 16 head)
   string(SUBSTRING "${bytes}" 24 -1 tail)
   string(SHA256 sum "${head}${tail}")
   string(APPEND listing "${c} ${sum}\n")
   get_filename_component(to "${MAIN}/${c}" DIRECTORY)
   file(MAKE_DIRECTORY "${to}")
-  file(COPY_FILE "${BUILD}/${c}" "${MAIN}/${c}" ONLY_IF_DIFFERENT)
+  file(COPY_FILE "${from_${c}}" "${MAIN}/${c}" ONLY_IF_DIFFERENT)
 endforeach()
+# The profiled units' other options (their specs file) take part too: they compile again when
+# those change.
+file(SHA256 "${SPECS}" sum)
+string(APPEND listing "specs ${sum}\n")
 string(SHA256 sum "${listing}")
 set(text "// The engine's profile (cmake/LumoEngineProfile.cmake): ${sum}\n")
 set(old "")
