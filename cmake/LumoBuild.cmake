@@ -48,6 +48,12 @@ if(LUMO_SANITIZE STREQUAL "address")
   endif()
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Its executables are linked at a fixed address (the objects stay position-independent): as
+  # position-independent executables, the sanitizer's descriptors of every global made a test
+  # executable carry some 4.7 million relocations (114 MB of its 554), which the linker wrote and
+  # every process applied when it started, the suite's two thousand processes among them
+  # (test_product_macros: its link 3.8 -> 2.8 CPU-s, listing its tests 0.17 -> 0.11).
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
 elseif(LUMO_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
