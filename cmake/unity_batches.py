@@ -14,6 +14,7 @@ source that defines a macro before its first include (a setting of a header it i
 compiled on its own.
 """
 
+import functools
 import re
 import sys
 from pathlib import Path
@@ -22,6 +23,8 @@ BATCH_SIZE = int(sys.argv[4]) if len(sys.argv) > 4 else 8
 
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 STRING = re.compile(r'R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+# A line's directive and the name after it (spaces, not line ends, around them).
+DIRECTIVE = re.compile(r"^[^\S\n]*#[^\S\n]*(define|undef|include)[^\S\n]*(\w*)", re.M)
 MACRO_CALL = re.compile(r"^[A-Z][A-Z0-9_]*$")  # TEST_F(...) { ... } and the like
 KEYWORDS = {"const", "constexpr", "static", "inline", "struct", "class", "enum", "union", "using",
             "typename", "template", "unsigned", "signed", "long", "short", "int", "char", "bool",
@@ -104,10 +107,12 @@ def later_declarators(statement):
     return found
 
 
+@functools.lru_cache(maxsize=None)  # a source of several targets, read once
 def scan(path, root):
     """(file-scope names, leaves settings for the sources after it, must be alone), with what the
     headers beside it (quoted includes of its own folder, like a test's fixture) declare."""
     names, leaky, alone, _ = scan_file(path)
+    names = dict(names)
     for header in re.findall(r'^\s*#\s*include\s*"([^"]+)"', path.read_text(errors="replace"), re.M):
         local = path.parent / header
         from_top = False
@@ -132,6 +137,11 @@ def scan(path, root):
 
 
 def scan_file(path):
+    return _scan_file(path.resolve())
+
+
+@functools.lru_cache(maxsize=None)  # a header beside many sources (a fixture), read once
+def _scan_file(path):
     raw = path.read_text(errors="replace")
     text = strip(raw)
     names = {}  # name -> the declaration's text for aliases and using-declarations, else None
@@ -140,10 +150,7 @@ def scan_file(path):
     lines = text.split("\n")
     defines, undefs = set(), set()
     seen_include = False
-    for line in lines:
-        m = re.match(r"\s*#\s*(define|undef|include)\s*(\w*)", line)
-        if not m:
-            continue
+    for m in DIRECTIVE.finditer(text):
         if m.group(1) == "include":
             seen_include = True
         elif m.group(1) == "define":
@@ -166,11 +173,14 @@ def scan_file(path):
     def note(name, text=None):
         names[name] = text
         spaces[name] = "::".join(n for n in namespaces if n)
-    statement = ""
-    i = 0
-    n = len(text)
-    while i < n:
-        c = text[i]
+    # Each brace or semicolon, with the text since the one before it (a statement or a scope's
+    # head).
+    last = -1
+    for delimiter in re.finditer(r"[{};]", text):
+        i = delimiter.start()
+        statement = text[last + 1:i]
+        last = i
+        c = delimiter.group()
         if c == "{":
             head = statement.strip()
             kind = "other"
@@ -201,12 +211,10 @@ def scan_file(path):
                         note(name)
             stack.append(kind)
             namespaces.append(space)
-            statement = ""
         elif c == "}":
             if stack:
                 stack.pop()
                 namespaces.pop()
-            statement = ""
         elif c == ";":
             if all(k != "other" for k in stack):
                 head = statement.strip()
@@ -216,8 +224,6 @@ def scan_file(path):
                     repeatable = re.match(r"using\s+[\w:]*::(\w+)$|namespace\s+(\w+)\s*=", head)
                     if repeatable:
                         note(repeatable.group(1) or repeatable.group(2), " ".join(head.split()))
-                        statement = ""
-                        i += 1
                         continue
                     in_anon = "anon" in stack
                     internal = re.match(r"\s*(?:template\b.*?)?(static|constexpr|const)\b", head) is not None
@@ -232,10 +238,6 @@ def scan_file(path):
                             for more in later_declarators(head):
                                 if not MACRO_CALL.match(more):
                                     note(more)
-            statement = ""
-        else:
-            statement += c
-        i += 1
     return names, leaky, alone, spaces
 
 
