@@ -110,6 +110,14 @@ if(LUMO_USE_LLD AND LUMO_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Static libraries are thin archives (ar's T): an archive names its objects where they lie instead
+# of holding a copy of them. Writing the copies cost the normal build 7.6 s of its 81 archive steps
+# and as much disk again as the objects; the linkers read either kind.
+foreach(_lang C CXX)
+  set(CMAKE_${_lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${_lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 # Shared libraries resolve every symbol at link time; only their entry points are exported.
 set(LUMO_SHARED_LINK_FLAGS "-Wl,--no-undefined")
 if(NOT LUMO_SANITIZE STREQUAL "")
