@@ -76,6 +76,13 @@ bool Lumo::SetParameterValue(uint32_t index, float normalized)
         const uint32_t p = index - kFunctionBlock;
         const bool synced = p >= kFunctionModules * kFunctionParams;
         const uint32_t local = p % (kFunctionModules * kFunctionParams);
+        // Each voice's copy of the value is a cache miss of its own: all of them are fetched
+        // before the first is written, so that they overlap instead of following each other.
+        ForEachVoice([&](LumoVVoice& v) {
+            if (const dsp::ModuleParam* param =
+                    v.FindFunctionParameter(synced, int(local / kFunctionParams), int(local % kFunctionParams)))
+                __builtin_prefetch(&param->mNormalized, 1);
+        });
         for (int v = 0; v < mSynth.VoiceCount(); ++v)
             static_cast<::Corvane::Lumo::LumoVoice*>(mSynth.VoiceAt(v))
                 ->SetModuleParameter(synced, int(local / kFunctionParams), int(local % kFunctionParams), normalized);

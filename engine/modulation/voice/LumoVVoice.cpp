@@ -253,6 +253,13 @@ dsp::Module* LumoVVoice::GetFunctionGenerator(bool synced, int index)
     return synced ? syncFunctions[index].get() : functions[index].get();
 }
 
+const dsp::ModuleParam* LumoVVoice::FindFunctionParameter(bool synced, int index, int param)
+{
+    if (index < 0 || index > 7 || param < 0)
+        return nullptr;
+    return (synced ? syncFunctions[index] : functions[index])->FindParam(uint32_t(param));
+}
+
 bool LumoVVoice::IsFunctionDone(bool synced, int index)
 {
     if (index < 0 || index > 7)

@@ -45,6 +45,9 @@ public:
     void SetFunctionRate(int index, float multiplier) override;
     bool SetModuleParameter(bool synced, int module, int param, float value) override;
     dsp::Module* GetFunctionGenerator(bool synced, int index) override;
+    // Where a function generator's parameter is held (null out of range), for a caller that
+    // fetches it ahead of the write.
+    const dsp::ModuleParam* FindFunctionParameter(bool synced, int index, int param);
     bool IsFunctionDone(bool synced, int index) override;
 
     // Called by the engine's Configure, Initialize and Reset for every voice.
