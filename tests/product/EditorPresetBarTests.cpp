@@ -6,6 +6,7 @@
 #include "EditorHost.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace ProductTest;
@@ -21,22 +22,37 @@ using Corvane::Test::XdoTool;
 juce::Rectangle<int> ChangedRegion(const juce::Image& inBefore, const juce::Image& inAfter, juce::Rectangle<int> inArea,
                                    const std::vector<juce::Rectangle<int>>& inIgnored)
 {
+    // Pixel by pixel only on the rows that differ at all: the screen is a few million pixels,
+    // taken again every 150 ms while a menu settles, and nearly all of its rows stay the same.
+    if (!inBefore.isValid() || !inAfter.isValid())
+        return {};
+    const juce::Image before = inBefore.convertedToFormat(juce::Image::ARGB);
+    const juce::Image after = inAfter.convertedToFormat(juce::Image::ARGB);
+    const juce::Image::BitmapData bitsBefore(before, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData bitsAfter(after, juce::Image::BitmapData::readOnly);
+    const int width = std::min({inArea.getWidth(), before.getWidth(), after.getWidth()});
+    const int height = std::min({inArea.getHeight(), before.getHeight(), after.getHeight()});
     int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
-    for (int y = 0; y < inArea.getHeight(); ++y)
-        for (int x = 0; x < inArea.getWidth(); ++x)
+    for (int y = 0; y < height; ++y)
+    {
+        const juce::uint8* lineBefore = bitsBefore.getLinePointer(y);
+        const juce::uint8* lineAfter = bitsAfter.getLinePointer(y);
+        if (std::memcmp(lineBefore, lineAfter, size_t(width) * size_t(bitsBefore.pixelStride)) == 0)
+            continue;
+        for (int x = 0; x < width; ++x)
         {
+            const juce::Colour a = bitsBefore.getPixelColour(x, y), b = bitsAfter.getPixelColour(x, y);
+            if (std::abs(int(a.getRed()) - int(b.getRed())) + std::abs(int(a.getGreen()) - int(b.getGreen())) +
+                    std::abs(int(a.getBlue()) - int(b.getBlue())) <=
+                24)
+                continue;
             const juce::Point<int> at = inArea.getPosition() + juce::Point<int>(x, y);
             if (std::any_of(inIgnored.begin(), inIgnored.end(), [&](const auto& inRect) { return inRect.contains(at); }))
                 continue;
-            const juce::Colour a = inBefore.getPixelAt(x, y), b = inAfter.getPixelAt(x, y);
-            if (std::abs(int(a.getRed()) - int(b.getRed())) + std::abs(int(a.getGreen()) - int(b.getGreen())) +
-                    std::abs(int(a.getBlue()) - int(b.getBlue())) >
-                24)
-            {
-                left = std::min(left, x), top = std::min(top, y);
-                right = std::max(right, x), bottom = std::max(bottom, y);
-            }
+            left = std::min(left, x), top = std::min(top, y);
+            right = std::max(right, x), bottom = std::max(bottom, y);
         }
+    }
     if (right < 0)
         return {};
     return juce::Rectangle<int>(left, top, right - left + 1, bottom - top + 1) + inArea.getPosition();

@@ -5,6 +5,8 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -129,12 +131,20 @@ juce::Image CaptureScreen(juce::Rectangle<int> inArea)
         // Opaque pixels, written as setPixelColour writes an opaque colour.
         juce::Image::BitmapData data(image, juce::Image::BitmapData::writeOnly);
         const int width = inArea.getWidth(), height = inArea.getHeight();
+        // A 32-bit little-endian image is read straight from its rows: the call per pixel
+        // was most of a capture's time.
+        const bool direct = x->bits_per_pixel == 32 && x->byte_order == LSBFirst && x->depth <= 32;
+        const std::uint32_t depthBits = x->depth >= 32 ? 0xFFFFFFFFu : (std::uint32_t(1) << x->depth) - 1;
         for (int yy = 0; yy < height; ++yy)
         {
             juce::uint8* line = data.getLinePointer(yy);
+            const char* row = x->data + std::ptrdiff_t(yy) * x->bytes_per_line;
             for (int xx = 0; xx < width; ++xx)
             {
-                const unsigned long pixel = XGetPixel(x, xx, yy);
+                std::uint32_t word = 0;
+                if (direct)
+                    std::memcpy(&word, row + std::ptrdiff_t(xx) * 4, 4);
+                const unsigned long pixel = direct ? (word & depthBits) : XGetPixel(x, xx, yy);
                 const auto r = static_cast<juce::uint8>((pixel & x->red_mask) >> 16);
                 const auto g = static_cast<juce::uint8>((pixel & x->green_mask) >> 8);
                 const auto b = static_cast<juce::uint8>(pixel & x->blue_mask);
@@ -162,6 +172,9 @@ PictureDifference ComparePictures(const juce::Image& inActual, const juce::Image
     {
         const juce::uint8* lineA = da.getLinePointer(y);
         const juce::uint8* lineE = de.getLinePointer(y);
+        // Most rows of a picture match their reference byte for byte: nothing to count there.
+        if (da.pixelStride == de.pixelStride && std::memcmp(lineA, lineE, size_t(width) * size_t(da.pixelStride)) == 0)
+            continue;
         for (int x = 0; x < width; ++x)
         {
             const auto pa = *reinterpret_cast<const juce::PixelARGB*>(lineA + x * da.pixelStride);
