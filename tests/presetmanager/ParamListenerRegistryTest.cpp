@@ -126,6 +126,30 @@ TEST(ParamListenerRegistry, AListenerOfIdsInAnyOrderHearsAndLeavesEachOfThem)
         EXPECT_EQ(registry.GetListenerCount(id, Map::Active), id == 700 ? 1u : 0u) << id;
 }
 
+// The listeners of one id leave from its middle, its front and its end: exactly that one goes,
+// and those that stay hear the id in the order they registered.
+TEST(ParamListenerRegistry, OneOfAnIdsListenersLeavesAndTheOthersKeepTheirOrder)
+{
+    ParamListenerRegistry registry;
+    std::vector<RecordingListener> listeners(5);
+    std::vector<int> heard;
+    for (int k = 0; k < 5; ++k)
+    {
+        listeners[size_t(k)].mOnCall = [&heard, k] { heard.push_back(k); };
+        ASSERT_TRUE(registry.AddListener(kSlot0Id, &listeners[size_t(k)]));
+    }
+    const struct { int leaves; std::vector<int> stay; } steps[] = {{2, {0, 1, 3, 4}}, {0, {1, 3, 4}}, {4, {1, 3}}, {3, {1}}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.leaves);
+        registry.RemoveListener(kSlot0Id, &listeners[size_t(step.leaves)]);
+        EXPECT_EQ(listeners[size_t(step.leaves)].GetRegisteredParameter(kSlot0Id), nullptr);
+        heard.clear();
+        registry.Notify(kSlot0Id, VodizivUdo::ParamValue(0.5f), 1);
+        EXPECT_EQ(heard, step.stay);
+    }
+}
+
 TEST(ParamListenerRegistry, ListenersMayChangeRegistrationsWhileCalled)
 {
     ParamListenerRegistry registry;

@@ -50,10 +50,13 @@ bool ParamListenerRegistry::RemoveFrom(ListenerMap& map, uint32_t id, IParamList
     if (set == map.end())
         return false;
     auto& listeners = set.value();
-    const auto found = std::find(listeners.begin(), listeners.end(), listener);
-    if (found == listeners.end())
+    // A listener is in an id's list once. An editor's widgets go in the reverse order of their
+    // registration, each the last of the lists it is in (the reserved ids have one listener per
+    // widget): the search starts from the end.
+    const auto found = std::find(listeners.rbegin(), listeners.rend(), listener);
+    if (found == listeners.rend())
         return false;
-    listeners.erase(found);
+    listeners.erase(std::next(found).base());
     // A dying listener is walking its own map: leave it alone.
     if (!listener->mDead)
         listener->mRegistrations.erase(id);
