@@ -534,9 +534,9 @@ public:
     void UnregisterListener(uint32_t inParamId, IParamListener* inListener);
 
     // Reserved parameters
-    std::optional<uint32_t> GetReservedSlotParamId(uint32_t inIndex, uint32_t inSlot) const;
+    std::optional<uint32_t> GetReservedSlotParamId(uint32_t inIndex, uint32_t inSlot) const override;
     std::optional<uint32_t> GetReservedHostParamId(uint32_t inIndex, uint32_t inSlot) const;
-    std::optional<uint32_t> GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) const;
+    std::optional<uint32_t> GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) const override;
     BaseParameter* GetReservedSlotParamInterface(uint32_t inIndex, uint32_t inSlot) const;
     BaseParameter& GetReservedHostParamInterface(uint32_t inIndex, uint32_t inSlot) const;       // throws
     BaseParameter& GetReservedInternalParamInterface(uint32_t inIndex, uint32_t inSlot) const;   // throws
@@ -553,10 +553,10 @@ public:
         return GetReservedInternalParamInterface(inIndex, inSlot);
     }
     bool SetMonoConfiguration(bool inMonoInput, bool inMonoOutput);
-    uint32_t GetFirstMidiHelperId() const { return mFirstMidiHelperId; }
+    uint32_t GetFirstMidiHelperId() const override { return mFirstMidiHelperId; }
 
     // MIDI learn
-    bool IsMidiLearnModeOn() const;
+    bool IsMidiLearnModeOn() const override;
     void SetMidiLearnMode(bool inOn);
     // The assignment listeners hear (id, flag).
     void SelectParamForMidiLearn(uint32_t inId, bool inFlag = false);
