@@ -15,6 +15,8 @@
 # lumo_engine_profile brings it up to date, trains it again when it changed and copies the counts
 # beside the objects of this build, whose engine units compile again only when the counts change (a
 # header with their digest is included by every unit, so the compiler cache also keys on it).
+include("${CMAKE_CURRENT_LIST_DIR}/LumoWriteIfChanged.cmake")
+
 option(LUMO_ENGINE_PROFILE "Compile the engine library with a profile of its benchmark's work (GCC)" ON)
 # Set only in that instrumented build.
 option(LUMO_ENGINE_PROFILE_TRAINING "This build records the engine's profile (internal)" OFF)
@@ -60,13 +62,7 @@ function(lumo_engine_profile_all)
   # in every build folder). Its text is part of the profile's digest too.
   set(specs "${dir}/profile-use.specs")
   set(text "*cc1plus:\n+ -fprofile-partial-training\n\n*cc1:\n+ -fprofile-partial-training\n\n")
-  set(old "")
-  if(EXISTS "${specs}")
-    file(READ "${specs}" old)
-  endif()
-  if(NOT old STREQUAL text)
-    file(WRITE "${specs}" "${text}")
-  endif()
+  lumo_write_if_changed("${specs}" "${text}")
   string(SHA256 sum "${text}")
   string(SUBSTRING "${sum}" 0 7 sum)
   math(EXPR time "0x${sum}")

@@ -4,6 +4,8 @@
 # writes DIGEST, a header naming their digest (rewritten only when the counts change, so that the
 # units of MAIN compile again only then).
 
+include("${CMAKE_CURRENT_LIST_DIR}/LumoWriteIfChanged.cmake")
+
 set(logs "${LOGS}")
 file(MAKE_DIRECTORY "${logs}")
 # The instrumented build's former place, inside the build folder.
@@ -98,10 +100,4 @@ file(SHA256 "${SPECS}" sum)
 string(APPEND listing "specs ${sum}\n")
 string(SHA256 sum "${listing}")
 set(text "// The engine's profile (cmake/LumoEngineProfile.cmake): ${sum}\n")
-set(old "")
-if(EXISTS "${DIGEST}")
-  file(READ "${DIGEST}" old)
-endif()
-if(NOT old STREQUAL text)
-  file(WRITE "${DIGEST}" "${text}")
-endif()
+lumo_write_if_changed("${DIGEST}" "${text}")
