@@ -136,15 +136,25 @@ double Peak(const std::vector<float>& samples)
     return peak;
 }
 
-double MeanAbsoluteDifference(const std::vector<float>& a, const std::vector<float>& b)
+bool DifferOnAverageByMoreThan(const std::vector<float>& a, const std::vector<float>& b, double limit)
 {
     const std::size_t count = std::min(a.size(), b.size());
     if (count == 0)
-        return 0.0;
+        return false;
+    // Summed in blocks so that two renders that differ from their first frames (nearly every pair)
+    // are told apart after one block instead of after the whole render.
+    const double enough = limit * double(count);
+    constexpr std::size_t kBlock = 1024;
     double difference = 0.0;
-    for (std::size_t i = 0; i < count; ++i)
-        difference += std::fabs(a[i] - b[i]);
-    return difference / double(count);
+    for (std::size_t start = 0; start < count; start += kBlock)
+    {
+        const std::size_t end = std::min(count, start + kBlock);
+        for (std::size_t i = start; i < end; ++i)
+            difference += std::fabs(a[i] - b[i]);
+        if (difference > enough)
+            return true;
+    }
+    return false;
 }
 
 double FrequencyByZeroCrossings(const std::vector<float>& samples, double sampleRate)

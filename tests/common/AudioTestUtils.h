@@ -29,8 +29,9 @@ bool ReadWav(const std::string& path, AudioBuffer& audio, std::string* error = n
 double Rms(const float* samples, std::size_t count);
 double Rms(const std::vector<float>& samples);
 double Peak(const std::vector<float>& samples);
-// Mean absolute difference of two renders over the frames both have (0 when either is empty).
-double MeanAbsoluteDifference(const std::vector<float>& a, const std::vector<float>& b);
+// Whether the mean absolute difference of two renders over the frames both have is above `limit`
+// (false when either is empty).
+bool DifferOnAverageByMoreThan(const std::vector<float>& a, const std::vector<float>& b, double limit);
 
 // Fundamental frequency from the mean spacing of rising zero crossings (linearly interpolated).
 // Good for signals with one rising crossing per period; returns 0 when there are fewer than two.

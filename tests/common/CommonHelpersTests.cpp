@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -40,6 +41,35 @@ TEST(AudioTestUtils, MeasuresSineLevelAndPitch)
         EXPECT_NEAR(FrequencyByZeroCrossings(left, c.rate), c.freq, c.freq * 1e-4);
     }
     EXPECT_EQ(FrequencyByZeroCrossings(std::vector<float>(100, 0.0f), 48000), 0.0);
+}
+
+TEST(AudioTestUtils, RendersDifferOnAverageOnlyAboveTheLimitWhereverTheDifferenceLies)
+{
+    // 3000 frames: the difference in the first frame, the last one (past the first blocks) or
+    // spread evenly; a mean just over and just under 1e-4.
+    const std::vector<float> silence(3000, 0.0f);
+    auto with = [](std::size_t frame, float value) {
+        std::vector<float> v(3000, 0.0f);
+        v[frame] = value;
+        return v;
+    };
+    const struct { const char* name; std::vector<float> other; bool differ; } cases[] = {
+        {"first frame over", with(0, 0.31f), true},
+        {"last frame over", with(2999, 0.31f), true},
+        {"last frame under", with(2999, 0.29f), false},
+        {"spread over", std::vector<float>(3000, 1.1e-4f), true},
+        {"spread under", std::vector<float>(3000, 0.9e-4f), false},
+        {"the same", silence, false},
+        // Only the frames both have count: the longer one's tail is not compared.
+        {"longer, equal where both play", [] { std::vector<float> v(5000, 1.0f); std::fill_n(v.begin(), 3000, 0.0f); return v; }(), false},
+        {"empty", {}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DifferOnAverageByMoreThan(silence, c.other, 1e-4), c.differ);
+        EXPECT_EQ(DifferOnAverageByMoreThan(c.other, silence, 1e-4), c.differ);
+    }
 }
 
 TEST(AudioTestUtils, WavRoundTripThroughLibsndfile)

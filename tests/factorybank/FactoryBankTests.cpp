@@ -230,6 +230,6 @@ TEST(FactoryBank, EveryPresetPlaysItsOwnSound)
     }
     for (size_t a = 0; a < renders.size(); ++a)
         for (size_t b = a + 1; b < renders.size(); ++b)
-            EXPECT_GT(Corvane::Test::MeanAbsoluteDifference(renders[a], renders[b]), 1e-4)
+            EXPECT_TRUE(Corvane::Test::DifferOnAverageByMoreThan(renders[a], renders[b], 1e-4))
                 << presets[a].mId.mName << " and " << presets[b].mId.mName << " sound the same";
 }
