@@ -116,7 +116,6 @@ std::string SavePicture(const juce::Image& inImage, const std::string& inFamily,
 juce::Image CaptureScreen(juce::Rectangle<int> inArea)
 {
     const std::string name = UiSession::DisplayName();
-    juce::Image image(juce::Image::ARGB, inArea.getWidth(), inArea.getHeight(), true, juce::SoftwareImageType());
     if (name.empty())
         return {};
     Display* display = XOpenDisplay(name.c_str());
@@ -126,6 +125,8 @@ juce::Image CaptureScreen(juce::Rectangle<int> inArea)
     XImage* x = XGetImage(display, DefaultRootWindow(display), inArea.getX(), inArea.getY(),
                           static_cast<unsigned>(inArea.getWidth()), static_cast<unsigned>(inArea.getHeight()),
                           AllPlanes, ZPixmap);
+    // Every pixel is written below: the image is not cleared first.
+    juce::Image image(juce::Image::ARGB, inArea.getWidth(), inArea.getHeight(), false, juce::SoftwareImageType());
     if (x != nullptr)
     {
         // Opaque pixels, written as setPixelColour writes an opaque colour.
@@ -134,11 +135,24 @@ juce::Image CaptureScreen(juce::Rectangle<int> inArea)
         // A 32-bit little-endian image is read straight from its rows: the call per pixel
         // was most of a capture's time.
         const bool direct = x->bits_per_pixel == 32 && x->byte_order == LSBFirst && x->depth <= 32;
+        // Its usual layout, red, green and blue in the low three bytes as in an opaque pixel's
+        // word, is copied a row at a time with the alpha byte set over it.
+        const bool sameLayout = direct && x->red_mask == 0xFF0000u && x->green_mask == 0xFF00u &&
+                                x->blue_mask == 0xFFu && data.pixelStride == 4 &&
+                                juce::PixelARGB(255, 1, 2, 3).getNativeARGB() == 0xFF010203u;
         const std::uint32_t depthBits = x->depth >= 32 ? 0xFFFFFFFFu : (std::uint32_t(1) << x->depth) - 1;
         for (int yy = 0; yy < height; ++yy)
         {
             juce::uint8* line = data.getLinePointer(yy);
             const char* row = x->data + std::ptrdiff_t(yy) * x->bytes_per_line;
+            if (sameLayout)
+            {
+                std::memcpy(line, row, size_t(width) * 4);
+                auto* words = reinterpret_cast<std::uint32_t*>(line);
+                for (int xx = 0; xx < width; ++xx)
+                    words[xx] |= 0xFF000000u;
+                continue;
+            }
             for (int xx = 0; xx < width; ++xx)
             {
                 std::uint32_t word = 0;
