@@ -197,10 +197,11 @@ protected:
 
     // The screen's pixels in the area once they stop changing. An area the editor has not painted
     // yet is one flat colour for as long as a loaded machine takes to build the view: that never
-    // counts as settled.
-    juce::Image SettledPicture(juce::Rectangle<int> inArea)
+    // counts as settled. A picture of the area just taken (by a wait for a change) is the first
+    // the next one is compared with.
+    juce::Image SettledPicture(juce::Rectangle<int> inArea, const juce::Image& inJustTaken = {})
     {
-        juce::Image last;
+        juce::Image last = inJustTaken;
         juce::Image shot;
         WaitFor(
             [&] {
@@ -232,16 +233,17 @@ protected:
                                                              "/pictures/" + inReference + ".png"));
         if (!reference.isValid() && !inBefore.isValid())
             return SettledPicture(all);
+        juce::Image now;
         const bool arrived = WaitFor(
             [&] {
-                const juce::Image now = Corvane::Test::CaptureScreen(all);
+                now = Corvane::Test::CaptureScreen(all);
                 if (reference.isValid())
                     return Corvane::Test::ComparePictures(now, reference, inTolerance.mChannel).mShare <= inTolerance.mShare;
                 return Corvane::Test::ComparePictures(now, inBefore, inTolerance.mChannel).mDifferingPixels > 0;
             },
             30s);
         EXPECT_TRUE(arrived) << "the panel did not come to show " << inReference;
-        return SettledPicture(all);
+        return SettledPicture(all, arrived ? now : juce::Image());
     }
 
     // The screen's pixels once the area differs from the picture taken before and they stop
@@ -249,16 +251,17 @@ protected:
     juce::Image SettledPictureChangedIn(const juce::Image& inBefore, juce::Rectangle<int> inArea)
     {
         const juce::Rectangle<int> all(0, 0, mSize.getWidth(), mSize.getHeight());
+        juce::Image now;
         const bool changed = WaitFor(
             [&] {
-                const juce::Image now = Corvane::Test::CaptureScreen(all);
+                now = Corvane::Test::CaptureScreen(all);
                 return now.isValid() && Corvane::Test::ComparePictures(now.getClippedImage(inArea),
                                                                         inBefore.getClippedImage(inArea), 16)
                                                 .mDifferingPixels > 0;
             },
             30s);
         EXPECT_TRUE(changed) << "what the test changed did not reach the panel";
-        return SettledPicture(all);
+        return SettledPicture(all, changed ? now : juce::Image());
     }
 
     static bool IsFlat(const juce::Image& inImage)
