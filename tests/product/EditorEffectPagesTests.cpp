@@ -25,15 +25,26 @@ protected:
         float* outputs[] = {left.data(), right.data()};
         ASSERT_TRUE(mPlugin->Process({}, {{inId, 0, inValue}}, outputs, kThreadsBlock));
     }
-    // Quiet until every tail has gone (4 s), then a chord held for 24 blocks (0.13 s) and 90
-    // blocks of its tail; the left channel.
-    std::vector<float> Phrase()
+    // Quiet for the blocks given, then a chord held for 24 blocks (0.13 s) and 90 blocks of its
+    // tail; the left channel. A phrase sounds the same sample for sample again only when the
+    // blocks from one start to the next are a multiple of 3 (where the chord falls in the
+    // engine's own cycle: 146, 314, 514 or 814 blocks apart two phrases differ by about their
+    // level, 114, 180, 360, 714 or 864 blocks apart not at all).
+    static constexpr int kPhraseBlocks = 114;
+    // Before a phrase with the Mix up, 4 s: what the effect still holds from the phrases at the
+    // bottom rings out first (the reverb's and the delay's tails the longest).
+    static constexpr int kQuietForEveryTail = 750;
+    // With the Mix at the bottom only the voices' tail is heard, below -140 dB already within
+    // the phrase's own 90 blocks (every page, measured): 1.3 s more keeps a wide margin.
+    static constexpr int kQuietForTheVoices = 246;
+    static_assert((kQuietForEveryTail + kPhraseBlocks) % 3 == 0 && (kQuietForTheVoices + kPhraseBlocks) % 3 == 0);
+    std::vector<float> Phrase(int inQuietBlocks)
     {
         std::vector<float> left(kThreadsBlock), right(kThreadsBlock), out;
         float* outputs[] = {left.data(), right.data()};
-        for (int block = 0; block < 750; ++block)
+        for (int block = 0; block < inQuietBlocks; ++block)
             mPlugin->Process({}, {}, outputs, kThreadsBlock);
-        for (int block = 0; block < 114; ++block)
+        for (int block = 0; block < kPhraseBlocks; ++block)
         {
             std::vector<Corvane::Host::MidiMessage> midi;
             for (uint8_t note : {uint8_t(57), uint8_t(61), uint8_t(64)})
@@ -117,10 +128,10 @@ TEST_F(EditorEffectPages, EachPagesMixKnobDraggedUpIsOneEditAndChangesWhatThePhr
         SettledPictureChangedIn(top, section);
 
         // At the bottom the phrase plays the same twice (no sweep is heard).
-        const std::vector<float> dry = Phrase();
+        const std::vector<float> dry = Phrase(kQuietForTheVoices);
         const double level = Corvane::Test::Rms(dry);
         ASSERT_GT(level, 1e-3);
-        const double repeat = RmsOfDifference(dry, Phrase());
+        const double repeat = RmsOfDifference(dry, Phrase(kQuietForTheVoices));
 
         // The knob dragged up its range with the X server's mouse: one edit, begun, performed,
         // ended, to the top.
@@ -135,7 +146,7 @@ TEST_F(EditorEffectPages, EachPagesMixKnobDraggedUpIsOneEditAndChangesWhatThePhr
         ASSERT_TRUE(Corvane::Test::XdoTool(
             {"mousemove", std::to_string(mSize.getWidth() / 2), std::to_string(mSize.getHeight() + 20)}));
 
-        const std::vector<float> wet = Phrase();
+        const std::vector<float> wet = Phrase(kQuietForEveryTail);
         const double changed = RmsOfDifference(wet, dry);
         EXPECT_GT(changed, level * 0.05) << "changed " << changed << " level " << level;
         EXPECT_GT(changed, repeat * 4.0 + 1e-6) << "changed " << changed << " repeat " << repeat;
