@@ -68,15 +68,18 @@ protected:
                                            std::chrono::seconds(5));
     }
     juce::Point<float> Centre(size_t inNote) { return {20.0f * float(inNote) + 10.0f, 50.0f}; }
-    // A click with the X server's pointer.
+    // A click with the X server's pointer, until the mask it writes has arrived. The mask before is
+    // read before the click: the events arrive while xdotool runs.
     void Click(size_t inNote)
     {
         juce::Component* button = Find(std::string("S_") + Scales::kNoteNames[inNote]);
         const juce::Point<int> at = button->getScreenBounds().getCentre();
+        const uint32_t before = uint32_t(mBuilder->mParams[0].mIndex);
         ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
         ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
-        const uint32_t before = uint32_t(mBuilder->mParams[0].mIndex);
-        Corvane::Test::UiSession::RunUntil([&] { return uint32_t(mBuilder->mParams[0].mIndex) != before; }, std::chrono::seconds(5));
+        ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return uint32_t(mBuilder->mParams[0].mIndex) != before; },
+                                                       std::chrono::seconds(5)))
+            << "the click on note " << inNote << " wrote no mask";
     }
     // A drag with the X server's pointer.
     void Drag(juce::Point<float> inFrom, juce::Point<float> inTo)
