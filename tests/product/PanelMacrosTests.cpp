@@ -88,9 +88,13 @@ protected:
         }
         const juce::PopupMenu* level = &menu;
         juce::Point<int> at;
+        // When the window of the entry clicked was first seen.
+        std::chrono::steady_clock::time_point seen;
         for (const std::string& step : {std::string(ParamSelector::kPartNames[0]), inSection, inEntry})
         {
             ASSERT_TRUE(UiSession::RunUntil([&] { return !MenuWindows(mRoot).empty(); }, 20s));
+            if (seen == std::chrono::steady_clock::time_point())
+                seen = std::chrono::steady_clock::now();
             juce::Component* window = MenuWindows(mRoot).back();
             const int index = MenuEntryIndex(*level, step);
             ASSERT_GE(index, 0) << step;
@@ -104,6 +108,7 @@ protected:
                 break;
             const size_t windows = MenuWindows(mRoot).size();
             ASSERT_TRUE(UiSession::RunUntil([&] { return MenuWindows(mRoot).size() == windows + 1; }, 20s)) << step;
+            seen = std::chrono::steady_clock::now();
             level = SubMenu(*level, step);
             ASSERT_NE(level, nullptr) << step;
         }
@@ -114,7 +119,7 @@ protected:
                 menus = menus.isEmpty() ? window->getScreenBounds() : menus.getUnion(window->getScreenBounds());
             EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(menus), "product", inPicture, {16, 0.01}));
         }
-        ClickMenuItem(mRoot);
+        ClickMenuItem(mRoot, seen);
     }
 };
 

@@ -61,21 +61,40 @@ inline void PointAt(juce::Point<int> inAt)
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y)}));
 }
 
+// A menu takes no release in the first quarter second after its window was made: a press on a
+// menu seen open at inSeen is released once a little more than that has passed since. The toolkit
+// runs meanwhile.
+inline void WaitOutTheMenusFirstMoments(std::chrono::steady_clock::time_point inSeen)
+{
+    using namespace std::chrono_literals;
+    const auto taken = inSeen + 300ms;
+    Corvane::Test::UiSession::RunUntil([&] { return std::chrono::steady_clock::now() >= taken; }, 1s);
+}
+
 // A menu takes an item once the press it sees has been released (it looks at the button now and
 // then, and not at all in its first moments): pressed until it is seen, then released, again
-// while the menu stays open.
-inline void ClickMenuItem(const juce::Component& inRoot)
+// while the menu stays open (while inOpen says so). inSeen: when the menu was first seen open.
+inline void PressAndReleaseOnMenu(const std::function<bool()>& inOpen, std::chrono::steady_clock::time_point inSeen)
 {
     using namespace std::chrono_literals;
     using Corvane::Test::UiSession;
-    for (int attempt = 0; attempt < 5 && !MenuWindows(inRoot).empty(); ++attempt)
+    for (int attempt = 0; attempt < 5 && inOpen(); ++attempt)
     {
         ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
         UiSession::RunUntil([] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); },
                             5s);
+        WaitOutTheMenusFirstMoments(inSeen);
         ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
-        UiSession::RunUntil([&] { return MenuWindows(inRoot).empty(); }, 2s);
+        UiSession::RunUntil([&] { return !inOpen(); }, 2s);
     }
+}
+
+// Clicks the item under the pointer as PressAndReleaseOnMenu does, until the menu has gone
+// (inSeen: when the window of the item was first seen open; without it the first release does
+// not wait).
+inline void ClickMenuItem(const juce::Component& inRoot, std::chrono::steady_clock::time_point inSeen = {})
+{
+    PressAndReleaseOnMenu([&] { return !MenuWindows(inRoot).empty(); }, inSeen);
     EXPECT_TRUE(MenuWindows(inRoot).empty()) << "the menu stayed open";
 }
 
@@ -88,15 +107,9 @@ inline void ChooseMenuItemByText(const juce::String& inText)
     juce::Component* item = nullptr;
     ASSERT_TRUE(UiSession::RunUntil([&] { return (item = FindMenuItem(inText)) != nullptr && item->isShowing(); }, 10s))
         << inText;
+    const auto seen = std::chrono::steady_clock::now();
     PointAt(item->getScreenBounds().getCentre());
-    for (int attempt = 0; attempt < 5 && FindMenuItem(inText) != nullptr; ++attempt)
-    {
-        ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
-        UiSession::RunUntil([] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown(); },
-                            5s);
-        ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
-        UiSession::RunUntil([&] { return FindMenuItem(inText) == nullptr; }, 2s);
-    }
+    PressAndReleaseOnMenu([&] { return FindMenuItem(inText) != nullptr; }, seen);
     ASSERT_EQ(FindMenuItem(inText), nullptr) << inText;
 }
 
@@ -105,12 +118,13 @@ inline void ChooseMenuEntry(const juce::Component& inRoot, const juce::PopupMenu
 {
     using namespace std::chrono_literals;
     ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return MenuWindows(inRoot).size() == 1; }, 20s));
+    const auto seen = std::chrono::steady_clock::now();
     const int index = MenuEntryIndex(inMenu, inText);
     ASSERT_GE(index, 0) << inText;
     juce::Component* window = MenuWindows(inRoot).front();
     ASSERT_LT(index, window->getNumChildComponents());
     PointAt(window->getChildComponent(index)->getScreenBounds().getCentre());
-    ClickMenuItem(inRoot);
+    ClickMenuItem(inRoot, seen);
 }
 
 } // namespace ProductTest

@@ -49,8 +49,9 @@ protected:
         ASSERT_TRUE(UiSession::RunUntil([&] { return (entry = ProductTest::FindMenuItem(text)) != nullptr; }, 20s))
             << inCombobox << ": " << text;
         ASSERT_TRUE(UiSession::RunUntil([&] { return entry->isShowing(); }, 20s));
+        const auto seen = std::chrono::steady_clock::now();
         ProductTest::PointAt(entry->getScreenBounds().getCentre());
-        ProductTest::ClickMenuItem(mRoot);
+        ProductTest::ClickMenuItem(mRoot, seen);
     }
     // The host's value of the parameter as the item of its list.
     int32_t Item(const char* inName, double inItems)
