@@ -6,6 +6,7 @@
 #include "EditorHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -168,7 +169,11 @@ TEST_F(PresetBar, APresetChosenInTheMenuOrSteppedToIsLoadedAndShownByEveryContro
             open = open.getUnion(next);
     }
     ASSERT_FALSE(presets.isEmpty()) << "All Presets opened no sub-menu";
+    // A menu takes no release in the first quarter second after its window was made; the
+    // sub-menu was made before it was seen settled here.
+    const auto presetsSeen = std::chrono::steady_clock::now();
     const juce::Image menuShown = CaptureScreen(presets);
+    std::this_thread::sleep_until(presetsSeen + 300ms);
     ASSERT_TRUE(ClickAt({presets.getX() + 30, presets.getY() + 12}));
     ASSERT_TRUE(WaitForPresetLoad()) << "the host was not told of the new values";
     // On a loaded machine the menus may still show for a while after the load: the panel's
