@@ -105,7 +105,11 @@ function(_lumo_pch_target name kind)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
   endif()
   set_target_properties(${name} PROPERTIES LUMO_NO_UNITY TRUE)
-  if(LUMO_CCACHE)
+  if(LUMO_CCACHE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang's header and its users name the cloned files in their dependencies (cmake/lumo-pch-deps.sh).
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${PROJECT_SOURCE_DIR}/cmake/lumo-pch-deps.sh;${PROJECT_SOURCE_DIR}/cmake/lumo-pch-launcher.sh;${LUMO_CCACHE}")
+  elseif(LUMO_CCACHE)
     set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
       "${PROJECT_SOURCE_DIR}/cmake/lumo-pch-launcher.sh;${LUMO_CCACHE}")
   elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -213,6 +217,10 @@ function(lumo_precompiled_headers_all)
       # ccache caches a unit with a precompiled header only when it sees which header it loads
       # (clang's units name it with -include-pch).
       target_compile_options(${_t} PRIVATE -fpch-preprocess)
+    endif()
+    if(LUMO_CCACHE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      set_target_properties(${_t} PROPERTIES CXX_COMPILER_LAUNCHER
+        "${PROJECT_SOURCE_DIR}/cmake/lumo-pch-deps.sh;${LUMO_CCACHE}")
     endif()
   endforeach()
 endfunction()
