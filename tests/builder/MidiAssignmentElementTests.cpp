@@ -16,12 +16,14 @@
 #include "jucecorvanelib/src/widgets/Combobox.h"
 #include "tests/product/PanelMenus.h"
 #include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -148,6 +150,65 @@ TEST_F(MidiAssignmentElements, TheRowsFollowTheConfigurationAndTheManagersNotifi
     EXPECT_EQ(Rows(), (std::vector<std::string>{"1 1 P1 0.25 1.00", "16 129 P3 0.00 0.50", "3 20 P5 0.00 1.00"}));
     EXPECT_FALSE(mManager.mLearn) << "hiding the list ends learn mode";
     EXPECT_EQ(mManager.mTarget, -1);
+}
+
+// As a host restores a state: the configuration installed whole, one notification. Behind a
+// hidden list the rows are built once it shows, as the last configuration gives them, with what
+// came after applied to them in order.
+TEST_F(MidiAssignmentElements, AConfigurationRestoredWhileHiddenShowsItsRowsOnceShown)
+{
+    struct Assignment
+    {
+        int32_t param, cc, channel;
+    };
+    const auto restore = [&](const std::vector<Assignment>& inAssignments) {
+        MidiAssignmentConfig config;
+        config.SetName("Restored");
+        for (const Assignment& a : inAssignments)
+            config.AssignCC(a.cc, a.channel, uint32_t(a.param), false, false);
+        config.SetCCRange(1, 0, 0.25f, 1.0f);
+        mManager.InstallCurrentMidiConfig(config);
+        mManager.NotifyMidiConfigChanged();
+    };
+    const std::vector<Assignment> restored = {{3, 129, 15}, {2, 7, 0}, {1, 1, 0}};
+    restore(restored);
+    const std::vector<std::string> rows = {"1 1 P1 0.25 1.00", "1 7 P2 0.00 1.00", "16 129 P3 0.00 1.00"};
+    ASSERT_EQ(Rows(), rows);
+    juce::Component& scroll = *Find("Scroll");
+    const juce::Image shown = Corvane::Test::RenderComponent(scroll);
+
+    struct Case
+    {
+        const char* after;
+        std::function<void()> whileHidden;
+        std::vector<std::string> more;   // the rows after the restored ones
+        std::vector<int> selected;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}, {}},
+        {"a learn target", [&] { mManager.SetMidiLearnParam(4, false); }, {"- - P4  "}, {3}},
+        // Learned: at the end, not where the configuration would sort it.
+        {"a learned controller", [&] { ASSERT_TRUE(mManager.SetMIDICCAssigned(5, 5, 0, false)); },
+         {"1 5 P5 0.00 1.00"}, {3}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.after);
+        restore({{6, 9, 1}});
+        scroll.setVisible(false);
+        restore(restored);
+        EXPECT_EQ(mList->GetRowCount(), 1) << "rows rebuilt while hidden";
+        if (c.whileHidden)
+            c.whileHidden();
+        scroll.setVisible(true);
+        std::vector<std::string> expected = rows;
+        expected.insert(expected.end(), c.more.begin(), c.more.end());
+        EXPECT_EQ(Rows(), expected);
+        EXPECT_EQ(mList->GetSelectedRows(), c.selected);
+        if (c.more.empty())
+            EXPECT_TRUE(Corvane::Test::PicturesMatch(Corvane::Test::RenderComponent(scroll), shown, "builder",
+                                                     "midi-list-restored-while-hidden"));
+    }
 }
 
 TEST_F(MidiAssignmentElements, TheRowEditorsMoveTheAssignmentWithItsRange)

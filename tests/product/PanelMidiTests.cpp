@@ -201,7 +201,10 @@ TEST_F(PanelMidi, ALearnedKnobIsARowWhoseRangeAndDeletionTheControllerFollowsAnd
     OpenMidiPage(mRoot);
     MidiAssignmentResultList& list = List(mRoot);
     // The generic layout's rows, then none with the empty configuration chosen.
-    EXPECT_EQ(Rows(list).front(), "1 | 1 | Vibrato Depth | 0 st | 12.00 st");
+    const std::vector<std::string> genericRows = Rows(list);
+    EXPECT_EQ(genericRows.front(), "1 | 1 | Vibrato Depth | 0 st | 12.00 st");
+    std::vector<uint8_t> genericState;
+    ASSERT_TRUE(mProduct.mPlugin->GetState(genericState));
     ChooseConfigMenuEntry(mRoot, "Empty");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).empty(); }, 20s)) << Rows(list).size();
 
@@ -233,6 +236,27 @@ TEST_F(PanelMidi, ALearnedKnobIsARowWhoseRangeAndDeletionTheControllerFollowsAnd
     const std::vector<std::string> saved = Rows(list);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("MIDI Page")->getScreenBounds()), "product",
                                               "panel-midi-rows", {16, 0.01}));
+
+    // States restored while the page is closed: opened again, it shows each state's rows, the last
+    // as the same restore shows them on the open page (the pointer away from the page).
+    std::vector<uint8_t> learnedState;
+    ASSERT_TRUE(mProduct.mPlugin->GetState(learnedState));
+    ASSERT_TRUE(mProduct.mPlugin->SetState(learnedState));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list) == saved; }, 20s));
+    const juce::Point<int> away = Find("MIDI Page")->getScreenBounds().getBottomRight() + juce::Point<int>(20, 20);
+    ProductTest::PointAt(away);
+    const juce::Image restoredOnOpenPage = SettledPicture(Find("MIDI Page")->getScreenBounds());
+    for (const auto& [state, rows] : {std::pair{&genericState, &genericRows}, std::pair{&learnedState, &saved}})
+    {
+        Click("MIDI Page Close");
+        ASSERT_TRUE(UiSession::RunUntil([&] { return !Find("MIDI Page")->isShowing(); }, 20s));
+        ASSERT_TRUE(mProduct.mPlugin->SetState(*state));
+        OpenMidiPage(mRoot);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list) == *rows; }, 20s)) << Rows(list).size();
+    }
+    ProductTest::PointAt(away);
+    EXPECT_TRUE(Corvane::Test::PicturesMatch(SettledPicture(Find("MIDI Page")->getScreenBounds()), restoredOnOpenPage,
+                                             "product", "panel-midi-rows-restored-closed", {16, 0.01}));
 
     // Saved under a name of its own.
     SaveConfigAs("Live Set");

@@ -132,6 +132,9 @@ MidiAssignmentResultList::MidiAssignmentResultList(const std::string& inName, co
         if (mShown && !shown)
             OnHidden();
         mShown = shown;
+        // Not while it leaves its parent (the view being taken down).
+        if (mShown && getParentComponent() != nullptr)
+            BuildDeferredRows();
     });
 }
 
@@ -196,8 +199,8 @@ std::string MidiAssignmentResultList::GetCellText(int inRow, int inColumn) const
 }
 
 MidiAssignmentRow MidiAssignmentResultList::BuildRow(std::unique_ptr<DeclarativeUI::IParameterController> inController,
-                                                     const MidiAssignmentConfig& inConfig, int32_t inChannel,
-                                                     int32_t inCC, int inY)
+                                                     const MidiCCAssignment* inEntry, int32_t inChannel, int32_t inCC,
+                                                     int inY)
 {
     const bool fallback = IsControllerEditMode();
     MidiAssignmentRow row;
@@ -220,10 +223,10 @@ MidiAssignmentRow MidiAssignmentResultList::BuildRow(std::unique_ptr<Declarative
     row.paramController = std::move(inController);
     row.channel = inChannel;
     row.cc = inCC;
-    if (const MidiCCAssignment* entry = inConfig.FindCC(inCC, inChannel))
+    if (inEntry != nullptr)
     {
-        row.min = float(entry->min) / kSteps;
-        row.max = float(entry->max) / kSteps;
+        row.min = float(inEntry->min) / kSteps;
+        row.max = float(inEntry->max) / kSteps;
     }
     else
     {
@@ -311,10 +314,10 @@ void MidiAssignmentResultList::UpdateLayout()
     repaint();
 }
 
-void MidiAssignmentResultList::RebuildRows()
+std::vector<MidiAssignmentResultList::RowSource> MidiAssignmentResultList::CurrentRowSources()
 {
     const MidiAssignmentConfig& config = mManager.GetCurrentMidiConfig(IsControllerEditMode());
-    std::vector<MidiAssignmentRow> rows;
+    std::vector<RowSource> sources;
     // By the flat controller index: by channel, then controller number, no sorting needed.
     for (int32_t channel = 0; channel < MidiAssignmentConfig::kNbChannels; ++channel)
         for (int32_t cc = 0; cc < MidiAssignmentConfig::kNbControllersPerChannel; ++cc)
@@ -322,9 +325,23 @@ void MidiAssignmentResultList::RebuildRows()
             const MidiCCAssignment* entry = config.FindCC(cc, channel);
             if (entry == nullptr || (IsControllerEditMode() && !entry->editable))
                 continue;
-            rows.push_back(BuildRow(MakeController(entry->paramId), config, channel, cc,
-                                    GetRowHeight() * int(rows.size())));
+            sources.push_back({channel, cc, *entry});
         }
+    return sources;
+}
+
+void MidiAssignmentResultList::RebuildRows()
+{
+    mDeferredRows.reset();
+    BuildRowsFrom(CurrentRowSources());
+}
+
+void MidiAssignmentResultList::BuildRowsFrom(const std::vector<RowSource>& inSources)
+{
+    std::vector<MidiAssignmentRow> rows;
+    for (const RowSource& source : inSources)
+        rows.push_back(BuildRow(MakeController(source.entry.paramId), &source.entry, source.channel, source.cc,
+                                GetRowHeight() * int(rows.size())));
     mPendingRow.reset();
     mSelectedRows.clear();
     mRows = std::move(rows);
@@ -340,21 +357,46 @@ int MidiAssignmentResultList::FindRow(int32_t inCC, int32_t inChannel) const
     return -1;
 }
 
+void MidiAssignmentResultList::RebuildRowsWhenShown()
+{
+    if (mShown)
+    {
+        RebuildRows();
+        return;
+    }
+    // Hidden: the rows (each with its editors) are built from the configuration as it is now once
+    // the list shows, or first when a notification changes them; what the rebuild drops goes now.
+    // A host restoring state after state behind a closed page builds no editors.
+    mDeferredRows = CurrentRowSources();
+    mPendingRow.reset();
+    mSelectedRows.clear();
+}
+
+void MidiAssignmentResultList::BuildDeferredRows()
+{
+    if (!mDeferredRows)
+        return;
+    const std::vector<RowSource> sources = std::move(*mDeferredRows);
+    mDeferredRows.reset();
+    BuildRowsFrom(sources);
+}
+
 void MidiAssignmentResultList::OnMidiConfigChanged()
 {
-    RebuildRows();
+    RebuildRowsWhenShown();
 }
 
 void MidiAssignmentResultList::OnFallbackMidiConfigChanged()
 {
     if (IsControllerEditMode())
-        RebuildRows();
+        RebuildRowsWhenShown();
 }
 
 void MidiAssignmentResultList::OnMidiLearnParamChanged(int32_t inParamId, bool inFallback)
 {
     if (inFallback != IsControllerEditMode())
         return;
+    BuildDeferredRows();
     const std::vector<int> previous = mSelectedRows;
     ClearSelectionAndNotify();
     // The placeholder of the previous learn target goes; the indices of the others follow.
@@ -407,6 +449,7 @@ void MidiAssignmentResultList::OnMidiCCAssigned(int32_t inParamId, int32_t inCC,
 {
     if (inFallback != IsControllerEditMode())
         return;
+    BuildDeferredRows();
     if (inParamId == -1)
     {
         const int index = FindRow(inCC, inChannel);
@@ -438,7 +481,8 @@ void MidiAssignmentResultList::OnMidiCCAssigned(int32_t inParamId, int32_t inCC,
     if (found == mRows.end())
     {
         const int y = GetRowHeight() * int(mRows.size());
-        mRows.push_back(BuildRow(std::move(controller), mManager.GetCurrentMidiConfig(IsControllerEditMode()),
+        mRows.push_back(BuildRow(std::move(controller),
+                                 mManager.GetCurrentMidiConfig(IsControllerEditMode()).FindCC(inCC, inChannel),
                                  inChannel, inCC, y));
         AddToSelection(int(mRows.size()) - 1);
         ScrollRowIntoView(int(mRows.size()) - 1);
@@ -461,8 +505,9 @@ void MidiAssignmentResultList::RefreshPendingRow()
     if (pending.index >= mRows.size())
         return;
     const int y = GetRowHeight() * int(pending.index);
-    mRows[pending.index] = BuildRow(std::move(pending.controller), mManager.GetCurrentMidiConfig(IsControllerEditMode()),
-                                    pending.channel, pending.cc, y);
+    const MidiCCAssignment* entry =
+        mManager.GetCurrentMidiConfig(IsControllerEditMode()).FindCC(pending.cc, pending.channel);
+    mRows[pending.index] = BuildRow(std::move(pending.controller), entry, pending.channel, pending.cc, y);
     if (mSelectedRows.empty())
         AddToSelection(int(pending.index));
     UpdateLayout();
@@ -473,6 +518,7 @@ void MidiAssignmentResultList::OnCCRangeChanged(int32_t inCC, int32_t inChannel,
 {
     if (inFallback != IsControllerEditMode())
         return;
+    BuildDeferredRows();
     const int index = FindRow(inCC, inChannel);
     if (index >= 0)
     {
@@ -500,6 +546,7 @@ void MidiAssignmentResultList::mouseUp(const juce::MouseEvent& inEvent)
 
 void MidiAssignmentResultList::HandleRowClick(int inClickType, int inRow, int inX, juce::ModifierKeys inModifiers)
 {
+    BuildDeferredRows();
     const bool wasInRowClick = std::exchange(mInRowClick, true);
     ResultList::HandleRowClick(inClickType, inRow, inX, inModifiers);
     mInRowClick = wasInRowClick;
@@ -515,6 +562,7 @@ void MidiAssignmentResultList::HandleRowClick(int inClickType, int inRow, int in
         options, [this, alive = std::weak_ptr<bool>(mAlive), cc, channel, paramId](int inChoice) {
             if (alive.expired() || inChoice == 0)
                 return;
+            BuildDeferredRows();
             // The rows may have changed while the menu was open.
             int row = cc != -1 ? FindRow(cc, channel) : -1;
             for (size_t i = 0; row < 0 && i < mRows.size(); ++i)
@@ -546,6 +594,7 @@ juce::PopupMenu MidiAssignmentResultList::BuildContextMenu(int inRow) const
 
 void MidiAssignmentResultList::RunContextChoice(int inChoice, int inRow)
 {
+    BuildDeferredRows();
     const bool fallback = IsControllerEditMode();
     if (inChoice == 1 || inChoice == 2)
     {
@@ -566,6 +615,7 @@ void MidiAssignmentResultList::RunContextChoice(int inChoice, int inRow)
                                  channel = mRows[size_t(inRow)].channel](int32_t inParam) {
             if (alive.expired())
                 return;
+            BuildDeferredRows();
             if (const int row = FindRow(cc, channel); row >= 0)
                 ChangeParameter(row, inParam);
         });
@@ -648,6 +698,7 @@ void MidiAssignmentResultList::DeleteSelectedRows()
 {
     if (IsControllerEditMode())
         return;
+    BuildDeferredRows();
     std::vector<int> selected = mSelectedRows;
     std::sort(selected.rbegin(), selected.rend());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
@@ -669,6 +720,7 @@ void MidiAssignmentResultList::DeleteSelectedRows()
 
 bool MidiAssignmentResultList::keyPressed(const juce::KeyPress& inKey)
 {
+    BuildDeferredRows();
     const int code = inKey.getKeyCode();
     if (code == juce::KeyPress::escapeKey)
     {

@@ -7,7 +7,9 @@
 // right-click offers absolute or relative, Delete and "Change Parameter"; the button "Midi Assign
 // From List" arms MIDI learn for a parameter chosen from a menu. Every edit is a call to the
 // configuration manager; the list redraws from the manager's notifications, rebuilding a touched
-// row on its own timer so that an editor is never destroyed inside its own call.
+// row on its own timer so that an editor is never destroyed inside its own call. A configuration
+// that comes while the list is hidden is kept as its rows' entries and built when the list shows
+// (or a notification needs the rows first).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -136,6 +138,13 @@ private:
         int32_t channel = -1;
         int32_t cc = -1;
     };
+    // A row as a configuration gives it.
+    struct RowSource
+    {
+        int32_t channel = -1;
+        int32_t cc = -1;
+        MidiCCAssignment entry;
+    };
 
     void timerCallback() override
     {
@@ -143,14 +152,21 @@ private:
         RefreshPendingRow();
     }
     std::unique_ptr<DeclarativeUI::IParameterController> MakeController(int32_t inParamId);
+    // The range from the entry (the whole range without one).
     MidiAssignmentRow BuildRow(std::unique_ptr<DeclarativeUI::IParameterController> inController,
-                               const MidiAssignmentConfig& inConfig, int32_t inChannel, int32_t inCC, int inY);
+                               const MidiCCAssignment* inEntry, int32_t inChannel, int32_t inCC, int inY);
+    std::vector<RowSource> CurrentRowSources();
+    void BuildRowsFrom(const std::vector<RowSource>& inSources);
     void SetRowFont(DeclarativeUI::SmartComponent& ioEditor) const;
     void PlaceSlider(MidiMinMaxSlider& ioSlider, int inColumn, int inY);
     void PlaceSelectors(MidiAssignementChannel& ioChannel, MidiAssignementCC& ioCC, int inY);
     int FindRow(int32_t inCC, int32_t inChannel) const;
     void ChangeParameter(int inRow, int32_t inNewParam);
     void OnHidden();
+    // A new configuration: the rows rebuilt now when shown, else their entries kept.
+    void RebuildRowsWhenShown();
+    // The rows from the kept entries, when there are any.
+    void BuildDeferredRows();
 
     IPresetManager* mPresetManager;
     IMidiAssignmentManager& mManager;
@@ -160,6 +176,7 @@ private:
     std::optional<PendingRow> mPendingRow;
     bool mInRowClick = false;
     bool mShown = false;
+    std::optional<std::vector<RowSource>> mDeferredRows;   // the rows to build, while hidden
     std::unique_ptr<ShowingWatcher> mShowingWatcher;
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
