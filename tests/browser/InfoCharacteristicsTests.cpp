@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
 #include "tests/builder/SlotCalls.h"
 #include "tests/uitest/Input.h"
+#include "tests/uitest/Pictures.h"
 #include "tests/uitest/UiSession.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,52 @@ TEST_F(InfoCharacteristics, APressWritesTheLoadedPresetShownBesideAnotherSelecte
     std::sort(inFile.begin(), inFile.end());
     EXPECT_EQ(inFile, (std::vector<std::string>{"Dark", "Warm"}));
     EXPECT_TRUE(InFile("Arc").empty());
+}
+
+// Presets loaded while the viewer is hidden (a host restoring states behind the closed browser):
+// shown again, it shows the last one's characteristics as it shows them when loaded in view.
+TEST_F(InfoCharacteristics, APresetLoadedWhileHiddenShowsItsCharacteristicsOnceShown)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildInfo());
+    mPage->GetPresetList()->SetSelection({1}, false);   // Bow
+    Press("Characteristics Set Styles", "Dark");
+    mPage->GetPresetList()->SetSelection({}, false);
+    const auto load = [&](const std::string& inName) {
+        const std::string path = Sql("SELECT file_path FROM Preset_Id WHERE name = '" + inName + "'");
+        PresetData preset;
+        ASSERT_TRUE(ReadPresetFile(path, preset, 0));
+        mManager.SetCurrentPreset(preset, path, 0);
+        mManager.NotifyCurrentPresetChanged();
+    };
+    // Each panel's items and chosen ones, read from the panels themselves.
+    const auto panels = [&] {
+        std::vector<std::vector<std::string>> shown;
+        for (const char* panel : {"preset_viewer_characteristics", "Characteristics Set Styles",
+                                  "Characteristics Set Genres", "Characteristics Set Characteristics"})
+        {
+            auto& filled = dynamic_cast<SmartFilledComponent&>(*Find(panel));
+            shown.push_back(filled.GetShownItems());
+            shown.push_back(filled.GetSelectedItems());
+        }
+        return shown;
+    };
+    ASSERT_NO_FATAL_FAILURE(load("Bow"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mInfo->GetFieldText("Preset Name Editor") == "Bow"; }));
+    const auto bow = panels();
+    ASSERT_EQ(bow[1], std::vector<std::string>{"Dark"});
+    const juce::Image shown = RenderComponent(*mInfo);
+    ASSERT_NO_FATAL_FAILURE(load("Arc"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mInfo->GetFieldText("Preset Name Editor") == "Arc"; }));
+    const auto arc = panels();
+
+    mInfo->setVisible(false);
+    ASSERT_NO_FATAL_FAILURE(load("Dawn"));
+    ASSERT_NO_FATAL_FAILURE(load("Bow"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mInfo->GetFieldText("Preset Name Editor") == "Bow"; }));
+    EXPECT_EQ(panels(), arc) << "filled while hidden";
+    mInfo->setVisible(true);
+    EXPECT_EQ(panels(), bow);
+    EXPECT_TRUE(PicturesMatch(RenderComponent(*mInfo), shown, "browser", "info-characteristics-loaded-while-hidden"));
 }
 
 // The slots a document connects to the sets' and the list's signals do what a press does: a name

@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetContextMenus.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledComponent.h"
+#include "jucecorvanelib/src/widgets/ShowingWatcher.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
@@ -149,10 +150,16 @@ PresetInfoViewer::PresetInfoViewer(const std::string& inName, PresetBrowserContr
     });
     if (IPresetManager* manager = mController.GetPresetManager())
         manager->AddListener(this);
+    // Not while it leaves its parent (the view being taken down).
+    mShowingWatcher = std::make_unique<ShowingWatcher>(*this, [this] {
+        if (getParentComponent() != nullptr && ShowingWatcher::VisibleBelowTop(*this))
+            ApplyDeferredCharacteristics();
+    });
 }
 
 PresetInfoViewer::~PresetInfoViewer()
 {
+    mShowingWatcher.reset();
     if (IPresetManager* manager = mController.GetPresetManager())
         manager->RemoveListener(this);
     for (TextBox* box : {mNameBox, mDesignerBox, mCommentBox, mArtistBox})
@@ -200,8 +207,9 @@ void PresetInfoViewer::UpdateAfterChildrenLoading()
     ShowSelectedPreset();
 }
 
-SmartFilledComponent* PresetInfoViewer::GetCharacteristicSet(const std::string& inKind) const
+SmartFilledComponent* PresetInfoViewer::GetCharacteristicSet(const std::string& inKind)
 {
+    ApplyDeferredCharacteristics();
     for (const auto& [kind, set] : mCharacteristicSets)
         if (kind == inKind)
             return set;
@@ -216,12 +224,9 @@ void PresetInfoViewer::ShowCharacteristics(const CharacteristicNames& inShown)
     std::stable_sort(names.begin(), names.end(), [](const std::string& inLeft, const std::string& inRight) {
         return ToJuceString(inLeft).compareIgnoreCase(ToJuceString(inRight)) < 0;
     });
-    if (mCharacteristics != nullptr)
-    {
-        mCharacteristics->SetItems(names);
-        mCharacteristics->SelectItems(names);
-        mCharacteristics->setEnabled(mEditable);
-    }
+    CharacteristicsView view;
+    view.listed = std::move(names);
+    view.enabled = mEditable;
     for (const auto& [kind, set] : mCharacteristicSets)
     {
         // Nothing selected: nothing to choose.
@@ -230,15 +235,50 @@ void PresetInfoViewer::ShowCharacteristics(const CharacteristicNames& inShown)
             offered != mCatalogue.end() && !mShown.empty() ? offered->second : std::vector<std::string>();
         if (mEditable && mEditableCharacteristics)
             items.push_back(SmartFilledComponent::GetAddItemLabel());
-        set->SetItems(items);
-        if (const auto own = inShown.find(kind); own != inShown.end())
-            set->SelectItems(own->second);
-        set->setEnabled(mEditable);
+        const auto own = inShown.find(kind);
+        view.sets.emplace_back(std::move(items), own != inShown.end() ? std::optional(own->second) : std::nullopt);
     }
+    mDeferredCharacteristics.reset();
+    if (ShowingWatcher::VisibleBelowTop(*this))
+        ApplyCharacteristics(view);
+    else
+        mDeferredCharacteristics = std::move(view);
+}
+
+void PresetInfoViewer::ApplyCharacteristics(const CharacteristicsView& inView)
+{
+    if (mCharacteristics != nullptr)
+    {
+        mCharacteristics->SetItems(inView.listed);
+        mCharacteristics->SelectItems(inView.listed);
+        mCharacteristics->setEnabled(inView.enabled);
+    }
+    for (size_t index = 0; index < mCharacteristicSets.size() && index < inView.sets.size(); ++index)
+    {
+        SmartFilledComponent& set = *mCharacteristicSets[index].second;
+        const auto& [items, own] = inView.sets[index];
+        set.SetItems(items);
+        if (own)
+            set.SelectItems(*own);
+        set.setEnabled(inView.enabled);
+    }
+}
+
+void PresetInfoViewer::ApplyDeferredCharacteristics()
+{
+    if (!mDeferredCharacteristics)
+        return;
+    const CharacteristicsView view = std::move(*mDeferredCharacteristics);
+    mDeferredCharacteristics.reset();
+    // As when the fields are filled: the panels' echoes are not the user's.
+    const bool busy = std::exchange(mBusy, true);
+    ApplyCharacteristics(view);
+    mBusy = busy;
 }
 
 void PresetInfoViewer::OnCharacteristicChosen(const std::string& inKind, const std::string& inName, bool inChosen)
 {
+    ApplyDeferredCharacteristics();
     if (mBusy)
         return;
     // Taken away in the list: no set keeps it.
@@ -251,6 +291,7 @@ void PresetInfoViewer::OnCharacteristicChosen(const std::string& inKind, const s
 
 void PresetInfoViewer::OnCharacteristicSlot(const std::string& inName, bool inChosen, bool inFromSets)
 {
+    ApplyDeferredCharacteristics();
     if (mBusy || inName.empty())
         return;
     // Taken away: out of every set and the list (what a press in the list does).

@@ -59,6 +59,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetInfoSource.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 
+#include <memory>
 #include <optional>
 
 namespace Corvane::JuceCorvaneLib
@@ -67,6 +68,7 @@ namespace Corvane::JuceCorvaneLib
 class BrowserCombobox;
 class IPresetManager;
 class PresetBrowserController;
+class ShowingWatcher;
 class SmartFilledComponent;
 class TextBox;
 
@@ -109,8 +111,12 @@ public:
     void DeletePreset();
 
     // The set of a kind of characteristics, null without one.
-    SmartFilledComponent* GetCharacteristicSet(const std::string& inKind) const;
-    SmartFilledComponent* GetCharacteristicsList() const { return mCharacteristics; }
+    SmartFilledComponent* GetCharacteristicSet(const std::string& inKind);
+    SmartFilledComponent* GetCharacteristicsList()
+    {
+        ApplyDeferredCharacteristics();
+        return mCharacteristics;
+    }
     bool mEditableCharacteristics = true;
 
     // ISmartComponentListener: the end of an edit in a text field.
@@ -142,6 +148,18 @@ private:
     // The field texts and characteristics several presets share, from the database.
     void ReadSharedInfo(std::string (&outTexts)[6], CharacteristicNames& outCharacteristics);
     void ShowCharacteristics(const CharacteristicNames& inShown);
+    // What the list and the sets show: the list's names, each set's items and own names (by the
+    // sets' order; none: nothing chosen anew), whether they take presses.
+    struct CharacteristicsView
+    {
+        std::vector<std::string> listed;
+        std::vector<std::pair<std::vector<std::string>, std::optional<std::vector<std::string>>>> sets;
+        bool enabled = false;
+    };
+    void ApplyCharacteristics(const CharacteristicsView& inView);
+    // Hidden, the viewer fills the list and the sets (a tile each) once it shows again or they
+    // are read or pressed: a host restoring state after state behind the closed browser fills none.
+    void ApplyDeferredCharacteristics();
     // A name turned on or off in a set (inKind) or taken away in the list (inKind empty).
     void OnCharacteristicChosen(const std::string& inKind, const std::string& inName, bool inChosen);
     // Writes the chosen characteristics; false when there was nothing to write.
@@ -186,6 +204,8 @@ private:
     // The fields that showed "Multiple Selection" (bits of PresetInfoField).
     uint64_t mShownMixed = 0;
     std::vector<std::pair<std::string, SmartFilledComponent*>> mCharacteristicSets;
+    std::optional<CharacteristicsView> mDeferredCharacteristics;
+    std::unique_ptr<ShowingWatcher> mShowingWatcher;
     CharacteristicNames mCatalogue;
     // The name last turned on or off, of which kind (none: taken away in the list), until written.
     struct Choice
