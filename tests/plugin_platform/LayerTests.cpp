@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -166,6 +169,43 @@ TEST(PluginLayerStrings, Utf8AndUtf16RoundTripAndCutting)
     char8 ascii[4];
     StringConvert::copyAscii("abcdef", ascii, sizeof(ascii));
     EXPECT_STREQ(ascii, "abc");
+}
+
+// Runs of ASCII are converted eight bytes at a time: texts around that step, with other characters
+// and cuts on either side of it.
+TEST(PluginLayerStrings, CutsAndCharactersAroundEightByteRuns)
+{
+    struct Case
+    {
+        std::string text;
+        size_t units;
+        std::u16string expected;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"abcdefghijklmnopq", 128, u"abcdefghijklmnopq", true},
+        {"abcdefghij", 9, u"abcdefgh", false},
+        {"abcdefghij", 10, u"abcdefghi", false},
+        {"abcdefg\xC3\xA9xyzuvwxyz", 128, u"abcdefg\u00E9xyzuvwxyz", true},
+        {"abcdefgh\xF0\x9F\x8E\xB9", 10, u"abcdefgh", false},  // no room for the pair's second unit
+        {"abcdefgh\xF0\x9F\x8E\xB9", 11, u"abcdefgh\U0001F3B9", true},
+        {"abcdefghijklmnop\xFF", 128, u"abcdefghijklmnop\uFFFD", true},
+        {"abcdefgh\xC3", 128, u"abcdefgh\uFFFD", true},  // a sequence cut short by the end
+        {"abc\xED\xA0\x80" "d", 5, u"abc", false},      // an encoded lone high surrogate is not left at a cut
+        {"", 1, u"", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.units));
+        std::vector<char16> out(c.units + 1, char16(0x7777));
+        EXPECT_EQ(StringConvert::convert(c.text, out.data(), c.units), c.whole);
+        EXPECT_EQ(std::u16string(out.data()), c.expected);
+        // Nothing written past the terminator.
+        for (size_t i = c.expected.size() + 1; i < out.size(); ++i)
+            EXPECT_EQ(out[i], char16(0x7777)) << i;
+        if (c.whole)
+            EXPECT_EQ(StringConvert::toUtf16(c.text), c.expected);
+    }
 }
 
 TEST(PluginLayerStreams, MemoryStreamReadsWritesAndSeeks)

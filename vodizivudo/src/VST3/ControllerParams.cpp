@@ -45,12 +45,13 @@ bool IsListDescriptor(const ParamDescriptor& inDescriptor)
 }
 
 // Hosts show the first unit of the two-unit texts ("s-ms": seconds switching to milliseconds).
-std::string HostUnit(const std::string& inUnit)
+const std::string& HostUnit(const std::string& inUnit)
 {
+    static const std::string kSeconds = "s", kMilliseconds = "ms";
     if (inUnit.rfind("s-ms", 0) == 0)
-        return "s";
+        return kSeconds;
     if (inUnit.rfind("ms-s", 0) == 0)
-        return "ms";
+        return kMilliseconds;
     return inUnit;
 }
 
@@ -162,7 +163,7 @@ Steinberg::Vst::ParameterInfo MakeInfo(uint32_t inId, const std::string& inName,
     ParameterInfo info{};
     info.id = inId;
     StringConvert::convert(inName, info.title);
-    StringConvert::convert(inName, info.shortTitle);
+    StringConvert::copy(info.title, info.shortTitle);
     StringConvert::convert(HostUnit(inUnit), info.units);
     const size_t count = inItems != nullptr ? inItems->size() : 0;
     info.stepCount = count >= 2 ? int32_t(count - 1) : 0;
