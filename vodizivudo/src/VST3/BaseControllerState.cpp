@@ -189,7 +189,7 @@ Steinberg::tresult BaseController::getState(Steinberg::IBStream* state)
         state->write(text.data(), Steinberg::int32(text.size()), &written);
         if (size_t(written) != text.size())
             CLOG("preset", 4, "error while writing in IBstream");
-        DumpStateRecord(record, "debug_getStateController.bin");
+        DumpStateText(text, "debug_getStateController.bin");   // what the host was given
         return Steinberg::kResultOk;
     }
     catch (const std::exception& error)

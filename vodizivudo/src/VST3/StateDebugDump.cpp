@@ -45,6 +45,14 @@ void DumpStateRecord(const JuceCorvaneLib::PresetData& inRecord, const std::stri
     }
 }
 
+void DumpStateText(const std::string& inText, const std::string& inFileName)
+{
+    if (!IsStateDebugDumpOn())
+        return;
+    std::ofstream out(DumpPath(inFileName), std::ios::binary | std::ios::trunc);
+    out.write(inText.data(), std::streamsize(inText.size()));
+}
+
 void DumpStateStream(Steinberg::IBStream* inStream, const std::string& inFileName)
 {
     if (inStream == nullptr || !IsStateDebugDumpOn())

@@ -15,6 +15,8 @@ namespace Corvane::VodizivUdo
 bool IsStateDebugDumpOn();
 // The record as a text archive in the file of that name.
 void DumpStateRecord(const JuceCorvaneLib::PresetData& inRecord, const std::string& inFileName);
+// An archive already written, as it is, in the file of that name.
+void DumpStateText(const std::string& inText, const std::string& inFileName);
 // The stream's remaining bytes, unchanged, in the file of that name; the stream is put back where
 // it was.
 void DumpStateStream(Steinberg::IBStream* inStream, const std::string& inFileName);
