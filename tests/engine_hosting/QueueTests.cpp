@@ -174,6 +174,37 @@ TEST_F(ManagerFixture, AFullInputQueueRefusesTheValueAndNamesTheParameterInTheLo
     EXPECT_TRUE(data.Empty());
 }
 
+// A fresh record's lists hold their empty entries from the first to the last.
+TEST(ProcessDataWithBuffers, EveryEntryOfAFreshRecordIsEmpty)
+{
+    ProcessDataWithBuffers record;
+    const auto& d = record.Data();
+    int wrong = 0;
+    for (uint32_t i = 0; i < ProcessDataWithBuffers::kMaxParameters; ++i)
+        wrong += d.mParameterEvents[i].mId != -1 || d.mParameterEvents[i].mUnused != 0 ||
+                 d.mParameterEvents[i].mValue != 0.0f;
+    for (uint32_t i = 0; i < ProcessDataWithBuffers::kMaxDataParameters; ++i)
+        wrong += d.mInputData[i].mIndex != 0xFFFFFFFFu || d.mInputData[i].mSize != 0 || d.mInputData[i].mData != nullptr;
+    for (uint32_t i = 0; i < ProcessDataWithBuffers::kMaxOutputParameters; ++i)
+        wrong += d.mOutputParameters[i].mIndex != 0xFFFFFFFFu || d.mOutputParameters[i].mValue != 0.0f ||
+                 d.mOutputParameters[i].mExtra != 0;
+    auto zeroMidi = [](const Corvane::Processor::CorvaneMIDIPacket& inPacket) {
+        return inPacket.mBytes[0] == 0 && inPacket.mBytes[1] == 0 && inPacket.mBytes[2] == 0 &&
+               inPacket.mSampleOffset == 0 && inPacket.mByteCount == 0;
+    };
+    for (uint32_t i = 0; i < ProcessDataWithBuffers::kMaxMidiEvents; ++i)
+        wrong += !zeroMidi(d.mMidiEvents[i]);
+    for (uint32_t i = 0; i < ProcessDataWithBuffers::kMaxMidiOutputEvents; ++i)
+        wrong += !zeroMidi(d.mOutputMidiEvents[i]);
+    for (uint32_t slot = 0; slot < ProcessDataWithBuffers::kMaxSlotMidiOutputs; ++slot)
+    {
+        EXPECT_EQ(d.mSlotMidiOutputs[slot]->mCount, 0u);
+        for (uint32_t i = 0; i < ProcessDataWithBuffers::kMaxSlotMidiOutputEvents; ++i)
+            wrong += !zeroMidi(d.mSlotMidiOutputs[slot]->mEvents[i]);
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(ProcessDataManagerSetUp, RefusesPushesBeforeSetUpAndReportsASecondSetUp)
 {
     HostingTest::LogCapture log;

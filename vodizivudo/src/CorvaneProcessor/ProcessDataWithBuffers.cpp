@@ -1,5 +1,6 @@
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataWithBuffers.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Corvane::VodizivUdo
@@ -19,19 +20,31 @@ struct ProcessDataWithBuffers::Storage
     SlotMidiOutput* mSlotPointers[kMaxSlotMidiOutputs];
 };
 
+namespace
+{
+// Every entry of the array set to `inValue`, by copies of what is already set, doubling each time:
+// a few block copies instead of one store per field (the lists hold some 24,000 entries, and a
+// controller makes several of these).
+template <typename T, size_t N>
+void FillArray(T (&ioArray)[N], const T& inValue)
+{
+    ioArray[0] = inValue;
+    for (size_t done = 1; done < N;)
+    {
+        const size_t count = std::min(done, N - done);
+        std::memcpy(ioArray + done, ioArray, count * sizeof(T));
+        done += count;
+    }
+}
+} // namespace
+
 ProcessDataWithBuffers::ProcessDataWithBuffers()
-    : mStorage(std::make_unique<Storage>())
+    : mStorage(std::make_unique<Storage>())   // value-initialised: every MIDI list starts zeroed
 {
     Storage& s = *mStorage;
-    std::memset(s.mMidiInput, 0, sizeof(s.mMidiInput));
-    std::memset(s.mMidiOutput, 0, sizeof(s.mMidiOutput));
-    std::memset(s.mSlotEvents, 0, sizeof(s.mSlotEvents));
-    for (auto& e : s.mParameters)
-        e = ParameterEvent{-1, 0, 0.0f};
-    for (auto& e : s.mDataParameters)
-        e = ParameterDataPacket{0xFFFFFFFFu, 0, 0, nullptr};
-    for (auto& e : s.mOutputParameters)
-        e = OutputParameter{0xFFFFFFFFu, 0.0f, 0};
+    FillArray(s.mParameters, ParameterEvent{-1, 0, 0.0f});
+    FillArray(s.mDataParameters, ParameterDataPacket{0xFFFFFFFFu, 0, 0, nullptr});
+    FillArray(s.mOutputParameters, OutputParameter{0xFFFFFFFFu, 0.0f, 0});
     for (uint32_t i = 0; i < kMaxSlotMidiOutputs; ++i)
     {
         s.mSlots[i] = SlotMidiOutput{0, 0, s.mSlotEvents[i]};
