@@ -46,6 +46,17 @@ EngineLibrary::~EngineLibrary()
         dlclose(mHandle);
 }
 
+const std::vector<std::pair<std::string, uint32_t>>& EngineLibrary::ParameterNames()
+{
+    if (mParameterNames.empty() && mFactory != nullptr)
+    {
+        EngineHost host(*this);
+        if (host.Initialize())
+            mParameterNames = host.ParameterNames();
+    }
+    return mParameterNames;
+}
+
 EngineHost::EngineHost(EngineLibrary& library)
 {
     if (library.Factory() != nullptr)

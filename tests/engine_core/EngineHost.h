@@ -38,10 +38,15 @@ public:
     void* Handle() const { return mHandle; }
     Processor::IProcessorFactory* Factory() const { return mFactory; }
 
+    // EngineHost::ParameterNames of an initialised processor of the library, read once: every
+    // processor publishes the same table, and a caller that renders many times needs it once.
+    const std::vector<std::pair<std::string, uint32_t>>& ParameterNames();
+
 private:
     void* mHandle = nullptr;
     Processor::IProcessorFactory* mFactory = nullptr;
     std::string mError;
+    std::vector<std::pair<std::string, uint32_t>> mParameterNames;
 };
 
 struct HostMidi

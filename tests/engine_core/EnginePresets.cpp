@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -38,15 +39,20 @@ bool ReadPresetValues(const std::string& path, NamedValues& values, std::string*
             *error = "cannot read preset " + path;
         return false;
     }
-    values = preset.mValues;
+    values = std::move(preset.mValues);
     return true;
 }
 
 std::vector<std::pair<uint32_t, float>> EngineValues(EngineHost& host, const NamedValues& values, size_t* unknown)
 {
+    return EngineValues(host.ParameterNames(), values, unknown);
+}
+
+std::vector<std::pair<uint32_t, float>> EngineValues(const EngineNames& names, const NamedValues& values, size_t* unknown)
+{
     std::vector<std::pair<uint32_t, float>> out;
     size_t missing = values.size();
-    for (const auto& [name, index] : host.ParameterNames())
+    for (const auto& [name, index] : names)
     {
         const auto it = values.find(name);
         if (it == values.end())

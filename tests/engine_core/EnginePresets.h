@@ -28,6 +28,11 @@ bool ReadPresetValues(const std::string& path, NamedValues& values, std::string*
 // publish (the plug-in's own parameters) are left out and counted in unknown.
 std::vector<std::pair<uint32_t, float>> EngineValues(EngineHost& host, const NamedValues& values,
                                                      size_t* unknown = nullptr);
+// The same from the engine's names as EngineHost::ParameterNames lists them, for a caller that
+// reads them once for many renders.
+using EngineNames = std::vector<std::pair<std::string, uint32_t>>;
+std::vector<std::pair<uint32_t, float>> EngineValues(const EngineNames& names, const NamedValues& values,
+                                                     size_t* unknown = nullptr);
 
 // The engine's published name of index.
 std::string EngineParameterName(EngineHost& host, uint32_t index);

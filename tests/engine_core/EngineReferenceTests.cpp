@@ -267,8 +267,8 @@ Render RenderCase(EngineLibrary& library, const Case& c)
     if (!c.preset)
         values[EngineParameterName(host, EngineIndex::kFx1 + EngineIndex::kFxDryWet)] = 0.7f;
     size_t unknown = 0;
-    const auto engineValues = EngineValues(host, values, &unknown);
-    const auto names = host.ParameterNames();
+    const auto& names = library.ParameterNames();
+    const auto engineValues = EngineValues(names, values, &unknown);
     for (const auto& [name, value] : c.values)
         if (std::none_of(names.begin(), names.end(), [&name = name](const auto& n) { return n.first == name; }))
         {

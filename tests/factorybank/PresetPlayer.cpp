@@ -3,6 +3,8 @@
 #include "tests/engine_core/EnginePresets.h"
 #include "tools/factorybank/FactoryBankBuilder.h"
 
+#include <algorithm>
+
 namespace Corvane::Test {
 
 PresetPlayer::PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors) : mDescriptors(descriptors) {}
@@ -12,6 +14,25 @@ StoredValues PresetPlayer::With(StoredValues values, const ReadableValues& chang
     for (const auto& [name, text] : changes)
         values[name] = Lumo::ToStoredValue(mDescriptors, name, text);
     return values;
+}
+
+std::vector<std::pair<uint32_t, float>> PresetPlayer::Loaded(const StoredValues& values)
+{
+    const auto& names = mLibrary.ParameterNames();
+    auto engineValues = EngineValues(names, values);
+    // The CPU limiter measures time: off, so renders repeat. In index order, as the others.
+    const auto limiter = std::find_if(names.begin(), names.end(), [](const auto& name) { return name.first == "PolyMaxAllowedCPU"; });
+    if (limiter != names.end())
+    {
+        const uint32_t index = limiter->second;
+        const auto at = std::lower_bound(engineValues.begin(), engineValues.end(), index,
+                                         [](const auto& value, uint32_t i) { return value.first < i; });
+        if (at != engineValues.end() && at->first == index)
+            at->second = 0.0f;
+        else
+            engineValues.insert(at, {index, 0.0f});
+    }
+    return engineValues;
 }
 
 Stereo PresetPlayer::PlayChord(const StoredValues& values, uint8_t velocity, const std::vector<uint8_t>& notes)
@@ -30,9 +51,7 @@ Stereo PresetPlayer::PlayNoteAfter(const StoredValues& values, uint8_t before, u
     if (!host.Initialize())
         return {};
     const uint32_t block = host.SetUp(float(kMeasureRate));
-    StoredValues played = values;
-    played["PolyMaxAllowedCPU"] = 0.0f;
-    const auto engineValues = EngineValues(host, played);
+    const auto engineValues = Loaded(values);
     host.LoadPreset(engineValues);
     host.RenderBlocks(uint32_t(0.1 * kMeasureRate) / block);
     host.Midi(0x90, before, 100);
@@ -57,9 +76,7 @@ Stereo PresetPlayer::Play(const StoredValues& values, const std::vector<uint8_t>
     if (!host.Initialize())
         return {};
     const uint32_t block = host.SetUp(float(kMeasureRate));
-    StoredValues played = values;
-    played["PolyMaxAllowedCPU"] = 0.0f; // the CPU limiter measures time: off, so renders repeat
-    host.LoadPreset(EngineValues(host, played));
+    host.LoadPreset(Loaded(values));
     // Voice-structure changes wait behind a 20 ms fade out and in.
     host.RenderBlocks(uint32_t(0.1 * kMeasureRate) / block);
     host.ClearAudio();

@@ -56,6 +56,8 @@ public:
 private:
     Stereo Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
                 size_t total);
+    // `values` by engine index, as a preset load sends them.
+    std::vector<std::pair<uint32_t, float>> Loaded(const StoredValues& values);
 
     const VodizivUdo::ParameterDescriptors& mDescriptors;
     EngineLibrary mLibrary;
