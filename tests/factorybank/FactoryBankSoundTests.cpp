@@ -264,33 +264,47 @@ bool LinePlays(const StoredValues& values, int line)
 // Every check of a preset's sound, on its phrase and the renders its claims need. Each fault
 // names its kind, so that a preset broken on purpose shows which check caught it.
 // `loadForgets` false: a load that keeps the note played before it as the glide's start.
+// `only` a kind: the checks of that kind and the measures of the phrase, with no other render
+// (the other checks' renders are most of a preset's time); `phrase` stays empty when that kind's
+// checks need none.
 std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& claims, const StoredValues& values,
-                               Stereo& phrase, bool loadForgets = true)
+                               Stereo& phrase, bool loadForgets = true, const std::string& only = "")
 {
     std::vector<Fault> faults;
     auto fault = [&](const std::string& kind, const std::string& detail) { faults.push_back({kind, detail}); };
-    phrase = player.PlayChord(values);
-    const size_t releaseFrame = player.ReleaseFrame();
-
-    const double loudness = Sound::Loudness(phrase);
-    if (std::fabs(loudness - kTargetLoudness) > kLoudnessWindow)
-        fault("loudness", Db(loudness) + ", the bank's window is " + Db(kTargetLoudness) + " +- " + Db(kLoudnessWindow));
-    if (const double peak = Sound::PeakDb(phrase); peak >= kHighestPeak)
-        fault("peak", "the phrase peaks at " + Db(peak));
-    const Stereo fullChord = player.PlayChord(values, 127, Sound::kFourNoteChord);
-    if (const double peak = Sound::PeakDb(fullChord); peak >= kHighestPeak)
-        fault("peak", "a four-note chord at velocity 127 peaks at " + Db(peak));
-    if (const double balance = Sound::ChannelBalanceDb(phrase); std::fabs(balance) > kChannelBalance)
-        fault("balance", "the right channel is " + Db(balance) + " against the left");
-
+    auto checks = [&](std::initializer_list<const char*> kinds) {
+        return only.empty() || std::any_of(kinds.begin(), kinds.end(), [&](const char* kind) { return only == kind; });
+    };
+    const bool onPhrase = only.empty() || !checks({"pitch", "interval", "glide", "steps", "velocity"});
+    size_t releaseFrame = 0;
+    if (onPhrase)
+    {
+        phrase = player.PlayChord(values);
+        releaseFrame = player.ReleaseFrame();
+        const double loudness = Sound::Loudness(phrase);
+        if (std::fabs(loudness - kTargetLoudness) > kLoudnessWindow)
+            fault("loudness", Db(loudness) + ", the bank's window is " + Db(kTargetLoudness) + " +- " + Db(kLoudnessWindow));
+        if (const double peak = Sound::PeakDb(phrase); peak >= kHighestPeak)
+            fault("peak", "the phrase peaks at " + Db(peak));
+        if (const double balance = Sound::ChannelBalanceDb(phrase); std::fabs(balance) > kChannelBalance)
+            fault("balance", "the right channel is " + Db(balance) + " against the left");
+        if (claims.stereo && Sound::Correlation(phrase) >= kStereoCorrelation)
+            fault("stereo", "correlation " + std::to_string(Sound::Correlation(phrase)));
+    }
+    if (checks({"peak"}))
+    {
+        const Stereo fullChord = player.PlayChord(values, 127, Sound::kFourNoteChord);
+        if (const double peak = Sound::PeakDb(fullChord); peak >= kHighestPeak)
+            fault("peak", "a four-note chord at velocity 127 peaks at " + Db(peak));
+    }
     for (const auto& part : claims.sounding)
     {
+        if (!checks({"part"}))
+            break;
         const Stereo without = player.PlayChord(player.With(values, Sound::WithoutPart(part)));
         if (Sound::DifferenceDb(phrase, without) <= kAudibleChange)
             fault("part", part + " is not heard");
     }
-    if (claims.stereo && Sound::Correlation(phrase) >= kStereoCorrelation)
-        fault("stereo", "correlation " + std::to_string(Sound::Correlation(phrase)));
 
     // Middle C held; the spectrum is taken from 0.1 s on, after attack blips and before a plucked
     // tone has faded (a sequence's short notes from 20 ms on). Each line that plays sounds where
@@ -298,7 +312,7 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
     const size_t kFrom = claims.envelope == "repeating" ? 960 : 4800;
     const size_t frames = kFrom + 32768;
     double lineHz[2] = {0.0, 0.0};
-    for (int line = 1; line <= 2 && !claims.unpitched; ++line)
+    for (int line = 1; line <= 2 && !claims.unpitched && checks({"pitch", "interval"}); ++line)
     {
         if (!LinePlays(values, line) && !claims.interval)
             continue;
@@ -317,7 +331,7 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
     // A sound that glides glides from the first note played after a load, not from a note
     // played before it: the first note's plain tone (no pitch or DCW envelope), 5 to 25 ms after its
     // key, is at its pitch although a note two octaves under it was played before the load.
-    if (!claims.unpitched && !Is(values, "Portamento", "\"0 ms\""))
+    if (!claims.unpitched && !Is(values, "Portamento", "\"0 ms\"") && checks({"glide"}))
     {
         const int line = LinePlays(values, 1) ? 1 : 2;
         const StoredValues plain = player.With(values, Sound::PlainTone(line));
@@ -337,35 +351,39 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
         fault("interval", "line 1 at " + std::to_string(lineHz[0]) + " Hz, line 2 at " + std::to_string(lineHz[1]) + " Hz");
 
     // While the chord is held: the loudest 50 ms against the last quarter second.
-    const auto levels = Sound::LevelsOverTime(phrase, 2400, 0, Sound::kHeldFrames);
-    const double loudest = *std::max_element(levels.begin(), levels.end());
-    const double end = Sound::LevelsOverTime(phrase, 12000, Sound::kHeldFrames - 12000, Sound::kHeldFrames).front();
-    if (claims.envelope == "sustained")
+    double loudest = 0.0;
+    if (onPhrase)
     {
-        if (end <= loudest - 6.0)
-            fault("envelope", "does not hold its level: " + Db(end - loudest) + " at the end of the chord");
-        // A tone that is not struck starts without a click or a burst.
-        if (const double burst = Sound::OnsetBurstDb(phrase); burst > kOnsetBurst)
-            fault("click", "the first 10 ms are " + Db(burst) + " over the tone that follows");
-    }
-    else if (claims.envelope == "decaying")
-    {
-        if (end >= loudest - 10.0)
-            fault("envelope", "does not decay: " + Db(end - loudest) + " at the end of the chord");
-    }
-    else if (Sound::CountNoteStarts(phrase, 0, Sound::kHeldFrames) < 8)
-        fault("envelope", "plays no notes of its own");
-    if (claims.type == "Drums" && claims.envelope == "decaying")
-    {
-        const double ring = Sound::LevelsOverTime(phrase, 12000, 36000, 48000).front();
-        if (ring >= loudest - kDrumRing)
-            fault("envelope", "a drum still rings at " + Db(ring - loudest) + " after 0.75 s");
+        const auto levels = Sound::LevelsOverTime(phrase, 2400, 0, Sound::kHeldFrames);
+        loudest = *std::max_element(levels.begin(), levels.end());
+        const double end = Sound::LevelsOverTime(phrase, 12000, Sound::kHeldFrames - 12000, Sound::kHeldFrames).front();
+        if (claims.envelope == "sustained")
+        {
+            if (end <= loudest - 6.0)
+                fault("envelope", "does not hold its level: " + Db(end - loudest) + " at the end of the chord");
+            // A tone that is not struck starts without a click or a burst.
+            if (const double burst = Sound::OnsetBurstDb(phrase); burst > kOnsetBurst)
+                fault("click", "the first 10 ms are " + Db(burst) + " over the tone that follows");
+        }
+        else if (claims.envelope == "decaying")
+        {
+            if (end >= loudest - 10.0)
+                fault("envelope", "does not decay: " + Db(end - loudest) + " at the end of the chord");
+        }
+        else if (Sound::CountNoteStarts(phrase, 0, Sound::kHeldFrames) < 8)
+            fault("envelope", "plays no notes of its own");
+        if (claims.type == "Drums" && claims.envelope == "decaying")
+        {
+            const double ring = Sound::LevelsOverTime(phrase, 12000, 36000, 48000).front();
+            if (ring >= loudest - kDrumRing)
+                fault("envelope", "a drum still rings at " + Db(ring - loudest) + " after 0.75 s");
+        }
     }
     // A sequence whose steps vary plays steps unlike the same steps with that lane held still
     // (the other lanes and the random draws stay as they were: they come in the same order): steps
     // left out, accents of 3 dB or more, jumps of a fifth or more in brightness. Effects off, so
     // that echoes do not blur the steps.
-    if (!claims.steps.empty())
+    if (!claims.steps.empty() && checks({"steps"}))
     {
         const Sound::ReadableValues dry = {
             {"FX1_Bypass", "\"On\""}, {"FX2_Bypass", "\"On\""}, {"FX3_Bypass", "\"On\""}, {"FX4_Bypass", "\"On\""}};
@@ -394,13 +412,16 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
                                    " steps differs");
         }
     }
-    // A second after the keys are let go the sound has died away.
-    const double after = Sound::LevelsOverTime(phrase, 12000, Sound::kPhraseFrames - 12000, Sound::kPhraseFrames).front();
-    if (after >= loudest - kAfterRelease)
-        fault("release", "still " + Db(after - loudest) + " a second after the release");
-    // Letting go of the keys ends the tone without a click.
-    if (const double click = Sound::ReleaseClickDb(phrase, releaseFrame); click > kReleaseClick)
-        fault("release click", "the highest partials rise " + Db(click) + " at the note-off");
+    if (onPhrase)
+    {
+        // A second after the keys are let go the sound has died away.
+        const double after = Sound::LevelsOverTime(phrase, 12000, Sound::kPhraseFrames - 12000, Sound::kPhraseFrames).front();
+        if (after >= loudest - kAfterRelease)
+            fault("release", "still " + Db(after - loudest) + " a second after the release");
+        // Letting go of the keys ends the tone without a click.
+        if (const double click = Sound::ReleaseClickDb(phrase, releaseFrame); click > kReleaseClick)
+            fault("release click", "the highest partials rise " + Db(click) + " at the note-off");
+    }
 
     // The hands: a harder key, the mod wheel and aftertouch each do what the claims say.
     auto responds = [&](const std::string& kind, const std::string& response, const Stereo& low, const Stereo& high) {
@@ -415,7 +436,7 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
         else if (Sound::DifferenceDb(low, high) <= kAudibleChange)
             fault(kind, response + " is not heard");
     };
-    if (!claims.velocity.empty())
+    if (!claims.velocity.empty() && checks({"velocity"}))
     {
         const Stereo soft = player.PlayChord(values, 40), hard = player.PlayChord(values, 110);
         for (const auto& response : claims.velocity)
@@ -424,7 +445,7 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
     for (const auto& [kind, parameter, response] :
          {std::tuple{"mod wheel", "VST3_CtrlModWheel", claims.modWheel}, {"aftertouch", "VST3_AfterTouch", claims.aftertouch}})
     {
-        if (response.empty())
+        if (response.empty() || !checks({kind}))
             continue;
         StoredValues turned = values;
         turned[parameter] = 1.0f;
@@ -504,7 +525,7 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
         SCOPED_TRACE(std::string(broken.preset) + ": " + broken.what);
         Stereo phrase;
         const auto faults = SoundFaults(player, ClaimsOf(broken.preset), player.With(Values().at(broken.preset), broken.changes),
-                                        phrase, broken.loadForgets);
+                                        phrase, broken.loadForgets, broken.kind);
         EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const Fault& f) { return f.kind == broken.kind; }))
             << "no " << broken.kind << " fault; found:" << Describe(faults);
     }
