@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <fstream>
@@ -34,7 +35,8 @@ std::vector<float> Clip(std::vector<float> inSamples)
     data.numOutputs = 1;
     data.outputs = &bus;
     BaseController::ApplySafetyClip(data);
-    EXPECT_EQ(inSamples, right);
+    // Both channels the same, bit for bit (NaNs too).
+    EXPECT_EQ(std::memcmp(inSamples.data(), right.data(), sizeof(float) * inSamples.size()), 0);
     return inSamples;
 }
 
@@ -79,6 +81,23 @@ TEST(SafetyClip, ABlockShapesEverySampleAsOnItsOwn)
                 for (size_t i = 0; i < frames; ++i)
                     EXPECT_EQ(clipped[i], Clip({block[i]})[0]) << "sample " << i;
             }
+}
+
+TEST(SafetyClip, ANaNBesideALoudSampleHidesNothing)
+{
+    // The search for a loud sample takes the largest magnitudes of stretches of a block: a NaN
+    // in the same stretch, the same lane or the next, before or after it, must not hide it.
+    const std::pair<size_t, size_t> places[] = {{0, 4}, {4, 0}, {8, 9}, {9, 8}, {12, 28}, {31, 3}, {40, 63}, {63, 40}};
+    for (const auto& [nan, loud] : places)
+    {
+        SCOPED_TRACE(testing::Message() << "NaN at " << nan << ", 4.0 at " << loud);
+        std::vector<float> block(64, 0.5f);
+        block[nan] = NAN;
+        block[loud] = 4.0f;
+        const std::vector<float> clipped = Clip(block);
+        EXPECT_TRUE(std::isnan(clipped[nan]));
+        EXPECT_EQ(clipped[loud], Clip({4.0f})[0]);
+    }
 }
 
 TEST(SafetyClip, MissingBuffersAreSkipped)

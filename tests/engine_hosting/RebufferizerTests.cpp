@@ -33,6 +33,7 @@ struct RecordingEngine
     uint32_t mValueRequests = 0;
     float mEngineValue = 0.2f;
     int32_t mOutputParameterOffset = -1;   // none when negative
+    std::vector<std::pair<size_t, int32_t>> mMidiOut;   // (engine block, frame) of each note it plays out
 
     static bool Value(void* inContext, uint32_t, float* outValue)
     {
@@ -58,6 +59,10 @@ struct RecordingEngine
             ioBlock->mOutputParameters[ioBlock->mNumOutputParameters++] =
                 Processor::OutputParameter{static_cast<uint32_t>(engine->mBlocks.size()), 0.5f,
                                            static_cast<uint32_t>(engine->mOutputParameterOffset)};
+        for (const auto& [block, frame] : engine->mMidiOut)
+            if (block == engine->mBlocks.size())
+                ioBlock->mOutputMidiEvents[ioBlock->mNumOutputMidiEvents++] =
+                    Processor::CorvaneMIDIPacket{{0x90, 64, 100}, 0, frame, 3};
         engine->mBlocks.push_back(std::move(b));
         return true;
     }
@@ -314,6 +319,27 @@ TEST(Rebufferizer, OutputParametersReachTheHostOneEngineBlockLaterAtTheirFrame)
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0], std::make_pair(G + 10, 0u));
     EXPECT_EQ(heard[1], std::make_pair(2 * G + 10, 1u));
+}
+
+TEST(Rebufferizer, OutputMidiWaitsAcrossHostBlocksForItsFrame)
+{
+    // Host blocks shorter than the wait: a note stays pending over several of them, while the
+    // engine blocks around it play nothing out.
+    Rebufferizer r;
+    ASSERT_TRUE(r.Init(EngineInfo(), 0));
+    RecordingEngine engine;
+    engine.mMidiOut = {{0, 40}, {2, 3}};
+    Host host(16);
+    std::vector<uint32_t> heard;   // host frames
+    for (int b = 0; b < 12; ++b)
+    {
+        const uint32_t start = host.mFrame;
+        auto& d = host.Begin(16);
+        ASSERT_TRUE(host.Run(r, engine));
+        for (uint32_t i = 0; i < d.mNumOutputMidiEvents; ++i)
+            heard.push_back(start + static_cast<uint32_t>(d.mOutputMidiEvents[i].mSampleOffset));
+    }
+    EXPECT_EQ(heard, (std::vector<uint32_t>{G + 40, 3 * G + 3}));
 }
 
 TEST(Rebufferizer, RefusesMismatchedHostRecordsAndAcceptsEmptyBlocks)

@@ -80,7 +80,7 @@ bool ProcessEngineBlock(void* inContext, CorvaneProcessData* ioBlock)
     int32_t count = 0;
     const bool answered = engine->GetOutputParameters(&list, &count);
     ioBlock->mNumOutputParameters = 0;
-    if (!answered || ioBlock->mOutputParameters == nullptr || list == nullptr)
+    if (__builtin_expect(!answered || ioBlock->mOutputParameters == nullptr || list == nullptr || count <= 0, 1))
         return result;
     for (int32_t j = 0; j < count; ++j)
     {
@@ -108,7 +108,8 @@ bool PlugInHandler::Process(CorvaneProcessData& ioData)
     if (version > 9)
         return false;
 
-    if (mRebufferizer.IsFixedBlockMode() && ioData.mNumSamples != mRebufferizer.GetFixedBlockSize())
+    const bool wrongSize = mRebufferizer.IsFixedBlockMode() && ioData.mNumSamples != mRebufferizer.GetFixedBlockSize();
+    if (__builtin_expect(wrongSize, 0))
     {
         CLOG_ERROR("process", "Standalone error: called setUpProcessing with a buffer size of ",
                    mRebufferizer.GetFixedBlockSize(), ", but called process with a buffer size of ", ioData.mNumSamples,
@@ -143,7 +144,7 @@ bool PlugInHandler::Process(CorvaneProcessData& ioData)
     {
         ioData.mOutputData = data;
         ioData.mNumOutputData = static_cast<uint32_t>(dataCount);
-        if (offset != 0 && data != nullptr)
+        if (__builtin_expect(offset != 0 && data != nullptr, 0))
             for (int32_t i = 0; i < dataCount; ++i)
                 data[i].mIndex += offset;
     }
@@ -155,7 +156,7 @@ bool PlugInHandler::Process(CorvaneProcessData& ioData)
     int32_t eventCount = 0;
     const bool answered = engine->GetOutputMidiEvents(&events, &eventCount);
     ioData.mNumOutputMidiEvents = 0;
-    if (answered && ioData.mOutputMidiEvents != nullptr && events != nullptr && eventCount > 0)
+    if (__builtin_expect(answered && ioData.mOutputMidiEvents != nullptr && events != nullptr && eventCount > 0, 0))
         for (int32_t j = 0; j < eventCount; ++j)
         {
             if (ioData.mNumOutputMidiEvents >= ProcessDataWithBuffers::kMaxMidiOutputEvents)

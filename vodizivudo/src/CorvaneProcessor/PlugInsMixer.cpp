@@ -243,7 +243,7 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
         CLOG_ERROR("process", "PlugInsMixer : the requested buffer period is too high : ", frames);
         return false;
     }
-    if (frames != mUnits[0].mRecord.Data().mNumSamples)
+    if (__builtin_expect(frames != mUnits[0].mRecord.Data().mNumSamples, 0))
         SetBudgets(frames);
     if (mLastCallStart != 0)
         mMeasure->AddMeasure(kColumnCallback, Nanoseconds(start - mLastCallStart));
@@ -261,7 +261,7 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
             {
                 const bool running =
                     offline || (ioData.processContext->state & Steinberg::Vst::ProcessContext::kPlaying) != 0;
-                if (running && !cache->mValid.load())
+                if (__builtin_expect(running && !cache->mValid.load(), 0))
                 {
                     for (auto& entry : cache->mEntries)
                         entry = {-1.0f, -1.0f, 0.0f};
@@ -274,7 +274,7 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
     if (!offline || ioSwap.hostKind == 4)
     {
         mOwner.mReadBackCounter += static_cast<int32_t>(frames);
-        if (mOwner.mReadBackCounter > mOwner.mReadBackPeriod)
+        if (__builtin_expect(mOwner.mReadBackCounter > mOwner.mReadBackPeriod, 0))
         {
             mReadBack.fill(1);
             while (mOwner.mReadBackPeriod > 0 && mOwner.mReadBackCounter > mOwner.mReadBackPeriod)
@@ -283,7 +283,7 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
     }
 
     mWorkerLoad = 0.0f;
-    if (mSlots >= 2 && frames > 0)
+    if (__builtin_expect(mSlots >= 2 && frames > 0, 0))
         for (uint32_t b = 0; b + 1 < mSlots; ++b)
             for (uint32_t c = 0; c < kStereo; ++c)
                 std::fill_n(Mix(b, c), frames, 0.0f);
@@ -295,9 +295,9 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
     Unit& unit0 = mUnits[0];
     Unit& unit3 = mUnits[3];
     const int32_t play0 = PlayState(0);
-    if (play0 == kPlugInsMixerPlaySecond && unit0.mActive)
+    if (__builtin_expect(play0 == kPlugInsMixerPlaySecond && unit0.mActive, 0))
         ReleaseUnit(unit0);
-    if (play0 == kPlugInsMixerPlaySecond || !unit0.mActive)
+    if (__builtin_expect(play0 == kPlugInsMixerPlaySecond || !unit0.mActive, 0))
         PrepareSlot(0);
     else
         mReady[0] = 1;
@@ -313,7 +313,7 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
         unit0.mHandOver = SetUpUnit(0);
         UpdateRouting(0);
     }
-    if (play0 != 0)
+    if (__builtin_expect(play0 != 0, 0))
     {
         if (AcquireUnit(unit3, 0, true))
         {
@@ -328,7 +328,7 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
     }
 
     bool proceed = false;
-    if (play0 == 0)
+    if (__builtin_expect(play0 == 0, 1))
         proceed = unit0.mActive;
     else if (play0 == kPlugInsMixerPlaySecond)
     {
@@ -340,14 +340,14 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
         proceed = unit0.mActive || unit3.mActive;
 
     bool result = false;
-    if (!proceed && play0 == 0)
+    if (__builtin_expect(!proceed && play0 == 0, 0))
         for (uint32_t k = 1; k < kUnits; ++k)
             ReleaseUnit(mUnits[k]);
     if (proceed)
     {
         Unit& unit1 = mUnits[1];
         Unit& unit2 = mUnits[2];
-        if (mSlots >= 2)
+        if (__builtin_expect(mSlots >= 2, 0))
         {
             // Which instances units 1 and 2 carry this block.
             uint32_t slot1 = 1, slot2 = 2;
@@ -383,16 +383,16 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
 
         const bool parallel = ioSwap.reservedFlag != 0 && unit1.mActive && unit2.mActive && mWorker.joinable() &&
                               mProcessingOn.load();
-        if (parallel)
+        if (__builtin_expect(parallel, 0))
             HandOffUnit2();
-        if (unit1.mActive)
+        if (__builtin_expect(unit1.mActive, 0))
             RunUnit(1);
-        if (parallel)
+        if (__builtin_expect(parallel, 0))
             WaitForUnit2();
-        else if (unit2.mActive)
+        else if (__builtin_expect(unit2.mActive, 0))
             RunUnit(2);
 
-        if (play0 != kPlugInsMixerPlayBoth && mSlots >= 2)
+        if (__builtin_expect(play0 != kPlugInsMixerPlayBoth && mSlots >= 2, 0))
         {
             if (PlayState(1) == kPlugInsMixerPlayBoth)
                 for (uint32_t c = 0; c < kStereo; ++c)
@@ -403,7 +403,7 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
         }
         if (unit0.mActive)
             RunUnit(0);
-        if (unit3.mActive)
+        if (__builtin_expect(unit3.mActive, 0))
         {
             RunUnit(3);
             if (play0 == kPlugInsMixerPlayBoth && ioData.numOutputs > 0 && ioData.outputs != nullptr &&
@@ -416,18 +416,19 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
         for (uint32_t k : {0u, 1u, 2u, 3u})
         {
             Unit& unit = mUnits[k];
-            if (unit.mActive && !unit.mSecond && unit.mSlot < kSwapSlots && mReadBack[unit.mSlot] != 0 &&
-                mManager.ReadBackOutputTables(unit.mSlot))
+            const bool readBack =
+                unit.mActive && !unit.mSecond && unit.mSlot < kSwapSlots && mReadBack[unit.mSlot] != 0;
+            if (__builtin_expect(readBack, 0) && mManager.ReadBackOutputTables(unit.mSlot))
                 mReadBack[unit.mSlot] = 0;
         }
-        if (mPromote)
+        if (__builtin_expect(mPromote, 0))
         {
             for (uint32_t s = 0; s < kSwapSlots; ++s)
                 if (ioSwap.swapPhase[s] == kPlugInsMixerPlaySecond)
                     ioSwap.swapPhase[s] = kPlugInsMixerPlayBoth;
             mPromote = false;
         }
-        if (ioSwap.restartCounter == 1 && SlotsReady())
+        if (__builtin_expect(ioSwap.restartCounter == 1, 0) && SlotsReady())
         {
             if (PlayState(0) != 0)
                 StartFade(ioSwap, 0);
@@ -576,7 +577,7 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
     d.mNumInputs = info.mInputChannelNumber;
     d.mNumSideChainChannels = info.mVersion > 3 ? info.mSideChainChannelNumber : 0;
     d.mNumSlotMidiOutputs = info.mVersion > 4 ? info.mSlotMidiOutputNumber : 0;
-    if (unit.mSecond && bothPlay)
+    if (__builtin_expect(unit.mSecond && bothPlay, 0))
     {
         d.mNumMidiEvents = 0;
         d.mNumParameterEvents = 0;
@@ -604,7 +605,7 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
         mixBuffer = 1;
     else if (inUnit == 3 && PlayState(0) == kPlugInsMixerPlayBoth)
         mixBuffer = 2;
-    if (mixBuffer >= 0)
+    if (__builtin_expect(mixBuffer >= 0, 0))
     {
         unit.mOutputs[0] = Mix(static_cast<uint32_t>(mixBuffer), 0);
         unit.mOutputs[1] = Mix(static_cast<uint32_t>(mixBuffer), 1);
@@ -638,7 +639,7 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
 
     // Slot 0 takes the other slots' mix buffers as extra inputs, one channel pair per slot.
     // (never more channels than the engine declares: it refuses such a block).
-    if (slot == 0 && mSlots >= 2 && info.mInputChannelNumber > 0)
+    if (__builtin_expect(slot == 0 && mSlots >= 2 && info.mInputChannelNumber > 0, 0))
     {
         d.mNumInputs = std::min(2 * (mSlots - 1), info.mInputChannelNumber);
         const SlotZeroInputPairs pairs = RouteSlotZeroInputs(mSwap->mode, mSwap->swapPhase, inUnit == 3);
@@ -649,7 +650,7 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
         d.mInputs = unit.mInputs;
     }
 
-    if (mSwap->mode == 0 || !unit.mSecond)
+    if (__builtin_expect(mSwap->mode == 0 || !unit.mSecond, 1))
         return 0;
     const bool ready = SlotsReady();
     if (PlayState(slot) == kPlugInsMixerPlaySecond && !ready)

@@ -300,7 +300,7 @@ bool ProcessDataManager::TearDownCorvaneProcessData(uint32_t inSlot, ProcessData
     SlotQueues& queues = mQueues[inSlot];
     CorvaneProcessData& d = ioRecord.Data();
 
-    if (inOutputs && mController != nullptr && d.mOutputData != nullptr)
+    if (__builtin_expect(inOutputs && mController != nullptr && d.mOutputData != nullptr && d.mNumOutputData != 0, 0))
     {
         if (d.mNumOutputData > SpscQueue<MessageOutputEntry, 512>::kCapacity)
             CLOG_ERROR("process", "overflow too many output messages");
@@ -334,7 +334,8 @@ bool ProcessDataManager::TearDownCorvaneProcessData(uint32_t inSlot, ProcessData
     }
     d.mNumOutputData = 0;
 
-    if (inOutputs && mController != nullptr && !queues.mParamOutputOverflow.load(std::memory_order_acquire))
+    if (__builtin_expect(inOutputs && mController != nullptr && d.mNumOutputParameters != 0, 0) &&
+        !queues.mParamOutputOverflow.load(std::memory_order_acquire))
     {
         for (uint32_t i = 0; i < d.mNumOutputParameters; ++i)
         {
@@ -373,7 +374,7 @@ bool ProcessDataManager::TearDownCorvaneProcessData(uint32_t inSlot, ProcessData
 
     ReleaseInputData(inSlot, ioRecord);
 
-    if (inOutputs && d.mFeedbackStreams != nullptr)
+    if (__builtin_expect(inOutputs && d.mFeedbackStreams != nullptr, 0))
     {
         const uint32_t streams = queues.mFeedbackCount.load(std::memory_order_acquire);
         if (streams < d.mNumFeedbackStreams)

@@ -306,6 +306,16 @@ void Rebufferizer::Evaluate(const StepContext& inStep, int32_t p, int32_t s, int
     }
 }
 
+void Rebufferizer::CopyInputs(const CorvaneProcessData& inHost, uint32_t inPos, uint32_t inFrames, uint32_t inSideCount)
+{
+    for (uint32_t c = 0; c < inHost.mNumInputs && c < mInputs.mPointers.size(); ++c)
+        if (inHost.mInputs != nullptr && inHost.mInputs[c] != nullptr)
+            std::memcpy(mInputs.mPointers[c] + mFill, inHost.mInputs[c] + inPos, inFrames * sizeof(float));
+    for (uint32_t c = 0; c < inSideCount; ++c)
+        if (inHost.mSideChainInputs != nullptr && inHost.mSideChainInputs[c] != nullptr)
+            std::memcpy(mSideInputs.mPointers[c] + mFill, inHost.mSideChainInputs[c] + inPos, inFrames * sizeof(float));
+}
+
 void Rebufferizer::TransferMidiInput(const CorvaneProcessData& inHost, uint32_t inFrom, uint32_t inFrames)
 {
     CorvaneProcessData& d = mBlock.Data();
@@ -332,6 +342,12 @@ void Rebufferizer::TransferMidiInput(const CorvaneProcessData& inHost, uint32_t 
 void Rebufferizer::DeliverOutput(CorvaneProcessData& ioHost, CorvaneProcessData& ioSource, uint32_t inPos,
                                  uint32_t inFrames, bool inRemove)
 {
+    DeliverAudio(ioHost, inPos, inFrames);
+    DeliverLists(ioHost, ioSource, inPos, inFrames, inRemove);
+}
+
+void Rebufferizer::DeliverAudio(CorvaneProcessData& ioHost, uint32_t inPos, uint32_t inFrames)
+{
     const size_t bytes = inFrames * sizeof(float);
     if (ioHost.mOutputs != nullptr)
     {
@@ -341,14 +357,21 @@ void Rebufferizer::DeliverOutput(CorvaneProcessData& ioHost, CorvaneProcessData&
                 std::memcpy(ioHost.mOutputs[c] + inPos, mOutputs.mPointers[c] + mFill, bytes);
     }
     if (ioHost.mFeedbackStreams != nullptr)
-    {
-        const uint32_t streams =
-            std::min<uint32_t>(ioHost.mNumFeedbackStreams, static_cast<uint32_t>(mFeedback.mPointers.size()));
-        for (uint32_t c = 0; c < streams; ++c)
-            if (ioHost.mFeedbackStreams[c] != nullptr)
-                std::memcpy(ioHost.mFeedbackStreams[c] + inPos, mFeedback.mPointers[c] + mFill, bytes);
-    }
+        DeliverFeedback(ioHost, inPos, bytes);
+}
 
+void Rebufferizer::DeliverFeedback(CorvaneProcessData& ioHost, uint32_t inPos, size_t inBytes)
+{
+    const uint32_t streams =
+        std::min<uint32_t>(ioHost.mNumFeedbackStreams, static_cast<uint32_t>(mFeedback.mPointers.size()));
+    for (uint32_t c = 0; c < streams; ++c)
+        if (ioHost.mFeedbackStreams[c] != nullptr)
+            std::memcpy(ioHost.mFeedbackStreams[c] + inPos, mFeedback.mPointers[c] + mFill, inBytes);
+}
+
+void Rebufferizer::DeliverLists(CorvaneProcessData& ioHost, CorvaneProcessData& ioSource, uint32_t inPos,
+                                uint32_t inFrames, bool inRemove)
+{
     if (ioHost.mOutputMidiEvents != nullptr && ioSource.mNumOutputMidiEvents != 0)
         DeliverEvents<MidiOffset>(ioSource.mOutputMidiEvents, ioSource.mNumOutputMidiEvents, ioHost.mOutputMidiEvents,
                                   ioHost.mNumOutputMidiEvents, ProcessDataWithBuffers::kMaxMidiOutputEvents, inFrames,
@@ -373,12 +396,36 @@ void Rebufferizer::DeliverOutput(CorvaneProcessData& ioHost, CorvaneProcessData&
         DeliverEvents<OutputParameterOffset>(ioSource.mOutputParameters, ioSource.mNumOutputParameters,
                                              ioHost.mOutputParameters, ioHost.mNumOutputParameters,
                                              ProcessDataWithBuffers::kMaxOutputParameters, inFrames, inPos, inRemove);
+    if (&ioSource == &mPending.Data())
+        mPendingLists = HoldsLists(ioSource);
+}
+
+bool Rebufferizer::HoldsLists(const CorvaneProcessData& inRecord)
+{
+    if (inRecord.mNumOutputMidiEvents != 0 || inRecord.mNumOutputParameters != 0)
+        return true;
+    // Every list, also those beyond the slots served now: a host that asks for more slots later
+    // gets what they still hold.
+    for (uint32_t s = 0; s < ProcessDataWithBuffers::kMaxSlotMidiOutputs; ++s)
+        if (inRecord.mSlotMidiOutputs[s]->mCount != 0)
+            return true;
+    return false;
 }
 
 void Rebufferizer::MoveOutputsToPending(uint32_t inSlotCount)
 {
     CorvaneProcessData& block = mBlock.Data();
     CorvaneProcessData& pending = mPending.Data();
+    // An engine block without output lists (most) replaces the pending output parameters with
+    // none; what the pending lists still hold stays, and so does their flag.
+    bool blockLists = block.mNumOutputMidiEvents != 0 || block.mNumOutputParameters != 0;
+    for (uint32_t s = 0; s < inSlotCount && !blockLists; ++s)
+        blockLists = block.mSlotMidiOutputs[s]->mCount != 0;
+    if (__builtin_expect(!blockLists, 1))
+    {
+        pending.mNumOutputParameters = 0;
+        return;
+    }
     AppendEvents(block.mOutputMidiEvents, block.mNumOutputMidiEvents, pending.mOutputMidiEvents,
                  pending.mNumOutputMidiEvents, ProcessDataWithBuffers::kMaxMidiOutputEvents);
     for (uint32_t s = 0; s < inSlotCount; ++s)
@@ -392,6 +439,7 @@ void Rebufferizer::MoveOutputsToPending(uint32_t inSlotCount)
     const uint32_t count = std::min(block.mNumOutputParameters, ProcessDataWithBuffers::kMaxOutputParameters);
     std::memcpy(pending.mOutputParameters, block.mOutputParameters, count * sizeof(OutputParameter));
     pending.mNumOutputParameters = count;
+    mPendingLists = HoldsLists(pending);
 }
 
 void Rebufferizer::ReleaseHistory(const CorvaneProcessData& inHost)
@@ -455,22 +503,21 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
         version >= 6 ? std::min(ioHost.mNumSlotMidiOutputs, ProcessDataWithBuffers::kMaxSlotMidiOutputs) : 0;
 
     const ProcessHeader header = ProcessDataWithBuffers::GetHeader(ioHost);
-    for (ProcessDataWithBuffers* record : {&mBlock, &mPending})
+    CorvaneProcessData& block = mBlock.Data();
+    ProcessDataWithBuffers::SetHeader(block, header);
+    block.mNumInputs = ioHost.mNumInputs;
+    block.mNumOutputs = ioHost.mNumOutputs;
+    block.mNumFeedbackStreams = ioHost.mNumFeedbackStreams;
+    block.mNumSideChainChannels = sideCount;
+    block.mNumSlotMidiOutputs = slotCount;
+    block.mNumSamples = G;
+    if (useTime)
     {
-        CorvaneProcessData& d = record->Data();
-        ProcessDataWithBuffers::SetHeader(d, header);
-        d.mNumInputs = ioHost.mNumInputs;
-        d.mNumOutputs = ioHost.mNumOutputs;
-        d.mNumFeedbackStreams = ioHost.mNumFeedbackStreams;
-        d.mNumSideChainChannels = sideCount;
-        d.mNumSlotMidiOutputs = slotCount;
-        d.mNumSamples = G;
-        if (useTime)
-        {
-            ProcessDataWithBuffers::SetTimeHeader(d, ProcessDataWithBuffers::GetTimeHeader(ioHost));
-            d.mSongPosition = ioHost.mSongPosition;
-        }
+        ProcessDataWithBuffers::SetTimeHeader(block, ProcessDataWithBuffers::GetTimeHeader(ioHost));
+        block.mSongPosition = ioHost.mSongPosition;
     }
+    // The pending record only holds the lists of the engine block that plays next.
+    mPending.Data().mNumSlotMidiOutputs = slotCount;
 
     float tempo = header.mTempo;
     float beatsPerFrame = 0.0f;
@@ -488,19 +535,31 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
     const StepContext step{&ioHost, small, inValueContext, inValue};
     // Ramps come only from the host's list: without entries every evaluation emits nothing.
     const bool hostRamps = ioHost.mParameterEvents != nullptr && ioHost.mNumParameterEvents != 0;
-    CorvaneProcessData& block = mBlock.Data();
+    const bool hostMidi = ioHost.mMidiEvents != nullptr && ioHost.mNumMidiEvents != 0;
+    const bool copiesInputs = (ioHost.mNumInputs != 0 && ioHost.mInputs != nullptr) || sideCount != 0;
+    // A host that asks for more slot lists than the pending record serves hears about it each
+    // time, as the lists' delivery finds them.
+    const bool unservedSlots = ioHost.mNumSlotMidiOutputs > slotCount;
     mBlocksThisCall = 0;
     uint32_t pos = 0;
     uint32_t left = H;
     uint32_t lastStep = G;
 
-    auto copyInputs = [&](uint32_t inFrames) {
-        for (uint32_t c = 0; c < ioHost.mNumInputs && c < mInputs.mPointers.size(); ++c)
-            if (ioHost.mInputs != nullptr && ioHost.mInputs[c] != nullptr)
-                std::memcpy(mInputs.mPointers[c] + mFill, ioHost.mInputs[c] + pos, inFrames * sizeof(float));
-        for (uint32_t c = 0; c < sideCount; ++c)
-            if (ioHost.mSideChainInputs != nullptr && ioHost.mSideChainInputs[c] != nullptr)
-                std::memcpy(mSideInputs.mPointers[c] + mFill, ioHost.mSideChainInputs[c] + pos, inFrames * sizeof(float));
+    // Most host blocks carry no ramps, MIDI or inputs, and the engine's blocks no output lists:
+    // those steps stay out of the loop's way.
+    auto stepIn = [&](uint32_t inFrames, bool inEvaluate) {
+        if (__builtin_expect(copiesInputs, 0))
+            CopyInputs(ioHost, pos, inFrames, sideCount);
+        if (__builtin_expect(hostRamps && inEvaluate, 0))
+            Evaluate(step, static_cast<int32_t>(pos), static_cast<int32_t>(G - mFill), static_cast<int32_t>(mFill),
+                     Target::kRecord, 0);
+        if (__builtin_expect(hostMidi, 0))
+            TransferMidiInput(ioHost, pos, inFrames);
+    };
+    auto deliverPending = [&](uint32_t inFrames) {
+        DeliverAudio(ioHost, pos, inFrames);
+        if (__builtin_expect(mPendingLists || unservedSlots, 0))
+            DeliverLists(ioHost, mPending.Data(), pos, inFrames, true);
     };
 
     while (left > 0)
@@ -512,8 +571,9 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
             mBlockPlaying = playing;
         }
 
-        if (static_cast<int64_t>(mReleasedStamp) != static_cast<int64_t>(mStamp) - 1 && mHistoryCount > 0 &&
-            mHistory[0].mPosition == -1)
+        if (__builtin_expect(static_cast<int64_t>(mReleasedStamp) != static_cast<int64_t>(mStamp) - 1 &&
+                                 mHistoryCount > 0 && mHistory[0].mPosition == -1,
+                             0))
             ReleaseHistory(ioHost);
         else if (mBlocksThisCall == 0)
         {
@@ -528,12 +588,8 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
         const uint32_t room = G - mFill;
         if (left < room)
         {
-            copyInputs(left);
-            if (hostRamps && (block.mNumParameterEvents == 0 || small))
-                Evaluate(step, static_cast<int32_t>(pos), static_cast<int32_t>(room), static_cast<int32_t>(mFill),
-                         Target::kRecord, 0);
-            TransferMidiInput(ioHost, pos, left);
-            DeliverOutput(ioHost, mPending.Data(), pos, left, true);
+            stepIn(left, block.mNumParameterEvents == 0 || small);
+            deliverPending(left);
             mFill += left;
             pos += left;
             lastStep = left;
@@ -541,13 +597,9 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
         }
         else
         {
-            copyInputs(room);
-            if (hostRamps && (mFill == 0 || small))
-                Evaluate(step, static_cast<int32_t>(pos), static_cast<int32_t>(room), static_cast<int32_t>(mFill),
-                         Target::kRecord, 0);
-            TransferMidiInput(ioHost, pos, room);
+            stepIn(room, mFill == 0 || small);
             if (!aligned)
-                DeliverOutput(ioHost, mPending.Data(), pos, room, true);
+                deliverPending(room);
 
             ProcessHeader blockHeader = ProcessDataWithBuffers::GetHeader(block);
             blockHeader.mTempo = mBlockTempo;
@@ -584,7 +636,7 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
             block.mNumParameterEvents = 0;
             block.mNumMidiEvents = 0;
 
-            if (aligned)
+            if (__builtin_expect(aligned, 0))
                 DeliverOutput(ioHost, block, pos, room, false);
             else
                 MoveOutputsToPending(slotCount);
@@ -593,11 +645,11 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
             left -= room;
         }
 
-        if (mHistoryCount > 0)
+        if (__builtin_expect(mHistoryCount > 0, 0))
             AgeHistory(step, hostRamps, pos, lastStep);
     }
 
-    if (mHistoryCount > 0 || mReleasedStamp < 0 || hostRamps)
+    if (__builtin_expect(mHistoryCount > 0 || mReleasedStamp < 0 || hostRamps, 0))
         SettleHistory(step, hostRamps, pos, lastStep);
     return true;
 }

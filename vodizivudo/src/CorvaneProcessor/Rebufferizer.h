@@ -15,6 +15,7 @@
 #include "processorsdk/ProcessorTypes.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataWithBuffers.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -91,8 +92,18 @@ private:
                   Target inTarget, uint32_t inSearchCount);
     void Emit(Target inTarget, int32_t inId, int32_t inEntryPosition, float inValue, uint32_t inSearchCount);
     void TransferMidiInput(const Processor::CorvaneProcessData& inHost, uint32_t inFrom, uint32_t inFrames);
+    // The output of the engine block at mFill on (audio, then the lists of ioSource) into the host's
+    // record from inPos.
     void DeliverOutput(Processor::CorvaneProcessData& ioHost, Processor::CorvaneProcessData& ioSource,
                        uint32_t inPos, uint32_t inFrames, bool inRemove);
+    void DeliverAudio(Processor::CorvaneProcessData& ioHost, uint32_t inPos, uint32_t inFrames);
+    // Steps that most blocks skip (no feedback view, no output lists, no inputs), out of the loop.
+    [[gnu::noinline]] void DeliverFeedback(Processor::CorvaneProcessData& ioHost, uint32_t inPos, size_t inBytes);
+    [[gnu::noinline]] void DeliverLists(Processor::CorvaneProcessData& ioHost, Processor::CorvaneProcessData& ioSource,
+                                        uint32_t inPos, uint32_t inFrames, bool inRemove);
+    [[gnu::noinline]] void CopyInputs(const Processor::CorvaneProcessData& inHost, uint32_t inPos, uint32_t inFrames,
+                                      uint32_t inSideCount);
+    static bool HoldsLists(const Processor::CorvaneProcessData& inRecord);
     void MoveOutputsToPending(uint32_t inSlotCount);
     HistoryEntry* FindHistory(int32_t inId, uint32_t inSearchCount);
     void ReleaseHistory(const Processor::CorvaneProcessData& inHost);
@@ -111,6 +122,8 @@ private:
     ChannelSet mFeedback;
     ProcessDataWithBuffers mBlock;
     ProcessDataWithBuffers mPending;
+    // mPending holds MIDI or output parameters still to deliver.
+    bool mPendingLists = false;
     std::unique_ptr<HistoryEntry[]> mHistory;
     uint32_t mHistoryCount = 0;
     uint32_t mFill = 0;

@@ -42,13 +42,24 @@ Steinberg::int32 FirstAboveKnee(const float* inSamples, Steinberg::int32 inCount
 {
     Steinberg::int32 i = 0;
 #if defined(__SSE2__)
+    // The largest magnitude of each stretch of 32 samples, in four running maxima: max(x, m) keeps m
+    // where x is a NaN, so no NaN hides a sample above the knee. Only a stretch with one is searched.
     const __m128 magnitudeMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
     const __m128 start = _mm_set1_ps(kClipStart);
-    for (; i + 8 <= inCount; i += 8)
+    const float* p = inSamples;
+    auto magnitude = [&](int inAt) { return _mm_and_ps(_mm_loadu_ps(p + inAt), magnitudeMask); };
+    for (; i + 32 <= inCount; i += 32, p += 32)
     {
-        const __m128 a = _mm_and_ps(_mm_loadu_ps(inSamples + i), magnitudeMask);
-        const __m128 b = _mm_and_ps(_mm_loadu_ps(inSamples + i + 4), magnitudeMask);
-        if (_mm_movemask_ps(_mm_or_ps(_mm_cmpgt_ps(a, start), _mm_cmpgt_ps(b, start))) != 0)
+        const __m128 zero = _mm_setzero_ps();
+        __m128 m0 = _mm_max_ps(magnitude(0), zero);
+        __m128 m1 = _mm_max_ps(magnitude(4), zero);
+        __m128 m2 = _mm_max_ps(magnitude(8), zero);
+        __m128 m3 = _mm_max_ps(magnitude(12), zero);
+        m0 = _mm_max_ps(magnitude(16), m0);
+        m1 = _mm_max_ps(magnitude(20), m1);
+        m2 = _mm_max_ps(magnitude(24), m2);
+        m3 = _mm_max_ps(magnitude(28), m3);
+        if (_mm_movemask_ps(_mm_cmpgt_ps(_mm_max_ps(_mm_max_ps(m0, m1), _mm_max_ps(m2, m3)), start)) != 0)
             break;
     }
 #endif
@@ -153,8 +164,8 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
     // In place: the engine must read the input as the host delivered it, not what it writes.
     Steinberg::Vst::Sample32** hostInputs = nullptr;
     bool inputsReplaced = false;
-    if (data.numInputs >= 1 && data.inputs != nullptr && data.inputs[0].numChannels <= 2 && data.numOutputs >= 1 &&
-        data.outputs != nullptr && data.inputs[0].channelBuffers32 != nullptr &&
+    if (__builtin_expect(data.numInputs >= 1 && data.inputs != nullptr, 0) && data.inputs[0].numChannels <= 2 &&
+        data.numOutputs >= 1 && data.outputs != nullptr && data.inputs[0].channelBuffers32 != nullptr &&
         data.outputs[0].channelBuffers32 != nullptr)
     {
         hostInputs = data.inputs[0].channelBuffers32;
@@ -182,7 +193,7 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
         mInputPointers[0] = mInputPointers[1] = nullptr;
     };
 
-    if (data.numSamples < 1 || data.numOutputs < 1)
+    if (__builtin_expect(data.numSamples < 1 || data.numOutputs < 1, 0))
     {
         // A parameter flush: the changes only reach the slots.
         if (data.inputParameterChanges != nullptr && mPlugInsMixer)
@@ -205,7 +216,7 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
             // Log statements of the engines' work are dropped and counted instead of locking or
             // allocating; a failure is still reported in full (the scope has ended in the handler).
             const Corvane::RealTimeThreadScope realTime;
-            if (data.numSamples > Steinberg::int32(PlugInsMixer::kMaxFrames))
+            if (__builtin_expect(data.numSamples > Steinberg::int32(PlugInsMixer::kMaxFrames), 0))
                 RunEngineProcessInSlices(data);
             else
                 RunEngineProcess(data);
@@ -247,7 +258,7 @@ void BaseController::RunEngineProcess(Steinberg::Vst::ProcessData& ioData)
 {
     mInEngineProcess = true;
     bool rendered = false;
-    if (!mStateBeingApplied)
+    if (__builtin_expect(!mStateBeingApplied, 1))
     {
         PrepareEngineSwap();
         rendered = mPlugInsMixer->Process(ioData, mEngineSwap);
@@ -260,7 +271,7 @@ void BaseController::RunEngineProcess(Steinberg::Vst::ProcessData& ioData)
             mPreviewPlayer->RenderPreview(ioData.outputs[0].channelBuffers32, ioData.outputs[0].numChannels,
                                           ioData.numSamples);
     }
-    if (!(rendered && mInitialised && mSampleRateSupported))
+    if (__builtin_expect(!(rendered && mInitialised && mSampleRateSupported), 0))
         ClearOutputs(ioData, false);   // this product has no pass-through
     mInEngineProcess = false;
 }
