@@ -336,6 +336,44 @@ TEST_F(ManagerTest, ConversionsAreRefusedWhileARequestLoads)
     EXPECT_EQ(Manager().GetCurrentPreset().mId.mMode, eMode_Multi);
 }
 
+TEST_F(ManagerTest, ThePresetsIdentityIsItsDataWithoutValuesAndLeavesTheTransferModeAsTheDataDoes)
+{
+    PresetData multi;
+    multi.mId.mName = "Whole";
+    multi.mId.mBank = "Bank";
+    multi.mId.mInstrument = 60;
+    multi.mId.mMode = eMode_Multi;
+    multi.mChildren.resize(2);
+    multi.mChildren[0].mName = "Part A";
+    multi.mChildren[1].mName = "Part B";
+    multi.mChildrenSubLists = {{multi.mChildren[1]}, {}};
+    multi.mValues["Cutoff"] = 0.3f;
+    for (const bool loaded : {true, false})
+    {
+        SCOPED_TRACE(loaded ? "loaded single" : "multi set as current");
+        if (loaded)
+            Manager().RequestLoad(Request(WritePreset("Warm", 0.1f), false));
+        else
+            Manager().SetCurrentPreset(multi, "x", 0);
+        // Another transfer mode first: the one each call leaves decides which parameters a
+        // later listing gives.
+        const std::vector<uint32_t> transfer = Manager().GetTransferParamIds(0);
+        const PresetData data = Manager().GetCurrentPresetData();
+        const std::vector<uint32_t> afterData = Manager().GetParamIds(0);
+        EXPECT_NE(afterData, transfer);
+        Manager().GetTransferParamIds(0);
+        const PresetData identity = Manager().GetCurrentPresetIdentity();
+        EXPECT_EQ(Manager().GetParamIds(0), afterData);
+        EXPECT_FALSE(data.mValues.empty());
+        EXPECT_TRUE(identity.mValues.empty());
+        EXPECT_TRUE(identity.mDataValues.empty());
+        EXPECT_EQ(identity.mId, data.mId);
+        EXPECT_EQ(identity.mChildren, data.mChildren);
+        EXPECT_EQ(identity.mChildrenSubLists, data.mChildrenSubLists);
+    }
+    EXPECT_EQ(PresetManager(nullptr).GetCurrentPresetIdentity().mId, PresetManager(nullptr).GetCurrentPresetData().mId);
+}
+
 struct SingleCase
 {
     size_t parts;

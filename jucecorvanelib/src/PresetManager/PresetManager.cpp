@@ -251,6 +251,23 @@ PresetData PresetManager::GetCurrentPresetData()
     return IPresetManager::GetCurrentPresetData();
 }
 
+PresetData PresetManager::GetCurrentPresetIdentity()
+{
+    PresetData identity;
+    if (mController == nullptr)
+        return identity;
+    CheckPresetParamWrapper();
+    mPresetParamWrapper->SetTransferMode3();
+    if (const IPresetManager* owner = mPresetParamWrapper->GetPresetManager())
+    {
+        const PresetData& current = owner->GetCurrentPreset();
+        identity.mId = current.mId;
+        identity.mChildren = current.mChildren;
+        identity.mChildrenSubLists = current.mChildrenSubLists;
+    }
+    return identity;
+}
+
 bool PresetManager::GetControllerFlag3()
 {
     return mController != nullptr && mController->IsMidiControllerEnabled();

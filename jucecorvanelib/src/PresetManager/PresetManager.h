@@ -114,6 +114,10 @@ public:
     bool GenerateSlotMacros(uint32_t slot, uint64_t index, bool single) override;
     bool ReloadSlotMacros(uint32_t slot, uint64_t index, bool single) override;
     PresetData GetCurrentPresetData() override;
+    // The current preset's identity and parts without its values (which cost a read of every
+    // parameter), for a display of the preset. The parameter wrapper is left in the preset
+    // transfer mode, as by GetCurrentPresetData. Empty without a controller.
+    PresetData GetCurrentPresetIdentity();
     void ConvertCurrentEditedPresetFromSingleToMulti(bool copyToAllParts) override;
     void ConvertSysexToPresets(const std::string& path, const std::string& bank) override;
     ISysexConvertor* GetSysexConvertor() override;

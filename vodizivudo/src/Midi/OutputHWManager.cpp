@@ -64,7 +64,7 @@ OutputHWManager::OutputHWManager(BaseController& ioController)
     : mController(&ioController), mScheduler(std::make_shared<ControllerScheduler>(ioController))
 {
     if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager())
-        mCurrentPreset = presets->GetCurrentPresetData();
+        mCurrentPreset = presets->GetCurrentPresetIdentity();
     mBrowsedPreset = mCurrentPreset;
     // The entry-level keyboard starts browsing presets. Its labels need the preset browser's
     // controller; a manager made before it keeps the labels' defaults rather than failing.
@@ -420,7 +420,7 @@ void OutputHWManager::ShowCurrentPreset(bool inResetBrowsing)
 {
     if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager())
     {
-        mCurrentPreset = presets->GetCurrentPresetData();
+        mCurrentPreset = presets->GetCurrentPresetIdentity();
         mPresetModified = presets->IsModified();
     }
     mBrowsedPreset = mCurrentPreset;

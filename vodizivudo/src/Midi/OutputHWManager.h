@@ -351,6 +351,8 @@ private:
     bool mParamSilent = false;
     // The parameter on display is a macro that drives nothing: "Unassigned", its value 0-127.
     bool mParamUnassignedMacro = false;
+    // The loaded and the browsed preset: only their identities and parts are read, and the loaded
+    // one is kept without its values.
     JuceCorvaneLib::PresetData mCurrentPreset;
     JuceCorvaneLib::PresetData mBrowsedPreset;
     bool mBrowsingOtherPreset = false;
