@@ -435,3 +435,36 @@ TEST(RecordValueMatch, FindsEachParametersValueByName)
         EXPECT_EQ(valuesOf(match.Match(*c.record)), c.values);
     }
 }
+
+// A fresh match takes the order the process made last only while it still fits the names: the
+// descriptors at the same addresses renamed (a table made again) are ordered by their new names.
+TEST(RecordValueMatch, AnOrderKeptForOtherNamesIsMadeAgain)
+{
+    std::vector<ParamDescriptor> descriptors(4);
+    std::vector<std::unique_ptr<InternalParam>> params;
+    for (size_t i = 0; i < descriptors.size(); ++i)
+        params.push_back(std::make_unique<InternalParam>(uint32_t(i) | 0x80000000u, descriptors[i]));
+    const struct
+    {
+        std::vector<const char*> names;
+        std::vector<uint32_t> order;
+    } cases[] = {
+        {{"Osc_B", "Osc_A", "Osc_C", "Osc_A"}, {1, 3, 0, 2}},
+        {{"Osc_B", "Osc_A", "Osc_C", "Osc_A"}, {1, 3, 0, 2}},
+        {{"Osc_C", "Osc_B", "Osc_A", "Osc_D"}, {2, 1, 0, 3}},
+        {{"Osc_A", "Osc_A", "Osc_A", "Osc_A"}, {0, 1, 2, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        for (size_t i = 0; i < descriptors.size(); ++i)
+            descriptors[i].mName = c.names[i];
+        RecordValueMatch match;
+        for (const auto& param : params)
+            match.Parameters().push_back(param.get());
+        EXPECT_EQ(match.NameOrder(), c.order);
+        const std::map<std::string, float> record = {{c.names[0], 0.25f}};
+        const float* found = match.Match(record)[0];
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(*found, 0.25f);
+    }
+}

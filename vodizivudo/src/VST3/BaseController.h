@@ -1013,6 +1013,8 @@ private:
     JuceCorvaneLib::PresetData CapturePresetRecord() const;
     // Adds the values of slot 0's parameters that have one of the flags.
     void CollectParamValues(JuceCorvaneLib::PresetData& ioRecord, uint64_t inFlags) const;
+    // Slot 0's host-visible parameters, then its internal ones: the parameters a record holds.
+    void FillRecordWalk(std::vector<BaseParameter*>& outWalk) const;
     std::string GetBrowserEntryName() const;
     bool CreatePresetManager();
     void ShutDownPresetManager();
@@ -1065,8 +1067,9 @@ private:
     // While a whole record is applied: the engine's forced values are published once, by the
     // binding that ends it, not after each of its thousands of values.
     bool mApplyingRecord = false;
-    // The parameters of a record's walk and their order by name, kept from one record to the next.
-    RecordValueMatch mRecordValueMatch;
+    // The parameters of a record's walk and their order by name, kept from one record to the next
+    // (a save reads the order too).
+    mutable RecordValueMatch mRecordValueMatch;
     bool mRecordValueMatchInUse = false;
     bool mPresetModified = false;
     // The part (slot and sub-preset, packed) whose edit last told the preset's listeners.

@@ -118,24 +118,41 @@ bool ParseArchive(const std::string& inText, PresetData& outRecord, std::map<std
 }
 } // namespace
 
+void BaseController::FillRecordWalk(std::vector<BaseParameter*>& outWalk) const
+{
+    outWalk.clear();
+    for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
+        if (auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))
+            outWalk.push_back(param);
+    for (const auto& param : mSlotBanks[0][0].mInternalParameters)
+        outWalk.push_back(param.get());
+}
+
 void BaseController::CollectParamValues(PresetData& ioRecord, uint64_t inFlags) const
 {
-    auto add = [&ioRecord, inFlags](const BaseParameter& inParam) {
-        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+    // Within a record's walk (a value applied there may save) the walk's order stays as it is.
+    RecordValueMatch nested;
+    RecordValueMatch& match = mRecordValueMatchInUse ? nested : mRecordValueMatch;
+    std::vector<BaseParameter*>& walk = match.Parameters();
+    FillRecordWalk(walk);
+    // In name order each value goes in beside the one before: thousands of names are then not
+    // each compared down the record's tree. Of one name the last parameter's value stays.
+    auto floatHint = ioRecord.mValues.begin();
+    auto dataHint = ioRecord.mDataValues.begin();
+    for (const uint32_t position : match.NameOrder())
+    {
+        const BaseParameter& param = *walk[position];
+        const ParamDescriptor& descriptor = param.GetDescriptor();
         if ((descriptor.mFlags & inFlags) == 0)
-            return;
-        const ParamValue& value = inParam.GetValue();
+            continue;
+        const ParamValue& value = param.GetValue();
         if (value.IsFloat())
-            ioRecord.mValues[descriptor.mName] = value.GetFloat();
+            floatHint = std::next(ioRecord.mValues.insert_or_assign(floatHint, descriptor.mName, value.GetFloat()));
         else
-            ioRecord.mDataValues[descriptor.mName] =
-                std::string(reinterpret_cast<const char*>(value.GetData()), size_t(value.GetSize()));
-    };
-    for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
-        if (const auto* param = dynamic_cast<const VstParam*>(parameters.getParameterByIndex(i)))
-            add(*param);
-    for (const auto& param : mSlotBanks[0][0].mInternalParameters)
-        add(*param);
+            dataHint = std::next(ioRecord.mDataValues.insert_or_assign(
+                dataHint, descriptor.mName,
+                std::string(reinterpret_cast<const char*>(value.GetData()), size_t(value.GetSize()))));
+    }
 }
 
 PresetData BaseController::BuildStateRecord() const
@@ -453,12 +470,7 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
         ~FlagSet() { mFlag = mBefore; }
     } inUse(mRecordValueMatchInUse);
     std::vector<BaseParameter*>& walk = match.Parameters();
-    walk.clear();
-    for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
-        if (auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))
-            walk.push_back(param);
-    for (const auto& param : mSlotBanks[0][0].mInternalParameters)
-        walk.push_back(param.get());
+    FillRecordWalk(walk);
     // Every parameter's value found by name in one pass over the record's values, which are in
     // name order, as the parameters are in the order kept from the last record.
     const std::vector<const float*>& floats = match.Match(inPreset.mValues);
