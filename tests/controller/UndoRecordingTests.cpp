@@ -240,6 +240,27 @@ TEST(InternalParameters, CopyOwnsItsDataBlock)
     EXPECT_EQ(&copy.GetDescriptor(), &prototype.GetDescriptor());
 }
 
+// A parameter named by its descriptor refers to the descriptor's name; one renamed holds its own,
+// and a copy (made or assigned) keeps that name when the original is renamed or gone.
+TEST(InternalParameters, CopyKeepsItsName)
+{
+    ParamDescriptor descriptor;
+    descriptor.mName = "Filter_Cutoff_Envelope_Amount";
+    descriptor.mDisplayName = "Filter Cutoff Envelope Amount";
+    auto prototype = std::make_unique<InternalParam>(kInternalParamBit | 5, descriptor, nullptr);
+    InternalParam named(*prototype);
+    EXPECT_EQ(&named.GetName(), &descriptor.mDisplayName);
+    prototype->SetName("A name of the parameter's own, not the descriptor's");
+    InternalParam made(*prototype);
+    InternalParam assigned(kInternalParamBit | 6, descriptor, nullptr);
+    assigned = *prototype;
+    prototype->SetName("Renamed after the copies were made");
+    prototype.reset();
+    for (const InternalParam* copy : {&made, &assigned})
+        EXPECT_EQ(copy->GetName(), "A name of the parameter's own, not the descriptor's");
+    EXPECT_EQ(named.GetName(), "Filter Cutoff Envelope Amount");
+}
+
 TEST_F(ControllerUndoRecording, EditGesturesTellTheHostAndGroupTheirChanges)
 {
     const uint32_t a = mParam->GetId();

@@ -99,8 +99,16 @@ std::string DescriptorValueText(const ParamDescriptor& inDescriptor, float inNor
 
 BaseParameter::BaseParameter(uint32_t inId, const std::string& inName, bool inIsList, const ItemNames* inItemNames,
                              const std::string& inUnit, float inDefault, Registry* inRegistry)
+    : BaseParameter(inId, LastingName{inName}, inIsList, inItemNames, inUnit, inDefault, inRegistry)
+{
+    mOwnName = inName;
+    mName = &mOwnName;
+}
+
+BaseParameter::BaseParameter(uint32_t inId, LastingName inName, bool inIsList, const ItemNames* inItemNames,
+                             const std::string& inUnit, float inDefault, Registry* inRegistry)
     : mValue(0.0f),
-      mName(inName),
+      mName(&inName.mText),
       mUnit(inUnit),
       mItemNames(inItemNames),
       mRegistry(inRegistry),
@@ -111,11 +119,54 @@ BaseParameter::BaseParameter(uint32_t inId, const std::string& inName, bool inIs
 }
 
 BaseParameter::BaseParameter(uint32_t inId, const ParamDescriptor& inDescriptor, Registry* inRegistry)
-    : BaseParameter(inId, DisplayName(inDescriptor), IsListDescriptor(inDescriptor), ItemNamesOf(inDescriptor),
-                    inDescriptor.mUnit, DefaultFloat(inDescriptor), inRegistry)
+    : BaseParameter(inId, LastingName{DisplayName(inDescriptor)}, IsListDescriptor(inDescriptor),
+                    ItemNamesOf(inDescriptor), inDescriptor.mUnit, DefaultFloat(inDescriptor), inRegistry)
 {
     mDescriptor = &inDescriptor;
     mValue = inDescriptor.mDefaultValue;
+}
+
+BaseParameter::BaseParameter(const BaseParameter& inOther)
+    : ParamInterface(inOther),
+      mValue(inOther.mValue),
+      mGhostValue(inOther.mGhostValue),
+      mName(inOther.mName),
+      mOwnName(inOther.mOwnName),
+      mUnit(inOther.mUnit),
+      mItemNames(inOther.mItemNames),
+      mRegistry(inOther.mRegistry),
+      mId(inOther.mId),
+      mDefault(inOther.mDefault),
+      mUnused(inOther.mUnused),
+      mIsList(inOther.mIsList),
+      mChanged(inOther.mChanged),
+      mUnheard(inOther.mUnheard),
+      mDescriptor(inOther.mDescriptor)
+{
+    if (inOther.mName == &inOther.mOwnName)
+        mName = &mOwnName;
+}
+
+BaseParameter& BaseParameter::operator=(const BaseParameter& inOther)
+{
+    if (this == &inOther)
+        return *this;
+    ParamInterface::operator=(inOther);
+    mValue = inOther.mValue;
+    mGhostValue = inOther.mGhostValue;
+    mOwnName = inOther.mOwnName;
+    mName = inOther.mName == &inOther.mOwnName ? &mOwnName : inOther.mName;
+    mUnit = inOther.mUnit;
+    mItemNames = inOther.mItemNames;
+    mRegistry = inOther.mRegistry;
+    mId = inOther.mId;
+    mDefault = inOther.mDefault;
+    mUnused = inOther.mUnused;
+    mIsList = inOther.mIsList;
+    mChanged = inOther.mChanged;
+    mUnheard = inOther.mUnheard;
+    mDescriptor = inOther.mDescriptor;
+    return *this;
 }
 
 const ParamDescriptor& BaseParameter::GetDescriptor() const noexcept
@@ -153,47 +204,45 @@ void BaseParameter::SetGhostValue(const ParamValue& inValue, int32_t inSource)
     mUnheard = true;
 }
 
-namespace
-{
-Steinberg::Vst::ParameterInfo MakeInfo(uint32_t inId, const std::string& inName, const std::string& inUnit,
-                                       int32_t inVstFlags, double inDefault, const BaseParameter::ItemNames* inItems,
-                                       Steinberg::Vst::UnitID inUnitId)
-{
-    using namespace Steinberg::Vst;
-    ParameterInfo info{};
-    info.id = inId;
-    StringConvert::convert(inName, info.title);
-    StringConvert::copy(info.title, info.shortTitle);
-    StringConvert::convert(HostUnit(inUnit), info.units);
-    const size_t count = inItems != nullptr ? inItems->size() : 0;
-    info.stepCount = count >= 2 ? int32_t(count - 1) : 0;
-    info.defaultNormalizedValue = inDefault;
-    info.unitId = inUnitId;
-    info.flags = inVstFlags;
-    return info;
-}
-} // namespace
-
 VstParam::VstParam(uint32_t inId, bool inIsList, const std::string& inName, const std::string& inUnit,
                    int32_t inVstFlags, double inDefaultNormalized, const ItemNames* inItemNames,
                    Steinberg::Vst::UnitID inUnitId, const ParamMapping& inCurve, Registry* inRegistry)
-    : Parameter(MakeInfo(inId, inName, inUnit, inVstFlags, inDefaultNormalized, inItemNames, inUnitId)),
-      BaseParameter(inId, inName, inIsList, inItemNames, inUnit, float(inDefaultNormalized), inRegistry),
+    : BaseParameter(inId, inName, inIsList, inItemNames, inUnit, float(inDefaultNormalized), inRegistry),
       mCurve(inCurve)
 {
-    setNormalized(inDefaultNormalized);
-    mValue.SetFloat(float(valueNormalized));
+    Init(inVstFlags, inDefaultNormalized, inUnitId);
 }
 
 VstParam::VstParam(uint32_t inId, const ParamDescriptor& inDescriptor, Registry* inRegistry)
-    : VstParam(inId, IsListDescriptor(inDescriptor), DisplayName(inDescriptor), inDescriptor.mUnit,
-               inDescriptor.mVstFlags, std::clamp(double(DefaultFloat(inDescriptor)), 0.0, 1.0),
-               ItemNamesOf(inDescriptor), Steinberg::Vst::kRootUnitId, inDescriptor.mMapping, inRegistry)
+    : BaseParameter(inId, LastingName{DisplayName(inDescriptor)}, IsListDescriptor(inDescriptor),
+                    ItemNamesOf(inDescriptor), inDescriptor.mUnit,
+                    float(std::clamp(double(DefaultFloat(inDescriptor)), 0.0, 1.0)), inRegistry),
+      mCurve(inDescriptor.mMapping)
 {
+    Init(inDescriptor.mVstFlags, std::clamp(double(DefaultFloat(inDescriptor)), 0.0, 1.0), Steinberg::Vst::kRootUnitId);
     mDescriptor = &inDescriptor;
     // Hosts with little room show the short name the description gives.
     if (!inDescriptor.mShortDisplayName.empty())
         Steinberg::Vst::StringConvert::convert(inDescriptor.mShortDisplayName, info.shortTitle, 128);
+}
+
+void VstParam::Init(int32_t inVstFlags, double inDefaultNormalized, Steinberg::Vst::UnitID inUnitId)
+{
+    // The information is filled in place (zeroed by Parameter): thousands of parameters are
+    // made at each start.
+    using namespace Steinberg::Vst;
+    info.id = mId;
+    StringConvert::convert(*mName, info.title);
+    StringConvert::copy(info.title, info.shortTitle);
+    StringConvert::convert(HostUnit(mUnit), info.units);
+    const size_t count = GetItemCount();
+    info.stepCount = count >= 2 ? int32_t(count - 1) : 0;
+    info.defaultNormalizedValue = inDefaultNormalized;
+    info.unitId = inUnitId;
+    info.flags = inVstFlags;
+    valueNormalized = inDefaultNormalized;
+    setNormalized(inDefaultNormalized);
+    mValue.SetFloat(float(valueNormalized));
 }
 
 bool VstParam::setNormalized(Steinberg::Vst::ParamValue inValue)

@@ -51,14 +51,21 @@ public:
     // The controller's form: names, items, unit and default of the descriptor; the value starts
     // as the descriptor's default value (a data block for a data parameter).
     BaseParameter(uint32_t inId, const ParamDescriptor& inDescriptor, Registry* inRegistry = nullptr);
+    // A copy refers to the lasting name the original refers to, or holds its own.
+    BaseParameter(const BaseParameter& inOther);
+    BaseParameter& operator=(const BaseParameter& inOther);
 
     const ParamValue& GetValue() const override { return mValue; }
-    const std::string& GetName() const override { return mName; }
+    const std::string& GetName() const override { return *mName; }
     uint32_t GetId() const override { return mId; }
     float GetDefaultValue() const override { return mDefault; }
     bool IsList() const override { return mIsList; }
     size_t GetItemCount() const override { return mItemNames != nullptr ? mItemNames->size() : 0; }
-    void SetName(const std::string& inName) override { mName = inName; }
+    void SetName(const std::string& inName) override
+    {
+        mOwnName = inName;
+        mName = &mOwnName;
+    }
     void SetDefaultValue(float inDefault) override { mDefault = inDefault; }
     void NotifyListeners(const ParamValue& inValue, int32_t inSource) override;
 
@@ -85,9 +92,19 @@ public:
     const ParamDescriptor& GetDescriptor() const noexcept;
 
 protected:
+    // A name that outlives the parameter (its descriptor's), referred to instead of copied: a
+    // controller makes thousands of parameters at each start.
+    struct LastingName
+    {
+        const std::string& mText;
+    };
+    BaseParameter(uint32_t inId, LastingName inName, bool inIsList, const ItemNames* inItemNames,
+                  const std::string& inUnit, float inDefault, Registry* inRegistry);
+
     ParamValue mValue;
     ParamValue mGhostValue{-1.0f};
-    std::string mName;
+    const std::string* mName;   // mOwnName or a lasting name
+    std::string mOwnName;
     std::string mUnit;
     const ItemNames* mItemNames;
     Registry* mRegistry;
@@ -137,6 +154,9 @@ public:
     void SetMapping(const ParamMapping& inCurve) { mCurve = inCurve; }
 
 private:
+    // The host's information from the base's name, unit and items, and the default value.
+    void Init(int32_t inVstFlags, double inDefaultNormalized, Steinberg::Vst::UnitID inUnitId);
+
     ParamMapping mCurve;
 };
 

@@ -12,7 +12,11 @@ namespace Steinberg::Vst {
 class ParameterContainer
 {
 public:
-    void init(int32 initialSize = 10) { mParams.reserve(size_t(initialSize)); }
+    void init(int32 initialSize = 10)
+    {
+        mParams.reserve(size_t(initialSize));
+        mIndexById.reserve(size_t(initialSize));
+    }
 
     // Takes over the caller's reference. A parameter whose id is already present is refused:
     // it is released and null is returned.
