@@ -1,7 +1,6 @@
 #include "jucecorvanelib/src/Preset/PresetTextArchive.h"
 
 #include <charconv>
-#include <cstdio>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -49,10 +48,13 @@ void TextOArchive::Signed(int64_t value)
 
 void TextOArchive::Float(float value)
 {
-    // Eight significant digits in the shortest general form: 0.3f is written 0.30000001.
+    // Eight significant digits in the shortest general form: 0.3f is written 0.30000001. The
+    // characters are those of printf's "%.8g" in the C locale, whatever the process's locale, at a
+    // fraction of its cost (a state writes thousands).
     char buffer[32];
-    const int n = std::snprintf(buffer, sizeof(buffer), "%.8g", static_cast<double>(value));
-    Token(buffer, static_cast<std::size_t>(n));
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value),
+                                      std::chars_format::general, 8);
+    Token(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 void TextOArchive::Text(const std::string& value)
