@@ -114,19 +114,40 @@ TEST(PluginLayerParameters, SetNormalizedClampsAndNotifiesDependents)
     EXPECT_EQ(UpdateHandler::instance()->countDependencies(copy->unknownCast()), 0u);
 }
 
+// Ids from 0 up (an instrument's own) and far above, each found after the others were added,
+// refused a second time, found again after a removal reorders the rest, and gone after removeAll;
+// a swap takes the ids with the parameters.
 TEST(PluginLayerParameters, ContainerRefusesDuplicateIdsAndKeepsOrder)
 {
+    const ParamID ids[] = {10, 5, 0x7FFFFFFF, 0, 65535, 65536, 70000};
     ParameterContainer c;
-    ASSERT_NE(c.addParameter(u"A", nullptr, 0, 0.0, ParameterInfo::kCanAutomate, 10), nullptr);
-    ASSERT_NE(c.addParameter(u"B", nullptr, 0, 0.0, ParameterInfo::kCanAutomate, 5), nullptr);
-    EXPECT_EQ(c.addParameter(u"A again", nullptr, 0, 0.0, ParameterInfo::kCanAutomate, 10), nullptr);
-    EXPECT_EQ(c.getParameterCount(), 2);
+    c.init(4);
+    for (const ParamID id : ids)
+        ASSERT_NE(c.addParameter(u"A", nullptr, 0, 0.0, ParameterInfo::kCanAutomate, id), nullptr);
+    for (const ParamID id : ids)
+    {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(c.addParameter(u"A again", nullptr, 0, 0.0, ParameterInfo::kCanAutomate, id), nullptr);
+        ASSERT_NE(c.getParameter(id), nullptr);
+        EXPECT_EQ(c.getParameter(id)->getInfo().id, id);
+    }
+    EXPECT_EQ(c.getParameterCount(), 7);
     EXPECT_EQ(c.getParameterByIndex(0)->getInfo().id, 10u);
-    EXPECT_EQ(c.getParameter(5)->getInfo().id, 5u);
-    EXPECT_EQ(c.getParameterByIndex(2), nullptr);
+    EXPECT_EQ(c.getParameterByIndex(7), nullptr);
+    for (const ParamID absent : {1u, 11u, 65534u, 65537u, 0xFFFFFFFFu})
+        EXPECT_EQ(c.getParameter(absent), nullptr);
     EXPECT_TRUE(c.removeParameter(10));
-    EXPECT_EQ(c.getParameter(5), c.getParameterByIndex(0));
     EXPECT_FALSE(c.removeParameter(10));
+    EXPECT_EQ(c.getParameter(10), nullptr);
+    EXPECT_EQ(c.getParameter(5), c.getParameterByIndex(0));
+    EXPECT_EQ(c.getParameter(70000), c.getParameterByIndex(5));
+    ParameterContainer other;
+    other.swap(c);
+    EXPECT_EQ(c.getParameter(5), nullptr);
+    EXPECT_EQ(other.getParameter(0), other.getParameterByIndex(2));
+    other.removeAll();
+    for (const ParamID id : ids)
+        EXPECT_EQ(other.getParameter(id), nullptr);
 }
 
 TEST(PluginLayerIds, FuidTextFormAndWords)

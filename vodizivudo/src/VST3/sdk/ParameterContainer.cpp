@@ -7,12 +7,12 @@ Parameter* ParameterContainer::addParameter(Parameter* p)
     if (!p)
         return nullptr;
     const ParamID id = p->getInfo().id;
-    if (mIndexById.count(id))
+    if (IndexOf(id) != kNone)
     {
         p->release();
         return nullptr;
     }
-    mIndexById.emplace(id, mParams.size());
+    Index(id, mParams.size());
     mParams.emplace_back(p, false);
     return p;
 }
@@ -28,8 +28,8 @@ Parameter* ParameterContainer::addParameter(const TChar* title, const TChar* uni
 
 Parameter* ParameterContainer::getParameter(ParamID tag) const
 {
-    auto it = mIndexById.find(tag);
-    return it == mIndexById.end() ? nullptr : mParams[it->second].get();
+    const int32 index = IndexOf(tag);
+    return index == kNone ? nullptr : mParams[size_t(index)].get();
 }
 
 Parameter* ParameterContainer::getParameterByIndex(int32 index) const
@@ -39,20 +39,42 @@ Parameter* ParameterContainer::getParameterByIndex(int32 index) const
 
 bool ParameterContainer::removeParameter(ParamID tag)
 {
-    auto it = mIndexById.find(tag);
-    if (it == mIndexById.end())
+    const int32 index = IndexOf(tag);
+    if (index == kNone)
         return false;
-    mParams.erase(mParams.begin() + std::ptrdiff_t(it->second));
+    mParams.erase(mParams.begin() + std::ptrdiff_t(index));
+    mDenseIndex.clear();
     mIndexById.clear();
     for (size_t i = 0; i < mParams.size(); ++i)
-        mIndexById.emplace(mParams[i]->getInfo().id, i);
+        Index(mParams[i]->getInfo().id, i);
     return true;
 }
 
 void ParameterContainer::removeAll()
 {
     mParams.clear();
+    mDenseIndex.clear();
     mIndexById.clear();
+}
+
+int32 ParameterContainer::IndexOf(ParamID tag) const
+{
+    if (tag < kDenseIds)
+        return tag < mDenseIndex.size() ? mDenseIndex[tag] : kNone;
+    const auto it = mIndexById.find(tag);
+    return it == mIndexById.end() ? kNone : int32(it->second);
+}
+
+void ParameterContainer::Index(ParamID tag, size_t index)
+{
+    if (tag >= kDenseIds)
+    {
+        mIndexById.emplace(tag, index);
+        return;
+    }
+    if (tag >= mDenseIndex.size())
+        mDenseIndex.resize(size_t(tag) + 1, kNone);
+    mDenseIndex[tag] = int32(index);
 }
 
 } // namespace Steinberg::Vst

@@ -12,11 +12,7 @@ namespace Steinberg::Vst {
 class ParameterContainer
 {
 public:
-    void init(int32 initialSize = 10)
-    {
-        mParams.reserve(size_t(initialSize));
-        mIndexById.reserve(size_t(initialSize));
-    }
+    void init(int32 initialSize = 10) { mParams.reserve(size_t(initialSize)); }
 
     // Takes over the caller's reference. A parameter whose id is already present is refused:
     // it is released and null is returned.
@@ -34,11 +30,22 @@ public:
     void swap(ParameterContainer& other) noexcept
     {
         mParams.swap(other.mParams);
+        mDenseIndex.swap(other.mDenseIndex);
         mIndexById.swap(other.mIndexById);
     }
 
 private:
+    // Ids below this (an instrument's own, counted from 0) are indexed by a table: a controller
+    // adds thousands at each start, one allocation each in a map. The others by the map.
+    static constexpr ParamID kDenseIds = 1u << 16;
+    static constexpr int32 kNone = -1;
+
+    // The index of the id's parameter, or kNone.
+    int32 IndexOf(ParamID tag) const;
+    void Index(ParamID tag, size_t index);
+
     std::vector<IPtr<Parameter>> mParams;
+    std::vector<int32> mDenseIndex;   // up to the highest id below kDenseIds added
     std::unordered_map<ParamID, size_t> mIndexById;
 };
 
