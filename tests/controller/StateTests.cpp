@@ -297,6 +297,95 @@ TEST(ControllerState, RestoreTellsListenersWhatTheyDoNotHold)
         controller.UnregisterController(param->GetId(), &recorder);
 }
 
+namespace
+{
+// Counts the restores by the bindings of slot 0 to its engine that end them.
+class BindCountingController : public BaseController
+{
+public:
+    void OnSlotEngineBound(uint32_t inSlot) override { mBinds += inSlot == 0 ? 1 : 0; }
+    size_t mBinds = 0;
+};
+} // namespace
+
+// A host restores the same bytes through the component and then through the controller, one
+// object here: the second is applied again only when something changed since the first, and the
+// instance holds the state's values and marks either way.
+TEST(ControllerState, TheSameStateAgainIsAppliedOnlyWhenSomethingChangedSince)
+{
+    auto* counting = new BindCountingController();
+    ControllerInstance instance(false, counting);
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *counting;
+    ControllerInstance blank;
+    ASSERT_EQ(blank.Initialize(), Steinberg::kResultOk);
+    const std::string other = StateBytes(*blank.mController);
+    ChangeSavedParameters(controller);
+    const std::string bytes = StateBytes(controller);
+    const VstParam* param = FindVstParam(controller, [&](const VstParam& inParam) {
+        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+        return descriptor.HasFlag(kFlagSavedInState) && inParam.GetValue().IsFloat() && descriptor.IsAutomatable() &&
+               descriptor.mMappingRoles == 0 && controller.GetLinkedParamValues(inParam.GetId(), 0.5f).empty();
+    });
+    ASSERT_NE(param, nullptr);
+    const uint32_t id = param->GetId();
+    const float moved = param->GetValue().GetFloat() > 0.5f ? 0.125f : 0.875f;
+    const auto learnable = controller.GetParamIdFromName(controller.FindParameter(0)->GetDescriptor().mName);
+    ASSERT_TRUE(learnable);
+
+    // The debug copies of the states, on in these tests, take every state set: off but in one case.
+    CLog& logger = *CLog::GetInstance();
+    struct DebugLevelBack
+    {
+        ~DebugLevelBack() { CLog::GetInstance()->SetCategoryLevel("state", 5, CLog::kDebug); }
+    } back;
+    logger.SetCategoryLevel("state", 5, CLog::kInfo);
+    struct Case
+    {
+        const char* mName;
+        std::function<void()> mBetween;
+        bool mAppliedAgain;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a state refused", [&] {
+             EXPECT_EQ(SetStateBytes(controller, "22 serialization::archive x"), Steinberg::kResultFalse);
+         }, false},
+        {"the host sets a value", [&] { controller.setParamNormalized(id, moved); }, true},
+        {"an edit and back", [&] {
+             const float held = param->GetValue().GetFloat();
+             controller.ApplyParamValue(SourceKind::kSilent, id, ParamValue(moved));
+             controller.ApplyParamValue(SourceKind::kSilent, id, ParamValue(held));
+         }, true},
+        {"a takeover position shown", [&] { controller.ApplyParamValue(SourceKind::kGhost, id, ParamValue(moved)); }, true},
+        {"a block rendered", [&] {
+             Steinberg::Vst::ProcessData flush{};
+             EXPECT_EQ(controller.process(flush), Steinberg::kResultOk);
+         }, true},
+        {"the preset's modified mark turned", [&] {
+             auto& manager = *controller.GetPresetManager();
+             manager.SetModified(!manager.IsModified());
+         }, true},
+        {"the debug copies on", [&] { logger.SetCategoryLevel("state", 5, CLog::kDebug); }, true},
+        {"a MIDI controller learnt", [&] { EXPECT_TRUE(controller.AssignMidiController(*learnable, 22, 4, false)); }, true},
+        {"another state", [&] { ASSERT_EQ(SetStateBytes(controller, other), Steinberg::kResultOk); }, true},
+    };
+    ASSERT_EQ(SetStateBytes(controller, bytes), Steinberg::kResultOk);
+    // The state's values and marks: what a restore brings back.
+    const std::string saved = StateBytes(controller);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        ASSERT_EQ(SetStateBytes(controller, bytes), Steinberg::kResultOk);
+        c.mBetween();
+        const size_t binds = counting->mBinds;
+        ASSERT_EQ(SetStateBytes(controller, bytes), Steinberg::kResultOk);
+        EXPECT_EQ(counting->mBinds > binds, c.mAppliedAgain);
+        EXPECT_EQ(StateBytes(controller), saved);
+        logger.SetCategoryLevel("state", 5, CLog::kInfo);
+    }
+}
+
 TEST(ControllerState, BadStreamsAreRefusedWithNothingChanged)
 {
     ControllerInstance source;

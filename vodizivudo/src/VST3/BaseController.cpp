@@ -474,6 +474,8 @@ Steinberg::tresult BaseController::terminate()
     const MessageLoopScope hold(mMessageLoop.get());
     CLOG("exit", 0, "In : BaseController:", __LINE__, " [terminate] ");
     mTerminating = true;
+    // The parameters and engines go: no state is applied any more.
+    mAppliedState.reset();
     Steinberg::tresult result = Steinberg::kResultOk;
     try
     {

@@ -939,6 +939,15 @@ private:
     void HandleMessage(PostedMessage& ioMessage);
     // Whether the restored state was applied (failures are logged, never thrown).
     bool ApplyRestoredState();
+    // What a restore sets beyond the parameters' values and the engine: the preset manager's
+    // current preset (identity and parts) and its modified mark, the browser's view entries and
+    // the MIDI configuration.
+    JuceCorvaneLib::PresetData RestoredStateMarks() const;
+    // After a state read from inBytes was applied directly: what it left, for the next setState.
+    void RememberAppliedState(std::string&& inBytes);
+    // Whether a state of these bytes would set again only what the last one applied left and
+    // nothing has changed since (no value, no block rendered, none of the marks).
+    bool IsAppliedStateAgain(const std::string& inBytes);
     // Kind 5: the current preset's variation follows the bus layout.
     void ApplyLayoutVariation(float inLayout);
     void SettleCurrentPartAfterLoad();
@@ -1102,6 +1111,20 @@ private:
 
     // The restored state until the message thread applies it; empty once applied.
     std::optional<JuceCorvaneLib::PresetData> mStateRecord;
+    // The last state setState applied on its own thread, as the host gave it, with the parameter
+    // value count and the marks it left: a host restores the same bytes through the component
+    // and the controller one after the other. Host calls hold the message loop.
+    struct AppliedState
+    {
+        std::string mBytes;
+        uint64_t mValueChanges = 0;
+        int mUndoSteps = 0;
+        JuceCorvaneLib::PresetData mMarks;
+    };
+    std::optional<AppliedState> mAppliedState;
+    // Lowered when a state begins to be applied, raised by the next block rendered (audio thread:
+    // stored only when it changes).
+    std::atomic<bool> mBlockSinceStateApplied{true};
     // What the one wrapper that passes a component state gave (guarded by mMessageMutex); its
     // values are merged into the next restored state.
     JuceCorvaneLib::PresetData mComponentStateRecord;

@@ -158,6 +158,8 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
     if (!mProcessStarted.load(std::memory_order_relaxed))
         mProcessStarted.store(true);
     NoteBlockForMessageThread();
+    if (!mBlockSinceStateApplied.load(std::memory_order_relaxed))
+        mBlockSinceStateApplied.store(true);
     if (data.inputParameterChanges != nullptr)
         mProcessedHostValues.Record(*data.inputParameterChanges);
 

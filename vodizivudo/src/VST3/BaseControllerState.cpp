@@ -306,6 +306,19 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
     {
         const std::string dump = std::to_string(++mStateDumpCounter);
         DumpStateStream(state, "debug_setStateControllerIBStream" + dump + ".bin");
+        Steinberg::int64 start = 0;
+        std::string bytes;
+        const bool read = state->tell(&start) == Steinberg::kResultOk && ReadRemaining(state, bytes) &&
+                          state->seek(start, Steinberg::IBStream::kIBSeekSet, nullptr) == Steinberg::kResultOk;
+        if (read && IsAppliedStateAgain(bytes))
+        {
+            // The component's state and then the controller's, the same bytes: applying it again
+            // would set every value, the engine and the marks to what they already are.
+            CLOG("state", 1, "[setState] the state applied last, nothing changed since: kept as it is");
+            mStateRestored = true;
+            OnStateHook();
+            return Steinberg::kResultOk;
+        }
         PresetData record;
         const Steinberg::tresult result = ReadState(state, record);
         if (result != Steinberg::kResultOk)
@@ -349,10 +362,15 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
             mStateRecord = std::move(record);
         }
         mStateRestored = true;
+        mAppliedState.reset();
         if (IsMessageThread())
         {
+            // A block rendered while the state is applied counts as one rendered after it.
+            mBlockSinceStateApplied.store(false);
             if (!ApplyRestoredState())
                 return Steinberg::kResultFalse;
+            if (read)
+                RememberAppliedState(std::move(bytes));
         }
         else
             PostMessageToMessageQueue(kApplyState, 2, kNoParamId, ParamValue(0.0f));
@@ -364,6 +382,54 @@ Steinberg::tresult BaseController::setState(Steinberg::IBStream* state)
         CLOG("state", 4, "Condition failed  => false\nin file : BaseController:", __LINE__, "\n", error.what());
         return Steinberg::kResultFalse;
     }
+}
+
+JuceCorvaneLib::PresetData BaseController::RestoredStateMarks() const
+{
+    PresetData marks;
+    if (mPresetManager)
+    {
+        const PresetData& current = mPresetManager->GetCurrentPreset();
+        marks.mId = current.mId;
+        marks.mChildren = current.mChildren;
+        marks.mChildrenSubLists = current.mChildrenSubLists;
+        marks.mDataValues[kModifiedKey] = mPresetManager->IsModified() ? "1" : "0";
+        if (const auto* browser = BrowserOf(*mPresetManager))
+            WriteBrowserStateEntries(*browser, mLastPresetData.mId.mIsFavorite, marks);
+    }
+    if (mMidiConfigs)
+        marks.mDataValues[kBaseControllerStateMidiConfigKey] = mMidiConfigs->GetCurrentMidiConfigAsXmlString();
+    return marks;
+}
+
+void BaseController::RememberAppliedState(std::string&& inBytes)
+{
+    AppliedState applied;
+    applied.mBytes = std::move(inBytes);
+    applied.mMarks = RestoredStateMarks();
+    applied.mValueChanges = BaseParameter::ValueChangeCount();
+    applied.mUndoSteps = mUndoSystem.GetTransactionCount();
+    mAppliedState = std::move(applied);
+}
+
+bool BaseController::IsAppliedStateAgain(const std::string& inBytes)
+{
+    // The debug copies name every state applied: they are written as before.
+    if (!mAppliedState || IsStateDebugDumpOn() || mAppliedState->mBytes != inBytes)
+        return false;
+    if (mBlockSinceStateApplied.load() || BaseParameter::ValueChangeCount() != mAppliedState->mValueChanges ||
+        mUndoSystem.GetTransactionCount() != mAppliedState->mUndoSteps)
+        return false;
+    {
+        // A wrapper's component state waits to be merged into the next state applied.
+        std::lock_guard<std::mutex> lock(mMessageMutex);
+        if (mStateRecord || mComponentStateRecord.mId.mRuntimeByte != 0)
+            return false;
+    }
+    const PresetData marks = RestoredStateMarks();
+    const PresetData& before = mAppliedState->mMarks;
+    return marks.mId == before.mId && marks.mChildren == before.mChildren &&
+           marks.mChildrenSubLists == before.mChildrenSubLists && marks.mDataValues == before.mDataValues;
 }
 
 Steinberg::tresult BaseController::setComponentState(Steinberg::IBStream* state)

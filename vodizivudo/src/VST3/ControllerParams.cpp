@@ -178,6 +178,8 @@ const ParamDescriptor& BaseParameter::GetDescriptor() const noexcept
 void BaseParameter::NotifyListeners(const ParamValue& inValue, int32_t inSource)
 {
     mUnheard = &inValue != &mValue && inValue != mValue;
+    if (mUnheard)
+        CountValueChange();
     if (mRegistry != nullptr)
         mRegistry->Notify(mId, inValue, inSource);
 }
@@ -185,6 +187,8 @@ void BaseParameter::NotifyListeners(const ParamValue& inValue, int32_t inSource)
 void BaseParameter::SetValue(ParamValue& ioNewValue, int32_t inSource, int32_t inNotifyMode)
 {
     const bool differs = ioNewValue != mValue;
+    if (differs)
+        CountValueChange();
     mChanged = mChanged || !ioNewValue.IsFloat() || differs;
     mUnheard = mUnheard || differs;
     mValue = ioNewValue;
@@ -202,6 +206,7 @@ void BaseParameter::SetGhostValue(const ParamValue& inValue, int32_t inSource)
     mGhostValue = inValue;
     NotifyListeners(mGhostValue, inSource);
     mUnheard = true;
+    CountValueChange();
 }
 
 VstParam::VstParam(uint32_t inId, bool inIsList, const std::string& inName, const std::string& inUnit,
@@ -261,7 +266,11 @@ bool VstParam::setNormalized(Steinberg::Vst::ParamValue inValue)
 void VstParam::SetNormalizedFromHost(double inValue)
 {
     setNormalized(inValue);
-    mUnheard = mUnheard || mValue != float(valueNormalized);
+    if (mValue != float(valueNormalized))
+    {
+        CountValueChange();
+        mUnheard = true;
+    }
     mValue.SetFloat(float(valueNormalized));
 }
 

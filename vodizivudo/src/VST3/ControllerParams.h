@@ -11,6 +11,7 @@
 #include "vodizivudo/src/VST3/ParamInterface.h"
 #include "vodizivudo/src/VST3/sdk/Parameter.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ public:
     void SetDefaultValue(float inDefault) override { mDefault = inDefault; }
     void NotifyListeners(const ParamValue& inValue, int32_t inSource) override;
 
+    // How many times a parameter of the process took another value than it held, or its
+    // listeners heard one it does not hold (a takeover position): any thread.
+    static uint64_t ValueChangeCount() noexcept { return sValueChanges.load(std::memory_order_relaxed); }
+
     // Takes the new value over (leaving a float 0 behind), applies it, and tells the listeners
     // always (mode 1), only when something changed since they last heard (mode 2) or never
     // (any other mode: the changes accumulate in the changed flag).
@@ -101,6 +106,8 @@ protected:
     BaseParameter(uint32_t inId, LastingName inName, bool inIsList, const ItemNames* inItemNames,
                   const std::string& inUnit, float inDefault, Registry* inRegistry);
 
+    static void CountValueChange() noexcept { sValueChanges.fetch_add(1, std::memory_order_relaxed); }
+
     ParamValue mValue;
     ParamValue mGhostValue{-1.0f};
     const std::string* mName;   // mOwnName or a lasting name
@@ -115,6 +122,9 @@ protected:
     bool mChanged = false;
     bool mUnheard = false;
     const ParamDescriptor* mDescriptor = nullptr;   // owned by the process-wide descriptor table
+
+private:
+    static inline std::atomic<uint64_t> sValueChanges{0};
 };
 
 class InternalParam : public BaseParameter
