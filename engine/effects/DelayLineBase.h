@@ -6,10 +6,18 @@
 // matters because owners reset their lines from Initialize on the audio thread.
 // Resize allocates and is called only from an owner's Configure; every other operation is
 // real-time safe. Audio thread only (or the set-up thread while processing is stopped).
+//
+// The ring comes from calloc, which hands a long ring over as fresh pages the system zeroed
+// (where the allocator can) instead of writing it: setting up an engine, every effect type of
+// every slot holding its lines, touches none of them, and the pages of a type that never plays
+// stay untouched (a line's pages come in as it is first written).
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace Corvane::dsp {
 
@@ -19,13 +27,21 @@ namespace Corvane::dsp {
 template <typename T>
 class DelayLineBase
 {
+    static_assert(std::is_trivially_copyable_v<T>, "cells are zeroed bytes");
+
 public:
     DelayLineBase() = default;
 
     void Resize(uint32_t length)
     {
-        mStorage.assign(length, T(0));
-        mData = mStorage.data();
+        mStorage.reset();
+        if (length > 0)
+        {
+            mStorage.reset(static_cast<T*>(std::calloc(length, sizeof(T))));
+            if (!mStorage)
+                throw std::bad_alloc();
+        }
+        mData = mStorage.get();
         mLength = length;
         mWritePos = 0;
         mAllpassState = T(0);
@@ -255,7 +271,11 @@ private:
         return mData[i];
     }
 
-    std::vector<T> mStorage;
+    struct Free
+    {
+        void operator()(T* p) const { std::free(p); }
+    };
+    std::unique_ptr<T, Free> mStorage;
     T* mData = nullptr;
     uint32_t mLength = 0;
     int32_t mWritePos = 0;

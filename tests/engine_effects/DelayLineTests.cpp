@@ -20,6 +20,28 @@ TEST(DelayLineTest, UnwrittenCellsReadZeroAfterResizeAndReset)
         EXPECT_EQ(line.Tap(d), 0.0f) << "d=" << d;
 }
 
+TEST(DelayLineTest, AResizedRingHoldsZeroCellsWhateverItHeldBefore)
+{
+    // Readers of a complete line take the cells as they are: a ring resized after use, shorter
+    // or longer (a line of seconds comes from fresh pages), starts all zero.
+    DelayLineBase<float> line;
+    line.Resize(64);
+    for (int i = 0; i < 64; ++i)
+        line.Write(float(i + 1));
+    for (uint32_t length : {32u, 64u, 48000u * 8u})
+    {
+        line.Resize(length);
+        const float* cells = DelayLineBase<float>::Cursor(line).Cells();
+        uint32_t nonZero = 0;
+        for (uint32_t i = 0; i < length; ++i)
+            nonZero += cells[i] != 0.0f ? 1u : 0u;
+        EXPECT_EQ(nonZero, 0u) << "length " << length;
+        EXPECT_EQ(line.Tap(1), 0.0f);
+        for (uint32_t i = 0; i < length; ++i)
+            line.Write(-1.0f);
+    }
+}
+
 TEST(DelayLineTest, TapsAfterThreeWritesFollowTheRing)
 {
     DelayLineBase<float> line;
