@@ -41,11 +41,18 @@ public:
     // syncedList empty: the default synced list stays. extraNames become parameters from 107 on.
     FunctionGenerator(std::string name, const std::vector<float>& syncedList,
                       const std::vector<std::string>& extraNames = {})
-        : Observable<IGenerator>(std::move(name), 2, 1, AllNames(extraNames))
+        : FunctionGenerator(Parameters(extraNames), std::move(name), syncedList)
+    {
+    }
+
+    // The same with the list of Parameters (and what a derived type declares on it), which is the
+    // same for every instance of a type: built once, each instance copies it instead of naming and
+    // declaring its hundred-odd parameters again.
+    FunctionGenerator(const std::vector<ModuleParam>& parameters, std::string name, const std::vector<float>& syncedList)
+        : Observable<IGenerator>(parameters, std::move(name), 2, 1)
     {
         if (!syncedList.empty())
             SetStepTables(syncedList, {});
-        DeclareParameters();
         Observable::SetParameterPlainValue(kScale, 1.0f);
         Observable::SetParameterPlainValue(kLastActive, 2.0f);
         Observable::SetParameterPlainValue(Curve::kRandomAmount, 0.0f);
@@ -59,6 +66,14 @@ public:
         Initialize(true);
         std::fill(mChanged.begin(), mChanged.end(), uint8_t(1));
         mAnyChanged = true;
+    }
+
+    // The generator's parameters, named and declared, extraNames from 107 on.
+    static std::vector<ModuleParam> Parameters(const std::vector<std::string>& extraNames)
+    {
+        std::vector<ModuleParam> params = IGenerator::BaseParameters(AllNames(extraNames));
+        DeclareParameters(params);
+        return params;
     }
 
     // Parameter access for the curve model.
@@ -208,19 +223,19 @@ private:
         return names;
     }
 
-    void DeclareParameters()
+    static void DeclareParameters(std::vector<ModuleParam>& params)
     {
         constexpr auto kLinear = MappingTools::PotardMappingType(1);
-        mParams[kLastActive].DeclareStepped(P, 0.0f, 1.0f);
-        mParams[kBipolar].DeclareStepped(2, 0.0f, 1.0f);
-        mParams[kScale].DeclareMapped(kLinear, false, -1.0f, 1.0f, 1.0f, 0.0f);
-        mParams[kFeedbackNextPoint].DeclareStepped(P, 0.0f, 1.0f);
-        mParams[kTensionMode].DeclareStepped(2, 0.0f, 1.0f);
+        params[kLastActive].DeclareStepped(P, 0.0f, 1.0f);
+        params[kBipolar].DeclareStepped(2, 0.0f, 1.0f);
+        params[kScale].DeclareMapped(kLinear, false, -1.0f, 1.0f, 1.0f, 0.0f);
+        params[kFeedbackNextPoint].DeclareStepped(P, 0.0f, 1.0f);
+        params[kTensionMode].DeclareStepped(2, 0.0f, 1.0f);
         for (unsigned k = 0; k + 1 < P; ++k)
-            mParams[Curve::kTension + k].DeclareMapped(kLinear, false, -1000.0f, 1000.0f, 1.0f, 0.0f);
-        mParams[kOutputValue].DeclareMapped(kLinear, false, -1.0f, 1.0f, 1.0f, 0.0f);
-        mParams[kSmooth].DeclareMapped(kLinear, false, 0.00001f, 1.0f, 1.0f, 0.0f);
-        mParams[kAmount].DeclareMapped(kLinear, false, -1.0f, 1.0f, 1.0f, 0.0f);
+            params[Curve::kTension + k].DeclareMapped(kLinear, false, -1000.0f, 1000.0f, 1.0f, 0.0f);
+        params[kOutputValue].DeclareMapped(kLinear, false, -1.0f, 1.0f, 1.0f, 0.0f);
+        params[kSmooth].DeclareMapped(kLinear, false, 0.00001f, 1.0f, 1.0f, 0.0f);
+        params[kAmount].DeclareMapped(kLinear, false, -1.0f, 1.0f, 1.0f, 0.0f);
     }
 };
 

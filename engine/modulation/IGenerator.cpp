@@ -48,34 +48,44 @@ void IGenerator::BuildAllTypesList(const std::vector<float>& list, std::vector<f
     std::sort(out.begin(), out.end(), std::greater<float>());
 }
 
+std::vector<ModuleParam> IGenerator::BaseParameters(const std::vector<std::string>& extraNames)
+{
+    const auto synced = uint32_t(DefaultSyncedList().size());
+    std::vector<ModuleParam> p;
+    p.reserve(kBaseParamCount + extraNames.size());
+    p.emplace_back("Mode", 3, 0.0f, 1.0f);
+    p.emplace_back("MidiSync");
+    p.emplace_back("RateUnSynced");
+    p.emplace_back("RateSynced", synced, 0.0f, 1.0f);
+    p.emplace_back("AllRateSynced", 3 * synced, 0.0f, 1.0f); // BuildAllTypesList: three per entry
+    p.emplace_back("RateSyncedType", 3, 0.0f, 1.0f);
+    p.emplace_back("PhaseInit", kGeneratorLinear, false, 0.0f, 360.0f, 1.0f, 0.0f);
+    p.emplace_back("KbTracking");
+    p.emplace_back("KbTrackingAmount");
+    p.emplace_back("KbTrackingFreq", kGeneratorLinear, false, 1.0f, 40000.0f, 1.0f, 0.0f);
+    p.emplace_back("GateIn");
+    p.emplace_back("ControlRate");
+    p.emplace_back("SppHardFollow");
+    p.emplace_back("Swing", kGeneratorLinear, false, 50.0f, 75.0f, 1.0f, 0.0f);
+    for (const auto& n : extraNames)
+        p.emplace_back(n);
+    p[kControlRate].SetNormalized(0.0f);
+    p[kKbTracking].SetNormalized(0.0f);
+    p[kSwing].SetNormalized(0.0f);
+    return p;
+}
+
 IGenerator::IGenerator(std::string name, uint32_t numInputs, uint32_t numOutputs,
                        const std::vector<std::string>& extraNames)
-    : UnitModule(std::move(name), numInputs, numOutputs, uint32_t(kBaseParamCount + extraNames.size())),
-      mSyncedList(DefaultSyncedList())
+    : IGenerator(BaseParameters(extraNames), std::move(name), numInputs, numOutputs)
+{
+}
+
+IGenerator::IGenerator(std::vector<ModuleParam> params, std::string name, uint32_t numInputs, uint32_t numOutputs)
+    : UnitModule(std::move(name), numInputs, numOutputs, std::move(params)), mSyncedList(DefaultSyncedList())
 {
     BuildAllTypesList(mSyncedList, mAllTypesList);
     mActiveList = &mSyncedList;
-
-    AddParameter(ModuleParam("Mode", 3, 0.0f, 1.0f));
-    AddParameter(ModuleParam("MidiSync"));
-    AddParameter(ModuleParam("RateUnSynced"));
-    AddParameter(ModuleParam("RateSynced", uint32_t(mSyncedList.size()), 0.0f, 1.0f));
-    AddParameter(ModuleParam("AllRateSynced", uint32_t(mAllTypesList.size()), 0.0f, 1.0f));
-    AddParameter(ModuleParam("RateSyncedType", 3, 0.0f, 1.0f));
-    AddParameter(ModuleParam("PhaseInit", kGeneratorLinear, false, 0.0f, 360.0f, 1.0f, 0.0f));
-    AddParameter(ModuleParam("KbTracking"));
-    AddParameter(ModuleParam("KbTrackingAmount"));
-    AddParameter(ModuleParam("KbTrackingFreq", kGeneratorLinear, false, 1.0f, 40000.0f, 1.0f, 0.0f));
-    AddParameter(ModuleParam("GateIn"));
-    AddParameter(ModuleParam("ControlRate"));
-    AddParameter(ModuleParam("SppHardFollow"));
-    AddParameter(ModuleParam("Swing", kGeneratorLinear, false, 50.0f, 75.0f, 1.0f, 0.0f));
-    for (const auto& n : extraNames)
-        AddParameter(ModuleParam(n));
-
-    UnitModule::SetParameterValue(kControlRate, 0.0f);
-    UnitModule::SetParameterValue(kKbTracking, 0.0f);
-    UnitModule::SetParameterValue(kSwing, 0.0f);
 }
 
 void IGenerator::SetStepTables(const std::vector<float>& list, const std::vector<float>& allList)

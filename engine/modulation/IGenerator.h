@@ -47,6 +47,11 @@ public:
     static constexpr float kMaxPhase = 0.99999994f;
 
     IGenerator(std::string name, uint32_t numInputs, uint32_t numOutputs, const std::vector<std::string>& extraNames);
+    // The same with a prepared parameter list, BaseParameters' entries first: a type that makes
+    // many instances builds its list once and each instance copies it.
+    IGenerator(std::vector<ModuleParam> params, std::string name, uint32_t numInputs, uint32_t numOutputs);
+    // The parameters a generator starts with: the base ones, then a plain one per extra name.
+    static std::vector<ModuleParam> BaseParameters(const std::vector<std::string>& extraNames);
 
     // Replaces the synced list (never empty) and the all-types list (from allList, or from list
     // when allList is empty); "RateSynced" and "AllRateSynced" get one step per entry.

@@ -26,16 +26,27 @@ public:
     static constexpr float kEnvelopeEndMargin = 0.05f;
 
     MultiPointEnvelope(std::string name, const std::vector<float>& syncedList)
-        : FG(std::move(name), syncedList, {"LoopOn", "SustainPoint", "LoopStartPoint", "EnvMode"})
+        : FG(Parameters(), std::move(name), syncedList)
     {
-        this->mParams[kLoopOn].DeclareStepped(2, 0.0f, 1.0f);
-        this->mParams[kSustainPoint].DeclareStepped(P, 1.0f, 1.0f);
-        this->mParams[kLoopStartPoint].DeclareStepped(P, 1.0f, 1.0f);
-        this->mParams[kEnvMode].DeclareStepped(2, 0.0f, 1.0f);
         this->mLastPointAtEnd = false;
         this->ResetWithFlag(true);
         this->UnitModule::SetParameterPlainValue(IGenerator::kMode, 0.0f);
         this->mParams[kEnvMode].SetPlain(1.0f);
+    }
+
+    // Every envelope's parameters before its constructor sets them: built on first use (a voice
+    // holds sixteen envelopes), read-only afterwards, shared by all instances and threads.
+    static const std::vector<ModuleParam>& Parameters()
+    {
+        static const std::vector<ModuleParam> params = [] {
+            std::vector<ModuleParam> p = FG::Parameters({"LoopOn", "SustainPoint", "LoopStartPoint", "EnvMode"});
+            p[kLoopOn].DeclareStepped(2, 0.0f, 1.0f);
+            p[kSustainPoint].DeclareStepped(P, 1.0f, 1.0f);
+            p[kLoopStartPoint].DeclareStepped(P, 1.0f, 1.0f);
+            p[kEnvMode].DeclareStepped(2, 0.0f, 1.0f);
+            return p;
+        }();
+        return params;
     }
 
     void Initialize(bool flag) override

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Corvane::dsp;
@@ -187,6 +188,34 @@ TEST(FunctionGeneratorTest, ListenersHearEveryParameterWriteAndAreUnlinked)
     }
     EXPECT_EQ(recorder.mObserved, nullptr);
     EXPECT_EQ(recorder.mNext, nullptr);
+}
+
+TEST(FunctionGeneratorTest, EachEnvelopeOwnsItsParametersAndStartsFromTheSameOnes)
+{
+    // Envelopes copy one prepared list: edits of one (values and declarations) reach neither the
+    // list nor envelopes made later, and a later envelope starts as the first did.
+    auto snapshot = [](Envelope& e) {
+        std::vector<std::tuple<std::string, float, float, float>> v;
+        for (uint32_t i = 0; i < e.GetParameterCount(); ++i)
+        {
+            const ModuleParam& p = *e.FindParam(i);
+            v.emplace_back(p.mName, e.GetParameterValue(i), e.GetParameterPlainValue(i), p.mStepHigh);
+        }
+        return v;
+    };
+    Envelope first("Osc1_Function1", {});
+    const auto initial = snapshot(first);
+    ASSERT_EQ(initial.size(), size_t(Envelope::kEnvelopeParamCount));
+    EXPECT_EQ(std::get<0>(initial[Envelope::kSustainPoint]), "SustainPoint");
+    EXPECT_EQ(std::get<0>(initial[Generator::kConfResetToLast]), "ConfResetToLastAfterOneIsFinished");
+
+    first.SetParameterPlainValue(Envelope::kSustainPoint, 5.0f);
+    first.SetParameterPlainValue(Generator::kScale, -0.5f);
+    first.DeclareSteppedParameter(IGenerator::kMode, 7, 0.0f, 1.0f);
+    first.mParams[Generator::kSmooth].mName = "Renamed";
+    Envelope later("Osc2_Function1", {});
+    EXPECT_EQ(snapshot(later), initial);
+    EXPECT_EQ(first.GetParameterPlainValue(Envelope::kSustainPoint), 5.0f);
 }
 
 // ---- multi-point envelope ----
