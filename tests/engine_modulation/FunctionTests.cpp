@@ -190,32 +190,42 @@ TEST(FunctionGeneratorTest, ListenersHearEveryParameterWriteAndAreUnlinked)
     EXPECT_EQ(recorder.mNext, nullptr);
 }
 
-TEST(FunctionGeneratorTest, EachEnvelopeOwnsItsParametersAndStartsFromTheSameOnes)
+// Envelopes and function tools copy one prepared list each: edits of one (values, declarations,
+// names) reach neither the list nor modules made later, and a later one starts as the first did.
+template <class M, class Make>
+void ExpectEachOwnsItsParameters(Make make, uint32_t edited, uint32_t redeclared)
 {
-    // Envelopes copy one prepared list: edits of one (values and declarations) reach neither the
-    // list nor envelopes made later, and a later envelope starts as the first did.
-    auto snapshot = [](Envelope& e) {
-        std::vector<std::tuple<std::string, float, float, float>> v;
-        for (uint32_t i = 0; i < e.GetParameterCount(); ++i)
+    auto snapshot = [](UnitModule& m) {
+        std::vector<std::tuple<std::string, float, float, float, bool>> v;
+        for (uint32_t i = 0; i < m.GetParameterCount(); ++i)
         {
-            const ModuleParam& p = *e.FindParam(i);
-            v.emplace_back(p.mName, e.GetParameterValue(i), e.GetParameterPlainValue(i), p.mStepHigh);
+            const ModuleParam& p = *m.FindParam(i);
+            v.emplace_back(p.mName, m.GetParameterValue(i), m.GetParameterPlainValue(i), p.mStepHigh,
+                           m.IsParameterChanged(i));
         }
         return v;
     };
-    Envelope first("Osc1_Function1", {});
+    M first = make();
     const auto initial = snapshot(first);
-    ASSERT_EQ(initial.size(), size_t(Envelope::kEnvelopeParamCount));
-    EXPECT_EQ(std::get<0>(initial[Envelope::kSustainPoint]), "SustainPoint");
-    EXPECT_EQ(std::get<0>(initial[Generator::kConfResetToLast]), "ConfResetToLastAfterOneIsFinished");
-
-    first.SetParameterPlainValue(Envelope::kSustainPoint, 5.0f);
-    first.SetParameterPlainValue(Generator::kScale, -0.5f);
-    first.DeclareSteppedParameter(IGenerator::kMode, 7, 0.0f, 1.0f);
-    first.mParams[Generator::kSmooth].mName = "Renamed";
-    Envelope later("Osc2_Function1", {});
+    first.SetParameterPlainValue(edited, 5.0f);
+    first.DeclareSteppedParameter(redeclared, 7, 0.0f, 1.0f);
+    first.mParams[0].mName = "Renamed";
+    first.SetAllChanged(false);
+    M later = make();
     EXPECT_EQ(snapshot(later), initial);
-    EXPECT_EQ(first.GetParameterPlainValue(Envelope::kSustainPoint), 5.0f);
+    EXPECT_EQ(first.GetParameterPlainValue(edited), 5.0f);
+}
+
+TEST(FunctionGeneratorTest, EachEnvelopeAndToolOwnsItsParametersAndStartsFromTheSameOnes)
+{
+    Envelope envelope("Osc1_Function1", {});
+    ASSERT_EQ(envelope.GetParameterCount(), Envelope::kEnvelopeParamCount);
+    EXPECT_EQ(envelope.FindParam(Envelope::kSustainPoint)->mName, "SustainPoint");
+    EXPECT_EQ(envelope.FindParam(Generator::kConfResetToLast)->mName, "ConfResetToLastAfterOneIsFinished");
+    ExpectEachOwnsItsParameters<Envelope>([] { return Envelope("Osc1_Function1", {}); }, Envelope::kSustainPoint,
+                                          IGenerator::kMode);
+    ExpectEachOwnsItsParameters<FunctionTool>([] { return FunctionTool(); }, FunctionTool::kScale,
+                                              FunctionTool::kBipolar);
 }
 
 // ---- multi-point envelope ----
