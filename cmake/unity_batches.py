@@ -15,8 +15,13 @@ compiled on its own.
 """
 
 import functools
+import hashlib
+import json
+import os
 import re
 import sys
+import tempfile
+import time
 from pathlib import Path
 
 BATCH_SIZE = int(sys.argv[4]) if len(sys.argv) > 4 else 8
@@ -25,6 +30,7 @@ COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 STRING = re.compile(r'R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
 # A line's directive and the name after it (spaces, not line ends, around them).
 DIRECTIVE = re.compile(r"^[^\S\n]*#[^\S\n]*(define|undef|include)[^\S\n]*(\w*)", re.M)
+DIRECTIVE_LINE = re.compile(r"^[^\S\n]*#[^\n]*\n?", re.M)  # a preprocessor line, for the scopes' walk
 MACRO_CALL = re.compile(r"^[A-Z][A-Z0-9_]*$")  # TEST_F(...) { ... } and the like
 KEYWORDS = {"const", "constexpr", "static", "inline", "struct", "class", "enum", "union", "using",
             "typename", "template", "unsigned", "signed", "long", "short", "int", "char", "bool",
@@ -121,7 +127,7 @@ def scan(path, root):
             # names count (its macros are seen by every source including it, as they would be alone).
             local = root / header
             from_top = True
-            if local.parent.resolve() != path.parent.resolve():
+            if resolved(local.parent) != resolved(path.parent):
                 continue
         if local.is_file() and local.suffix in (".h", ".hpp"):
             header_names, header_leaky, _, spaces = scan_file(local)
@@ -131,23 +137,77 @@ def scan(path, root):
             # using-declaration or alias of the header is compared by its text, as a source's own.
             for name, text in header_names.items():
                 names.setdefault(name, text if text is not None else
-                                 f"header {local.resolve()} in {spaces[name]}")
+                                 f"header {resolved(local)} in {spaces[name]}")
             leaky = leaky or header_leaky
     return names, leaky, alone
 
 
+@functools.lru_cache(maxsize=None)  # the same folders and headers, met by many sources
+def resolved(path):
+    return Path(os.path.realpath(path))
+
+
 def scan_file(path):
-    return _scan_file(path.resolve())
+    return _scan_file(resolved(path))
+
+
+# What earlier runs found in each file, by a digest of its text (the user's cache, shared by
+# every clone and build folder, each of which configures the same sources): the scan below is
+# most of this script's time. The findings of another version of this script are not taken, and
+# those no run has read for KEPT_DAYS go.
+SCANNED_FILE = Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "lumo" / "unity-scans.json"
+SCANNER = hashlib.sha256(Path(__file__).read_bytes()).hexdigest()
+KEPT_DAYS = 30
+TODAY = int(time.time() // 86400)
+scanned = {}  # digest -> [the findings of scan_text..., the day it was last read]
+scanned_changed = False
+
+
+def read_scanned():
+    global scanned
+    try:
+        kept = json.loads(SCANNED_FILE.read_text())
+        if kept.get("scanner") == SCANNER:
+            scanned = kept["files"]
+    except (OSError, ValueError, KeyError, AttributeError):
+        pass
+
+
+def write_scanned():
+    """Written beside it and renamed: a configure beside this one reads the old file or the new."""
+    if not scanned_changed:
+        return
+    kept = {key: found for key, found in scanned.items() if found[-1] > TODAY - KEPT_DAYS}
+    try:
+        SCANNED_FILE.parent.mkdir(parents=True, exist_ok=True)
+        with tempfile.NamedTemporaryFile("w", dir=SCANNED_FILE.parent, prefix=SCANNED_FILE.name,
+                                         delete=False) as out:
+            json.dump({"scanner": SCANNER, "files": kept}, out)
+        os.replace(out.name, SCANNED_FILE)
+    except OSError:
+        pass
 
 
 @functools.lru_cache(maxsize=None)  # a header beside many sources (a fixture), read once
 def _scan_file(path):
+    global scanned_changed
     raw = path.read_text(errors="replace")
+    key = hashlib.sha256(raw.encode(errors="surrogatepass")).hexdigest()
+    found = scanned.get(key)
+    if found is None:
+        found = scanned[key] = list(scan_text(raw)) + [TODAY]
+        scanned_changed = True
+    elif found[-1] != TODAY:
+        found[-1] = TODAY
+        scanned_changed = True
+    return tuple(found[:-1])
+
+
+def scan_text(raw):
     text = strip(raw)
     names = {}  # name -> the declaration's text for aliases and using-declarations, else None
     leaky = False
     alone = False
-    lines = text.split("\n")
     defines, undefs = set(), set()
     seen_include = False
     for m in DIRECTIVE.finditer(text):
@@ -162,7 +222,7 @@ def _scan_file(path):
     # Macros left defined, X11's among them (KeyPress, None, Status...), change what follows.
     if defines - undefs or re.search(r"^\s*#\s*include\s*<X11/", text, re.M):
         leaky = True
-    text = "\n".join(l for l in lines if not l.lstrip().startswith("#"))
+    text = DIRECTIVE_LINE.sub("", text)
 
     # Walk the braces: a stack of scopes, each "ns" (named namespace), "anon", or "other", and
     # the named namespace each name is declared in ("Corvane::Lumo"; unnamed ones not counted).
@@ -174,13 +234,26 @@ def _scan_file(path):
         names[name] = text
         spaces[name] = "::".join(n for n in namespaces if n)
     # Each brace or semicolon, with the text since the one before it (a statement or a scope's
-    # head).
+    # head). Inside a scope of another kind (a function's body, a class) nothing declares a name
+    # of file scope, nor opens a namespace: only its braces are counted there.
+    others = 0  # open scopes of the kind "other"
     last = -1
     for delimiter in re.finditer(r"[{};]", text):
         i = delimiter.start()
+        c = delimiter.group()
+        if others:
+            last = i
+            if c == "{":
+                stack.append("other")
+                namespaces.append("")
+                others += 1
+            elif c == "}":
+                stack.pop()
+                namespaces.pop()
+                others -= 1
+            continue
         statement = text[last + 1:i]
         last = i
-        c = delimiter.group()
         if c == "{":
             head = statement.strip()
             kind = "other"
@@ -192,7 +265,8 @@ def _scan_file(path):
                 space = head.split()[-1]
             elif re.fullmatch(r'extern\s+""', head):
                 kind = "ns"
-            if kind == "other" and all(k != "other" for k in stack):
+            if kind == "other":
+                others += 1
                 in_anon = "anon" in stack
                 internal = re.match(r"\s*(?:template\b[^{]*?)?(static|constexpr|const)\b", head) is not None
                 if internal and not re.match(r"\s*(?:template\b[^{]*?)?static\b", head) and \
@@ -216,28 +290,27 @@ def _scan_file(path):
                 stack.pop()
                 namespaces.pop()
         elif c == ";":
-            if all(k != "other" for k in stack):
-                head = statement.strip()
-                if head:
-                    # A using-declaration ("using A::B;") and a namespace alias ("namespace fs =
-                    # std::filesystem;") may be repeated in one unit (same_declaration says when).
-                    repeatable = re.match(r"using\s+[\w:]*::(\w+)$|namespace\s+(\w+)\s*=", head)
-                    if repeatable:
-                        note(repeatable.group(1) or repeatable.group(2), " ".join(head.split()))
-                        continue
-                    in_anon = "anon" in stack
-                    internal = re.match(r"\s*(?:template\b.*?)?(static|constexpr|const)\b", head) is not None
-                    alias = re.match(r"(?:template\b.*?)?using\s+\w+\s*=", head) is not None
-                    if in_anon or internal or alias:
-                        name = declared_name(head)
-                        if name and not MACRO_CALL.match(name):
-                            # The same alias twice is allowed; anything else of one name clashes.
-                            note(name, " ".join(head.split()) if alias else None)
-                        if not alias:
-                            # "constexpr int kA = 1, kB = 2;" declares every name after a comma too.
-                            for more in later_declarators(head):
-                                if not MACRO_CALL.match(more):
-                                    note(more)
+            head = statement.strip()
+            if head:
+                # A using-declaration ("using A::B;") and a namespace alias ("namespace fs =
+                # std::filesystem;") may be repeated in one unit (same_declaration says when).
+                repeatable = re.match(r"using\s+[\w:]*::(\w+)$|namespace\s+(\w+)\s*=", head)
+                if repeatable:
+                    note(repeatable.group(1) or repeatable.group(2), " ".join(head.split()))
+                    continue
+                in_anon = "anon" in stack
+                internal = re.match(r"\s*(?:template\b.*?)?(static|constexpr|const)\b", head) is not None
+                alias = re.match(r"(?:template\b.*?)?using\s+\w+\s*=", head) is not None
+                if in_anon or internal or alias:
+                    name = declared_name(head)
+                    if name and not MACRO_CALL.match(name):
+                        # The same alias twice is allowed; anything else of one name clashes.
+                        note(name, " ".join(head.split()) if alias else None)
+                    if not alias:
+                        # "constexpr int kA = 1, kB = 2;" declares every name after a comma too.
+                        for more in later_declarators(head):
+                            if not MACRO_CALL.match(more):
+                                note(more)
     return names, leaky, alone, spaces
 
 
@@ -309,6 +382,7 @@ def batch(sources, root):
 
 def main():
     manifest, root, output = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    read_scanned()
     cmake = []
     for line in manifest.read_text().splitlines():
         if not line.strip():
@@ -331,6 +405,7 @@ def main():
     text = "\n".join(cmake) + "\n"
     if not output.exists() or output.read_text() != text:
         output.write_text(text)
+    write_scanned()
 
 
 if __name__ == "__main__":
