@@ -12,9 +12,11 @@
 # folder). It sits at the build folder's depth because ccache gives the compiler each path below
 # its base folder relative to the build folder, and the counts keep a checksum of the path of each
 # function's file: at another depth no function would match its counts. The target
-# lumo_engine_profile brings it up to date, trains it again when it changed and copies the counts
-# beside the objects of this build, whose engine units compile again only when the counts change (a
-# header with their digest is included by every unit, so the compiler cache also keys on it).
+# lumo_engine_profile brings it up to date, trains it again when it changed (or takes the counts of
+# an earlier training of the same programs from the user's cache: cmake/LumoEngineProfileRun.cmake)
+# and copies the counts beside the objects of this build, whose engine units compile again only
+# when the counts change (a header with their digest is included by every unit, so the compiler
+# cache also keys on it).
 include("${CMAKE_CURRENT_LIST_DIR}/LumoWriteIfChanged.cmake")
 
 option(LUMO_ENGINE_PROFILE "Compile the engine library with a profile of its benchmark's work (GCC)" ON)

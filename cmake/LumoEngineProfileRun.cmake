@@ -1,8 +1,9 @@
 # cmake -P step of the target lumo_engine_profile (cmake/LumoEngineProfile.cmake): brings the
 # instrumented build in BUILD up to date, runs the training when its library or driver changed
-# since the last one, copies the engine's counts beside the objects of the build in MAIN and
-# writes DIGEST, a header naming their digest (rewritten only when the counts change, so that the
-# units of MAIN compile again only then).
+# since the last one (or takes the counts an earlier training of the same programs kept in the
+# user's cache), copies the engine's counts beside the objects of the build in MAIN and writes
+# DIGEST, a header naming their digest (rewritten only when the counts change, so that the units
+# of MAIN compile again only then).
 
 include("${CMAKE_CURRENT_LIST_DIR}/LumoWriteIfChanged.cmake")
 
@@ -34,11 +35,108 @@ set(driver "${BUILD}/out/bin/bench_engine_core")
 set(references "${BUILD}/out/bin/test_engine_reference")
 set(trained "${BUILD}/trained.stamp")
 set(counts_dir "${BUILD}/counts")
-if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driver}" IS_NEWER_THAN "${trained}"
-   OR "${references}" IS_NEWER_THAN "${trained}")
-  # Counts add up over runs: each training starts from none. They are written below counts/ (the
-  # folder the objects name, COUNTS_NAME, moved there).
-  file(REMOVE_RECURSE "${counts_dir}")
+
+# The training's counts are the same bit for bit whenever its programs and what they read are:
+# each training keeps them in the user's cache (like the fuzz corpus: shared by every clone and
+# worktree), under a digest of all that decides them, and a training of the same programs takes
+# them from there instead of running. The digest (its parts listed in training-key.txt of the
+# logs) covers:
+# - every file the links of the three programs read (`ninja -t inputs`: the objects, the archives,
+#   the system's libraries) and the commands that build them, with the paths of this clone's tree
+#   and instrumented build written as names: another clone takes the same objects from the
+#   compiler cache, and any change of the instrumented code changes an object. The unit holding
+#   the build's own paths (cmake/LumoBuildPaths.cmake) counts by its source, the paths written
+#   as names; its object and archive differ in every clone;
+# - the shared libraries the programs load (the C and C++ libraries among them);
+# - what the training plays and reads: the presets and the references of the tree;
+# - the processor's features, which choose the engine's SIMD forms when the library is loaded;
+# - this script, which says how the training runs.
+# A change of any of these trains again.
+function(_lumo_training_key out)
+  set(outputs out/lib/libLumoProcessor.so out/bin/bench_engine_core out/bin/test_engine_reference)
+  set(listing "")
+  execute_process(COMMAND "${NINJA}" -C "${BUILD}" -t commands ${outputs}
+                  OUTPUT_VARIABLE commands RESULT_VARIABLE failed)
+  execute_process(COMMAND "${NINJA}" -C "${BUILD}" -t inputs ${outputs}
+                  OUTPUT_VARIABLE inputs RESULT_VARIABLE failed_inputs)
+  if(failed OR failed_inputs)
+    message(FATAL_ERROR "engine profile: ninja could not list the instrumented build's commands")
+  endif()
+  # BUILD lies inside SOURCE when MAIN does: it is named first.
+  string(REPLACE "${BUILD}" "<build>" commands "${commands}")
+  string(REPLACE "${SOURCE}" "<source>" commands "${commands}")
+  string(SHA256 sum "${commands}")
+  string(APPEND listing "commands ${sum}\n")
+  string(REPLACE "\n" ";" inputs "${inputs}")
+  foreach(input IN LISTS inputs)
+    if(input STREQUAL "")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE "${input}")
+      set(input "${BUILD}/${input}")
+    endif()
+    string(REPLACE "${BUILD}" "<build>" name "${input}")
+    string(REPLACE "${SOURCE}" "<source>" name "${name}")
+    if(name MATCHES "(/lumo_build_paths\\.dir/.*\\.o|/liblumo_build_paths\\.a)$")
+      continue()
+    elseif(NOT EXISTS "${input}")
+      set(sum "none")
+    elseif(name MATCHES "^<build>/.*\\.(cpp|cxx|hxx)$")
+      # A source this build wrote (a unity batch, the paths' unit).
+      file(READ "${input}" text)
+      string(REPLACE "${BUILD}" "<build>" text "${text}")
+      string(REPLACE "${SOURCE}" "<source>" text "${text}")
+      string(SHA256 sum "${text}")
+    else()
+      file(SHA256 "${input}" sum)
+    endif()
+    string(APPEND listing "${name} ${sum}\n")
+  endforeach()
+  set(loaded "")
+  foreach(output IN LISTS outputs)
+    execute_process(COMMAND ldd "${BUILD}/${output}" OUTPUT_VARIABLE libraries RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "engine profile: ldd could not list the libraries of ${output}")
+    endif()
+    string(REGEX MATCHALL "(=> |\t)/[^ \n]+" libraries "${libraries}")
+    foreach(library IN LISTS libraries)
+      string(REGEX REPLACE "^(=> |\t)" "" library "${library}")
+      list(APPEND loaded "${library}")
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES loaded)
+  list(SORT loaded)
+  foreach(library IN LISTS loaded)
+    file(SHA256 "${library}" sum)
+    string(APPEND listing "loads ${library} ${sum}\n")
+  endforeach()
+  file(GLOB_RECURSE played LIST_DIRECTORIES false RELATIVE "${SOURCE}" "${SOURCE}/data/preset/Lumo V/*")
+  list(APPEND played tests/engine_core/EngineReferences.txt)
+  list(SORT played)
+  foreach(file IN LISTS played)
+    file(SHA256 "${SOURCE}/${file}" sum)
+    string(APPEND listing "<source>/${file} ${sum}\n")
+  endforeach()
+  file(STRINGS /proc/cpuinfo features REGEX "^flags" LIMIT_COUNT 1)
+  string(SHA256 sum "${features}")
+  string(APPEND listing "processor ${sum}\n")
+  file(SHA256 "${CMAKE_CURRENT_LIST_FILE}" sum)
+  string(APPEND listing "training ${sum}\n")
+  file(WRITE "${logs}/training-key.txt" "${listing}")
+  string(SHA256 sum "${listing}")
+  set(${out} "${sum}" PARENT_SCOPE)
+endfunction()
+
+# The user's cache of trainings, the newest few kept.
+if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(kept_root "$ENV{XDG_CACHE_HOME}/lumo/engine-profile")
+else()
+  set(kept_root "$ENV{HOME}/.cache/lumo/engine-profile")
+endif()
+set(kept_count 16)
+
+# The training itself: the counts of the programs' runs, below counts_dir.
+function(_lumo_train)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env "GCOV_PREFIX=${counts_dir}" --unset=GCOV_PREFIX_STRIP
                           "${driver}" --train --engine "${library}"
                   RESULT_VARIABLE failed OUTPUT_FILE "${logs}/training.log" ERROR_FILE "${logs}/training.log")
@@ -54,6 +152,60 @@ if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driv
                   RESULT_VARIABLE failed OUTPUT_FILE "${logs}/references.log" ERROR_FILE "${logs}/references.log")
   if(failed)
     message(STATUS "engine profile: not every reference render matched (see ${logs}/references.log)")
+  endif()
+endfunction()
+
+# Keeps the counts just trained in the user's cache as entry: written beside it and renamed, so
+# that another clone's step sees an entry whole or not at all. The entries used longest ago go
+# once there are more than kept_count.
+function(_lumo_keep_training entry)
+  file(GLOB files "${counts_dir}${COUNTS_NAME}/*.gcda")
+  if(NOT files)
+    return()
+  endif()
+  string(RANDOM LENGTH 12 suffix)
+  set(partial "${entry}.partial-${suffix}")
+  file(MAKE_DIRECTORY "${partial}")
+  file(COPY ${files} DESTINATION "${partial}")
+  # (A folder is not renamed over one that holds files: the entry another clone kept first stays.)
+  file(RENAME "${partial}" "${entry}" RESULT failed)
+  file(REMOVE_RECURSE "${partial}")
+  file(GLOB entries LIST_DIRECTORIES true "${kept_root}/*")
+  set(dated "")
+  foreach(e IN LISTS entries)
+    file(TIMESTAMP "${e}" time "%Y%m%d%H%M%S" UTC)
+    list(APPEND dated "${time} ${e}")
+  endforeach()
+  list(SORT dated ORDER DESCENDING)
+  list(LENGTH dated count)
+  if(count GREATER kept_count)
+    list(SUBLIST dated ${kept_count} -1 old)
+    foreach(e IN LISTS old)
+      string(REGEX REPLACE "^[0-9]+ " "" e "${e}")
+      file(REMOVE_RECURSE "${e}")
+    endforeach()
+  endif()
+endfunction()
+
+if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driver}" IS_NEWER_THAN "${trained}"
+   OR "${references}" IS_NEWER_THAN "${trained}")
+  _lumo_training_key(key)
+  set(kept "${kept_root}/${key}")
+  # Counts add up over runs: each training starts from none. They are written below counts/ (the
+  # folder the objects name, COUNTS_NAME, moved there).
+  file(REMOVE_RECURSE "${counts_dir}")
+  set(kept_files "")
+  if(IS_DIRECTORY "${kept}")
+    file(GLOB kept_files "${kept}/*.gcda")
+  endif()
+  if(kept_files)
+    file(COPY ${kept_files} DESTINATION "${counts_dir}${COUNTS_NAME}")
+    file(TOUCH_NOCREATE "${kept}")
+    file(WRITE "${logs}/training.log" "The counts of an earlier training of the same programs, from ${kept}\n")
+    file(REMOVE "${logs}/references.log")
+  else()
+    _lumo_train()
+    _lumo_keep_training("${kept}")
   endif()
   file(TOUCH "${trained}")
 endif()
