@@ -11,13 +11,16 @@ set(logs "${LOGS}")
 file(MAKE_DIRECTORY "${logs}")
 # The instrumented build's former place, inside the build folder.
 file(REMOVE_RECURSE "${logs}/build")
+# Without precompiled headers: the engine's units have none anyway (cmake/LumoPch.cmake), and for
+# the few others (the preset reader, the tests' helpers) the two headers, taken from the compiler
+# cache in every clone, cost more than those units' hits without them (1.7 of the step's 4.6 s).
 if(NOT EXISTS "${BUILD}/build.ninja")
   file(MAKE_DIRECTORY "${BUILD}")
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${BUILD}" -G Ninja "-DCMAKE_MAKE_PROGRAM=${NINJA}"
             "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
             -DLUMO_ENGINE_PROFILE=OFF -DLUMO_ENGINE_PROFILE_TRAINING=ON -DLUMO_BUILD_GUI=OFF
-            -DLUMO_BUILD_BENCHMARKS=ON
+            -DLUMO_BUILD_BENCHMARKS=ON -DLUMO_PRECOMPILED_HEADERS=OFF
     RESULT_VARIABLE failed OUTPUT_FILE "${logs}/configure.log" ERROR_FILE "${logs}/configure.log")
   if(failed)
     file(REMOVE "${BUILD}/build.ninja")
