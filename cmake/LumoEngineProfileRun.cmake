@@ -45,10 +45,12 @@ set(counts_dir "${BUILD}/counts")
 # training of the same programs takes them from there instead of running.
 include("${CMAKE_CURRENT_LIST_DIR}/LumoEngineProfileKey.cmake")
 
-# The user's cache of trainings, the newest few kept.
-if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+# The user's cache of trainings, the newest few kept (none without a home folder: every step then
+# trains).
+set(kept_root "")
+if(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
   set(kept_root "$ENV{XDG_CACHE_HOME}/lumo/engine-profile")
-else()
+elseif(NOT "$ENV{HOME}" STREQUAL "")
   set(kept_root "$ENV{HOME}/.cache/lumo/engine-profile")
 endif()
 set(kept_count 16)
@@ -108,12 +110,15 @@ endfunction()
 if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driver}" IS_NEWER_THAN "${trained}"
    OR "${references}" IS_NEWER_THAN "${trained}")
   lumo_engine_profile_key(key "${SOURCE}" "${BUILD}" "${NINJA}" "${CMAKE_CURRENT_LIST_FILE}" "${logs}/training-key.txt")
-  set(kept "${kept_root}/${key}")
+  set(kept "")
+  if(kept_root)
+    set(kept "${kept_root}/${key}")
+  endif()
   # Counts add up over runs: each training starts from none. They are written below counts/ (the
   # folder the objects name, COUNTS_NAME, moved there).
   file(REMOVE_RECURSE "${counts_dir}")
   set(kept_files "")
-  if(IS_DIRECTORY "${kept}")
+  if(kept AND IS_DIRECTORY "${kept}")
     file(GLOB kept_files "${kept}/*.gcda")
   endif()
   if(kept_files)
@@ -123,7 +128,9 @@ if(NOT EXISTS "${trained}" OR "${library}" IS_NEWER_THAN "${trained}" OR "${driv
     file(REMOVE "${logs}/references.log")
   else()
     _lumo_train()
-    _lumo_keep_training("${kept}")
+    if(kept)
+      _lumo_keep_training("${kept}")
+    endif()
   endif()
   file(TOUCH "${trained}")
 endif()
