@@ -30,7 +30,8 @@ endif()
 # The AddressSanitizer build with clang is the fuzz build too: the code the fuzz targets parse with
 # is instrumented for libFuzzer's coverage as well (lumo_unfuzzed_code_all below says which), and
 # the fuzz programs (tests/fuzz) link the same objects as the tests, so one build serves both stages
-# of scripts/test. With GCC it has no fuzz programs.
+# of scripts/test; only the engine library the engine's fuzz program renders is a copy of the
+# tests' one with the coverage (cmake/LumoFuzzedEngine.cmake). With GCC it has no fuzz programs.
 set(LUMO_FUZZERS OFF)
 set(LUMO_TEST_COVERAGE_FLAGS "")
 set(LUMO_UNFUZZED_FLAGS "")
@@ -240,7 +241,8 @@ endfunction()
 # In the AddressSanitizer build with the fuzz programs, the code that no fuzz target's input steers
 # compiles without libFuzzer's coverage and unoptimised (LUMO_UNFUZZED_FLAGS): every library and
 # executable of the tree but the test executables (their own flags above), the engine's code
-# (engine/, processorsdk/, basictools/: its own optimisation, and engine_automation fuzzes it), JUCE
+# (engine/, processorsdk/, basictools/: its own optimisation; engine/ without the coverage but in
+# the copy that engine_automation fuzzes, cmake/LumoFuzzedEngine.cmake), JUCE
 # (cmake/LumoJuce.cmake chooses per module) and the targets named in the global properties
 # LUMO_FUZZED_TARGETS, which keep both (the parsers the fuzz targets call), and
 # LUMO_FUZZED_UNOPTIMISED_TARGETS, which keep the coverage at -O0 (large libraries of which the

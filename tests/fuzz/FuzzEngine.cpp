@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 
 namespace Corvane::Fuzz
 {
@@ -25,6 +26,12 @@ namespace Corvane::Fuzz
 namespace
 {
 constexpr int kMostBlocks = 512;
+
+std::string& EngineLibraryToRender()
+{
+    static std::string path = Test::EngineLibraryPath();
+    return path;
+}
 
 struct Reader
 {
@@ -50,9 +57,14 @@ void RenderChecked(Test::EngineHost& ioHost, uint32_t inFrames)
 }
 } // namespace
 
+void UseEngineLibrary(const char* inPath)
+{
+    EngineLibraryToRender() = inPath;
+}
+
 int EngineAutomation(const uint8_t* inData, size_t inSize)
 {
-    static Test::EngineLibrary library;
+    static Test::EngineLibrary library(EngineLibraryToRender());
     if (!library.IsLoaded())
     {
         std::fprintf(stderr, "engine_automation: %s\n", library.Error().c_str());

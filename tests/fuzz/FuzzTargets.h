@@ -28,6 +28,10 @@ int TagFile(const uint8_t* inData, size_t inSize);        // a tag file read and
 int PlaylistFile(const uint8_t* inData, size_t inSize);   // a playlist file read and written back
 int BrowserCatalogue(const uint8_t* inData, size_t inSize); // the featured list and the descriptions merged (FuzzBrowserFiles.cpp)
 
+// The engine library EngineAutomation renders from its first input on: the build's own unless
+// the program names another before that.
+void UseEngineLibrary(const char* inPath);
+
 // Documents of the resources and the user's folders (FuzzDocuments.cpp, FuzzMidiFiles.cpp).
 int UiWalk(const uint8_t* inData, size_t inSize);                // a declarative UI document walked and searched
 int XmlDocument(const uint8_t* inData, size_t inSize);           // an XML file read, printed and read again
