@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 using namespace ControllerTest;
@@ -279,6 +280,14 @@ TEST(AudioEntry, ProcessAllocatesNothing)
         controller.process(block.mData);
         EXPECT_EQ(counter.Count(), 0u);
     }
+    // Blocks with nothing but frames take the steady path.
+    HostBlock quiet(256);
+    for (int i = 0; i < 4; ++i)
+    {
+        Corvane::Test::ScopedAllocationCounter counter;
+        controller.process(quiet.mData);
+        EXPECT_EQ(counter.Count(), 0u);
+    }
     controller.setActive(false);
 }
 
@@ -517,6 +526,66 @@ TEST(AudioEntry, EngineHostFailureIsContainedClippedAndTheNextBlockRenders)
             peak = std::max(peak, std::fabs(sample));
     }
     EXPECT_GT(peak, 0.001f);
+    controller.setActive(false);
+}
+
+// A block with nothing but frames takes the mixer's steady path only while nothing else waits for
+// it: each item below makes that path decline, leaving the item where it is, and the block the
+// controller processes takes the item as the general path does.
+TEST(AudioEntry, AQuietBlockTakesTheSteadyPathOnlyWhileNothingWaits)
+{
+    ControllerInstance instance(true);
+    BaseController& controller = *instance.mController;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    ProcessSetup setup = MakeSetup(48000.0, 2048);
+    controller.setupProcessing(setup);
+    controller.setActive(true);
+    PlugInsMixer& mixer = *controller.GetPlugInsMixer();
+    using Queues = ProcessDataManager::SlotQueues;
+    Queues& queues = controller.GetProcessDataManager()->Queues(0);
+    struct Case
+    {
+        const char* mName;
+        Steinberg::int32 mFrames;
+        std::function<void(Queues&)> mPush;   // null: nothing queued, and every block declines
+        std::function<bool(const Queues&)> mWaiting;
+    };
+    const Corvane::Processor::CorvaneMIDIPacket note{{0x90, 60, 100}, 0, 0, 3};
+    const Case cases[] = {
+        {"a value from the user interface", 64, [](Queues& q) { q.mParamInputQueue.Push({1, 5, 0.5f}); },
+         [](const Queues& q) { return !q.mParamInputQueue.Empty(); }},
+        {"a value forwarded from another slot", 64, [](Queues& q) { q.mForwardParamQueue.Push({5, 0.5f, 0}); },
+         [](const Queues& q) { return !q.mForwardParamQueue.Empty(); }},
+        {"a data block from the user interface", 64,
+         [](Queues& q) { q.mMessageInputQueue.Push({100000, 0, 4, new uint8_t[4]{}}); },
+         [](const Queues& q) { return !q.mMessageInputQueue.Empty(); }},
+        {"a note from the user interface", 64, [&note](Queues& q) { q.mUINoteQueue.Push(note); },
+         [](const Queues& q) { return !q.mUINoteQueue.Empty(); }},
+        {"a parked note", 64, [&note](Queues& q) { q.mParkedMidiQueue.Push(note); },
+         [](const Queues& q) { return !q.mParkedMidiQueue.Empty(); }},
+        {"an output read-back due every block", 2000, nullptr, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        HostBlock block(c.mFrames);
+        EngineSwapState swap = controller.GetEngineSwapState();
+        bool rendered = false;
+        controller.process(block.mData);
+        controller.process(block.mData);
+        if (c.mPush)
+        {
+            EXPECT_TRUE(mixer.ProcessSteady(block.mData, swap, rendered));
+            EXPECT_TRUE(rendered);
+            c.mPush(queues);
+        }
+        EXPECT_FALSE(mixer.ProcessSteady(block.mData, swap, rendered));
+        if (c.mWaiting)
+            EXPECT_TRUE(c.mWaiting(queues));
+        EXPECT_EQ(controller.process(block.mData), Steinberg::kResultOk);
+        if (c.mWaiting)
+            EXPECT_FALSE(c.mWaiting(queues));
+    }
     controller.setActive(false);
 }
 

@@ -119,6 +119,14 @@ public:
         d.mParameterEvents[d.mNumParameterEvents++] = Processor::ParameterEvent{inId, static_cast<uint32_t>(inOffset), inValue};
     }
 
+    // A host block without input: only frames to render (the rebufferizer's steady loop).
+    void DropInput()
+    {
+        auto& d = mRecord.Data();
+        d.mInputs = nullptr;
+        d.mNumInputs = 0;
+    }
+
     void AddMidi(uint8_t inStatus, int32_t inOffset)
     {
         auto& d = mRecord.Data();
@@ -374,4 +382,85 @@ TEST(Rebufferizer, ServesAtMostFourSlotMidiOutputs)
     Rebufferizer r;
     EXPECT_TRUE(r.Init(EngineInfo(6), 0));
     EXPECT_TRUE(log.Contains("The engine requires 6 slot midi outputs, but ProcessDataWithBuffers supports a maximum of 4"));
+}
+
+// A host block with nothing but frames (no ramp, MIDI or input) takes a shorter loop than one
+// with work: the same host blocks, once with the input the general loop copies, must give the
+// engine the same blocks (ramps and their history around them, positions and jumps) and the
+// host the same output lists at the same frames, whatever the block lengths.
+TEST(Rebufferizer, BlocksWithNothingButFramesAreCutAndTimedAsTheGeneralLoopCutsThem)
+{
+    struct Step
+    {
+        uint32_t mFrames;
+        bool mRamp;
+        double mJump;   // a new song position (0: the transport runs on)
+    };
+    const Step steps[] = {{32, false, 0}, {32, true, 0},  {32, false, 0},  {100, false, 0}, {1, false, 0},
+                          {44, true, 0},  {44, false, 0}, {7, false, 50},  {200, false, 0}, {16, true, 0},
+                          {16, false, 0}, {3, false, 0},  {88, false, 0},  {5, false, 0},   {60, false, 90}};
+    struct Heard
+    {
+        std::vector<uint32_t> mCuts;   // per host block: engine blocks run, fill, history entries
+        std::vector<std::pair<uint32_t, uint32_t>> mOutputs;   // (host frame, index or pitch)
+    };
+    auto play = [&](bool inWithInput, RecordingEngine& ioEngine) {
+        Heard heard;
+        Rebufferizer r;
+        EXPECT_TRUE(r.Init(EngineInfo(), 0));
+        ioEngine.mOutputParameterOffset = 10;
+        ioEngine.mMidiOut = {{1, 40}, {4, 3}, {9, 0}};
+        Host host(200);
+        double position = 0.0;
+        for (const Step& step : steps)
+        {
+            const uint32_t start = host.mFrame;
+            CorvaneProcessData& d = host.Begin(step.mFrames);
+            if (!inWithInput)
+                host.DropInput();
+            position = step.mJump != 0 ? step.mJump : position;
+            d.mSampleRate = 48000.0f;
+            d.mTempo = 120.0f;
+            d.mPlaying = 1;
+            d.mSongPosition = float(position);
+            position += step.mFrames / 24000.0;
+            if (step.mRamp)
+            {
+                host.AddParameter(7, 0, 0.25f);
+                host.AddParameter(7, static_cast<int32_t>(step.mFrames) - 1, 0.75f);
+            }
+            EXPECT_TRUE(host.Run(r, ioEngine));
+            heard.mCuts.insert(heard.mCuts.end(), {r.GetBlocksThisCall(), r.GetFill(), r.GetHistoryCount()});
+            for (uint32_t i = 0; i < d.mNumOutputParameters; ++i)
+                heard.mOutputs.emplace_back(start + d.mOutputParameters[i].mExtra, d.mOutputParameters[i].mIndex);
+            for (uint32_t i = 0; i < d.mNumOutputMidiEvents; ++i)
+                heard.mOutputs.emplace_back(start + static_cast<uint32_t>(d.mOutputMidiEvents[i].mSampleOffset),
+                                            1000u + d.mOutputMidiEvents[i].mBytes[1]);
+        }
+        return heard;
+    };
+    RecordingEngine general;
+    RecordingEngine steady;
+    const Heard withInput = play(true, general);
+    const Heard framesOnly = play(false, steady);
+    EXPECT_EQ(framesOnly.mCuts, withInput.mCuts);
+    EXPECT_EQ(framesOnly.mOutputs, withInput.mOutputs);
+    ASSERT_EQ(steady.mBlocks.size(), general.mBlocks.size());
+    ASSERT_GT(general.mBlocks.size(), 12u);
+    for (size_t k = 0; k < general.mBlocks.size(); ++k)
+    {
+        SCOPED_TRACE(::testing::Message() << "engine block " << k);
+        const RecordingEngine::Block& a = general.mBlocks[k];
+        const RecordingEngine::Block& b = steady.mBlocks[k];
+        EXPECT_EQ(b.mSongPosition, a.mSongPosition);
+        EXPECT_EQ(b.mJumpFrame, a.mJumpFrame);
+        EXPECT_EQ(b.mJumpPosition, a.mJumpPosition);
+        ASSERT_EQ(b.mParameters.size(), a.mParameters.size());
+        for (size_t i = 0; i < a.mParameters.size(); ++i)
+        {
+            EXPECT_EQ(b.mParameters[i].mId, a.mParameters[i].mId);
+            EXPECT_EQ(b.mParameters[i].mUnused, a.mParameters[i].mUnused);
+            EXPECT_EQ(b.mParameters[i].mValue, a.mParameters[i].mValue);
+        }
+    }
 }

@@ -125,6 +125,11 @@ struct PlugInsMixer::Impl
     }
 
     bool Process(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap);
+    bool ProcessSteady(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap, bool& outRendered);
+    // What SetUpUnit and UpdateRouting do for unit 0 in a steady block.
+    void SetUpSteadyUnit(Unit& ioUnit);
+    // The host's transport into a unit's record.
+    void SetUpTransport(Processor::CorvaneProcessData& ioData, const Processor::Info_V6& inInfo);
     void DeliverParameters(uint32_t inSlot, PlugInHandler& inHandler, Steinberg::Vst::IParameterChanges* inChanges);
     void PrepareSlot(uint32_t inSlot);
     bool AcquireUnit(Unit& ioUnit, uint32_t inSlot, bool inSecond);
@@ -208,6 +213,19 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& ioData, EngineSwapState&
     {
         // A slot lock kept by the failed block would silence that slot for good and leave any
         // other thread that wants it spinning.
+        mImpl->AbandonBlock();
+        throw;
+    }
+}
+
+bool PlugInsMixer::ProcessSteady(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap, bool& outRendered)
+{
+    try
+    {
+        return mImpl->ProcessSteady(ioData, ioSwap, outRendered);
+    }
+    catch (...)
+    {
         mImpl->AbandonBlock();
         throw;
     }
@@ -446,6 +464,86 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
     return result;
 }
 
+bool PlugInsMixer::Impl::ProcessSteady(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap, bool& outRendered)
+{
+    const uint32_t frames = static_cast<uint32_t>(ioData.numSamples);
+    Unit& unit = mUnits[0];
+    const bool offline = ioData.processMode == Steinberg::Vst::kOffline;
+    // The output values' read-back counts frames in real time (and offline for hostKind 4).
+    const bool readBackCounts = !offline || ioSwap.hostKind == 4;
+    // Slot 0 alone, active since the block before, with the frames its budgets are set for; no
+    // swap, fade, promotion or restart pending, no read-back due, nothing in its queues.
+    if (frames - 1 >= kMaxFrames || frames != unit.mRecord.Data().mNumSamples || !unit.mActive || mUnits[1].mActive ||
+        mUnits[2].mActive || mUnits[3].mActive || mManager.GetSlotCount() != 1 || ioSwap.mode != 0 ||
+        ioSwap.swapPhase[0] != 0 || ioSwap.fadePhase[0] != 0 || ioSwap.restartCounter == 1 || mPromote ||
+        mReadBack[0] != 0 ||
+        (readBackCounts && mOwner.mReadBackCounter + static_cast<int32_t>(frames) > mOwner.mReadBackPeriod) ||
+        !mProcessData.IsQuiet(0))
+        return false;
+    // Values the controller cached from the engine: a transport that starts running clears them.
+    EngineValueCache* cache = nullptr;
+    bool running = false;
+    if (ioData.processContext != nullptr)
+        if (IParametersModifier* controller = mManager.GetController())
+            if ((cache = controller->GetEngineValueCache()) != nullptr)
+            {
+                running = offline || (ioData.processContext->state & Steinberg::Vst::ProcessContext::kPlaying) != 0;
+                if (running && !cache->mValid.load())
+                    return false;
+            }
+
+    const int64_t start = Ticks();
+    if (mLastCallStart != 0)
+        mMeasure->AddMeasure(kColumnCallback, Nanoseconds(start - mLastCallStart));
+    mLastCallStart = start;
+    mHost = &ioData;
+    mSwap = &ioSwap;
+    mFrames = frames;
+    mSlots = 1;
+    if (cache != nullptr && !running)
+        cache->mValid.store(false);
+    if (readBackCounts)
+        mOwner.mReadBackCounter += static_cast<int32_t>(frames);
+    mWorkerLoad = 0.0f;
+    mHostMidiCount = 0;
+    for (Unit& u : mUnits)
+        u.mRouted = false;
+    mReady[0] = 1;
+    outRendered = false;
+    if (AcquireUnit(unit, 0, false))
+    {
+        SetUpSteadyUnit(unit);
+        ProcessUnit(unit);
+        if (__builtin_expect(!mProcessData.TearDownQuietRecord(0, unit.mRecord), 0))
+            FinishUnit(0);
+        outRendered = true;
+    }
+    else
+        for (uint32_t k = 1; k < kUnits; ++k)
+            ReleaseUnit(mUnits[k]);
+    ReleaseHeldLocks();
+    PublishLoad(Nanoseconds(Ticks() - start));
+    mHost = nullptr;
+    return true;
+}
+
+void PlugInsMixer::Impl::SetUpSteadyUnit(Unit& ioUnit)
+{
+    PlugInHandler& handler = *ioUnit.mHandler;
+    const Processor::Info_V6& info = handler.GetInfo();
+    CorvaneProcessData& d = ioUnit.mRecord.Data();
+    d.mNumInputs = info.mInputChannelNumber;
+    d.mNumSideChainChannels = info.mVersion > 3 ? info.mSideChainChannelNumber : 0;
+    d.mNumSlotMidiOutputs = info.mVersion > 4 ? info.mSlotMidiOutputNumber : 0;
+    mProcessData.SetUpQuietRecord(0, *mHost, ioUnit.mRecord, handler);
+    d.mNumSamples = mFrames;
+    SetUpTransport(d, info);
+    int32_t handOver = 0;
+    mProcessData.SetUpQuietMidi(0, ioUnit.mRecord, handler, handOver);
+    ioUnit.mHandOver = handOver;
+    ioUnit.mRouted = true;
+}
+
 void PlugInsMixer::Impl::ReleaseHeldLocks()
 {
     for (uint32_t k : {1u, 2u, 3u, 0u})
@@ -613,29 +711,7 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
         d.mNumOutputs = kStereo;
     }
     d.mNumSamples = mFrames;
-
-    // Transport.
-    ProcessHeader header;
-    header.mSampleRate = mOwner.mSampleRate;
-    if (const Steinberg::Vst::ProcessContext* context = mHost->processContext)
-    {
-        using Context = Steinberg::Vst::ProcessContext;
-        const bool tempoValid = (context->state & Context::kTempoValid) != 0;
-        header.mTempo = tempoValid ? static_cast<float>(context->tempo) : 120.0f;
-        header.mPlaying = (context->state & Context::kPlaying) != 0 ? 1 : 0;
-        if (info.mVersion > 2)
-        {
-            const bool musicValid = (context->state & Context::kProjectTimeMusicValid) != 0;
-            if (header.mPlaying == 0 || (tempoValid && musicValid))
-                d.mSongPosition = static_cast<float>(context->projectTimeMusic);
-            else
-                d.mSongPosition = static_cast<float>(static_cast<double>(context->projectTimeSamples) * header.mTempo /
-                                                     (60.0 * static_cast<double>(mOwner.mSampleRate)));
-        }
-    }
-    header.mOffline = mHost->processMode == Steinberg::Vst::kOffline ? 1 : 0;
-    ProcessDataWithBuffers::SetHeader(d, header);
-    ProcessDataWithBuffers::SetTimeHeader(d, header);
+    SetUpTransport(d, info);
 
     // Slot 0 takes the other slots' mix buffers as extra inputs, one channel pair per slot.
     // (never more channels than the engine declares: it refuses such a block).
@@ -662,6 +738,31 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
         return (mSwap->fadePhase[0] != 0 || mSwap->fadePhase[slot] != 0) ? 2 : 1;
     }
     return PlayState(slot) == kPlugInsMixerPlaySecond ? 1 : 3;
+}
+
+void PlugInsMixer::Impl::SetUpTransport(CorvaneProcessData& ioData, const Processor::Info_V6& inInfo)
+{
+    ProcessHeader header;
+    header.mSampleRate = mOwner.mSampleRate;
+    if (const Steinberg::Vst::ProcessContext* context = mHost->processContext)
+    {
+        using Context = Steinberg::Vst::ProcessContext;
+        const bool tempoValid = (context->state & Context::kTempoValid) != 0;
+        header.mTempo = tempoValid ? static_cast<float>(context->tempo) : 120.0f;
+        header.mPlaying = (context->state & Context::kPlaying) != 0 ? 1 : 0;
+        if (inInfo.mVersion > 2)
+        {
+            const bool musicValid = (context->state & Context::kProjectTimeMusicValid) != 0;
+            if (header.mPlaying == 0 || (tempoValid && musicValid))
+                ioData.mSongPosition = static_cast<float>(context->projectTimeMusic);
+            else
+                ioData.mSongPosition = static_cast<float>(static_cast<double>(context->projectTimeSamples) * header.mTempo /
+                                                     (60.0 * static_cast<double>(mOwner.mSampleRate)));
+        }
+    }
+    header.mOffline = mHost->processMode == Steinberg::Vst::kOffline ? 1 : 0;
+    ProcessDataWithBuffers::SetHeader(ioData, header);
+    ProcessDataWithBuffers::SetTimeHeader(ioData, header);
 }
 
 void PlugInsMixer::Impl::UpdateRouting(uint32_t inUnit)

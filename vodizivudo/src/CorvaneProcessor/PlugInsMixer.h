@@ -55,6 +55,12 @@ public:
 
     // Audio thread. True when the block was rendered.
     bool Process(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap);
+    // Audio thread, a steady block: the caller has found its host side bringing nothing but 1 to
+    // kMaxFrames frames to render (an output bus; no input bus, parameter changes or events) and
+    // no swap configured. Slot 0 alone, when nothing else waits for the block either (a queue, a
+    // read-back, a fade, new budgets), runs through the steps of Process such a block takes;
+    // outRendered is what Process would return. False, with nothing done, for any other block.
+    bool ProcessSteady(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap, bool& outRendered);
     // Audio thread, for a host call without frames: hands the parameter changes to every slot.
     void DeliverAllSlotParameters(Steinberg::Vst::IParameterChanges* inChanges);
     void CheckSlotIds(Steinberg::Vst::IParameterChanges* inChanges) { DeliverAllSlotParameters(inChanges); }

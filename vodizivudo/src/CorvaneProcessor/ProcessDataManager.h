@@ -189,6 +189,21 @@ public:
     bool TearDownCorvaneProcessData(uint32_t inSlot, ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler,
                                     bool inOutputs);
 
+    // Audio side, a steady block of a slot (its host block carries no parameter changes, events or
+    // inputs): IsQuiet tells whether the slot's queues hold nothing for it either; then
+    // SetUpQuietRecord and SetUpQuietMidi do what SetUpCorvaneProcessData (with the parameters)
+    // and SetUpMidi do for such a block, and after the engine TearDownQuietRecord what
+    // TearDownCorvaneProcessData (with the outputs) and SendMidiToHost do, when the record holds
+    // nothing to deliver (false, nothing done, when it does).
+    bool IsQuiet(uint32_t inSlot) const;
+    void SetUpQuietRecord(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost, ProcessDataWithBuffers& ioRecord,
+                          PlugInHandler& inHandler);
+    void SetUpQuietMidi(uint32_t inSlot, ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler, int32_t& ioHandOver)
+    {
+        BeforeHostMidi(inSlot, inHandler, ioRecord, ioHandOver);
+    }
+    bool TearDownQuietRecord(uint32_t inSlot, ProcessDataWithBuffers& ioRecord);
+
     // Audio side: MIDI of the block. The hand-over state is the mixer's: 1 waits for the first
     // note-on, 2 holds (MIDI is parked and replayed at frame 0 later), 4 lets note-offs only
     // through, anything else lets everything through. Host events come converted, with the

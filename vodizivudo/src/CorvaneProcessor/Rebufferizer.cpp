@@ -78,6 +78,20 @@ struct Rebufferizer::StepContext
     ValueCallback mValue;
 };
 
+// The host block's transport as its engine blocks take it, and how the block is cut.
+struct Rebufferizer::BlockContext
+{
+    uint32_t mHostFrames;
+    uint32_t mSlotCount;
+    bool mSmall;
+    bool mPlaying;
+    float mTempo;
+    float mBeatsPerFrame;
+    float mStartPosition;
+    void* mProcessContext;
+    ProcessCallback mProcess;
+};
+
 void Rebufferizer::ChannelSet::Resize(uint32_t inCount)
 {
     constexpr size_t kLineFloats = 64 / sizeof(float);
@@ -540,6 +554,10 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
     // A host that asks for more slot lists than the pending record serves hears about it each
     // time, as the lists' delivery finds them.
     const bool unservedSlots = ioHost.mNumSlotMidiOutputs > slotCount;
+    const BlockContext cut{H, slotCount, small, playing, tempo, beatsPerFrame, startPosition, inProcessContext, inProcess};
+    if (__builtin_expect(!hostRamps && !hostMidi && !copiesInputs && !unservedSlots && !aligned && mHistoryCount == 0, 1))
+        return ProcessSteady(ioHost, cut);
+
     mBlocksThisCall = 0;
     uint32_t pos = 0;
     uint32_t left = H;
@@ -565,23 +583,14 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
     while (left > 0)
     {
         if (mFill == 0)
-        {
-            mBlockTempo = tempo;
-            mBlockPosition = playing ? startPosition + static_cast<float>(pos) * beatsPerFrame : 0.0f;
-            mBlockPlaying = playing;
-        }
+            StartEngineBlock(cut, pos);
 
         if (__builtin_expect(static_cast<int64_t>(mReleasedStamp) != static_cast<int64_t>(mStamp) - 1 &&
                                  mHistoryCount > 0 && mHistory[0].mPosition == -1,
                              0))
             ReleaseHistory(ioHost);
         else if (mBlocksThisCall == 0)
-        {
-            const uint32_t k = small ? G / H + 1 : 2;
-            const uint32_t released = static_cast<uint32_t>(mReleasedStamp);
-            if (released < mStamp && mStamp > k && released < mStamp - k)
-                mReleasedStamp = static_cast<int32_t>(mStamp - k);
-        }
+            ReleaseStamps(cut);
         if (small)
             ++mStamp;
 
@@ -600,42 +609,7 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
             stepIn(room, mFill == 0 || small);
             if (!aligned)
                 deliverPending(room);
-
-            ProcessHeader blockHeader = ProcessDataWithBuffers::GetHeader(block);
-            blockHeader.mTempo = mBlockTempo;
-            blockHeader.mPlaying = mBlockPlaying ? 1 : 0;
-            ProcessDataWithBuffers::SetHeader(block, blockHeader);
-            if (version >= 3)
-            {
-                block.mTempo = mBlockTempo;
-                block.mSongPosition = mBlockPosition;
-                block.mPlaying = mBlockPlaying ? 1 : 0;
-            }
-            if (playing && mFill != 0 && left == H &&
-                std::fabs(mBlockPosition + static_cast<float>(mFill) * beatsPerFrame - startPosition) >= 0.00001f)
-            {
-                block.mTransportValue1 = mFill;
-                block.mTransportValue2 = startPosition;
-            }
-            else
-            {
-                block.mTransportValue1 = 0;
-                block.mTransportValue2 = mBlockPosition;
-            }
-
-            // The engine appends to these lists: start each engine block empty so nothing is
-            // delivered twice.
-            block.mNumOutputMidiEvents = 0;
-            for (uint32_t s = 0; s < slotCount; ++s)
-                block.mSlotMidiOutputs[s]->mCount = 0;
-            if (inProcess != nullptr)
-                inProcess(inProcessContext, &block);
-            ++mBlocksThisCall;
-            if (!small)
-                ++mStamp;
-            block.mNumParameterEvents = 0;
-            block.mNumMidiEvents = 0;
-
+            RunEngineBlock(cut, pos);
             if (__builtin_expect(aligned, 0))
                 DeliverOutput(ioHost, block, pos, room, false);
             else
@@ -651,6 +625,104 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
 
     if (__builtin_expect(mHistoryCount > 0 || mReleasedStamp < 0 || hostRamps, 0))
         SettleHistory(step, hostRamps, pos, lastStep);
+    return true;
+}
+
+void Rebufferizer::StartEngineBlock(const BlockContext& inCut, uint32_t inPos)
+{
+    mBlockTempo = inCut.mTempo;
+    mBlockPosition = inCut.mPlaying ? inCut.mStartPosition + static_cast<float>(inPos) * inCut.mBeatsPerFrame : 0.0f;
+    mBlockPlaying = inCut.mPlaying;
+}
+
+void Rebufferizer::ReleaseStamps(const BlockContext& inCut)
+{
+    const uint32_t G = mInfo.mBlockSize;
+    const uint32_t k = inCut.mSmall ? G / inCut.mHostFrames + 1 : 2;
+    const uint32_t released = static_cast<uint32_t>(mReleasedStamp);
+    if (released < mStamp && mStamp > k && released < mStamp - k)
+        mReleasedStamp = static_cast<int32_t>(mStamp - k);
+}
+
+void Rebufferizer::RunEngineBlock(const BlockContext& inCut, uint32_t inPos)
+{
+    CorvaneProcessData& block = mBlock.Data();
+    ProcessHeader blockHeader = ProcessDataWithBuffers::GetHeader(block);
+    blockHeader.mTempo = mBlockTempo;
+    blockHeader.mPlaying = mBlockPlaying ? 1 : 0;
+    ProcessDataWithBuffers::SetHeader(block, blockHeader);
+    if (mInfo.mVersion >= 3)
+    {
+        block.mTempo = mBlockTempo;
+        block.mSongPosition = mBlockPosition;
+        block.mPlaying = mBlockPlaying ? 1 : 0;
+    }
+    if (inCut.mPlaying && mFill != 0 && inPos == 0 &&
+        std::fabs(mBlockPosition + static_cast<float>(mFill) * inCut.mBeatsPerFrame - inCut.mStartPosition) >= 0.00001f)
+    {
+        block.mTransportValue1 = mFill;
+        block.mTransportValue2 = inCut.mStartPosition;
+    }
+    else
+    {
+        block.mTransportValue1 = 0;
+        block.mTransportValue2 = mBlockPosition;
+    }
+
+    // The engine appends to these lists: start each engine block empty so nothing is delivered
+    // twice.
+    block.mNumOutputMidiEvents = 0;
+    for (uint32_t s = 0; s < inCut.mSlotCount; ++s)
+        block.mSlotMidiOutputs[s]->mCount = 0;
+    if (inCut.mProcess != nullptr)
+        inCut.mProcess(inCut.mProcessContext, &block);
+    ++mBlocksThisCall;
+    if (!inCut.mSmall)
+        ++mStamp;
+    block.mNumParameterEvents = 0;
+    block.mNumMidiEvents = 0;
+}
+
+bool Rebufferizer::ProcessSteady(CorvaneProcessData& ioHost, const BlockContext& inCut)
+{
+    const uint32_t G = mInfo.mBlockSize;
+    mBlocksThisCall = 0;
+    uint32_t pos = 0;
+    uint32_t left = inCut.mHostFrames;
+    uint32_t lastStep = G;
+    while (left > 0)
+    {
+        if (mFill == 0)
+            StartEngineBlock(inCut, pos);
+        // Without history no release is due, only the stamps' before the first engine block.
+        if (mBlocksThisCall == 0)
+            ReleaseStamps(inCut);
+        if (inCut.mSmall)
+            ++mStamp;
+        const uint32_t room = G - mFill;
+        const uint32_t frames = left < room ? left : room;
+        DeliverAudio(ioHost, pos, frames);
+        if (__builtin_expect(mPendingLists, 0))
+            DeliverLists(ioHost, mPending.Data(), pos, frames, true);
+        if (left < room)
+        {
+            mFill += left;
+            lastStep = left;
+        }
+        else
+        {
+            RunEngineBlock(inCut, pos);
+            MoveOutputsToPending(inCut.mSlotCount);
+            mFill = 0;
+        }
+        pos += frames;
+        left -= frames;
+    }
+    if (__builtin_expect(mReleasedStamp < 0, 0))
+    {
+        const StepContext step{&ioHost, inCut.mSmall, nullptr, nullptr};
+        SettleHistory(step, false, pos, lastStep);
+    }
     return true;
 }
 

@@ -87,6 +87,17 @@ private:
     };
 
     struct StepContext;
+    struct BlockContext;
+
+    // A host block without ramps, MIDI, inputs, history or unserved lists, outside aligned mode:
+    // the steps of Process's loop such a block takes.
+    bool ProcessSteady(Processor::CorvaneProcessData& ioHost, const BlockContext& inCut);
+    // The transport of the engine block that starts at frame inPos of the host block.
+    void StartEngineBlock(const BlockContext& inCut, uint32_t inPos);
+    // Before the host block's first engine block: the stamps no ramp refers to any more.
+    void ReleaseStamps(const BlockContext& inCut);
+    // The engine on the complete block whose last frames came from frame inPos on.
+    void RunEngineBlock(const BlockContext& inCut, uint32_t inPos);
 
     void Evaluate(const StepContext& inStep, int32_t inPosition, int32_t inSpan, int32_t inEntryPosition,
                   Target inTarget, uint32_t inSearchCount);

@@ -1211,6 +1211,9 @@ private:
         int32_t mSourceKind;
     };
     void SendToEngine(uint32_t inId, const ParamValue& inValue);
+    // A block with nothing to do but render: true, with outResult, when it took the steady path;
+    // false, with nothing done, for the general one.
+    bool ProcessSteadyBlock(Steinberg::Vst::ProcessData& ioData, Steinberg::tresult& outResult);
     void RunEngineProcess(Steinberg::Vst::ProcessData& ioData);
     void RunEngineProcessInSlices(Steinberg::Vst::ProcessData& ioData);
     void PrepareEngineSwap();

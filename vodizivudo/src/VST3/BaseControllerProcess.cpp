@@ -162,6 +162,9 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
         mBlockSinceStateApplied.store(true);
     if (data.inputParameterChanges != nullptr)
         mProcessedHostValues.Record(*data.inputParameterChanges);
+    Steinberg::tresult steadyResult = Steinberg::kResultOk;
+    if (__builtin_expect(ProcessSteadyBlock(data, steadyResult), 1))
+        return steadyResult;
 
     // In place: the engine must read the input as the host delivered it, not what it writes.
     Steinberg::Vst::Sample32** hostInputs = nullptr;
@@ -254,6 +257,77 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
     ApplySafetyClip(data);
     restoreInputs();
     return Steinberg::kResultOk;
+}
+
+bool BaseController::ProcessSteadyBlock(Steinberg::Vst::ProcessData& ioData, Steinberg::tresult& outResult)
+{
+    // The host's side: frames the mixer takes whole, an output bus, no input bus, no parameter
+    // changes, no events (so no note report either).
+    const bool quietHost = ioData.numSamples >= 1 && ioData.numSamples <= Steinberg::int32(PlugInsMixer::kMaxFrames) &&
+                           ioData.numOutputs >= 1 && ioData.outputs != nullptr &&
+                           (ioData.numInputs < 1 || ioData.inputs == nullptr) &&
+                           (ioData.inputParameterChanges == nullptr || ioData.inputParameterChanges->getParameterCount() <= 0) &&
+                           (ioData.inputEvents == nullptr || ioData.inputEvents->getEventCount() <= 0);
+    // The controller's: an engine that renders, no state being applied, one slot without swaps or
+    // fades (PrepareEngineSwap would only clear the mode and the slot's fade phase).
+    if (!quietHost || !mPlugInsMixer || !mPlugInsManager || mStateBeingApplied || !mInitialised ||
+        !mSampleRateSupported || mPlugInsManager->GetTransitionKind() != 0 || mPlugInsManager->GetSlotCount() != 1 ||
+        mSlotBanks[0][0].mFadeState.load() != SlotFade::kIdle)
+        return false;
+    try
+    {
+        const Corvane::RealTimeThreadScope realTime;
+        mInEngineProcess = true;
+        mEngineSwap.mode = 0;
+        mEngineSwap.fadePhase[0] = 0;
+        bool rendered = false;
+        if (!mPlugInsMixer->ProcessSteady(ioData, mEngineSwap, rendered))
+        {
+            mInEngineProcess = false;
+            return false;
+        }
+        mEngineSwap.fadeFinished = 0;
+        if (__builtin_expect(mSlotBanks[0][0].mFadeState.load() == SlotFade::kFading, 0))
+            UpdateEngineFades(ioData.numSamples);   // a fade that started meanwhile
+        const bool active = std::any_of(std::begin(mEngineSwap.activeFlags), std::end(mEngineSwap.activeFlags),
+                                        [](uint8_t inFlag) { return inFlag != 0; });
+        if (mEngineSwapActive.load(std::memory_order_relaxed) != active)
+            mEngineSwapActive.store(active);
+        if (mPreviewPlayer && ioData.outputs[0].channelBuffers32 != nullptr)
+            mPreviewPlayer->RenderPreview(ioData.outputs[0].channelBuffers32, ioData.outputs[0].numChannels,
+                                          ioData.numSamples);
+        if (__builtin_expect(!rendered, 0))
+            ClearOutputs(ioData, false);
+        mInEngineProcess = false;
+    }
+    catch (const std::exception& error)
+    {
+        ReportProcessException(__LINE__, error.what());
+        mInEngineProcess = false;
+        ApplySafetyClip(ioData);
+        outResult = Steinberg::kResultFalse;
+        return true;
+    }
+    catch (...)
+    {
+        ReportProcessException(__LINE__, nullptr);
+        mInEngineProcess = false;
+        ApplySafetyClip(ioData);
+        outResult = Steinberg::kResultFalse;
+        return true;
+    }
+    try
+    {
+        const Corvane::RealTimeThreadScope realTime;
+        OnProcessBlock(ioData);
+    }
+    catch (...)
+    {
+        ReportProcessException(__LINE__, nullptr);
+    }
+    ApplySafetyClip(ioData);
+    outResult = Steinberg::kResultOk;
+    return true;
 }
 
 void BaseController::RunEngineProcess(Steinberg::Vst::ProcessData& ioData)

@@ -1,0 +1,64 @@
+// A steady block's record: a slot whose host block and queues bring nothing but frames, set up
+// and torn down with only the steps such a block takes (the mixer's steady path).
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
+
+#include "basictools/Log.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataWithBuffers.h"
+
+#include <algorithm>
+
+namespace Corvane::VodizivUdo
+{
+
+using namespace Processor;
+
+bool ProcessDataManager::IsQuiet(uint32_t inSlot) const
+{
+    if (inSlot >= kSlotCount || mController == nullptr || !IsSetUp())
+        return false;
+    const SlotQueues& queues = mQueues[inSlot];
+    return queues.mMessageInputQueue.Empty() && queues.mParamInputQueue.Empty() && queues.mForwardParamQueue.Empty() &&
+           queues.mParkedMidiQueue.Empty() && queues.mUINoteQueue.Empty();
+}
+
+void ProcessDataManager::SetUpQuietRecord(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost,
+                                          ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler)
+{
+    CorvaneProcessData& d = ioRecord.Data();
+    d.mNumMidiEvents = 0;
+    d.mNumOutputMidiEvents = 0;
+    d.mNumParameterEvents = 0;
+    d.mNumOutputParameters = 0;
+    d.mNumOutputData = 0;
+    d.mNumInputData = 0;
+    SetUpAudio(inSlot, inHost, ioRecord, inHandler);
+    // The parameters' part: empty queues, no host changes; a new mapping table is still taken.
+    if (IAudioParamMappings* mappings = mController->GetAudioParamMappings())
+        mappings->TakeMappingsChanged();
+    if (__builtin_expect(d.mNumSlotMidiOutputs != 0, 0))
+    {
+        if (d.mNumSlotMidiOutputs > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
+            CLOG_ERROR("midi", "The engine requires ", d.mNumSlotMidiOutputs,
+                       " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
+                       ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+        const uint32_t slotOutputs = std::min(d.mNumSlotMidiOutputs, ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+        for (uint32_t i = 0; i < slotOutputs && d.mSlotMidiOutputs != nullptr; ++i)
+            if (d.mSlotMidiOutputs[i] != nullptr)
+                d.mSlotMidiOutputs[i]->mCount = 0;
+    }
+}
+
+bool ProcessDataManager::TearDownQuietRecord(uint32_t inSlot, ProcessDataWithBuffers& ioRecord)
+{
+    const CorvaneProcessData& d = ioRecord.Data();
+    // Nothing to deliver: no output messages or parameters, no data blocks to give back, no
+    // stream read, no MIDI to show or send.
+    if (inSlot >= kSlotCount || d.mNumOutputData != 0 || d.mNumOutputParameters != 0 || d.mNumInputData != 0 ||
+        d.mFeedbackStreams != nullptr || d.mNumMidiEvents != 0 || d.mNumOutputMidiEvents != 0)
+        return false;
+    WakeMidiOutput();
+    return true;
+}
+
+} // namespace Corvane::VodizivUdo
