@@ -52,6 +52,43 @@ bool ReadValue(void* inContext, uint32_t inId, float* outValue)
     return found;
 }
 
+// The block's parameter values and MIDI into the engine, before its process.
+[[gnu::noinline]] void PushBlockEvents(IProcessor_V9& ioEngine, uint32_t inOffset, const CorvaneProcessData& inBlock)
+{
+    for (uint32_t i = 0; i < inBlock.mNumParameterEvents; ++i)
+    {
+        const ParameterEvent& e = inBlock.mParameterEvents[i];
+        if (e.mId == -1)
+        {
+            CLOG_ERROR("process", "Trying to send param id -1 to engine");
+            continue;
+        }
+        if (static_cast<uint32_t>(e.mId) < inOffset)
+            continue;
+        ioEngine.SetParameterValue(static_cast<uint32_t>(e.mId) - inOffset, e.mValue);
+    }
+    ioEngine.BeginMidiInput();
+    for (uint32_t i = 0; i < inBlock.mNumMidiEvents; ++i)
+        ioEngine.PushMidiEvent(&inBlock.mMidiEvents[i]);
+}
+
+// The engine's output values of the block into the block's list, in the slot's ids.
+[[gnu::noinline]] void TakeOutputParameters(const OutputParameter* inList, int32_t inCount, uint32_t inOffset,
+                                            CorvaneProcessData& ioBlock)
+{
+    for (int32_t j = 0; j < inCount; ++j)
+    {
+        if (ioBlock.mNumOutputParameters >= ProcessDataWithBuffers::kMaxOutputParameters)
+        {
+            CLOG_ERROR("", "Failed to push parameters from engine, queue is full. ", inCount - j, " packets lost.");
+            break;
+        }
+        OutputParameter entry = inList[j];
+        entry.mIndex += inOffset;
+        ioBlock.mOutputParameters[ioBlock.mNumOutputParameters++] = entry;
+    }
+}
+
 bool ProcessEngineBlock(void* inContext, CorvaneProcessData* ioBlock)
 {
     auto* context = static_cast<ProcessContext*>(inContext);
@@ -59,21 +96,11 @@ bool ProcessEngineBlock(void* inContext, CorvaneProcessData* ioBlock)
     const uint32_t offset = context->mOffset;
 
     engine->ResetEventQueues();
-    for (uint32_t i = 0; i < ioBlock->mNumParameterEvents; ++i)
-    {
-        const ParameterEvent& e = ioBlock->mParameterEvents[i];
-        if (e.mId == -1)
-        {
-            CLOG_ERROR("process", "Trying to send param id -1 to engine");
-            continue;
-        }
-        if (static_cast<uint32_t>(e.mId) < offset)
-            continue;
-        engine->SetParameterValue(static_cast<uint32_t>(e.mId) - offset, e.mValue);
-    }
-    engine->BeginMidiInput();
-    for (uint32_t i = 0; i < ioBlock->mNumMidiEvents; ++i)
-        engine->PushMidiEvent(&ioBlock->mMidiEvents[i]);
+    // Most engine blocks carry neither: the engine's MIDI input is only begun.
+    if (__builtin_expect(ioBlock->mNumParameterEvents != 0 || ioBlock->mNumMidiEvents != 0, 0))
+        PushBlockEvents(*engine, offset, *ioBlock);
+    else
+        engine->BeginMidiInput();
     const bool result = (engine->*(context->mSlot))(ioBlock);
 
     OutputParameter* list = nullptr;
@@ -82,17 +109,7 @@ bool ProcessEngineBlock(void* inContext, CorvaneProcessData* ioBlock)
     ioBlock->mNumOutputParameters = 0;
     if (__builtin_expect(!answered || ioBlock->mOutputParameters == nullptr || list == nullptr || count <= 0, 1))
         return result;
-    for (int32_t j = 0; j < count; ++j)
-    {
-        if (ioBlock->mNumOutputParameters >= ProcessDataWithBuffers::kMaxOutputParameters)
-        {
-            CLOG_ERROR("", "Failed to push parameters from engine, queue is full. ", count - j, " packets lost.");
-            break;
-        }
-        OutputParameter entry = list[j];
-        entry.mIndex += offset;
-        ioBlock->mOutputParameters[ioBlock->mNumOutputParameters++] = entry;
-    }
+    TakeOutputParameters(list, count, offset, *ioBlock);
     return result;
 }
 
