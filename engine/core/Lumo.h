@@ -101,6 +101,9 @@ public:
     bool IsGuiVisible() const { return mGuiVisible; }
     // The output's and the bit crushers' streams are written only while the editor shows them.
     bool MayWriteFeedbackStreams(const dsp::ProcessArgs& args) const { return args.mOffline != 1 && mGuiVisible; }
+    // A block given both output channels writes each of their samples (the master volume's pass,
+    // or the rack's sole chorus with its gain) and reads neither before: they need no clearing.
+    bool WritesEveryOutput(const dsp::ProcessArgs& args) const;
     uint32_t DisplayBank() const { return mDisplayBank; }
     uint32_t DisplayCounter() const { return mDisplayCounter; }
     const engine::MtsEspClient* MtsClient() const { return mMts.get(); }

@@ -69,6 +69,11 @@ bool HasStereoOutputs(const dsp::ProcessArgs& args)
 
 } // namespace
 
+bool Lumo::WritesEveryOutput(const dsp::ProcessArgs& args) const
+{
+    return args.mNumOutputs == 2 && HasStereoOutputs(args);
+}
+
 float Lumo::SourceDisplayValue(uint32_t source)
 {
     const int32_t cv = mMatrix.CurrentVoice();
@@ -338,14 +343,10 @@ Lumo::RackResult Lumo::RunEffectRack(const dsp::ProcessArgs& args, const OutputS
 {
     const uint32_t n = args.mNumSamples;
     dsp::StereoBiquad* pendingFilter = stage.pendingFilter;
+    // Without the converter's block the rack's main inputs are silent (an instrument has no
+    // input of its own; the host's outputs are not read, the block writes them last).
     for (uint32_t k = 0; k < 2 && !stage.converted; ++k)
-    {
-        const bool have = args.mOutputs != nullptr && k < args.mNumOutputs && args.mOutputs[k] != nullptr;
-        if (have)
-            std::memcpy(mFxChannels[k], args.mOutputs[k], sizeof(float) * n);
-        else
-            std::fill_n(mFxChannels[k], n, 0.0f);
-    }
+        std::fill_n(mFxChannels[k], n, 0.0f);
     // The lines' own outputs, read by the rack only when it routes them apart.
     if (mSynth.lineOutputsWanted)
         for (uint32_t k = 2; k < 6; ++k)

@@ -11,6 +11,9 @@
 //   static constexpr uint32_t kNumFeedbackStreams;            // optional: audio-rate output streams
 //   bool MayWriteFeedbackStreams(const dsp::ProcessArgs&) const; // optional: false when a block
 //                                                             // with these arguments writes none
+//   bool WritesEveryOutput(const dsp::ProcessArgs&) const;    // optional: true when a block with
+//                                                             // these arguments writes every sample
+//                                                             // of every output and reads none first
 //   const void* GetDisplayData(uint32_t k);                   // display buffer k
 //   const void* GetFeedbackData(uint32_t k);                  // record k, current display bank
 //   OutputParameterList& GetOutputParameterList();
@@ -332,10 +335,12 @@ public:
     {
         if (data == nullptr)
             return false;
-        ClearBuffers(data->mOutputs, data->mNumOutputs, data->mNumSamples);
         ClearFeedbackStreams(data->mFeedbackStreams, data->mNumFeedbackStreams, data->mNumSamples);
         if (!mSetUp)
+        {
+            ClearBuffers(data->mOutputs, data->mNumOutputs, data->mNumSamples);
             return true;
+        }
 
         dsp::ProcessArgs args;
         args.mInputs = data->mInputs;
@@ -359,8 +364,12 @@ public:
         // The engine's buffers hold one configured block: a longer block from a faulty host is
         // left silent rather than written past them.
         const bool fits = args.mNumSamples <= mConfiguredBlockSize;
-        if (fits && mEngine.PreProcess(args) && args.mNumInputs <= mEngine.mNumInputs &&
-            args.mNumOutputs <= mEngine.mNumOutputs)
+        const bool runs = fits && mEngine.PreProcess(args) && args.mNumInputs <= mEngine.mNumInputs &&
+                          args.mNumOutputs <= mEngine.mNumOutputs;
+        // Silence unless the engine's block overwrites all of it.
+        if (!runs || !WritesEveryOutput<Engine>(mEngine, args, 0))
+            ClearBuffers(data->mOutputs, data->mNumOutputs, data->mNumSamples);
+        if (runs)
         {
             mEngine.Process(args);
             if (MayWriteFeedbackStreams<Engine>(mEngine, args, 0))
@@ -413,6 +422,20 @@ private:
     static bool MayWriteFeedbackStreams(const E&, const dsp::ProcessArgs&, long)
     {
         return true;
+    }
+
+    // Whether the engine's block overwrites every sample of the host's outputs: never, unless the
+    // engine says which blocks do.
+    template <typename E>
+    static auto WritesEveryOutput(const E& engine, const dsp::ProcessArgs& args, int)
+        -> decltype(engine.WritesEveryOutput(args))
+    {
+        return engine.WritesEveryOutput(args);
+    }
+    template <typename E>
+    static bool WritesEveryOutput(const E&, const dsp::ProcessArgs&, long)
+    {
+        return false;
     }
 
     DsplibProcessor()

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "tests/common/AllocationCounter.h"
 
@@ -96,6 +97,11 @@ void EngineHost::RenderFrames(uint32_t frames)
     if (mFlushDenormals)
         _mm_setcsr(savedCsr | 0x8040); // flush-to-zero and denormals-are-zero, as hosts set them
 
+    if (mPoisonOutputs)
+    {
+        std::fill(mBlockLeft.begin(), mBlockLeft.end(), std::numeric_limits<float>::quiet_NaN());
+        std::fill(mBlockRight.begin(), mBlockRight.end(), std::numeric_limits<float>::quiet_NaN());
+    }
     float* outputs[2] = {mBlockLeft.data(), mBlockRight.data()};
     mData = CorvaneProcessData{};
     mData.mOutputs = outputs;

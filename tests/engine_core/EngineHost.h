@@ -116,6 +116,9 @@ public:
     // When set, the transport runs at 120 beats a minute from beat 0, as a playing host's: each
     // block carries its first frame's song position.
     bool mTransportPlaying = false;
+    // When set, the output channels hold NaN before each block: a sample the block leaves
+    // unwritten shows in the rendered audio.
+    bool mPoisonOutputs = false;
     // When set, each block hands the engine its output stream and keeps what it wrote there.
     bool mWithStream = false;
     std::vector<float> mStream;

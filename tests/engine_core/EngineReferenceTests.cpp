@@ -251,6 +251,8 @@ Render RenderCase(EngineLibrary& library, const Case& c)
 {
     Render r;
     EngineHost host(library);
+    // Every sample a block returns is its own: nothing may come from the buffers' last contents.
+    host.mPoisonOutputs = true;
     if (!host.Initialize())
     {
         r.error = "Initialize failed";
@@ -295,6 +297,15 @@ Render RenderCase(EngineLibrary& library, const Case& c)
     }
     r.left = host.Left();
     r.right = host.Right();
+    // (The comparisons below would pass over a NaN.)
+    const auto finite = [](const std::vector<float>& v) {
+        return std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); });
+    };
+    if (!finite(r.left) || !finite(r.right))
+    {
+        r.error = "a sample that is not a finite number (one the block left unwritten?)";
+        return r;
+    }
     r.ok = true;
     return r;
 }

@@ -1,12 +1,13 @@
 // The processor adapter around a small stand-in engine module, for the paths the real engine
 // never takes: names too long for the host's record, a refused block, MIDI produced by the
-// engine (converted and capped at 256 packets).
+// engine (converted and capped at 256 packets), outputs left to an engine that writes them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/framework/Module.h"
 #include "processorsdk/tools/DsplibProcessor.h"
@@ -41,6 +42,8 @@ public:
     void Configure(uint32_t, float) override {}
     void Initialize(bool) override {}
     bool PreProcess(const dsp::ProcessArgs&) override { return mAccept; }
+    // (It writes only the left channel: the right one shows whether the adapter cleared it.)
+    bool WritesEveryOutput(const dsp::ProcessArgs&) const { return mWritesEveryOutput; }
     void Process(const dsp::ProcessArgs& args) override
     {
         for (uint32_t i = 0; i < args.mNumSamples; ++i)
@@ -55,6 +58,7 @@ public:
     OutputPacketManager& GetOutputPacketManager() { return mOutputData; }
 
     bool mAccept = true;
+    bool mWritesEveryOutput = false;
     int mEventsToProduce = 0;
     uint8_t mDisplay[16] = {};
     OutputParameterList mOutputParameters;
@@ -142,6 +146,41 @@ TEST_F(ProcessorAdapter, BlockLongerThanTheConfiguredOneStaysSilent)
     data.mNumSamples = 96; // configured for 48
     EXPECT_TRUE(mAdapter->Process_V8(&data));
     EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](float x) { return x == 0.0f; }));
+}
+
+// Outputs are cleared before a block unless the engine's block runs and says it writes all of
+// them: a refused or too long block stays silent either way.
+TEST_F(ProcessorAdapter, OutputsClearedUnlessTheEngineWritesThemAll)
+{
+    struct Row
+    {
+        const char* name;
+        bool writesEveryOutput;
+        bool accept;
+        uint32_t samples;
+        float left, right; // after the block, both filled with 1 before it
+    };
+    const Row rows[] = {
+        {"engine writes only some", false, true, 48, 0.5f, 0.0f},
+        {"engine writes all", true, true, 48, 0.5f, 1.0f},
+        {"refused", true, false, 48, 0.0f, 0.0f},
+        {"longer than configured", true, true, 96, 0.0f, 0.0f},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        mAdapter->GetEngine().mWritesEveryOutput = row.writesEveryOutput;
+        mAdapter->GetEngine().mAccept = row.accept;
+        std::vector<float> left(row.samples, 1.0f), right(row.samples, 1.0f);
+        float* outputs[2] = {left.data(), right.data()};
+        CorvaneProcessData data{};
+        data.mOutputs = outputs;
+        data.mNumOutputs = 2;
+        data.mNumSamples = row.samples;
+        EXPECT_TRUE(mAdapter->Process_V8(&data));
+        EXPECT_TRUE(std::all_of(left.begin(), left.end(), [&](float x) { return x == row.left; }));
+        EXPECT_TRUE(std::all_of(right.begin(), right.end(), [&](float x) { return x == row.right; }));
+    }
 }
 
 TEST_F(ProcessorAdapter, EngineMidiBecomesPacketsUpToTheQueueSize)
