@@ -565,6 +565,53 @@ void StretchInputs(bool stereo, const float* __restrict in0, const float* __rest
             input[0][j] = (in0[j] + in1[j]) * 0.5f;
 }
 
+// Both channels of a stereo chorus over a stretch in one loop: each channel's samples as
+// MixVoicesOf gives them, the gains read once for the two.
+template <uint32_t kVoices, bool kScaled>
+void MixVoicePairOf(const VoiceMix& mix, const float (*input)[kStretch], const float (*reads)[Chorus::kMaxVoices][kStretch],
+                    float* __restrict out0, float* __restrict out1, uint32_t n, float gain)
+{
+    for (uint32_t j = 0; j < n; ++j)
+    {
+        const float dry = mix.dry[j], wet = mix.wet[j];
+        const float dryPart0 = dry * input[0][j] * mix.invVoices;
+        const float dryPart1 = dry * input[1][j] * mix.invVoices;
+        float acc0 = 0.0f, acc1 = 0.0f;
+        for (uint32_t v = 0; v < kVoices; ++v)
+        {
+            acc0 += dryPart0 + wet * reads[0][v][j] * mix.voiceNorm;
+            acc1 += dryPart1 + wet * reads[1][v][j] * mix.voiceNorm;
+        }
+        out0[j] = kScaled ? acc0 * gain : acc0;
+        out1[j] = kScaled ? acc1 * gain : acc1;
+    }
+}
+
+template <bool kScaled>
+[[gnu::always_inline]] inline void MixVoicePairScaled(uint32_t voices, const VoiceMix& mix,
+                                                      const float (*input)[kStretch],
+                                                      const float (*reads)[Chorus::kMaxVoices][kStretch],
+                                                      float* out0, float* out1, uint32_t n, float gain)
+{
+    if (voices == 1)
+        MixVoicePairOf<1, kScaled>(mix, input, reads, out0, out1, n, gain);
+    else if (voices == 2)
+        MixVoicePairOf<2, kScaled>(mix, input, reads, out0, out1, n, gain);
+    else
+        MixVoicePairOf<3, kScaled>(mix, input, reads, out0, out1, n, gain);
+}
+
+// The outputs of both channels times *gain where it is given.
+LUMO_SIMD_CLONES void MixVoicePair(uint32_t voices, const VoiceMix& mix, const float (*input)[kStretch],
+                                   const float (*reads)[Chorus::kMaxVoices][kStretch], float* out0, float* out1,
+                                   uint32_t n, const float* gain)
+{
+    if (gain != nullptr)
+        MixVoicePairScaled<true>(voices, mix, input, reads, out0, out1, n, *gain);
+    else
+        MixVoicePairScaled<false>(voices, mix, input, reads, out0, out1, n, 1.0f);
+}
+
 template <bool kScaled>
 [[gnu::always_inline]] inline void MixVoicesScaled(uint32_t voices, const VoiceMix& mix, const float* input,
                                                    const float (*reads)[kStretch], float* out, uint32_t n, float gain)
@@ -818,6 +865,11 @@ bool Chorus::RunMonoVoice(const float* in0, const float* in1, StereoBiquad* filt
             runLine(m, v, start, len);
     }
     const VoiceMix mixes{dry + start, wet + start, mInvVoices, mVoiceNorm};
+    if (stereo && out1 != nullptr && out1 != out0)
+    {
+        MixVoicePair(voices, mixes, input, reads, out0 + start, out1 + start, len, gain);
+        return;
+    }
     MixVoices(voices, mixes, input[0], reads[0], out0 + start, len, gain);
     if (out1 != nullptr)
     {
