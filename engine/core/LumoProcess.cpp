@@ -248,6 +248,9 @@ Lumo::OutputStageResult Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& a
     const int routing =
         mFx.mOwnParams.empty() ? 0 : static_cast<int>(mFx.mOwnParams[engine::FXContainer::kRouting].GetValue());
     mSynth.lineOutputsWanted = routing > 0;
+    // The converter below reads the mix next and applies its settled gain as it does.
+    const bool converterNext = routing == 0 && HasStereoOutputs(args);
+    mSynth.outputGainToCaller = converterNext;
     mSynth.RenderGlobalModEnvelopes(int(n));
     float* mix[2] = {mScratchChannels[0], mScratchChannels[1]};
     mSynth.Process(nullptr, mix, 1, 2, int(n));
@@ -282,8 +285,11 @@ Lumo::OutputStageResult Lumo::RunVoicesAndOutputStages(const dsp::ProcessArgs& a
         // in its own loop, where the two recursions wait side by side.
         mDac[0].leaveFilter = true;
         mDac[0].filterLeft = false;
+        mDac[0].inputScaled = mSynth.callerScales;
+        mDac[0].inputGain = mSynth.callerGain;
         stage.converted = dsp::RunModuleOf(mDac[0], record);
         mDac[0].leaveFilter = false;
+        mDac[0].inputScaled = false;
         if (mDac[0].filterLeft)
             stage.pendingFilter = &mDac[0].filter;
     }

@@ -80,6 +80,15 @@ void LumoDAC::ShapeBlock(const float* in, float* out, uint32_t n)
         out[i] = Shape(Quantize(in[i]));
 }
 
+void LumoDAC::ShapeScaledBlock(const float* in, float gain, float* out, uint32_t n)
+{
+    uint32_t i = kHasAvx2    ? DacShape::RunScaledAvx2(in, gain, out, n)
+                 : kHasSse41 ? DacShape::RunScaledSse41(in, gain, out, n)
+                             : DacShape::RunScaled(in, gain, out, n);
+    for (; i < n; ++i)
+        out[i] = Shape(Quantize(in[i] * gain));
+}
+
 void LumoDAC::Process(const ProcessArgs& args)
 {
     const uint32_t n = args.mNumSamples;
@@ -88,21 +97,40 @@ void LumoDAC::Process(const ProcessArgs& args)
     float* outL = args.mOutputs[0];
     float* outR = args.mOutputs[1];
     filterLeft = false;
+    const bool scaled = inputScaled;
+    const float gain = inputGain;
     if (bypass) {
+        if (scaled) {
+            for (uint32_t i = 0; i < n; ++i)
+                outL[i] = inL[i] * gain;
+            if (inR != inL)
+                for (uint32_t i = 0; i < n; ++i)
+                    outR[i] = inR[i] * gain;
+            else if (outR != outL)
+                std::memcpy(outR, outL, sizeof(float) * n);
+            return;
+        }
         if (outL != inL)
             std::memmove(outL, inL, sizeof(float) * n);
         if (outR != inR)
             std::memmove(outR, inR, sizeof(float) * n);
         return;
     }
-    // A centred mono source gives both channels the same samples: shaped once.
+    const auto shape = [scaled, gain](const float* in, float* out, uint32_t count) {
+        if (scaled)
+            ShapeScaledBlock(in, gain, out, count);
+        else
+            ShapeBlock(in, out, count);
+    };
+    // A centred mono source gives both channels the same samples: shaped once (the same
+    // samples stay the same when scaled by one gain).
     const bool sameInputs = inL == inR || SameSamples(inL, inR, n);
     if (leaveFilter) {
-        ShapeBlock(inL, outL, n);
+        shape(inL, outL, n);
         if (sameInputs)
             std::memcpy(outR, outL, sizeof(float) * n);
         else
-            ShapeBlock(inR, outR, n);
+            shape(inR, outR, n);
         filterLeft = true;
         return;
     }
@@ -113,9 +141,9 @@ void LumoDAC::Process(const ProcessArgs& args)
     alignas(16) float shapedR[kChunk];
     for (uint32_t done = 0; done < n; done += kChunk) {
         const uint32_t m = std::min(kChunk, n - done);
-        ShapeBlock(inL + done, shapedL, m);
+        shape(inL + done, shapedL, m);
         if (!sameInputs)
-            ShapeBlock(inR + done, shapedR, m);
+            shape(inR + done, shapedR, m);
         filter.Run(shapedL, sameInputs ? shapedL : shapedR, outL + done, outR + done, m);
     }
 }

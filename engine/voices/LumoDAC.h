@@ -29,6 +29,8 @@ public:
     static float Shape(float q);
     // Shape(Quantize(in[i])) into out[i] for n samples.
     static void ShapeBlock(const float* in, float* out, uint32_t n);
+    // Shape(Quantize(in[i] * gain)) into out[i] for n samples.
+    static void ShapeScaledBlock(const float* in, float gain, float* out, uint32_t n);
 
     bool bypass = false;
     StereoBiquad filter;
@@ -37,6 +39,10 @@ public:
     // before it hears them. Bypassed, the block is copied as ever and nothing is left.
     bool leaveFilter = false;
     bool filterLeft = false;
+    // Set before a block: the inputs are still to be multiplied by inputGain (the synth's settled
+    // output gain, left to this stage), which Process does as it reads them.
+    bool inputScaled = false;
+    float inputGain = 1.0f;
 };
 
 } // namespace Corvane::dsp

@@ -4,5 +4,6 @@
 namespace Corvane::dsp::DacShape {
 
 uint32_t RunAvx2(const float* in, float* out, uint32_t n) { return Run(in, out, n); }
+uint32_t RunScaledAvx2(const float* in, float gain, float* out, uint32_t n) { return RunScaled(in, gain, out, n); }
 
 } // namespace Corvane::dsp::DacShape

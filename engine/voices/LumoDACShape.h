@@ -22,6 +22,8 @@ namespace Corvane::dsp::DacShape {
 // have them.
 uint32_t RunSse41(const float* in, float* out, uint32_t n);
 uint32_t RunAvx2(const float* in, float* out, uint32_t n);
+uint32_t RunScaledSse41(const float* in, float gain, float* out, uint32_t n);
+uint32_t RunScaledAvx2(const float* in, float gain, float* out, uint32_t n);
 
 // Lane operations of the 128-bit registers and, where the file is built for AVX2, of the 256-bit
 // ones: the shaping below is written once over them.
@@ -92,6 +94,21 @@ static inline uint32_t Run(const float* in, float* out, uint32_t n)
 #endif
     for (; i + 4 <= n; i += 4)
         Store(out + i, ShapeLanes(Load(__m128(), in + i)));
+    return i;
+}
+
+// The same for in[i] * gain (the product rounded as a pass that scales the block first rounds it).
+static inline uint32_t RunScaled(const float* in, float gain, float* out, uint32_t n)
+{
+    uint32_t i = 0;
+#ifdef __AVX2__
+    const __m256 g8 = Set1(__m256(), gain);
+    for (; i + 8 <= n; i += 8)
+        Store(out + i, ShapeLanes(Mul(Load(__m256(), in + i), g8)));
+#endif
+    const __m128 g4 = Set1(__m128(), gain);
+    for (; i + 4 <= n; i += 4)
+        Store(out + i, ShapeLanes(Mul(Load(__m128(), in + i), g4)));
     return i;
 }
 

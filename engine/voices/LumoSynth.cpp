@@ -553,8 +553,11 @@ void LumoSynth::MixParkedVoices()
 
 bool LumoSynth::Process(float** inputs, float** outputs, int numInputs, int numOutputs, int frames)
 {
+    callerScales = false;
     if (frames <= mMaxBlockSize)
         return ProcessBlock(inputs, outputs, numInputs, numOutputs, frames);
+    const bool toCaller = outputGainToCaller;
+    outputGainToCaller = false;
     // Longer than the buffers sized at set-up: rendered as consecutive blocks (the line buffers
     // then hold the last of them).
     bool silent = true;
@@ -564,6 +567,7 @@ bool LumoSynth::Process(float** inputs, float** outputs, int numInputs, int numO
         silent = ProcessBlock(inputs, outs, numInputs, numOutputs, n) && silent;
         done += n;
     }
+    outputGainToCaller = toCaller;
     return silent;
 }
 
@@ -711,7 +715,10 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         const float settledGain = gainSmoothed * unisonGain;
         const int buffers = lineOutputsWanted ? 6 : 2;
         float* scaled[6] = {left, right, mLineBuffers[0], mLineBuffers[1], mLineBuffers[2], mLineBuffers[3]};
-        if (gainEnd == 0) {
+        if (gainEnd == 0 && outputGainToCaller && buffers == 2 && fadeGain == 1.0f && fadeIncrement == 0.0f) {
+            callerScales = true;
+            callerGain = settledGain;
+        } else if (gainEnd == 0) {
             for (int k = 0; k < buffers; ++k)
                 ScaleBlock(scaled[k], settledGain, frames);
         } else {

@@ -206,6 +206,12 @@ public:
     // Whether the lines' own outputs (LineOutputBuffer) are read after a block: without it they are
     // neither cleared, summed nor scaled.
     bool lineOutputsWanted = true;
+    // Set before a block: a settled output gain may be left to the stage that reads the two
+    // outputs next (without the lines' own outputs, a running fade or a block longer than the
+    // buffers). After the block, callerScales says whether it was, and callerGain is that gain.
+    bool outputGainToCaller = false;
+    bool callerScales = false;
+    float callerGain = 1.0f;
     double beatPosition[2] = {0.0, 0.0};
     double tempo = 120.0;
     VoiceSettings settings;

@@ -225,6 +225,9 @@ std::vector<Case> Scenarios()
     add("master volume over the chorus", {{"FX1_ModuleType", Item(3, 10)}, {"FX1_Chorus_StereoMode", 1.0f}},
         {Note(0, 50), Note(0, 57), Set(100, "MasterVolume", 0.6f), Set(250, "MasterVolume", 0.85f), Off(360, 50),
          Off(360, 57)});
+    // The output converter bypassed while a chord sounds, then in again.
+    add("converter bypassed", {{"LumoDAC_Bypass", 1.0f}},
+        {Note(0, 50), Note(0, 57), Set(200, "LumoDAC_Bypass", 0.0f), Off(320, 50), Off(320, 57)});
     // The lines' own outputs through their own converters into the rack.
     add("lines routed apart", {{"FX_Routing", 1.0f}, {"LineMode", Item(2, 4)}, {"Osc2_Pan", 0.8f}}, Chord({50, 57, 62}));
     return cases;
