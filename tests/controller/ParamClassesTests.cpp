@@ -436,6 +436,41 @@ TEST(RecordValueMatch, FindsEachParametersValueByName)
     }
 }
 
+// A walk of many parameters (the match reads some names ahead of the one it compares): every
+// parameter finds the value of its own name, whatever the walk's order and the record's gaps.
+TEST(RecordValueMatch, ALongWalkFindsEachValueOfItsOwnName)
+{
+    constexpr size_t kCount = 40;
+    std::vector<ParamDescriptor> descriptors(kCount);
+    std::vector<std::unique_ptr<InternalParam>> params;
+    std::map<std::string, float> record;
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        descriptors[i].mName = "Param_" + std::to_string(100 + i);
+        params.push_back(std::make_unique<InternalParam>(uint32_t(i) | 0x80000000u, descriptors[i]));
+        if (i % 3 != 0)
+            record[descriptors[i].mName] = float(i);
+    }
+    record["Param_0"] = -2.0f;
+    record["Param_999"] = -3.0f;
+    for (const bool reversed : {false, true})
+    {
+        RecordValueMatch match;
+        for (size_t i = 0; i < kCount; ++i)
+            match.Parameters().push_back(params[reversed ? kCount - 1 - i : i].get());
+        const std::vector<const float*>& found = match.Match(record);
+        ASSERT_EQ(found.size(), kCount);
+        for (size_t k = 0; k < kCount; ++k)
+        {
+            const size_t i = reversed ? kCount - 1 - k : k;
+            if (i % 3 == 0)
+                EXPECT_EQ(found[k], nullptr) << i;
+            else
+                EXPECT_EQ(found[k] != nullptr ? *found[k] : -1.0f, float(i)) << i;
+        }
+    }
+}
+
 // A fresh match takes the order the process made last only while it still fits the names: the
 // descriptors at the same addresses renamed (a table made again) are ordered by their new names.
 TEST(RecordValueMatch, AnOrderKeptForOtherNamesIsMadeAgain)

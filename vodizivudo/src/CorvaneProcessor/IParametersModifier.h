@@ -29,6 +29,9 @@ public:
     // Thread that binds a slot: the current float value of a parameter id of the slot; nothing
     // when the parameter is missing or holds data.
     virtual std::optional<float> GetParamFloatValue(uint32_t inSlot, uint32_t inParamId) const = 0;
+    // Thread that binds a slot: starts fetching the parameter of an id that a walk over thousands
+    // reads soon (a hint only; nothing by default).
+    virtual void PrefetchParam(uint32_t /*inParamId*/) const {}
     // Thread that binds a slot: the current data block of a parameter id (false when none).
     virtual bool GetParamData(uint32_t inParamId, const void*& outData, std::size_t& outSize) const = 0;
     // Audio thread (no lock, no allocation): whether the slot's second output list is read too.

@@ -403,9 +403,25 @@ bool PlugInsManager::BindParameters(ProcessorInstance& ioInstance, bool inPreset
             if (handler.ConvertParamValueToIProcessor(inDescriptor, value))
                 values.emplace_back(&inDescriptor, value);
         };
+        // Each descriptor is a miss of its own: fetched some entries ahead, so that the misses
+        // overlap instead of following each other.
+        auto addFloats = [&](const ParameterDescriptors::IndexedList& inList, uint32_t inIdBits) {
+            constexpr size_t kAhead = 8;
+            for (size_t k = 0; k < inList.size(); ++k)
+            {
+                if (k + kAhead < inList.size())
+                {
+                    const ParamDescriptor* ahead = inList[k + kAhead].second;
+                    __builtin_prefetch(&ahead->mFlags);
+                    __builtin_prefetch(&ahead->mEngineParamIndex);
+                    if (mController != nullptr)
+                        mController->PrefetchParam(ParamId(slot, inIdBits | inList[k + kAhead].first));
+                }
+                addFloat(inIdBits | inList[k].first, *inList[k].second);
+            }
+        };
         const auto& internalFloats = model->GetInternalFloatGroup();
-        for (const auto& [index, descriptor] : inPreset ? internalFloats.mPreset : internalFloats.mState)
-            addFloat(kInternalParamBit | index, *descriptor);
+        addFloats(inPreset ? internalFloats.mPreset : internalFloats.mState, kInternalParamBit);
         const auto& internalData = model->GetInternalDataGroup();
         for (const auto& [index, descriptor] : inPreset ? internalData.mPreset : internalData.mState)
         {
@@ -428,8 +444,7 @@ bool PlugInsManager::BindParameters(ProcessorInstance& ioInstance, bool inPreset
             blocks.push_back(DataValue{descriptor->mEngineParamIndex, data, size});
         }
         const auto& hosts = model->GetVstGroup();
-        for (const auto& [index, descriptor] : inPreset ? hosts.mPreset : hosts.mState)
-            addFloat(index, *descriptor);
+        addFloats(inPreset ? hosts.mPreset : hosts.mState, 0);
         if (mController != nullptr && slot < kMaxSlots)
         {
             std::vector<uint32_t> extra;
@@ -454,8 +469,13 @@ bool PlugInsManager::BindParameters(ProcessorInstance& ioInstance, bool inPreset
             int32_t length = static_cast<int32_t>(block.mSize);
             handler.SetParameterData(block.mEngineIndex, block.mData, &length);
         }
-        for (const auto& [descriptor, value] : values)
-            handler.SetParameterValue(*descriptor, value);
+        // The descriptors again, some entries ahead: thousands of them since the walk above.
+        for (size_t k = 0; k < values.size(); ++k)
+        {
+            if (k + 8 < values.size())
+                __builtin_prefetch(&values[k + 8].first->mEngineParamIndex);
+            handler.SetParameterValue(*values[k].first, values[k].second);
+        }
         if (inNotify && inNotification)
             inNotification(2);
     }

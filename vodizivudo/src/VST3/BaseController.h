@@ -326,6 +326,7 @@ public:
 
     // IParametersModifier as the engine host sees it
     std::optional<float> GetParamFloatValue(uint32_t inSlot, uint32_t inParamId) const override;
+    void PrefetchParam(uint32_t inParamId) const override;
     bool GetParamData(uint32_t inParamId, const void*& outData, std::size_t& outSize) const override;
     bool IsSecondOutputListWanted(uint32_t inSlot) const override { return IsSlotExtraOutputEnabled(inSlot); }
     int32_t GetPresetLoadingParamId(uint32_t inSlot) const override;

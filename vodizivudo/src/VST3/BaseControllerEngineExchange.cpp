@@ -287,6 +287,12 @@ std::optional<float> BaseController::GetParamFloatValue(uint32_t /*inSlot*/, uin
     return value ? std::optional<float>(GetForcedEngineValue(inParamId, *value)) : value;
 }
 
+void BaseController::PrefetchParam(uint32_t inParamId) const
+{
+    if (const BaseParameter* param = GetParameterInBank(inParamId, GetLoadingBankIndex()))
+        param->Prefetch();
+}
+
 bool BaseController::GetParamData(uint32_t inParamId, const void*& outData, std::size_t& outSize) const
 {
     const BaseParameter* param = FindParameter(inParamId);

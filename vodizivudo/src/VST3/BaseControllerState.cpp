@@ -566,8 +566,25 @@ void BaseController::ApplyPresetValues(const PresetData& inPreset)
     };
     {
         FlagSet applying(mApplyingRecord);
-        for (size_t i = 0; i < walk.size(); ++i)
+        // Each parameter and its descriptor are misses of their own: fetched some parameters
+        // ahead, so that the misses overlap instead of following each other.
+        constexpr size_t kAhead = 8;
+        const size_t count = walk.size();
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (i + 2 * kAhead < count)
+                walk[i + 2 * kAhead]->Prefetch();
+            if (i + kAhead < count)
+            {
+                // The parts of a descriptor the walk reads, each on a line of its own.
+                const ParamDescriptor& ahead = walk[i + kAhead]->GetDescriptor();
+                __builtin_prefetch(&ahead.mMappingRoles);
+                __builtin_prefetch(&ahead.mDefaultValue);
+                __builtin_prefetch(&ahead.mFlags);
+                __builtin_prefetch(&ahead.mSubPresetIndex);
+            }
             apply(*walk[i], floats[i]);
+        }
     }
     PublishForcedEngineValues();
     // All values at once, as a load: the engine settles on them without gliding from the old ones.

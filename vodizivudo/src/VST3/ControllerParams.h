@@ -95,6 +95,13 @@ public:
     void SetChanging(bool inChanged) noexcept { mChanged = inChanged; }
     // The descriptor the parameter was built from; an empty one for a parameter built without.
     const ParamDescriptor& GetDescriptor() const noexcept;
+    // Starts fetching what a walk over thousands of parameters reads first of each: the value
+    // and the descriptor's address.
+    void Prefetch() const noexcept
+    {
+        __builtin_prefetch(&mValue);
+        __builtin_prefetch(&mDescriptor);
+    }
 
 protected:
     // A name that outlives the parameter (its descriptor's), referred to instead of copied: a

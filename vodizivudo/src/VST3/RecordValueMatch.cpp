@@ -80,8 +80,16 @@ const std::vector<const float*>& RecordValueMatch::Match(const std::map<std::str
     mFound.assign(count, nullptr);
     // Both in name order: parameters of one name all find the value of that name.
     auto value = inValues.begin();
-    for (const uint32_t position : mByName)
+    // Each name is a miss of its own (the descriptor, then its text): both are fetched some
+    // names ahead, so that their misses overlap instead of following each other.
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < count; ++k)
     {
+        if (k + 2 * kAhead < count)
+            __builtin_prefetch(&mDescriptors[mByName[k + 2 * kAhead]]->mName);
+        if (k + kAhead < count)
+            __builtin_prefetch(mDescriptors[mByName[k + kAhead]]->mName.data());
+        const uint32_t position = mByName[k];
         const std::string& name = mDescriptors[position]->mName;
         int order = -1;
         while (value != inValues.end() && (order = value->first.compare(name)) < 0)
