@@ -412,6 +412,8 @@ bool PlugInsManager::BindParameters(ProcessorInstance& ioInstance, bool inPreset
                 if (k + kAhead < inList.size())
                 {
                     const ParamDescriptor* ahead = inList[k + kAhead].second;
+                    __builtin_prefetch(&ahead->mDefaultValue);
+                    __builtin_prefetch(&ahead->mMapping);
                     __builtin_prefetch(&ahead->mFlags);
                     __builtin_prefetch(&ahead->mEngineParamIndex);
                     if (mController != nullptr)

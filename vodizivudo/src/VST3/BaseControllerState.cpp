@@ -139,9 +139,20 @@ void BaseController::CollectParamValues(PresetData& ioRecord, uint64_t inFlags) 
     // each compared down the record's tree. Of one name the last parameter's value stays.
     auto floatHint = ioRecord.mValues.begin();
     auto dataHint = ioRecord.mDataValues.begin();
-    for (const uint32_t position : match.NameOrder())
+    // The parameters and their descriptors fetched some names ahead, as in a record's walk.
+    constexpr size_t kAhead = 8;
+    const std::vector<uint32_t>& byName = match.NameOrder();
+    for (size_t k = 0; k < byName.size(); ++k)
     {
-        const BaseParameter& param = *walk[position];
+        if (k + 2 * kAhead < byName.size())
+            walk[byName[k + 2 * kAhead]]->Prefetch();
+        if (k + kAhead < byName.size())
+        {
+            const ParamDescriptor& ahead = walk[byName[k + kAhead]]->GetDescriptor();
+            __builtin_prefetch(&ahead.mFlags);
+            __builtin_prefetch(&ahead.mName);
+        }
+        const BaseParameter& param = *walk[byName[k]];
         const ParamDescriptor& descriptor = param.GetDescriptor();
         if ((descriptor.mFlags & inFlags) == 0)
             continue;

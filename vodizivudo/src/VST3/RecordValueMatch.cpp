@@ -42,8 +42,14 @@ const std::vector<uint32_t>& RecordValueMatch::NameOrder()
 {
     const size_t count = mParams.size();
     bool ordered = mOrderedParams == mParams;
+    // Each parameter's descriptor reference is a miss of its own: fetched some parameters ahead.
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; ordered && i < count; ++i)
+    {
+        if (i + kAhead < count)
+            mParams[i + kAhead]->Prefetch();
         ordered = &mParams[i]->GetDescriptor() == mDescriptors[i];
+    }
     if (ordered)
         return mByName;
     mOrderedParams = mParams;
