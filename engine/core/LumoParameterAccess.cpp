@@ -144,7 +144,7 @@ float Lumo::GetParameterValue(uint32_t index)
 void Lumo::GetParameterName(uint32_t index, dsp::ParamNameBuffer& buffer)
 {
     if (index < kOwnCount)
-        buffer.Append(mParams[index].mName);
+        buffer.Append(mParams[index].Name());
     else if (InBlock(index, kFirstDisplay, kNumDisplays + kNumFeedbacks))
         buffer.Append(kDataParameterNames[index - kFirstDisplay]);
     else if (InBlock(index, kMatrixBlock, kMatrixCount))

@@ -124,7 +124,7 @@ public:
         if (p < mChildTotal)
             VisitChildAt(p, [&](auto& child, uint32_t local) { child.GetParameterName(local, buffer); });
         else
-            buffer.Append(mOwnParams[j].mName);
+            buffer.Append(mOwnParams[j].Name());
     }
 
     const ModuleParam* FindParam(uint32_t p) override

@@ -8,25 +8,106 @@ namespace Corvane::dsp {
 
 namespace {
 inline float Clamp01(float x) { return std::min(1.0f, std::max(0.0f, x)); }
+
+// The label of an unnamed parameter: shared, so making one allocates nothing.
+const ModuleParam::Label& UnnamedLabel()
+{
+    static const ModuleParam::Label label;
+    return label;
+}
 } // namespace
 
-ModuleParam::ModuleParam(std::string name) : mName(std::move(name)) {}
+ModuleParam::ModuleParam() : mLabel(&UnnamedLabel()) {}
 
-ModuleParam::ModuleParam(std::string name, uint32_t count, float first, float step) : mName(std::move(name))
+ModuleParam::ModuleParam(std::string name) : mOwnLabel(std::make_unique<Label>())
+{
+    mOwnLabel->mName = std::move(name);
+    mLabel = mOwnLabel.get();
+}
+
+ModuleParam::ModuleParam(std::string name, uint32_t count, float first, float step) : ModuleParam(std::move(name))
 {
     DeclareStepped(count, first, step);
 }
 
 ModuleParam::ModuleParam(std::string name, MappingTools::PotardMappingType type, bool reversed, float min,
                          float max, float p1, float p2)
-    : mName(std::move(name))
+    : ModuleParam(std::move(name))
 {
     DeclareMapped(type, reversed, min, max, p1, p2);
 }
 
+ModuleParam::ModuleParam(const ModuleParam& other) : ModuleParam() { *this = other; }
+
+ModuleParam& ModuleParam::operator=(const ModuleParam& other)
+{
+    if (this == &other)
+        return *this;
+    if (other.OwnsLabel()) {
+        if (OwnsLabel())
+            *mOwnLabel = *other.mOwnLabel;
+        else
+            mOwnLabel = std::make_unique<Label>(*other.mOwnLabel);
+        mLabel = mOwnLabel.get();
+    } else {
+        mOwnLabel.reset();
+        mLabel = other.mLabel;
+    }
+    CopyNumbers(other);
+    return *this;
+}
+
+ModuleParam::ModuleParam(ModuleParam&& other) noexcept : mLabel(other.mLabel), mOwnLabel(std::move(other.mOwnLabel))
+{
+    CopyNumbers(other);
+    other.mLabel = &UnnamedLabel();
+}
+
+ModuleParam& ModuleParam::operator=(ModuleParam&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    mLabel = other.mLabel;
+    mOwnLabel = std::move(other.mOwnLabel);
+    CopyNumbers(other);
+    other.mLabel = &UnnamedLabel();
+    return *this;
+}
+
+void ModuleParam::CopyNumbers(const ModuleParam& other)
+{
+    mKind = other.mKind;
+    mStepCount = other.mStepCount;
+    mStepSize = other.mStepSize;
+    mStepLow = other.mStepLow;
+    mStepHigh = other.mStepHigh;
+    mMappingOrder = other.mMappingOrder;
+    mMappingCenter = other.mMappingCenter;
+    mNormalized = other.mNormalized;
+    mPlain = other.mPlain;
+    mValueState = other.mValueState;
+}
+
+ModuleParam::Label& ModuleParam::OwnLabel()
+{
+    if (!OwnsLabel()) {
+        mOwnLabel = std::make_unique<Label>(*mLabel);
+        mLabel = mOwnLabel.get();
+    }
+    return *mOwnLabel;
+}
+
+std::vector<ModuleParam> SharedParameters(const std::vector<ModuleParam>& list)
+{
+    std::vector<ModuleParam> copies;
+    copies.reserve(list.size());
+    for (const ModuleParam& p : list)
+        copies.emplace_back(p, ModuleParam::Share());
+    return copies;
+}
+
 void ModuleParam::DeclareStepped(uint32_t count, float first, float step)
 {
-    mMapping = MappingTools::MappingVariant();
     mKind = kSteppedKind;
     mStepCount = float(count);
     mStepSize = step;
@@ -46,8 +127,9 @@ void ModuleParam::DeclareStepped(uint32_t count, float first, float step)
 void ModuleParam::DeclareMapped(MappingTools::PotardMappingType type, bool reversed, float min, float max, float p1,
                                 float p2)
 {
-    MappingTools::CreatePotardMapping(mMapping, type, -1, min, max, p1, p2);
-    mMapping.reversed = reversed;
+    Label& label = OwnLabel();
+    MappingTools::CreatePotardMapping(label.mMapping, type, -1, min, max, p1, p2);
+    label.mMapping.reversed = reversed;
     mKind = uint32_t(type);
     mMappingOrder = p1;
     mMappingCenter = p2;
@@ -70,7 +152,7 @@ float ModuleParam::ToNormalized(float v) const
             return 0.0f; // a parameter with a single value sits at normalized 0
         return mStepSize >= 0.0f ? (v - mStepLow) / span : (mStepHigh - v) / span;
     }
-    return mMapping.ToNormalized(v);
+    return mLabel->mMapping.ToNormalized(v);
 }
 
 float ModuleParam::ToPlain(float n) const
@@ -82,7 +164,7 @@ float ModuleParam::ToPlain(float n) const
         const float g = std::min(std::floor(n * mStepCount) * std::abs(mStepSize), mStepHigh - mStepLow);
         return mStepSize >= 0.0f ? mStepLow + g : mStepHigh - g;
     }
-    return mMapping.ToPlain(n);
+    return mLabel->mMapping.ToPlain(n);
 }
 
 float ModuleParam::RefreshNormalized()
@@ -135,13 +217,14 @@ void ModuleParam::ToPlainBlock(float* out, const float* in, uint32_t count) cons
             out[i] = ToPlain(in[i]);
         return;
     }
-    const bool reversed = mMapping.reversed;
+    const MappingTools::MappingVariant& mapping = mLabel->mMapping;
+    const bool reversed = mapping.reversed;
     for (uint32_t i = 0; i < count; ++i)
         out[i] = Clamp01(reversed ? 1.0f - in[i] : in[i]);
-    mMapping.mapping->MapBlock(out, count);
-    if (!mMapping.hasOwnRange) {
-        const float lo = mMapping.min;
-        const float span = mMapping.max - mMapping.min;
+    mapping.mapping->MapBlock(out, count);
+    if (!mapping.hasOwnRange) {
+        const float lo = mapping.min;
+        const float span = mapping.max - mapping.min;
         for (uint32_t i = 0; i < count; ++i)
             out[i] = lo + span * out[i];
     }

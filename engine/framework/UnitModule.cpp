@@ -68,7 +68,7 @@ void UnitModule::GetParameterName(uint32_t index, ParamNameBuffer& buffer)
         buffer.Append(mName);
         buffer.AppendSeparator();
     }
-    buffer.Append(mParams[index].mName);
+    buffer.Append(mParams[index].Name());
 }
 
 void UnitModule::AddParameter(ModuleParam param)

@@ -46,10 +46,16 @@ public:
     }
 
     // The same with the list of Parameters (and what a derived type declares on it), which is the
-    // same for every instance of a type: built once, each instance copies it instead of naming and
-    // declaring its hundred-odd parameters again.
+    // same for every instance of a type: built once and kept for the process, each instance shares
+    // its names and curves and copies only the numbers.
     FunctionGenerator(const std::vector<ModuleParam>& parameters, std::string name, const std::vector<float>& syncedList)
-        : Observable<IGenerator>(parameters, std::move(name), 2, 1)
+        : FunctionGenerator(SharedParameters(parameters), std::move(name), syncedList)
+    {
+    }
+
+    // The same with a list of the generator's own.
+    FunctionGenerator(std::vector<ModuleParam>&& parameters, std::string name, const std::vector<float>& syncedList)
+        : Observable<IGenerator>(std::move(parameters), std::move(name), 2, 1)
     {
         if (!syncedList.empty())
             SetStepTables(syncedList, {});

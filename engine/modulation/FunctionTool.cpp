@@ -8,7 +8,7 @@ namespace Corvane::dsp {
 namespace {
 
 // The curve's parameters as declared, before the constructor sets its values: the same for every
-// tool (each combinator holds one), so built once, read-only afterwards, and copied.
+// tool (each combinator holds one), so built once, read-only afterwards, and shared.
 const std::vector<ModuleParam>& ToolParameters()
 {
     static const std::vector<ModuleParam> params = [] {
@@ -40,7 +40,7 @@ const std::vector<ModuleParam>& ToolParameters()
 
 } // namespace
 
-FunctionTool::FunctionTool() : UnitModule("MapFunction", 0, 0, std::vector<ModuleParam>(ToolParameters()))
+FunctionTool::FunctionTool() : UnitModule("MapFunction", 0, 0, SharedParameters(ToolParameters()))
 {
     UnitModule::SetParameterPlainValue(kScale, 1.0f);
     UnitModule::SetParameterPlainValue(kLastActive, 2.0f);

@@ -22,7 +22,7 @@ PhaseDistortionGenerator::PhaseDistortionGenerator(std::string name)
     };
     for (const auto& g : groups)
         for (uint32_t k = 0; k < g.count; ++k)
-            mParams[g.first + k].mName = g.prefix + std::to_string(k + 1);
+            mParams[g.first + k].Rename(g.prefix + std::to_string(k + 1));
     for (uint32_t k = 0; k < 15; ++k) {
         for (uint32_t base : {kATension, kBTension}) {
             ModuleParam& p = mParams[base + k];

@@ -188,10 +188,10 @@ TEST_F(LumoModule, OwnParameterTableAfterConstruction)
 {
     const auto& params = mEngine->OwnParameters();
     ASSERT_EQ(params.size(), 375u);
-    EXPECT_EQ(params[0].mName, "GUI Visible");
-    EXPECT_EQ(params[1].mName, "VST3_PitchBend");
-    EXPECT_EQ(params[2].mName, "VST3_CtrlModWheel");
-    EXPECT_EQ(params.back().mName, "MPE_Brightness_15");
+    EXPECT_EQ(params[0].Name(), "GUI Visible");
+    EXPECT_EQ(params[1].Name(), "VST3_PitchBend");
+    EXPECT_EQ(params[2].Name(), "VST3_CtrlModWheel");
+    EXPECT_EQ(params.back().Name(), "MPE_Brightness_15");
 }
 
 TEST_F(LumoModule, SteppedRangesOfOwnParameters)

@@ -128,6 +128,53 @@ TEST(ModuleParam, DefaultsAndMappedConversions)
     EXPECT_NEAR(rate.GetNormalizedValue(), 1.0f, 1e-6);
 }
 
+// Copies made from a list share its names and curves; renaming a copy or re-declaring its curve
+// gives it its own and reaches neither the list nor the other copies, and a copy of a copy that
+// owns its label owns a copy of it.
+TEST(ModuleParam, SharedCopiesKeepTheirEditsToThemselves)
+{
+    using Corvane::MappingTools::PotardMappingType;
+    const std::vector<ModuleParam> list = {ModuleParam("Plain"),
+                                           ModuleParam("Tension", PotardMappingType(1), false, -1000, 1000, 1, 0.5f)};
+    std::vector<ModuleParam> a = SharedParameters(list);
+    std::vector<ModuleParam> b = SharedParameters(list);
+    ASSERT_EQ(a.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        EXPECT_FALSE(a[i].OwnsLabel()) << i;
+        EXPECT_EQ(&a[i].Name(), &list[i].Name()) << i;
+        EXPECT_EQ(a[i].mKind, list[i].mKind) << i;
+    }
+    EXPECT_FLOAT_EQ(a[1].ToPlain(0.75f), 500);
+
+    a[0].Rename("Renamed");
+    a[1].DeclareMapped(PotardMappingType(1), false, 0, 10, 1, 0.5f);
+    b[1].DeclareStepped(3, 0, 1); // converts without the curve: keeps sharing
+    EXPECT_TRUE(a[0].OwnsLabel());
+    EXPECT_TRUE(a[1].OwnsLabel());
+    EXPECT_FALSE(b[1].OwnsLabel());
+    EXPECT_EQ(a[0].Name(), "Renamed");
+    EXPECT_EQ(a[1].Name(), "Tension");
+    EXPECT_FLOAT_EQ(a[1].ToPlain(0.5f), 5);
+    EXPECT_FLOAT_EQ(b[1].ToPlain(0.5f), 1);
+    const std::vector<ModuleParam>* untouched[] = {&list, &b};
+    for (const std::vector<ModuleParam>* p : untouched)
+    {
+        EXPECT_EQ((*p)[0].Name(), "Plain");
+        EXPECT_EQ(&(*p)[1].Mapping(), &list[1].Mapping());
+    }
+    EXPECT_FLOAT_EQ(list[1].ToPlain(0.75f), 500);
+
+    ModuleParam copy = a[1];
+    copy.Rename("Copy");
+    EXPECT_EQ(a[1].Name(), "Tension");
+    ModuleParam shared = b[0];
+    EXPECT_EQ(&shared.Name(), &list[0].Name());
+    shared = a[1];
+    EXPECT_TRUE(shared.OwnsLabel());
+    EXPECT_FLOAT_EQ(shared.ToPlain(0.5f), 5);
+}
+
 TEST(ModuleParam, ModulatedValueAndBlock)
 {
     alignas(16) float storage[4 + 8] = {};

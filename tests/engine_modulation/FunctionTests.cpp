@@ -190,18 +190,19 @@ TEST(FunctionGeneratorTest, ListenersHearEveryParameterWriteAndAreUnlinked)
     EXPECT_EQ(recorder.mNext, nullptr);
 }
 
-// Envelopes and function tools copy one prepared list each: edits of one (values, declarations,
-// names) reach neither the list nor modules made later, and a later one starts as the first did.
+// Envelopes and function tools share one prepared list each: edits of one (values, declarations,
+// curves, names) reach neither the list nor modules made later, and a later one starts as the
+// first did.
 template <class M, class Make>
-void ExpectEachOwnsItsParameters(Make make, uint32_t edited, uint32_t redeclared)
+void ExpectEachOwnsItsParameters(Make make, uint32_t edited, uint32_t redeclared, uint32_t remapped)
 {
     auto snapshot = [](UnitModule& m) {
-        std::vector<std::tuple<std::string, float, float, float, bool>> v;
+        std::vector<std::tuple<std::string, float, float, float, float, bool>> v;
         for (uint32_t i = 0; i < m.GetParameterCount(); ++i)
         {
             const ModuleParam& p = *m.FindParam(i);
-            v.emplace_back(p.mName, m.GetParameterValue(i), m.GetParameterPlainValue(i), p.mStepHigh,
-                           m.IsParameterChanged(i));
+            v.emplace_back(p.Name(), m.GetParameterValue(i), m.GetParameterPlainValue(i), p.mStepHigh,
+                           p.ToPlain(0.3f), m.IsParameterChanged(i));
         }
         return v;
     };
@@ -209,23 +210,26 @@ void ExpectEachOwnsItsParameters(Make make, uint32_t edited, uint32_t redeclared
     const auto initial = snapshot(first);
     first.SetParameterPlainValue(edited, 5.0f);
     first.DeclareSteppedParameter(redeclared, 7, 0.0f, 1.0f);
-    first.mParams[0].mName = "Renamed";
+    first.mParams[remapped].DeclareMapped(Corvane::MappingTools::PotardMappingType::X, false, 2.0f, 8.0f, 3.0f, 0.5f);
+    first.mParams[0].Rename("Renamed");
     first.SetAllChanged(false);
     M later = make();
     EXPECT_EQ(snapshot(later), initial);
     EXPECT_EQ(first.GetParameterPlainValue(edited), 5.0f);
+    EXPECT_EQ(first.FindParam(0)->Name(), "Renamed");
+    EXPECT_NEAR(first.FindParam(remapped)->ToPlain(0.5f), 2.0f + 6.0f * 0.125f, 1e-5f);
 }
 
 TEST(FunctionGeneratorTest, EachEnvelopeAndToolOwnsItsParametersAndStartsFromTheSameOnes)
 {
     Envelope envelope("Osc1_Function1", {});
     ASSERT_EQ(envelope.GetParameterCount(), Envelope::kEnvelopeParamCount);
-    EXPECT_EQ(envelope.FindParam(Envelope::kSustainPoint)->mName, "SustainPoint");
-    EXPECT_EQ(envelope.FindParam(Generator::kConfResetToLast)->mName, "ConfResetToLastAfterOneIsFinished");
+    EXPECT_EQ(envelope.FindParam(Envelope::kSustainPoint)->Name(), "SustainPoint");
+    EXPECT_EQ(envelope.FindParam(Generator::kConfResetToLast)->Name(), "ConfResetToLastAfterOneIsFinished");
     ExpectEachOwnsItsParameters<Envelope>([] { return Envelope("Osc1_Function1", {}); }, Envelope::kSustainPoint,
-                                          IGenerator::kMode);
+                                          IGenerator::kMode, Generator::kSmooth);
     ExpectEachOwnsItsParameters<FunctionTool>([] { return FunctionTool(); }, FunctionTool::kScale,
-                                              FunctionTool::kBipolar);
+                                              FunctionTool::kBipolar, FunctionTool::Curve::kTension);
 }
 
 // ---- multi-point envelope ----

@@ -32,7 +32,7 @@ void Describe(const dsp::ModuleParam& inParam, EngineParamDeclaration& outDeclar
     outDeclaration.mMax = inParam.mStepHigh;
     outDeclaration.mOrder = inParam.mMappingOrder;
     outDeclaration.mCenter = inParam.mMappingCenter;
-    outDeclaration.mReversed = inParam.mMapping.reversed;
+    outDeclaration.mReversed = inParam.Mapping().reversed;
 }
 
 } // namespace
