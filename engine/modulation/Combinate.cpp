@@ -2,14 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Corvane::dsp {
 
+namespace {
+
+// The combinator's own parameters as declared: the same for every combinator (three a voice), so
+// built once, read-only afterwards, and shared.
+const std::vector<ModuleParam>& OwnParameters()
+{
+    static const std::vector<ModuleParam> params = {
+        ModuleParam("Operation", 9, 0.0f, 1.0f), ModuleParam("Amount"), ModuleParam("BipolarRemap", 2, 0.0f, 1.0f)};
+    return params;
+}
+
+} // namespace
+
 Combinate::Combinate(std::string name) : ModuleContainer<FunctionTool>(std::move(name), 3, 1)
 {
-    AddOwnParameter(ModuleParam("Operation", 9, 0.0f, 1.0f));
-    AddOwnParameter(ModuleParam("Amount"));
-    AddOwnParameter(ModuleParam("BipolarRemap", 2, 0.0f, 1.0f));
+    for (const ModuleParam& p : OwnParameters())
+        AddOwnParameter(p.SharedCopy());
     mAmountSlew.mTime = 0.01f;
     mAmountSlew.mRange = 1.0f;
     mAmountSlew.mStepSamples = 1;

@@ -5,18 +5,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace Corvane::dsp {
 
 namespace {
 using PhaseMath::Frac;
+
+// The LFO's parameters with their curves, before its constructor sets them: the same for every
+// LFO (a voice holds two), so built once, read-only afterwards, and shared.
+const std::vector<ModuleParam>& LfoParameters()
+{
+    static const std::vector<ModuleParam> params = [] {
+        std::vector<ModuleParam> p = IGenerator::BaseParameters(
+            {"Waveform", "Amp", "Smooth", "SmoothRateLinked", "Fade", "Stereo", "StereoSpread", "SnHStereoMode",
+             "Unipolar", "CurrentPhaseFeedback", "CurrentValueLFeedback"});
+        p[LFO::kStereoSpread].DeclareMapped(MappingTools::PotardMappingType(1), false, 0.0f, 360.0f, 1.0f, 0.0f);
+        p[LFO::kCurrentValueLFeedback].DeclareMapped(MappingTools::PotardMappingType(1), false, -1.0f, 1.0f, 1.0f,
+                                                    0.0f);
+        return p;
+    }();
+    return params;
+}
 } // namespace
 
 LFO::LFO(std::string name, uint32_t seed)
-    : IGenerator(std::move(name), 3, 2,
-                 {"Waveform", "Amp", "Smooth", "SmoothRateLinked", "Fade", "Stereo", "StereoSpread", "SnHStereoMode",
-                  "Unipolar", "CurrentPhaseFeedback", "CurrentValueLFeedback"}),
-      mRandom(seed)
+    : IGenerator(SharedParameters(LfoParameters()), std::move(name), 3, 2), mRandom(seed)
 {
     UnitModule::SetParameterPlainValue(kMode, 2.0f);
     mRateModMode = 2;
@@ -24,8 +39,6 @@ LFO::LFO(std::string name, uint32_t seed)
     DeclareSteppedParameter(kWaveform, 6, 0.0f, 1.0f);
     DeclareSteppedParameter(kSnHStereoMode, 2, 0.0f, 1.0f);
     DeclareSteppedParameter(kSmoothRateLinked, 2, 0.0f, 1.0f);
-    mParams[kStereoSpread].DeclareMapped(MappingTools::PotardMappingType(1), false, 0.0f, 360.0f, 1.0f, 0.0f);
-    mParams[kCurrentValueLFeedback].DeclareMapped(MappingTools::PotardMappingType(1), false, -1.0f, 1.0f, 1.0f, 0.0f);
     UnitModule::SetParameterValue(kSmooth, 0.0f);
     UnitModule::SetParameterValue(kSmoothRateLinked, 0.0f);
     UnitModule::SetParameterValue(kFade, 0.0f);

@@ -6,7 +6,9 @@ namespace Corvane::Processor {
 
 LumoVLfo::LumoVLfo(std::string name) : dsp::LFO(std::move(name), 0)
 {
-    AddParameter(dsp::ModuleParam("RetrigCount", 9, 1.0f, 1.0f));
+    // Declared once, shared by every voice's LFOs.
+    static const dsp::ModuleParam retrigCount("RetrigCount", 9, 1.0f, 1.0f);
+    AddParameter(retrigCount.SharedCopy());
     mChanged[kRetrigCount] = 1;
     mAnyChanged = true;
     UnitModule::SetParameterValue(kRetrigCount, 1.0f);

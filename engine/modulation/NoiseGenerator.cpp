@@ -3,12 +3,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace Corvane::dsp {
 
+namespace {
+
+// The names of every noise generator's parameters (one a voice), shared.
+const std::vector<ModuleParam>& NoiseParameters()
+{
+    static const std::vector<ModuleParam> params = {ModuleParam("NoiseType"), ModuleParam("NoiseColor")};
+    return params;
+}
+
+} // namespace
+
 NoiseGenerator::NoiseGenerator(int32_t seed)
-    : UnitModule("NoiseGenerator", 1, 1, std::vector<std::string>{"NoiseType", "NoiseColor"}),
-      mRandom(static_cast<uint32_t>(seed))
+    : UnitModule("NoiseGenerator", 1, 1, SharedParameters(NoiseParameters())), mRandom(static_cast<uint32_t>(seed))
 {
     DeclareSteppedParameter(kNoiseType, 6, 0.0f, 1.0f);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/framework/TableIndex.h"
 
@@ -9,26 +11,37 @@ namespace Corvane::Processor {
 
 using dsp::ModuleParam;
 
-PhaseDistortionGenerator::PhaseDistortionGenerator(std::string name)
-    : dsp::UnitModule(std::move(name), 2, 1, kNumParameters)
+namespace {
+
+// The generator's parameters as declared: the same for every generator (two a line), so built
+// once, read-only afterwards, and shared.
+const std::vector<ModuleParam>& GeneratorParameters()
 {
-    AddParameter(ModuleParam("ALastActivePointIndex", 16, 0.0f, 1.0f));
-    AddParameter(ModuleParam("BLastActivePointIndex", 16, 0.0f, 1.0f));
-    for (uint32_t i = 2; i < kNumParameters; ++i)
-        AddParameter(ModuleParam());
-    const struct { uint32_t first; uint32_t count; const char* prefix; } groups[] = {
-        {kAPointX, 16, "APointX"}, {kAPointY, 16, "APointY"}, {kATension, 15, "ATension"},
-        {kBPointX, 16, "BPointX"}, {kBPointY, 16, "BPointY"}, {kBTension, 15, "BTension"},
-    };
-    for (const auto& g : groups)
-        for (uint32_t k = 0; k < g.count; ++k)
-            mParams[g.first + k].Rename(g.prefix + std::to_string(k + 1));
-    for (uint32_t k = 0; k < 15; ++k) {
-        for (uint32_t base : {kATension, kBTension}) {
-            ModuleParam& p = mParams[base + k];
-            p.DeclareMapped(MappingTools::PotardMappingType(1), false, -1000.0f, 1000.0f, 1.0f, 0.5f);
-        }
-    }
+    static const std::vector<ModuleParam> params = [] {
+        using G = PhaseDistortionGenerator;
+        std::vector<ModuleParam> p(G::kNumParameters);
+        p[G::kALastActivePointIndex] = ModuleParam("ALastActivePointIndex", 16, 0.0f, 1.0f);
+        p[G::kBLastActivePointIndex] = ModuleParam("BLastActivePointIndex", 16, 0.0f, 1.0f);
+        const struct { uint32_t first; uint32_t count; const char* prefix; } groups[] = {
+            {G::kAPointX, 16, "APointX"}, {G::kAPointY, 16, "APointY"}, {G::kATension, 15, "ATension"},
+            {G::kBPointX, 16, "BPointX"}, {G::kBPointY, 16, "BPointY"}, {G::kBTension, 15, "BTension"},
+        };
+        for (const auto& g : groups)
+            for (uint32_t k = 0; k < g.count; ++k)
+                p[g.first + k].Rename(g.prefix + std::to_string(k + 1));
+        for (uint32_t k = 0; k < 15; ++k)
+            for (uint32_t base : {G::kATension, G::kBTension})
+                p[base + k].DeclareMapped(MappingTools::PotardMappingType(1), false, -1000.0f, 1000.0f, 1.0f, 0.5f);
+        return p;
+    }();
+    return params;
+}
+
+} // namespace
+
+PhaseDistortionGenerator::PhaseDistortionGenerator(std::string name)
+    : dsp::UnitModule(std::move(name), 2, 1, dsp::SharedParameters(GeneratorParameters()))
+{
     mChanged[kALastActivePointIndex] = 1;
     mChanged[kBLastActivePointIndex] = 1;
     mAnyChanged = true;

@@ -3,6 +3,7 @@
 #include "engine/modulation/Combinate.h"
 #include "engine/modulation/FunctionGenerator.h"
 #include "engine/modulation/FunctionTool.h"
+#include "engine/modulation/LFO.h"
 #include "engine/modulation/MultiPointEnvelope.h"
 
 #include <gtest/gtest.h>
@@ -190,9 +191,9 @@ TEST(FunctionGeneratorTest, ListenersHearEveryParameterWriteAndAreUnlinked)
     EXPECT_EQ(recorder.mNext, nullptr);
 }
 
-// Envelopes and function tools share one prepared list each: edits of one (values, declarations,
-// curves, names) reach neither the list nor modules made later, and a later one starts as the
-// first did.
+// Envelopes, function tools and LFOs share one prepared list each: edits of one (values,
+// declarations, curves, names) reach neither the list nor modules made later, and a later one
+// starts as the first did.
 template <class M, class Make>
 void ExpectEachOwnsItsParameters(Make make, uint32_t edited, uint32_t redeclared, uint32_t remapped)
 {
@@ -220,7 +221,7 @@ void ExpectEachOwnsItsParameters(Make make, uint32_t edited, uint32_t redeclared
     EXPECT_NEAR(first.FindParam(remapped)->ToPlain(0.5f), 2.0f + 6.0f * 0.125f, 1e-5f);
 }
 
-TEST(FunctionGeneratorTest, EachEnvelopeAndToolOwnsItsParametersAndStartsFromTheSameOnes)
+TEST(FunctionGeneratorTest, EachEnvelopeToolAndLfoOwnsItsParametersAndStartsFromTheSameOnes)
 {
     Envelope envelope("Osc1_Function1", {});
     ASSERT_EQ(envelope.GetParameterCount(), Envelope::kEnvelopeParamCount);
@@ -230,6 +231,7 @@ TEST(FunctionGeneratorTest, EachEnvelopeAndToolOwnsItsParametersAndStartsFromThe
                                           IGenerator::kMode, Generator::kSmooth);
     ExpectEachOwnsItsParameters<FunctionTool>([] { return FunctionTool(); }, FunctionTool::kScale,
                                               FunctionTool::kBipolar, FunctionTool::Curve::kTension);
+    ExpectEachOwnsItsParameters<LFO>([] { return LFO("LFO1", 0); }, LFO::kAmp, LFO::kWaveform, LFO::kStereoSpread);
 }
 
 // ---- multi-point envelope ----

@@ -26,6 +26,17 @@ std::string FunctionName(int i, bool synced)
     return "Osc" + std::to_string(line) + (synced ? "_SyncFunction" : "_Function") + std::to_string(function);
 }
 
+// A copy of the parameter with the curve of the given type and order. The voice gives every free
+// function's rate and every LFO's rate and fade the same curve: declared once on the first voice's
+// parameter (every voice's is the same before), each voice shares it instead of holding its own.
+dsp::ModuleParam Declared(const dsp::ModuleParam& param, MappingTools::PotardMappingType type, float min, float max,
+                          float order)
+{
+    dsp::ModuleParam declared = param;
+    declared.DeclareMapped(type, false, min, max, order, 0.5f);
+    return declared;
+}
+
 } // namespace
 
 LumoVVoice::LumoVVoice(Lumo::LumoSynth& owner) : Lumo::LumoVoice(owner)
@@ -37,8 +48,10 @@ LumoVVoice::LumoVVoice(Lumo::LumoSynth& owner) : Lumo::LumoVoice(owner)
         auto& f = functions[i];
         f = std::make_unique<Function>(FunctionName(i, false), std::vector<float>{});
         // Free rate 1/1200 .. 1/12 of the envelope rate; 1/11 is the default 1/120.
-        f->mParams[IGenerator::kRateUnSynced].DeclareMapped(MappingTools::PotardMappingType::Linear, false,
-                                                             0.00083333335f, 0.083333336f, 1.0f, 0.5f);
+        static const dsp::ModuleParam freeRate = Declared(f->mParams[IGenerator::kRateUnSynced],
+                                                          MappingTools::PotardMappingType::Linear, 0.00083333335f,
+                                                          0.083333336f, 1.0f);
+        f->mParams[IGenerator::kRateUnSynced] = freeRate.SharedCopy();
         f->SetParameterValue(IGenerator::kRateUnSynced, 0.09090909f);
         f->SetParameterValue(IGenerator::kControlRate, modEnvelope ? 1.0f : 0.0f);
         f->SetParameterValue(IGenerator::kMidiSync, 0.0f);
@@ -52,11 +65,14 @@ LumoVVoice::LumoVVoice(Lumo::LumoSynth& owner) : Lumo::LumoVoice(owner)
     {
         auto& lfo = lfos[k];
         lfo = std::make_unique<LumoVLfo>("LFO" + std::to_string(k + 1));
-        lfo->mParams[IGenerator::kRateUnSynced].DeclareMapped(MappingTools::PotardMappingType::X, false, 0.01f, 200.0f,
-                                                               5.0f, 0.5f);
+        static const dsp::ModuleParam lfoRate =
+            Declared(lfo->mParams[IGenerator::kRateUnSynced], MappingTools::PotardMappingType::X, 0.01f, 200.0f, 5.0f);
+        lfo->mParams[IGenerator::kRateUnSynced] = lfoRate.SharedCopy();
         lfo->mChanged[IGenerator::kRateUnSynced] = 1;
         lfo->SetParameterValue(IGenerator::kControlRate, 1.0f);
-        lfo->mParams[dsp::LFO::kFade].DeclareMapped(MappingTools::PotardMappingType::X, false, 0.0f, 20.0f, 4.0f, 0.5f);
+        static const dsp::ModuleParam lfoFade =
+            Declared(lfo->mParams[dsp::LFO::kFade], MappingTools::PotardMappingType::X, 0.0f, 20.0f, 4.0f);
+        lfo->mParams[dsp::LFO::kFade] = lfoFade.SharedCopy();
         lfo->mChanged[dsp::LFO::kFade] = 1;
         lfo->mAnyChanged = true;
     }
