@@ -26,6 +26,17 @@ bool SameBits(float a, float b)
     return x == y;
 }
 
+// The all-types list of the default synced list: built once, shared as that list is.
+const std::vector<float>& DefaultAllTypesList()
+{
+    static const std::vector<float> list = [] {
+        std::vector<float> out;
+        IGenerator::BuildAllTypesList(IGenerator::DefaultSyncedList(), out);
+        return out;
+    }();
+    return list;
+}
+
 } // namespace
 
 const std::vector<float>& IGenerator::DefaultSyncedList()
@@ -82,18 +93,22 @@ IGenerator::IGenerator(std::string name, uint32_t numInputs, uint32_t numOutputs
 }
 
 IGenerator::IGenerator(std::vector<ModuleParam> params, std::string name, uint32_t numInputs, uint32_t numOutputs)
-    : UnitModule(std::move(name), numInputs, numOutputs, std::move(params)), mSyncedList(DefaultSyncedList())
+    : UnitModule(std::move(name), numInputs, numOutputs, std::move(params)), mSyncedList(&DefaultSyncedList())
 {
-    BuildAllTypesList(mSyncedList, mAllTypesList);
-    mActiveList = &mSyncedList;
+    mAllTypesList = &DefaultAllTypesList();
+    mActiveList = mSyncedList;
 }
 
 void IGenerator::SetStepTables(const std::vector<float>& list, const std::vector<float>& allList)
 {
-    mSyncedList = list;
-    DeclareSteppedParameter(kRateSynced, uint32_t(mSyncedList.size()), 0.0f, 1.0f);
-    BuildAllTypesList(allList.empty() ? mSyncedList : allList, mAllTypesList);
-    DeclareSteppedParameter(kAllRateSynced, uint32_t(mAllTypesList.size()), 0.0f, 1.0f);
+    const bool allTypesActive = mActiveList == mAllTypesList;
+    mOwnSyncedList = list;
+    mSyncedList = &mOwnSyncedList;
+    DeclareSteppedParameter(kRateSynced, uint32_t(mOwnSyncedList.size()), 0.0f, 1.0f);
+    BuildAllTypesList(allList.empty() ? mOwnSyncedList : allList, mOwnAllTypesList);
+    mAllTypesList = &mOwnAllTypesList;
+    DeclareSteppedParameter(kAllRateSynced, uint32_t(mOwnAllTypesList.size()), 0.0f, 1.0f);
+    mActiveList = allTypesActive ? mAllTypesList : mSyncedList;
 }
 
 void IGenerator::Configure(uint32_t blockSize, float sampleRate)
@@ -167,12 +182,12 @@ bool IGenerator::PreProcess(const ProcessArgs& args)
         {
             if (type == 1)
             {
-                mActiveList = &mAllTypesList;
+                mActiveList = mAllTypesList;
                 mRateParamIndex = kAllRateSynced;
             }
             else
             {
-                mActiveList = &mSyncedList;
+                mActiveList = mSyncedList;
                 mRateParamIndex = kRateSynced;
             }
         }

@@ -48,7 +48,7 @@ public:
 
     IGenerator(std::string name, uint32_t numInputs, uint32_t numOutputs, const std::vector<std::string>& extraNames);
     // The same with a prepared parameter list, BaseParameters' entries first: a type that makes
-    // many instances builds its list once and each instance copies it.
+    // many instances builds its list once and each instance shares it (SharedParameters).
     IGenerator(std::vector<ModuleParam> params, std::string name, uint32_t numInputs, uint32_t numOutputs);
     // The parameters a generator starts with: the base ones, then a plain one per extra name.
     static std::vector<ModuleParam> BaseParameters(const std::vector<std::string>& extraNames);
@@ -56,6 +56,10 @@ public:
     // Replaces the synced list (never empty) and the all-types list (from allList, or from list
     // when allList is empty); "RateSynced" and "AllRateSynced" get one step per entry.
     void SetStepTables(const std::vector<float>& list, const std::vector<float>& allList);
+    // The lists in use: the process-wide ones, shared, until SetStepTables gives the generator
+    // its own.
+    const std::vector<float>& SyncedList() const { return *mSyncedList; }
+    const std::vector<float>& AllTypesList() const { return *mAllTypesList; }
 
     void Configure(uint32_t blockSize, float sampleRate) override;
     void Initialize(bool flag) override;
@@ -74,7 +78,8 @@ public:
     uint32_t mBufferLength = 0; // R: the block size rounded up to a multiple of 4
     float mRateValue = 1.0f;
     float* mRateBuffer = nullptr;
-    std::vector<float> mSyncedList;
+    const std::vector<float>* mSyncedList = nullptr;
+    std::vector<float> mOwnSyncedList;
     AlignedFloats mWork;
     float* mPhaseBuffer = nullptr;
     float* mTriggerBuffer = nullptr;
@@ -94,7 +99,8 @@ public:
     float mCycleCounter = 0.0f;
     int32_t mRateModMode = 0; // 0 none, 1 per sample, 2 once per block
     uint32_t mRateModRow = 0;
-    std::vector<float> mAllTypesList;
+    const std::vector<float>* mAllTypesList = nullptr;
+    std::vector<float> mOwnAllTypesList;
     const std::vector<float>* mActiveList = nullptr;
     uint32_t mRateParamIndex = kRateSynced;
     int32_t mKeyTrackModMode = 0;

@@ -89,16 +89,21 @@ TEST(GeneratorListsTest, DefaultAndAllTypesLists)
     ProbeGenerator g;
     EXPECT_EQ(g.mParams[IGenerator::kRateSynced].mStepCount, 9.0f);
     EXPECT_EQ(g.mParams[IGenerator::kAllRateSynced].mStepCount, 27.0f);
-    ASSERT_EQ(g.mAllTypesList.size(), 27u);
-    EXPECT_FLOAT_EQ(g.mAllTypesList.front(), 12.0f);
-    EXPECT_FLOAT_EQ(g.mAllTypesList[3], 16.0f / 3.0f);
-    EXPECT_FLOAT_EQ(g.mAllTypesList.back(), 1.0f / 48.0f);
+    ASSERT_EQ(g.AllTypesList().size(), 27u);
+    EXPECT_FLOAT_EQ(g.AllTypesList().front(), 12.0f);
+    EXPECT_FLOAT_EQ(g.AllTypesList()[3], 16.0f / 3.0f);
+    EXPECT_FLOAT_EQ(g.AllTypesList().back(), 1.0f / 48.0f);
     EXPECT_FLOAT_EQ(IGenerator::DefaultSyncedList()[0], 8.0f);
 
     g.SetStepTables({0.5f, 0.25f}, {});
     EXPECT_EQ(g.mParams[IGenerator::kRateSynced].mStepCount, 2.0f);
-    EXPECT_EQ(g.mAllTypesList.size(), 6u);
+    EXPECT_EQ(g.SyncedList(), (std::vector<float>{0.5f, 0.25f}));
+    EXPECT_EQ(g.AllTypesList().size(), 6u);
     EXPECT_TRUE(g.IsParameterChanged(IGenerator::kAllRateSynced));
+    // Generators share the process-wide lists: one's own lists reach no other.
+    ProbeGenerator other;
+    EXPECT_EQ(other.SyncedList(), IGenerator::DefaultSyncedList());
+    EXPECT_EQ(other.AllTypesList().size(), 27u);
 }
 
 TEST_F(GeneratorTest, SyncedQuarterNoteAt120BpmWithItsTypes)
