@@ -137,7 +137,8 @@ struct PlugInsMixer::Impl
     int32_t SetUpUnit(uint32_t inUnit);
     void UpdateRouting(uint32_t inUnit);
     void RunUnit(uint32_t inUnit);
-    void ProcessUnit(Unit& ioUnit);
+    // Renders the unit and measures it; returns the time-stamp of its end.
+    int64_t ProcessUnit(Unit& ioUnit);
     void FinishUnit(uint32_t inUnit);
     void HandOffUnit2();
     void WaitForUnit2();
@@ -510,19 +511,29 @@ bool PlugInsMixer::Impl::ProcessSteady(Steinberg::Vst::ProcessData& ioData, Engi
         u.mRouted = false;
     mReady[0] = 1;
     outRendered = false;
+    // The unit's end is the block's: what follows it in a steady block (the quiet record's
+    // tear-down and the slot lock's release) is a few dozen instructions, and a time-stamp read
+    // costs about as much. A tear-down that delivers the engine's outputs is timed.
+    int64_t end = 0;
     if (AcquireUnit(unit, 0, false))
     {
         SetUpSteadyUnit(unit);
-        ProcessUnit(unit);
+        end = ProcessUnit(unit);
         if (__builtin_expect(!mProcessData.TearDownQuietRecord(0, unit.mRecord), 0))
+        {
             FinishUnit(0);
+            end = Ticks();
+        }
         outRendered = true;
     }
     else
+    {
         for (uint32_t k = 1; k < kUnits; ++k)
             ReleaseUnit(mUnits[k]);
+        end = Ticks();
+    }
     ReleaseHeldLocks();
-    PublishLoad(Nanoseconds(Ticks() - start));
+    PublishLoad(Nanoseconds(end - start));
     mHost = nullptr;
     return true;
 }
@@ -831,17 +842,19 @@ void PlugInsMixer::Impl::UpdateRouting(uint32_t inUnit)
     }
 }
 
-void PlugInsMixer::Impl::ProcessUnit(Unit& ioUnit)
+int64_t PlugInsMixer::Impl::ProcessUnit(Unit& ioUnit)
 {
     const int64_t start = Ticks();
     ioUnit.mHandler->Process(ioUnit.mRecord.Data());
-    const int64_t elapsed = Nanoseconds(Ticks() - start);
+    const int64_t end = Ticks();
+    const int64_t elapsed = Nanoseconds(end - start);
     if (ioUnit.mSlot < kSwapSlots)
         mMeasure->AddMeasure(kColumnFirstUnit + ioUnit.mSlot + (ioUnit.mSecond ? kSwapSlots : 0), elapsed);
     const Rebufferizer& rebufferizer = ioUnit.mHandler->GetRebufferizer();
     const uint64_t frames = static_cast<uint64_t>(rebufferizer.GetBlockSize()) * rebufferizer.GetBlocksThisCall();
     ioUnit.mTimePerFrame = frames > 0 ? elapsed / static_cast<int64_t>(frames) : 0;
     ioUnit.mLoad = mFrames > 0 ? static_cast<float>(static_cast<double>(elapsed) * 1e-9 * mOwner.mSampleRate / mFrames) : 0.0f;
+    return end;
 }
 
 void PlugInsMixer::Impl::RunUnit(uint32_t inUnit)
