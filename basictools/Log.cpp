@@ -85,7 +85,8 @@ RealTimeThreadScope::RealTimeThreadScope() noexcept
     for (int i = 0; i < kMaxThreads; ++i)
     {
         pthread_t expected{};
-        if (sRealTimeThreads[size_t(i)].compare_exchange_strong(expected, self))
+        if (sRealTimeThreads[size_t(i)].compare_exchange_strong(expected, self, std::memory_order_acquire,
+                                                                std::memory_order_relaxed))
         {
             int used = sSlotsUsed.load(std::memory_order_relaxed);
             while (used <= i && !sSlotsUsed.compare_exchange_weak(used, i + 1, std::memory_order_relaxed))
@@ -99,8 +100,15 @@ RealTimeThreadScope::RealTimeThreadScope() noexcept
 
 RealTimeThreadScope::~RealTimeThreadScope()
 {
+    // A release store frees the slot; a locked exchange would add nothing. Who reads the slot:
+    // this thread (IsRealTimeThread after the scope), which sees its own last write whatever the
+    // ordering; other threads in IsRealTimeThread, comparing it with their own id, which neither
+    // this thread's id nor 0 ever equals (a thread that gets this id again starts after this one
+    // ended, so after this store); and a thread claiming the slot, whose exchange reads the latest
+    // value of the slot. No thread decides from this slot together with another variable, so the
+    // store needs no ordering against this thread's later loads.
     if (mSlot >= 0)
-        sRealTimeThreads[size_t(mSlot)].store(pthread_t{});
+        sRealTimeThreads[size_t(mSlot)].store(pthread_t{}, std::memory_order_release);
 }
 
 bool IsRealTimeThread() noexcept

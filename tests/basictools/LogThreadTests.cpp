@@ -1,5 +1,7 @@
 #include "LogTestSupport.h"
 
+#include "basictools/RealTimeThread.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -128,4 +130,39 @@ TEST_F(LogFixture, DetachingTheSinkWaitsForWritesInProgress)
     stop.store(true);
     writers.join();
     SUCCEED();
+}
+
+// A scope's end frees its slot for any other thread: threads that enter and leave scopes side by
+// side each see only their own mark, and afterwards every slot can be taken at once.
+TEST(RealTimeScope, ThreadsEnteringAndLeavingSideBySideSeeOnlyTheirOwnMarkAndFreeTheirSlots)
+{
+    std::atomic<int> wrong{0};
+    RunLogOnThreads(8, [&](int) {
+        for (int i = 0; i < 2000; ++i)
+        {
+            {
+                const Corvane::RealTimeThreadScope realTime;
+                const Corvane::RealTimeThreadScope nested;
+                if (!Corvane::IsRealTimeThread())
+                    wrong.fetch_add(1);
+            }
+            if (Corvane::IsRealTimeThread())
+                wrong.fetch_add(1);
+        }
+    });
+    EXPECT_EQ(wrong.load(), 0);
+
+    constexpr int kAll = Corvane::RealTimeThreadScope::kMaxThreads;
+    std::atomic<int> inside{0};
+    std::atomic<int> marked{0};
+    RunLogOnThreads(kAll, [&](int) {
+        const Corvane::RealTimeThreadScope realTime;
+        inside.fetch_add(1);
+        while (inside.load() < kAll)   // every thread holds its scope at once
+            std::this_thread::yield();
+        if (Corvane::IsRealTimeThread())
+            marked.fetch_add(1);
+    });
+    EXPECT_EQ(marked.load(), kAll);
+    EXPECT_FALSE(Corvane::IsRealTimeThread());
 }
