@@ -66,21 +66,25 @@ TEST(SafetyClip, SoftKneeFromPlus8ToPlus12Decibels)
 TEST(SafetyClip, ABlockShapesEverySampleAsOnItsOwn)
 {
     // Loud samples first, in the middle and last of blocks of several lengths: each comes out
-    // as it does alone, and the quiet ones as they were.
-    const float loud[] = {3.0f, -4.0f, 100.0f, -INFINITY, 2.5118866f, -5.45f};
-    for (size_t frames : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(16), size_t(37), size_t(64)})
-        for (size_t at : {size_t(0), frames / 2, frames - 1})
-            for (float x : loud)
-            {
-                SCOPED_TRACE(testing::Message() << frames << " frames, " << x << " at " << at);
-                std::vector<float> block(frames);
-                for (size_t i = 0; i < frames; ++i)
-                    block[i] = 2.5f * std::sin(float(i));
-                block[at] = x;
-                const std::vector<float> clipped = Clip(block);
-                for (size_t i = 0; i < frames; ++i)
-                    EXPECT_EQ(clipped[i], Clip({block[i]})[0]) << "sample " << i;
-            }
+    // as it does alone, and the quiet ones as they were. The quiet ones reach 2.5 (between +6 and
+    // +8 dB, so every stretch of the block is searched) or 1.9 (under +6 dB, where the search skips
+    // stretches without a magnitude of 2 or more).
+    const float loud[] = {3.0f, -4.0f, 100.0f, -INFINITY, 2.5118866f, -5.45f, 2.2f};
+    for (float level : {2.5f, 1.9f})
+        for (size_t frames : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(16), size_t(37), size_t(64), size_t(96),
+                              size_t(128)})
+            for (size_t at : {size_t(0), frames / 2, frames - 1})
+                for (float x : loud)
+                {
+                    SCOPED_TRACE(testing::Message() << level << " quiet, " << frames << " frames, " << x << " at " << at);
+                    std::vector<float> block(frames);
+                    for (size_t i = 0; i < frames; ++i)
+                        block[i] = level * std::sin(float(i));
+                    block[at] = x;
+                    const std::vector<float> clipped = Clip(block);
+                    for (size_t i = 0; i < frames; ++i)
+                        EXPECT_EQ(clipped[i], Clip({block[i]})[0]) << "sample " << i;
+                }
 }
 
 TEST(SafetyClip, ANaNBesideALoudSampleHidesNothing)

@@ -42,11 +42,30 @@ Steinberg::int32 FirstAboveKnee(const float* inSamples, Steinberg::int32 inCount
 {
     Steinberg::int32 i = 0;
 #if defined(__SSE2__)
+    // Most blocks stay under 2 (+6 dB): no sample of a stretch of 64 has the exponent's top bit
+    // (bit 30: a magnitude of 2 or more, an infinity or a NaN), which an or of their bits shows
+    // without taking magnitudes. The first stretch with one is searched below.
+    for (; i + 64 <= inCount; i += 64)
+    {
+        const float* q = inSamples + i;
+        auto bits = [&](int inAt) { return _mm_castps_si128(_mm_loadu_ps(q + inAt)); };
+        __m128i b0 = _mm_or_si128(bits(0), bits(4));
+        __m128i b1 = _mm_or_si128(bits(8), bits(12));
+        __m128i b2 = _mm_or_si128(bits(16), bits(20));
+        __m128i b3 = _mm_or_si128(bits(24), bits(28));
+        b0 = _mm_or_si128(b0, _mm_or_si128(bits(32), bits(36)));
+        b1 = _mm_or_si128(b1, _mm_or_si128(bits(40), bits(44)));
+        b2 = _mm_or_si128(b2, _mm_or_si128(bits(48), bits(52)));
+        b3 = _mm_or_si128(b3, _mm_or_si128(bits(56), bits(60)));
+        const __m128i any = _mm_or_si128(_mm_or_si128(b0, b1), _mm_or_si128(b2, b3));
+        if (_mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(any, 1))) != 0)
+            break;
+    }
     // The largest magnitude of each stretch of 32 samples, in four running maxima: max(x, m) keeps m
     // where x is a NaN, so no NaN hides a sample above the knee. Only a stretch with one is searched.
     const __m128 magnitudeMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
     const __m128 start = _mm_set1_ps(kClipStart);
-    const float* p = inSamples;
+    const float* p = inSamples + i;
     auto magnitude = [&](int inAt) { return _mm_and_ps(_mm_loadu_ps(p + inAt), magnitudeMask); };
     for (; i + 32 <= inCount; i += 32, p += 32)
     {
