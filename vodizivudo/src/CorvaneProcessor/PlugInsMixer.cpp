@@ -688,12 +688,6 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
     d.mNumSlotMidiOutputs = info.mVersion > 4 ? info.mSlotMidiOutputNumber : 0;
     if (__builtin_expect(unit.mSecond && bothPlay, 0))
     {
-        d.mNumMidiEvents = 0;
-        d.mNumParameterEvents = 0;
-        d.mNumInputData = 0;
-        d.mNumOutputParameters = 0;
-        d.mNumOutputData = 0;
-        d.mNumOutputMidiEvents = 0;
         mProcessData.SetUpAudio(slot, *mHost, unit.mRecord, handler);
         if (d.mNumSlotMidiOutputs > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
             CLOG_ERROR("midi", "The engine requires ", d.mNumSlotMidiOutputs,

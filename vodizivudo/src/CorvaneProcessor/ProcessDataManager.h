@@ -145,7 +145,8 @@ public:
     // when asked); false when a host parameter could not be forwarded.
     bool SetUpCorvaneProcessData(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost, ProcessDataWithBuffers& ioRecord,
                                  PlugInHandler& inHandler, bool inWithParams);
-    // Audio side: buses only. The record holds the engine's input and side-input counts on entry.
+    // Audio side: buses, the record's event, value and data counts cleared. The record holds the
+    // engine's input and side-input counts on entry.
     // Of the slot's feedback streams only those with readers get the engine's samples.
     void SetUpAudio(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost, ProcessDataWithBuffers& ioRecord,
                     PlugInHandler& inHandler);

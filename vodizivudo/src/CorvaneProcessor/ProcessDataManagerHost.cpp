@@ -45,12 +45,6 @@ bool ProcessDataManager::SetUpCorvaneProcessData(uint32_t inSlot, Steinberg::Vst
         CLOG_ERROR("process", "This function be called from the audio thread, OR the audio thread ID is wrong which "
                               "means another functions has been called from the wrong thread");
     CorvaneProcessData& d = ioRecord.Data();
-    d.mNumMidiEvents = 0;
-    d.mNumOutputMidiEvents = 0;
-    d.mNumParameterEvents = 0;
-    d.mNumOutputParameters = 0;
-    d.mNumOutputData = 0;
-    d.mNumInputData = 0;
     SetUpAudio(inSlot, inHost, ioRecord, inHandler);
     const bool result = inWithParams ? SetUpParams(inHost.inputParameterChanges, ioRecord, inSlot, inHandler) : true;
     d.mNumOutputMidiEvents = 0;
@@ -69,6 +63,13 @@ void ProcessDataManager::SetUpAudio(uint32_t inSlot, Steinberg::Vst::ProcessData
                                     ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler)
 {
     CorvaneProcessData& d = ioRecord.Data();
+    // A block starts with no events, values or data of its own; the callers add what they bring.
+    d.mNumMidiEvents = 0;
+    d.mNumOutputMidiEvents = 0;
+    d.mNumParameterEvents = 0;
+    d.mNumOutputParameters = 0;
+    d.mNumOutputData = 0;
+    d.mNumInputData = 0;
     d.mNumSamples = static_cast<uint32_t>(std::max(inHost.numSamples, 0));
     d.mNumOutputs = inHost.numOutputs > 0 && inHost.outputs != nullptr ? static_cast<uint32_t>(inHost.outputs[0].numChannels) : 0;
 

@@ -26,12 +26,6 @@ void ProcessDataManager::SetUpQuietRecord(uint32_t inSlot, Steinberg::Vst::Proce
                                           ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler)
 {
     CorvaneProcessData& d = ioRecord.Data();
-    d.mNumMidiEvents = 0;
-    d.mNumOutputMidiEvents = 0;
-    d.mNumParameterEvents = 0;
-    d.mNumOutputParameters = 0;
-    d.mNumOutputData = 0;
-    d.mNumInputData = 0;
     SetUpAudio(inSlot, inHost, ioRecord, inHandler);
     // The parameters' part: empty queues, no host changes; a new mapping table is still taken.
     if (IAudioParamMappings* mappings = mController->GetAudioParamMappings())
