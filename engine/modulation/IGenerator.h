@@ -50,6 +50,10 @@ public:
     // The same with a prepared parameter list, BaseParameters' entries first: a type that makes
     // many instances builds its list once and each instance shares it (SharedParameters).
     IGenerator(std::vector<ModuleParam> params, std::string name, uint32_t numInputs, uint32_t numOutputs);
+    // Not copied nor moved: once given lists of its own, the generator's list pointers point at its
+    // own members, which a copy would leave pointing into the source.
+    IGenerator(const IGenerator&) = delete;
+    IGenerator& operator=(const IGenerator&) = delete;
     // The parameters a generator starts with: the base ones, then a plain one per extra name.
     static std::vector<ModuleParam> BaseParameters(const std::vector<std::string>& extraNames);
 
