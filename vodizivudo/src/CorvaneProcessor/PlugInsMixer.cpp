@@ -689,13 +689,7 @@ int32_t PlugInsMixer::Impl::SetUpUnit(uint32_t inUnit)
     if (__builtin_expect(unit.mSecond && bothPlay, 0))
     {
         mProcessData.SetUpAudio(slot, *mHost, unit.mRecord, handler);
-        if (d.mNumSlotMidiOutputs > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
-            CLOG_ERROR("midi", "The engine requires ", d.mNumSlotMidiOutputs,
-                       " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
-                       ProcessDataWithBuffers::kMaxSlotMidiOutputs);
-        for (uint32_t i = 0; i < std::min(d.mNumSlotMidiOutputs, ProcessDataWithBuffers::kMaxSlotMidiOutputs); ++i)
-            if (d.mSlotMidiOutputs != nullptr && d.mSlotMidiOutputs[i] != nullptr)
-                d.mSlotMidiOutputs[i]->mCount = 0;
+        ProcessDataManager::ClearSlotMidiOutputs(d);
     }
     else
         mProcessData.SetUpCorvaneProcessData(slot, *mHost, unit.mRecord, handler, !unit.mSecond);

@@ -150,6 +150,8 @@ public:
     // Of the slot's feedback streams only those with readers get the engine's samples.
     void SetUpAudio(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost, ProcessDataWithBuffers& ioRecord,
                     PlugInHandler& inHandler);
+    // Empties the record's slot MIDI output lists (as many as the record can hold; more is logged).
+    static void ClearSlotMidiOutputs(Processor::CorvaneProcessData& ioData);
     // Audio side: host events converted to engine packets (notes and polyphonic pressure); the
     // count written. Other kinds are logged and left out.
     static uint32_t SteinbergToCorvaneMIDIPacket(Steinberg::Vst::IEventList* inEvents, Processor::CorvaneMIDIPacket* outPackets,

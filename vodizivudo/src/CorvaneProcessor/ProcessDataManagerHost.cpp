@@ -48,15 +48,20 @@ bool ProcessDataManager::SetUpCorvaneProcessData(uint32_t inSlot, Steinberg::Vst
     SetUpAudio(inSlot, inHost, ioRecord, inHandler);
     const bool result = inWithParams ? SetUpParams(inHost.inputParameterChanges, ioRecord, inSlot, inHandler) : true;
     d.mNumOutputMidiEvents = 0;
-    if (d.mNumSlotMidiOutputs > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
-        CLOG_ERROR("midi", "The engine requires ", d.mNumSlotMidiOutputs,
+    ClearSlotMidiOutputs(d);
+    return result;
+}
+
+void ProcessDataManager::ClearSlotMidiOutputs(CorvaneProcessData& ioData)
+{
+    if (ioData.mNumSlotMidiOutputs > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
+        CLOG_ERROR("midi", "The engine requires ", ioData.mNumSlotMidiOutputs,
                    " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
                    ProcessDataWithBuffers::kMaxSlotMidiOutputs);
-    const uint32_t slotOutputs = std::min(d.mNumSlotMidiOutputs, ProcessDataWithBuffers::kMaxSlotMidiOutputs);
-    for (uint32_t i = 0; i < slotOutputs && d.mSlotMidiOutputs != nullptr; ++i)
-        if (d.mSlotMidiOutputs[i] != nullptr)
-            d.mSlotMidiOutputs[i]->mCount = 0;
-    return result;
+    const uint32_t slotOutputs = std::min(ioData.mNumSlotMidiOutputs, ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+    for (uint32_t i = 0; i < slotOutputs && ioData.mSlotMidiOutputs != nullptr; ++i)
+        if (ioData.mSlotMidiOutputs[i] != nullptr)
+            ioData.mSlotMidiOutputs[i]->mCount = 0;
 }
 
 void ProcessDataManager::SetUpAudio(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost,

@@ -31,16 +31,7 @@ void ProcessDataManager::SetUpQuietRecord(uint32_t inSlot, Steinberg::Vst::Proce
     if (IAudioParamMappings* mappings = mController->GetAudioParamMappings())
         mappings->TakeMappingsChanged();
     if (__builtin_expect(d.mNumSlotMidiOutputs != 0, 0))
-    {
-        if (d.mNumSlotMidiOutputs > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
-            CLOG_ERROR("midi", "The engine requires ", d.mNumSlotMidiOutputs,
-                       " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
-                       ProcessDataWithBuffers::kMaxSlotMidiOutputs);
-        const uint32_t slotOutputs = std::min(d.mNumSlotMidiOutputs, ProcessDataWithBuffers::kMaxSlotMidiOutputs);
-        for (uint32_t i = 0; i < slotOutputs && d.mSlotMidiOutputs != nullptr; ++i)
-            if (d.mSlotMidiOutputs[i] != nullptr)
-                d.mSlotMidiOutputs[i]->mCount = 0;
-    }
+        ClearSlotMidiOutputs(d);
 }
 
 bool ProcessDataManager::TearDownQuietRecord(uint32_t inSlot, ProcessDataWithBuffers& ioRecord)
