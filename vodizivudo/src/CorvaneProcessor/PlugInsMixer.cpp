@@ -126,6 +126,19 @@ struct PlugInsMixer::Impl
 
     bool Process(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap);
     bool ProcessSteady(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap, bool& outRendered);
+    // A block's start: the time since the last call's start measured, the block's host record and
+    // frame and slot counts kept.
+    void BeginCall(int64_t inStart, Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap, uint32_t inFrames,
+                   uint32_t inSlots)
+    {
+        if (mLastCallStart != 0)
+            mMeasure->AddMeasure(kColumnCallback, Nanoseconds(inStart - mLastCallStart));
+        mLastCallStart = inStart;
+        mHost = &ioData;
+        mSwap = &ioSwap;
+        mFrames = inFrames;
+        mSlots = inSlots;
+    }
     // What SetUpUnit and UpdateRouting do for unit 0 in a steady block.
     void SetUpSteadyUnit(Unit& ioUnit);
     // The host's transport into a unit's record.
@@ -264,13 +277,7 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
     }
     if (__builtin_expect(frames != mUnits[0].mRecord.Data().mNumSamples, 0))
         SetBudgets(frames);
-    if (mLastCallStart != 0)
-        mMeasure->AddMeasure(kColumnCallback, Nanoseconds(start - mLastCallStart));
-    mLastCallStart = start;
-    mHost = &ioData;
-    mSwap = &ioSwap;
-    mFrames = frames;
-    mSlots = std::max(mManager.GetSlotCount(), 1u);
+    BeginCall(start, ioData, ioSwap, frames, std::max(mManager.GetSlotCount(), 1u));
     const bool offline = ioData.processMode == Steinberg::Vst::kOffline;
 
     // Values the controller cached from the engine are stale once the transport runs.
@@ -494,13 +501,7 @@ bool PlugInsMixer::Impl::ProcessSteady(Steinberg::Vst::ProcessData& ioData, Engi
             }
 
     const int64_t start = Ticks();
-    if (mLastCallStart != 0)
-        mMeasure->AddMeasure(kColumnCallback, Nanoseconds(start - mLastCallStart));
-    mLastCallStart = start;
-    mHost = &ioData;
-    mSwap = &ioSwap;
-    mFrames = frames;
-    mSlots = 1;
+    BeginCall(start, ioData, ioSwap, frames, 1);
     if (cache != nullptr && !running)
         cache->mValid.store(false);
     if (readBackCounts)
