@@ -1,6 +1,7 @@
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataWithBuffers.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace Corvane::VodizivUdo
@@ -73,16 +74,27 @@ void ProcessDataWithBuffers::ClearLists()
     mData.mNumOutputMidiEvents = 0;
 }
 
+// Field by field, each at its offset in the 13 bytes: one copy of the whole would be two 8-byte
+// moves that overlap, whose loads cannot be served from the smaller stores just made (and a header
+// taken, changed and put back would go through the stack that way every engine block).
 ProcessHeader ProcessDataWithBuffers::GetHeader(const CorvaneProcessData& inData)
 {
+    const uint8_t* bytes = inData.mHostData0;
     ProcessHeader h;
-    std::memcpy(static_cast<void*>(&h), inData.mHostData0, kHeaderBytes);
+    std::memcpy(&h.mOffline, bytes + offsetof(ProcessHeader, mOffline), sizeof(h.mOffline));
+    std::memcpy(&h.mSampleRate, bytes + offsetof(ProcessHeader, mSampleRate), sizeof(h.mSampleRate));
+    std::memcpy(&h.mTempo, bytes + offsetof(ProcessHeader, mTempo), sizeof(h.mTempo));
+    h.mPlaying = bytes[offsetof(ProcessHeader, mPlaying)];
     return h;
 }
 
 void ProcessDataWithBuffers::SetHeader(CorvaneProcessData& ioData, const ProcessHeader& inHeader)
 {
-    std::memcpy(ioData.mHostData0, &inHeader, kHeaderBytes);
+    uint8_t* bytes = ioData.mHostData0;
+    std::memcpy(bytes + offsetof(ProcessHeader, mOffline), &inHeader.mOffline, sizeof(inHeader.mOffline));
+    std::memcpy(bytes + offsetof(ProcessHeader, mSampleRate), &inHeader.mSampleRate, sizeof(inHeader.mSampleRate));
+    std::memcpy(bytes + offsetof(ProcessHeader, mTempo), &inHeader.mTempo, sizeof(inHeader.mTempo));
+    bytes[offsetof(ProcessHeader, mPlaying)] = inHeader.mPlaying;
 }
 
 ProcessHeader ProcessDataWithBuffers::GetTimeHeader(const CorvaneProcessData& inData)
