@@ -25,7 +25,7 @@ public:
         uint16_t control = 0;
         uint16_t status = 0;
         __asm__ volatile("fnstcw %0" : "=m"(control));
-        __asm__ volatile("fnstsw %0" : "=m"(status));
+        __asm__ volatile("fnstsw %0" : "=a"(status));   // into a register: no store to read back
         mFull = control != kX87DefaultControl || (status & kX87ExceptionFlags) != 0;
         if (!mFull)
         {
@@ -46,7 +46,7 @@ public:
         {
             _mm_setcsr(mSavedCsr);
             uint16_t status = 0;
-            __asm__ volatile("fnstsw %0" : "=m"(status));
+            __asm__ volatile("fnstsw %0" : "=a"(status));
             if ((status & kX87ExceptionFlags) != 0)
                 __asm__ volatile("fnclex");
             return;

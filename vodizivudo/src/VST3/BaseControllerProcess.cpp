@@ -293,6 +293,21 @@ bool BaseController::ProcessSteadyBlock(Steinberg::Vst::ProcessData& ioData, Ste
         !mSampleRateSupported || mPlugInsManager->GetTransitionKind() != 0 || mPlugInsManager->GetSlotCount() != 1 ||
         mSlotBanks[0][0].mFadeState.load() != SlotFade::kIdle)
         return false;
+    // One real-time scope for the engine's part and the block's report: a failure in either is
+    // reported once the scope has ended (log statements inside it are dropped).
+    bool engineDone = false;
+    const auto failed = [&](const char* inWhat) {
+        if (engineDone)
+        {
+            ReportProcessException(__LINE__, nullptr);   // the block's report: the engine's output stands
+            return false;
+        }
+        ReportProcessException(__LINE__, inWhat);
+        mInEngineProcess = false;
+        ApplySafetyClip(ioData);
+        outResult = Steinberg::kResultFalse;
+        return true;
+    };
     try
     {
         const Corvane::RealTimeThreadScope realTime;
@@ -318,31 +333,18 @@ bool BaseController::ProcessSteadyBlock(Steinberg::Vst::ProcessData& ioData, Ste
         if (__builtin_expect(!rendered, 0))
             ClearOutputs(ioData, false);
         mInEngineProcess = false;
+        engineDone = true;
+        OnProcessBlock(ioData);
     }
     catch (const std::exception& error)
     {
-        ReportProcessException(__LINE__, error.what());
-        mInEngineProcess = false;
-        ApplySafetyClip(ioData);
-        outResult = Steinberg::kResultFalse;
-        return true;
+        if (failed(error.what()))
+            return true;
     }
     catch (...)
     {
-        ReportProcessException(__LINE__, nullptr);
-        mInEngineProcess = false;
-        ApplySafetyClip(ioData);
-        outResult = Steinberg::kResultFalse;
-        return true;
-    }
-    try
-    {
-        const Corvane::RealTimeThreadScope realTime;
-        OnProcessBlock(ioData);
-    }
-    catch (...)
-    {
-        ReportProcessException(__LINE__, nullptr);
+        if (failed(nullptr))
+            return true;
     }
     ApplySafetyClip(ioData);
     outResult = Steinberg::kResultOk;
