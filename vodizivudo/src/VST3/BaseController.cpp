@@ -372,7 +372,7 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
     step("slot 0 parameters");
     RegisterSlotParameters(0, mInstrumentId);
     if (const auto& create = GetControllerServiceFactories().mParamMappingMgr)
-        mParamMappingMgr = create(*this);
+        SetParamMappingManager(create(*this));
     if (!InitMappingSlot())
         return Steinberg::kResultFalse;
 
@@ -519,7 +519,7 @@ Steinberg::tresult BaseController::terminate()
         }
         LinkSlotRules();
         mListeners.clear();
-        mParamMappingMgr.reset();
+        SetParamMappingManager(nullptr);
         StopListeningToReservedParams();
         // The settings file keeps the values the user left, for the next instance.
         for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)

@@ -315,10 +315,7 @@ public:
     bool IsProcessing() const override { return mProcessStarted.load(); }
     // The MIDI-CC helpers' assignments as the audio thread reads them.
     IAudioMidiAssignments* GetAudioMidiAssignments() override { return mMidiConfigs.get(); }
-    IAudioParamMappings* GetAudioParamMappings() override
-    {
-        return mParamMappingMgr ? mParamMappingMgr->GetAudioMappings() : nullptr;
-    }
+    IAudioParamMappings* GetAudioParamMappings() override { return mAudioParamMappings; }
     IAudioMidiOutput* GetAudioMidiOutput() override
     {
         return mOutputMidiManager ? mOutputMidiManager->GetAudioMidiOutput() : nullptr;
@@ -1197,6 +1194,9 @@ private:
     NKSHostNotifier mNKSHostNotifier;
     NKSColorUpdaterTimer mNKSColorUpdaterTimer{*this};
     std::unique_ptr<IParamMappingManager> mParamMappingMgr;
+    // The manager's audio table, kept beside it (SetParamMappingManager sets both): the audio
+    // thread reads it every block, one load instead of a chain of them through the manager.
+    IAudioParamMappings* mAudioParamMappings = nullptr;
     std::unique_ptr<ControllerMidiAssignments> mMidiConfigs = std::make_unique<ControllerMidiAssignments>(*this);
     // After the parameter listener registry, which it leaves before it goes.
     std::unique_ptr<ReservedParamListener> mReservedListener;
@@ -1215,6 +1215,7 @@ private:
     // A block with nothing to do but render: true, with outResult, when it took the steady path;
     // false, with nothing done, for the general one.
     bool ProcessSteadyBlock(Steinberg::Vst::ProcessData& ioData, Steinberg::tresult& outResult);
+
     void RunEngineProcess(Steinberg::Vst::ProcessData& ioData);
     void RunEngineProcessInSlices(Steinberg::Vst::ProcessData& ioData);
     void PrepareEngineSwap();

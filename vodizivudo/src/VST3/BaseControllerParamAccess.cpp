@@ -175,7 +175,9 @@ BaseController::MpeSettings BaseController::GetMpeSettings() const
 
 void BaseController::SetParamMappingManager(std::unique_ptr<IParamMappingManager> inManager)
 {
+    mAudioParamMappings = nullptr;
     mParamMappingMgr = std::move(inManager);
+    mAudioParamMappings = mParamMappingMgr ? mParamMappingMgr->GetAudioMappings() : nullptr;
 }
 
 uint32_t ResolveEditId(const ParamDescriptor& inDescriptor, uint32_t inId, const IParamMappingManager& inManager)
