@@ -147,6 +147,8 @@ struct PlugInsMixer::Impl
     void PrepareSlot(uint32_t inSlot);
     bool AcquireUnit(Unit& ioUnit, uint32_t inSlot, bool inSecond);
     void ReleaseUnit(Unit& ioUnit);
+    // The lock word of a unit that holds its slot's lock.
+    void FreeLock(Unit& ioUnit);
     int32_t SetUpUnit(uint32_t inUnit);
     void UpdateRouting(uint32_t inUnit);
     void RunUnit(uint32_t inUnit);
@@ -561,10 +563,7 @@ void PlugInsMixer::Impl::ReleaseHeldLocks()
     for (uint32_t k : {1u, 2u, 3u, 0u})
         if (mUnits[k].mHoldsLock)
         {
-            std::atomic<uint32_t>& lock =
-                mUnits[k].mSecond ? mManager.SecondLockWord(mUnits[k].mSlot) : mManager.MainLockWord(mUnits[k].mSlot);
-            uint32_t held = 1;
-            lock.compare_exchange_strong(held, 0);
+            FreeLock(mUnits[k]);
             mUnits[k].mHoldsLock = false;
         }
 }
@@ -663,14 +662,20 @@ bool PlugInsMixer::Impl::AcquireUnit(Unit& ioUnit, uint32_t inSlot, bool inSecon
     return ioUnit.mActive;
 }
 
+void PlugInsMixer::Impl::FreeLock(Unit& ioUnit)
+{
+    // While the audio thread holds a slot's lock (1) no other thread writes the word: the others
+    // take it only by exchanging a 0, and the set-up that clears it runs before processing. So a
+    // release store gives it back (an acquirer's exchange reads it, and sees the block's work on
+    // the instance), without the locked operation a compare-exchange would take.
+    std::atomic<uint32_t>& lock = ioUnit.mSecond ? mManager.SecondLockWord(ioUnit.mSlot) : mManager.MainLockWord(ioUnit.mSlot);
+    lock.store(0, std::memory_order_release);
+}
+
 void PlugInsMixer::Impl::ReleaseUnit(Unit& ioUnit)
 {
     if (ioUnit.mHoldsLock)
-    {
-        std::atomic<uint32_t>& lock = ioUnit.mSecond ? mManager.SecondLockWord(ioUnit.mSlot) : mManager.MainLockWord(ioUnit.mSlot);
-        uint32_t held = 1;
-        lock.compare_exchange_strong(held, 0);
-    }
+        FreeLock(ioUnit);
     ioUnit.mHoldsLock = false;
     ioUnit.mActive = false;
 }
