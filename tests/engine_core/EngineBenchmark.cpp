@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -61,6 +62,7 @@ double ThreadCpuSeconds()
 struct Options
 {
     std::string engine = EngineLibraryPath();
+    bool engineGiven = false; // --engine: the bundle's bare engine is that library too
     std::vector<std::string> baselines; // each run beside the engine, in the same rounds
     std::string bundle;
     int rounds = 7;
@@ -500,8 +502,19 @@ int Run(const Options& options)
             std::printf("product bundle: not measured (%s)\n", error.c_str());
             return 0;
         }
+        // The bare engine is the bundle's own library file unless --engine names one: the same code
+        // at the same place in memory for both (two copies of one file differ by a few per cent
+        // where their pages land, more than what is measured here).
+        const std::string ownEngine =
+            (std::filesystem::path(options.bundle) / "Contents" / "Resources" / "libLumoProcessor.so").string();
+        std::optional<EngineLibrary> bundleEngine;
+        if (!options.engineGiven && std::filesystem::exists(ownEngine))
+            bundleEngine.emplace(ownEngine);
+        EngineLibrary& bareLibrary = bundleEngine && bundleEngine->IsLoaded() ? *bundleEngine : engine;
+        std::printf("bare engine beside the bundle: %s\n",
+                    &bareLibrary == &engine ? options.engine.c_str() : ownEngine.c_str());
         // The bundle's host plays: the bare engine gets the same transport, so both render the same work.
-        EngineSubject bare(engine, patch, 32, true);
+        EngineSubject bare(bareLibrary, patch, 32, true);
         const auto perBlock = Measure({bundle.get(), &bare}, options);
         const Spread b = SpreadOf(perBlock[0]);
         const Spread e = SpreadOf(perBlock[1]);
@@ -558,7 +571,8 @@ void Usage()
                 "  --baseline PATH  a second engine library (e.g. libLumoProcessor.so of an earlier build) run\n"
                 "                   on the same work in the same rounds, for speed-up ratios (given twice: two\n"
                 "                   libraries, each with its own ratios)\n"
-                "  --engine PATH    the engine library measured (default: this build's)\n"
+                "  --engine PATH    the engine library measured (default: this build's); also the bare\n"
+                "                   engine beside the bundle (default there: the bundle's own engine file)\n"
                 "  --bundle PATH    the product bundle measured beside the bare engine (default: this build's)\n"
                 "  --bundle-only    only the bundle beside the bare engine (for a profile of the two)\n"
                 "  --rounds N       rounds (default 7); --seconds S: CPU time per subject and round (0.2)\n"
@@ -586,7 +600,7 @@ int main(int argc, char** argv)
         if (a == "--baseline" && hasValue)
             options.baselines.push_back(argv[++i]);
         else if (a == "--engine" && hasValue)
-            options.engine = argv[++i];
+            options.engine = argv[++i], options.engineGiven = true;
         else if (a == "--bundle" && hasValue)
             options.bundle = argv[++i];
         else if (a == "--no-bundle")
