@@ -480,3 +480,24 @@ TEST(PlugInsMixer, SendsSlotMidiToTheHostAsTheOutputSettingsSay)
 }
 
 #endif
+
+TEST(PlugInsMixer, TheSecondInstanceOfSlotZeroStopsPlayingWhenTheTransitionEnds)
+{
+    MixerRig rig;
+    ASSERT_TRUE(rig.mManager.PutProcessorInstanceInSlot(rig.mManager.GetSecondInstance(0), kLumo,
+                                                        PlugInsManager::kProductInstrumentId));
+    ApplyPatch(*rig.mManager.GetSecondInstance(0).mHandler);
+    VstBlock block(440);
+    PlugInHandler& second = *rig.mManager.GetSecondInstance(0).mHandler;
+
+    rig.mSwap.swapPhase[0] = 2;
+    ASSERT_TRUE(rig.mMixer->Process(block.Begin(440), rig.mSwap));
+    ASSERT_EQ(second.GetRebufferizer().GetBlocksThisCall(), 10u);
+
+    // The transition is over: only the main instance plays, and the second one is not touched
+    // (its lock is not taken, so the message thread may be releasing it).
+    rig.mSwap.swapPhase[0] = 0;
+    ASSERT_TRUE(rig.mMixer->Process(block.Begin(96), rig.mSwap));
+    EXPECT_EQ(second.GetRebufferizer().GetBlocksThisCall(), 10u);
+    EXPECT_EQ(rig.mManager.SecondLockWord(0).load(), 0u);
+}
