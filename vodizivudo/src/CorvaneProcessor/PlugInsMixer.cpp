@@ -138,6 +138,8 @@ struct PlugInsMixer::Impl
         mSwap = &ioSwap;
         mFrames = inFrames;
         mSlots = inSlots;
+        // The load of a nanosecond of this block: the division before the engine runs, not after.
+        mLoadPerNanosecond = inFrames > 0 ? 1e-9 * static_cast<double>(mOwner.mSampleRate) / inFrames : 0.0;
     }
     // What SetUpUnit and UpdateRouting do for unit 0 in a steady block.
     void SetUpSteadyUnit(Unit& ioUnit);
@@ -191,6 +193,7 @@ struct PlugInsMixer::Impl
     EngineSwapState* mSwap = nullptr;
     uint32_t mFrames = 0;
     uint32_t mSlots = 1;
+    double mLoadPerNanosecond = 0.0;
     std::unique_ptr<PerfLogger::MeasurePoint> mMeasure;
     double mNsPerTick = 1.0;
     int64_t mLastCallStart = 0;
@@ -847,7 +850,7 @@ int64_t PlugInsMixer::Impl::ProcessUnit(Unit& ioUnit)
     const Rebufferizer& rebufferizer = ioUnit.mHandler->GetRebufferizer();
     const uint64_t frames = static_cast<uint64_t>(rebufferizer.GetBlockSize()) * rebufferizer.GetBlocksThisCall();
     ioUnit.mTimePerFrame = frames > 0 ? elapsed / static_cast<int64_t>(frames) : 0;
-    ioUnit.mLoad = mFrames > 0 ? static_cast<float>(static_cast<double>(elapsed) * 1e-9 * mOwner.mSampleRate / mFrames) : 0.0f;
+    ioUnit.mLoad = static_cast<float>(static_cast<double>(elapsed) * mLoadPerNanosecond);
     return end;
 }
 
@@ -995,7 +998,7 @@ void PlugInsMixer::Impl::PublishLoad(int64_t inElapsed)
 {
     mMeasure->AddMeasure(kColumnProcess, inElapsed);
     PlugInsMixer& o = mOwner;
-    float load = mFrames > 0 ? static_cast<float>(1e-9 * static_cast<double>(inElapsed) * o.mSampleRate / mFrames) : 0.0f;
+    float load = static_cast<float>(static_cast<double>(inElapsed) * mLoadPerNanosecond);
     load = std::max(load, mWorkerLoad);
     o.mSmoothedLoad = load * 0.1f + o.mSmoothedLoad * 0.9f;
     mFramesSincePublication += static_cast<float>(mFrames);
