@@ -411,12 +411,24 @@ TEST(PlugInsMixer, SlotsOneAndTwoRenderOnTheAudioThreadOrOnTheWorker)
     }
 }
 
+namespace
+{
+// Slot 0's second instance, patched as the main one is; null when it cannot be made.
+PlugInHandler* AddSecondInstanceOfSlotZero(MixerRig& ioRig)
+{
+    if (!ioRig.mManager.PutProcessorInstanceInSlot(ioRig.mManager.GetSecondInstance(0), kLumo,
+                                                   PlugInsManager::kProductInstrumentId))
+        return nullptr;
+    PlugInHandler* second = ioRig.mManager.GetSecondInstance(0).mHandler.get();
+    ApplyPatch(*second);
+    return second;
+}
+} // namespace
+
 TEST(PlugInsMixer, BothInstancesOfSlotZeroPlayDuringATransitionAndTheSecondAloneAfterThePromotion)
 {
     MixerRig rig;
-    ASSERT_TRUE(rig.mManager.PutProcessorInstanceInSlot(rig.mManager.GetSecondInstance(0), kLumo,
-                                                        PlugInsManager::kProductInstrumentId));
-    ApplyPatch(*rig.mManager.GetSecondInstance(0).mHandler);
+    ASSERT_NE(AddSecondInstanceOfSlotZero(rig), nullptr);
     VstBlock block(440);
     PlugInHandler& main = *rig.mManager.GetMainInstance(0).mHandler;
     PlugInHandler& second = *rig.mManager.GetSecondInstance(0).mHandler;
@@ -479,25 +491,23 @@ TEST(PlugInsMixer, SendsSlotMidiToTheHostAsTheOutputSettingsSay)
     }
 }
 
-#endif
-
 TEST(PlugInsMixer, TheSecondInstanceOfSlotZeroStopsPlayingWhenTheTransitionEnds)
 {
     MixerRig rig;
-    ASSERT_TRUE(rig.mManager.PutProcessorInstanceInSlot(rig.mManager.GetSecondInstance(0), kLumo,
-                                                        PlugInsManager::kProductInstrumentId));
-    ApplyPatch(*rig.mManager.GetSecondInstance(0).mHandler);
+    PlugInHandler* const second = AddSecondInstanceOfSlotZero(rig);
+    ASSERT_NE(second, nullptr);
     VstBlock block(440);
-    PlugInHandler& second = *rig.mManager.GetSecondInstance(0).mHandler;
 
     rig.mSwap.swapPhase[0] = 2;
     ASSERT_TRUE(rig.mMixer->Process(block.Begin(440), rig.mSwap));
-    ASSERT_EQ(second.GetRebufferizer().GetBlocksThisCall(), 10u);
+    ASSERT_EQ(second->GetRebufferizer().GetBlocksThisCall(), 10u);
 
     // The transition is over: only the main instance plays, and the second one is not touched
     // (its lock is not taken, so the message thread may be releasing it).
     rig.mSwap.swapPhase[0] = 0;
     ASSERT_TRUE(rig.mMixer->Process(block.Begin(96), rig.mSwap));
-    EXPECT_EQ(second.GetRebufferizer().GetBlocksThisCall(), 10u);
+    EXPECT_EQ(second->GetRebufferizer().GetBlocksThisCall(), 10u);
     EXPECT_EQ(rig.mManager.SecondLockWord(0).load(), 0u);
 }
+
+#endif
