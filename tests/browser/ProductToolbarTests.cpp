@@ -260,6 +260,11 @@ protected:
         if (int(rows.size()) < inFromEnd)
             return Refuse("menu-rows-" + std::to_string(rows.size()) + " " + menu.toString().toStdString());
         juce::Point<int> target{menu.getX() + 40, rows[rows.size() - size_t(inFromEnd)]};
+        // The entry's row before the pointer reaches it (its menu's items not highlighted yet).
+        auto rowOf = [](const juce::Rectangle<int>& inMenu, int inY) {
+            return juce::Rectangle<int>(inMenu.getX() + 2, inY - 5, inMenu.getWidth() - 4, 10);
+        };
+        juce::Image rowBefore = CaptureScreen(rowOf(menu, target.y));
         for (int entry : inSubEntries)
         {
             open.push_back(menu);
@@ -270,11 +275,20 @@ protected:
             rows = TextRows(CaptureScreen(sub), sub);
             if (int(rows.size()) < entry)
                 return Refuse("sub-menu-rows-" + std::to_string(rows.size()));
+            const juce::Point<int> next{sub.getX() + 40, rows[size_t(entry - 1)]};
+            rowBefore = CaptureScreen(rowOf(sub, next.y));
             // Across the menu's row first, so that the pointer's way does not open another sub-menu.
             XdoTool({"mousemove", std::to_string(sub.getX() + 30), std::to_string(target.y)});
             menu = sub;
-            target = {sub.getX() + 40, rows[size_t(entry - 1)]};
+            target = next;
         }
+        // The click once the menu shows the entry highlighted: one that comes before the menu has
+        // followed the pointer (a loaded machine) selects nothing.
+        if (!XdoTool({"mousemove", std::to_string(target.x), std::to_string(target.y)}))
+            return false;
+        const juce::Rectangle<int> row = rowOf(menu, target.y);
+        if (!WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(row), rowBefore, 12).mShare > 0.3; }, 20s))
+            return Refuse("entry-not-highlighted");
         return ClickAt(target);
     }
 
