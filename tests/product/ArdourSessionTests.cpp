@@ -54,7 +54,10 @@ const SessionCase kCases[] = {
 
 // Ardour 7.3's headless interpreter now and then corrupts its own heap around an export and dies
 // by a signal, with its own synthesizer as well: a step that ends so runs again, a few times.
-constexpr int kHostAttempts = 5;
+// (Its own synthesizer in our session's steps: 16 of 35 reopens died under glibc's checks, ours 21
+// of 54, every core in the export's tear-down; our bundle under AddressSanitizer and valgrind
+// showed nothing. Under load the deaths come in bursts: five in a row failed one CI run.)
+constexpr int kHostAttempts = 8;
 
 struct HostReport
 {
