@@ -110,6 +110,8 @@ void ProcessDataWithBuffers::SetTimeHeader(CorvaneProcessData& ioData, const Pro
     ioData.mPlaying = inHeader.mPlaying;
 }
 
-static_assert(offsetof(ProcessHeader, mPlaying) == 12);
+// The header's fields end at its 13th byte, inside the record's host data.
+static_assert(offsetof(ProcessHeader, mPlaying) + sizeof(ProcessHeader::mPlaying) == ProcessDataWithBuffers::kHeaderBytes);
+static_assert(ProcessDataWithBuffers::kHeaderBytes <= sizeof(CorvaneProcessData::mHostData0));
 
 } // namespace Corvane::VodizivUdo

@@ -1215,7 +1215,6 @@ private:
     // A block with nothing to do but render: true, with outResult, when it took the steady path;
     // false, with nothing done, for the general one.
     bool ProcessSteadyBlock(Steinberg::Vst::ProcessData& ioData, Steinberg::tresult& outResult);
-
     void RunEngineProcess(Steinberg::Vst::ProcessData& ioData);
     void RunEngineProcessInSlices(Steinberg::Vst::ProcessData& ioData);
     void PrepareEngineSwap();
