@@ -10,8 +10,6 @@ namespace Corvane::VodizivUdo
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-namespace
-{
 // Owned by the slices, never by whoever receives them: references are not counted.
 #define LUMO_SLICE_UNKNOWN(Interface)                                                                                  \
     tresult queryInterface(const TUID iid, void** obj) override                                                        \
@@ -25,7 +23,7 @@ namespace
     uint32 release() override { return 1; }
 
 // Which of a host block's offsets a slice [inStart, inEnd) of inTotal frames takes.
-struct SliceRange
+struct HostBlockSlices::SliceRange
 {
     int32 start = 0;
     int32 end = 0;
@@ -37,7 +35,6 @@ struct SliceRange
     // Offsets outside the block stay inside the slice.
     int32 Local(int32 inOffset) const { return std::clamp(inOffset - start, 0, end - start - 1); }
 };
-} // namespace
 
 // The points of one host queue inside a slice.
 class HostBlockSlices::Queue final : public IParamValueQueue

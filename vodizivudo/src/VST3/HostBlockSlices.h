@@ -45,6 +45,7 @@ public:
     Steinberg::int32 GetDroppedQueueCount() const { return mDroppedQueues; }
 
 private:
+    struct SliceRange;
     class Queue;
     class Changes;
     class Events;
