@@ -3,8 +3,7 @@
 # (bench_engine_core --train, most of the counts) and every factory preset and scenario of the
 # reference test, and its counts then steer how the library's units are compiled: the rarely taken
 # paths of the block moved out of the way, its small calls inlined, its hot loops unrolled. Nothing
-# of it reorders floating-point arithmetic, so the engine plays the same samples. See the README's
-# "Engine speed".
+# of it reorders floating-point arithmetic, so the engine plays the same samples. See docs/performance.md.
 #
 # The instrumented build is a build of this tree of its own, in a folder beside the build folder
 # named after it with "-engine-profile" (the engine library, the benchmark without the bundle and

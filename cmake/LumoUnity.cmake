@@ -12,13 +12,13 @@
 #
 # The engine library's code (engine/, processorsdk/, basictools/) is batched like the rest: its
 # renders are the same bit for bit as those of a library built one unit a file, and its speed the
-# same within the engine benchmark's spread (the README's build figures). Its kernels built for
+# same within the engine benchmark's spread (docs/building-and-testing.md). Its kernels built for
 # SSE4.1 or AVX2 keep their units for their flags, and the SSE2 form of the line lanes its own
 # beside its AVX2 form (engine/voices/CMakeLists.txt).
 
 option(LUMO_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
 # Batches of 16 sources: the headers they share are parsed, and the templates they share
-# instantiated, once for 16 sources instead of 8 (the README's build figures say what it saved).
+# instantiated, once for 16 sources instead of 8 (docs/building-and-testing.md say what it saved).
 set(_lumo_batch_help "Sources per unity batch (16; the build folders made before it had 8)")
 get_property(_lumo_batch_old_help CACHE LUMO_UNITY_BATCH_SIZE PROPERTY HELPSTRING)
 if(_lumo_batch_old_help STREQUAL "Sources per unity batch" AND LUMO_UNITY_BATCH_SIZE STREQUAL "8")
