@@ -264,16 +264,7 @@ protected:
         return SettledPicture(all, changed ? now : juce::Image());
     }
 
-    static bool IsFlat(const juce::Image& inImage)
-    {
-        const juce::Image::BitmapData pixels(inImage, juce::Image::BitmapData::readOnly);
-        const juce::Colour first = pixels.getPixelColour(0, 0);
-        for (int y = 0; y < pixels.height; ++y)
-            for (int x = 0; x < pixels.width; ++x)
-                if (pixels.getPixelColour(x, y) != first)
-                    return false;
-        return true;
-    }
+    static bool IsFlat(const juce::Image& inImage) { return Corvane::Test::IsFlat(inImage); }
 
     // The bundle the host loads: the built one unless a fixture's constructor names another.
     std::string mBundle = ProductBundle();

@@ -103,11 +103,23 @@ protected:
         ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
     }
     juce::Image Screen() { return Corvane::Test::CaptureScreen(mView->getScreenBounds()); }
-    // Once the panel has painted: the screen is saved under the name and matches its reference.
+    // Once the panel has painted and its pixels stopped changing (a loaded machine can take long
+    // for the first paint: the screen is one flat colour till then): the screen is saved under the
+    // name and matches its reference.
     void ExpectPicture(const std::string& inName)
     {
-        UiSession::RunFor(200ms);
-        const juce::Image picture = Screen();
+        juce::Image last;
+        juce::Image picture;
+        UiSession::RunUntil(
+            [&] {
+                UiSession::RunFor(100ms);
+                picture = Screen();
+                const bool settled = last.isValid() && !Corvane::Test::IsFlat(picture) &&
+                                     Corvane::Test::ComparePictures(picture, last, 0).mDifferingPixels == 0;
+                last = picture;
+                return settled;
+            },
+            30s);
         Corvane::Test::SavePicture(picture, "store", inName);
         EXPECT_TRUE(Corvane::Test::MatchesPicture(picture, "store", inName)) << inName;
     }

@@ -113,6 +113,17 @@ std::string SavePicture(const juce::Image& inImage, const std::string& inFamily,
     return WritePng(inImage, file) ? file.getFullPathName().toStdString() : std::string();
 }
 
+bool IsFlat(const juce::Image& inImage)
+{
+    const juce::Image::BitmapData pixels(inImage, juce::Image::BitmapData::readOnly);
+    const juce::Colour first = pixels.getPixelColour(0, 0);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour(x, y) != first)
+                return false;
+    return true;
+}
+
 juce::Image CaptureScreen(juce::Rectangle<int> inArea)
 {
     const std::string name = UiSession::DisplayName();

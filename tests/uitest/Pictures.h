@@ -30,6 +30,8 @@ juce::Image RenderPainted(int inWidth, int inHeight, const std::function<void(ju
                           juce::Colour inBackground = juce::Colour(0xff202024));
 // The area of the private X server's screen (needs UiSession::StartWithDisplay).
 juce::Image CaptureScreen(juce::Rectangle<int> inArea);
+// Whether every pixel has one colour (a window not painted yet, for instance).
+bool IsFlat(const juce::Image& inImage);
 
 struct PictureDifference
 {
