@@ -461,6 +461,10 @@ TEST_F(Fixture, MacroFamilyQueriesFollowTheEditedMacroAndTheStoredTargets)
     }
     mHost.SetStored(mHost.SlotParam("Mapped", 3), int32_t(0x80000002u));
     EXPECT_TRUE(mManager.AnyMacroSlotMappedToInternal());
+    // The controller asks them through the manager's interface.
+    const IParamMappingManager& asked = mManager;
+    EXPECT_TRUE(asked.HasMacroWithAssignedTarget());
+    EXPECT_TRUE(asked.HasMacroWithSpecialTarget());
 
     std::vector<int32_t> handled;
     EXPECT_FALSE(ParamMappingMgr::AddUniqueId(handled, 7));

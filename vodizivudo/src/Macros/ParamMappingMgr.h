@@ -335,6 +335,8 @@ public:
     bool IsBusy() const override { return mReloading || mApplying; }
     bool GenerateMacros(uint32_t inPart, uint64_t inIndex, bool inSingle) override;
     void ReloadSlotMacros(uint32_t inSlot, uint64_t inIndex, bool inSingle) override;
+    bool HasMacroWithAssignedTarget() const override { return AnyMacroSlotMapped(); }
+    bool HasMacroWithSpecialTarget() const override { return AnyMacroSlotMappedToInternal(); }
     void UpdateMacroDrivenParams(uint32_t inId) override;
     void UpdateMacroDrivenParamsFromSource(uint32_t inId, int32_t inSourceKind) override;
     void UpdateMappingTargets(uint32_t inId, int32_t inSourceKind) override;
