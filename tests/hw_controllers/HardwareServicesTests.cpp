@@ -6,6 +6,7 @@
 #include "tests/controller/ControllerTestUtils.h"
 #include "tests/controller/HardwareManagerDouble.h"
 #include "tests/presetdb/BrowserViewDoubles.h"
+#include "vodizivudo/src/Midi/OutputHWManager.h"
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -186,4 +187,26 @@ TEST_F(HardwareServices, BrowserViewIsRefreshedOnlyWhileHidden)
 
     Controller().GetPresetManager()->SetPresetBrowserController(nullptr);
     EXPECT_THROW(Controller().RefreshBrowserViewIfHidden(), std::runtime_error);
+}
+
+// The browser's view opened: the hardware manager has the browser select its first preset when
+// none is (in playlist mode, the playlist's current entry); without a browser it cannot.
+TEST_F(HardwareServices, AnOpenedBrowserSelectsItsFirstPresetThroughTheHardwareManager)
+{
+    struct Playlists : JCL::Test::FakePlaylists
+    {
+        void SelectCurrentEntry() override { ++mSelections; }
+        int mSelections = 0;
+    };
+    auto* browser = dynamic_cast<JCL::PresetBrowserController*>(&Controller().GetPresetManager()->GetPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+    auto made = std::make_unique<Playlists>();
+    Playlists& playlists = *made;
+    playlists.mode = true;
+    browser->SetPlaylistController(std::move(made));
+    OutputHWManager hardware(Controller());
+    hardware.NotifyBrowserOpened();
+    EXPECT_EQ(playlists.mSelections, 1);
+    Controller().GetPresetManager()->SetPresetBrowserController(nullptr);
+    EXPECT_THROW(hardware.NotifyBrowserOpened(), std::runtime_error);
 }

@@ -401,6 +401,11 @@ JuceCorvaneLib::PresetBrowserController& OutputHWManager::GetBrowserController()
     return *browser;
 }
 
+void OutputHWManager::NotifyBrowserOpened()
+{
+    GetBrowserController().SelectFirstPresetIfNone();
+}
+
 bool OutputHWManager::IsMultiPreset() const
 {
     return IsCompleteTwoPartPreset(mBrowsedPreset.mId);
@@ -998,6 +1003,7 @@ void OutputHWManager::timerCallback(int inTimerId)
         }
         else
             SetHardwareDisplayText(mDisplayText, true);
+        mController->SetHardwareStatusText(std::string());
         break;
     case kParamRefresh:
     case kParamRefreshAgain:
@@ -1013,6 +1019,8 @@ void OutputHWManager::timerCallback(int inTimerId)
                     mParamValueText = std::move(text);
         }
         SendParameterDisplay();
+        // The editor shows what the display shows.
+        mController->SetHardwareStatusText(mParamName + " " + mParamValueText);
         AnnounceParameter();
         if (inTimerId == kParamRefresh)
             startTimer(kParamRefreshAgain, kRefreshMs);

@@ -109,7 +109,8 @@ public:
     void ShowBrowseTexts(const JuceCorvaneLib::BrowseDisplayTexts& inTexts) override;
     void NotifyPartAction(int32_t inPart) override;
     void NotifyPartsChanged() override;
-    void NotifyBrowserOpened() override {}
+    // The browser's view opened: it selects its first preset when it has none selected.
+    void NotifyBrowserOpened() override;
     void SetLikedMode(bool inLiked) override;
     // A preset was liked or unliked: the screens' like mark follows; a text display shows
     // "Liked <name>" (or "Unliked <name>") for 2 s, then the preset again. False, and nothing

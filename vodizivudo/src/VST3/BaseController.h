@@ -757,6 +757,12 @@ public:
     void SetEditorPopups(IEditorPopups* inPopups) { mEditorPopups = inPopups; }
     // The open editor view; null while there is none (the hooks below then do nothing).
     void SetEditorView(IEditorView* inView) { mEditorView = inView; }
+    // The open editor hears what the hardware controller's display shows (nothing without one).
+    void SetHardwareStatusText(const std::string& inText)
+    {
+        if (mEditorView != nullptr)
+            mEditorView->SetHardwareStatusText(inText);
+    }
     void NotifyGuiValueSet(uint32_t inParamId, float inExtra);
     void NotifyGuiEditBegan(uint32_t inParamId, float inExtra);
     void NotifyGuiEditEnded(uint32_t inParamId, float inExtra);
