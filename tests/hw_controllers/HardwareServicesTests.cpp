@@ -21,7 +21,12 @@ namespace
 {
 struct ServiceOutput : IOutputMidiManager
 {
-    explicit ServiceOutput(std::string inName) : mName(std::move(inName)) {}
+    explicit ServiceOutput(std::string inName, std::string inInput = {}, std::string inOutput = {})
+        : mName(std::move(inName)), mInput(std::move(inInput)), mOutput(std::move(inOutput))
+    {
+    }
+    std::string GetInputPortName() const override { return mInput; }
+    std::string GetOutputPortName() const override { return mOutput; }
     bool OpenPort(const std::string&) override { return false; }
     std::string GetPortName() const override { return {}; }
     IMidiOutputPortFactory* GetPortFactory() override { return nullptr; }
@@ -29,6 +34,8 @@ struct ServiceOutput : IOutputMidiManager
     bool WantsPortFailureNotice() const override { return false; }
     std::string GetCurrentDeviceName() const override { return mName; }
     std::string mName;
+    std::string mInput;
+    std::string mOutput;
 };
 
 struct ServiceHardware : HardwareManagerDouble
@@ -209,4 +216,49 @@ TEST_F(HardwareServices, AnOpenedBrowserSelectsItsFirstPresetThroughTheHardwareM
     EXPECT_EQ(playlists.mSelections, 1);
     Controller().GetPresetManager()->SetPresetBrowserController(nullptr);
     EXPECT_THROW(hardware.NotifyBrowserOpened(), std::runtime_error);
+}
+
+// The hardware's first preset: only once the controller's port is known (its input, else its
+// output); in playlist mode the first preset entry becomes current unless one is.
+TEST_F(HardwareServices, TheFirstPresetIsSelectedOnceTheControllersPortIsKnown)
+{
+    struct Playlists : JCL::Test::FakePlaylists
+    {
+        Playlists() : FakePlaylists({"#Intro", "a", "#Verse", "b"}) { mode = true; }
+        void SelectCurrentEntry() override { mSelected.push_back(cursor); }
+        std::vector<int32_t> mSelected;
+    };
+    auto* browser = dynamic_cast<JCL::PresetBrowserController*>(&Controller().GetPresetManager()->GetPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+    auto made = std::make_unique<Playlists>();
+    Playlists& playlists = *made;
+    browser->SetPlaylistController(std::move(made));
+    struct Case
+    {
+        std::string mInput;
+        std::string mOutput;
+        int32_t mCursorBefore;
+        int32_t mCursorAfter;
+        std::vector<int32_t> mSelected;
+    };
+    const Case kCases[] = {
+        {"", "", -1, -1, {}},          // no port: nothing
+        {"Keys In", "", -1, 1, {1}},   // the first preset entry, after the song's header
+        {"", "Keys Out", 0, 1, {1}},   // on a header
+        {"Keys In", "", 3, 3, {}},     // on a preset already
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.mInput + "/" + c.mOutput + " " + std::to_string(c.mCursorBefore));
+        GetControllerServiceFactories().mOutputMidiManager = [&c](BaseController&) {
+            return std::make_unique<ServiceOutput>("Kibo mkII", c.mInput, c.mOutput);
+        };
+        Controller().CreateOutputMidiManager();
+        playlists.cursor = c.mCursorBefore;
+        playlists.mSelected.clear();
+        OutputHWManager hardware(Controller());
+        static_cast<JCL::IOutputHWManager&>(hardware).SelectFirstPreset();   // as the browser asks
+        EXPECT_EQ(playlists.cursor, c.mCursorAfter);
+        EXPECT_EQ(playlists.mSelected, c.mSelected);
+    }
 }

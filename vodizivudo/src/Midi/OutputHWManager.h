@@ -272,6 +272,10 @@ protected:
 private:
     // What the entry-level states ask (TastraE3Browser::IHost).
     void ShowBrowserSelection() override;
+    // The browser's first preset, selected when the controller's port is known, and shown unless
+    // the controller chooses filtering itself; the entry-level keyboard browses presets (or the
+    // part it fills) again.
+    void SelectFirstPreset() override;
     void ShowBrowserStep(int32_t inStep, bool inLoadLater) override { BrowsePreset(inStep, inLoadLater); }
     void ShowFilterStep(int32_t inStep) override;
     void ShowPresetForPartTarget() override;

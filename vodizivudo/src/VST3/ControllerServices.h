@@ -104,6 +104,9 @@ public:
     virtual void PreparePorts() {}
     virtual std::vector<std::string> FindDevices() { return {}; }
     virtual std::string GetCurrentDeviceName() const { return {}; }
+    // The ports the current controller uses: the ones opened, else the first its description names.
+    virtual std::string GetInputPortName() const { return {}; }
+    virtual std::string GetOutputPortName() const { return {}; }
 
     // Sends the current values of the parameters bound to the connected controller's items.
     virtual void ResendCurrentValues() {}
