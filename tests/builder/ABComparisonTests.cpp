@@ -29,7 +29,7 @@ struct History : DeclarativeUI::IUndoTransactions
         std::function<bool()> mRedo, mUndo;
     };
     bool IsTransactionOpen() const override { return mOpen; }
-    void BeginTransaction(const std::string&) override { mOpen = true; }
+    void BeginTransaction(const std::string&, bool) override { mOpen = true; }
     void EndTransaction() override { mOpen = false; }
     void AddFunctionChange(std::function<bool()> inRedo, std::function<bool()> inUndo, const std::string& inName) override
     {

@@ -66,7 +66,8 @@ public:
     {
         explicit UndoJournal(std::vector<std::string>& ioJournal) : mJournal(ioJournal) {}
         bool IsTransactionOpen() const override { return mOpen; }
-        void BeginTransaction(const std::string& inName) override
+        using IUndoTransactions::BeginTransaction;
+        void BeginTransaction(const std::string& inName, bool) override
         {
             mJournal.push_back("undo begin " + inName);
             mOpen = true;
@@ -82,8 +83,11 @@ public:
             mNames.push_back(inName);
             mUndos.push_back(std::move(inUndo));
         }
+        // The undo orders set on the step being recorded.
+        void SetReverseUndo(bool inReverse) override { mReverseOrders.push_back(inReverse); }
         std::vector<std::string> mNames;
         std::vector<std::function<bool()>> mUndos;
+        std::vector<bool> mReverseOrders;
         std::vector<std::string>& mJournal;
         bool mOpen = false;
     };

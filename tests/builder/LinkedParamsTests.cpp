@@ -155,6 +155,21 @@ TEST_F(LinkedParams, ALinkedViewIsGatedSwitchedAndMutedBySlotsAndItsControlParam
     EXPECT_FLOAT_EQ(Value(7), 0.0f);
 }
 
+// Each change of the control parameter, on or off, has the step it belongs to undone from its
+// first change on; the other parameters leave the order alone.
+TEST_F(LinkedParams, TheControlParameterUndoesItsStepFromTheFirstChange)
+{
+    mWithUndo = true;
+    ASSERT_TRUE(BuildActions(R"(<view_linked_controlled title="VLC" param="Link">
+        <multiple_params param="Osc1_Level"/><multiple_params param="Osc2_Level"/></view_linked_controlled>)"))
+        << Error();
+    Move("VLC", 1, 0.2f);
+    EXPECT_TRUE(mBuilder->mUndo.mReverseOrders.empty());
+    Move("VLC", 7, 1.0f);
+    Move("VLC", 7, 0.0f);
+    EXPECT_EQ(mBuilder->mUndo.mReverseOrders, (std::vector<bool>{false, false}));
+}
+
 TEST_F(LinkedParams, TheLinkedViewsRefuseTheFaultsOfTheirElements)
 {
     const struct

@@ -54,10 +54,11 @@ const PrivateDataFolder gDataFolder;
 struct History : DeclarativeUI::IUndoTransactions
 {
     bool IsTransactionOpen() const override { return mOpen; }
-    void BeginTransaction(const std::string& inName) override
+    void BeginTransaction(const std::string& inName, bool inReverse) override
     {
         mOpen = true;
         mSteps.push_back(inName);
+        mReverse.push_back(inReverse);
         if (mOnBegin)
             mOnBegin();
     }
@@ -65,6 +66,7 @@ struct History : DeclarativeUI::IUndoTransactions
     void AddFunctionChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
     bool mOpen = false;
     Strings mSteps;
+    std::vector<bool> mReverse;
     std::function<void()> mOnBegin;
 };
 
@@ -254,6 +256,7 @@ TEST_F(LocalPresets, ALoadSetsTheTargetByPositionAndTheRestToDefaultsInOneUndoSt
         EXPECT_FLOAT_EQ(mBank.mValues[id], 0.0f) << id;   // the default
     EXPECT_FLOAT_EQ(mBank.mValues[10], 0.5f);             // another target
     EXPECT_EQ(mBank.mHistory.mSteps, Strings{"Load Ramp"});
+    EXPECT_EQ(mBank.mHistory.mReverse, std::vector<bool>{false});   // undone from the first change on
     EXPECT_FALSE(mBank.mHistory.mOpen);
     // The target's name parameter holds the name, cut or padded to its 16 bytes.
     EXPECT_EQ(mBank.mData[50], std::string("Ramp") + std::string(12, '\0'));
@@ -283,6 +286,11 @@ TEST_F(LocalPresets, ALoadSetsTheTargetByPositionAndTheRestToDefaultsInOneUndoSt
     EXPECT_FALSE(manager.LoadPreset(0, 7));
     EXPECT_EQ(manager.GetLastError(), 1);
     EXPECT_EQ(mBank.mHistory.mSteps.size(), 1u);
+
+    // "reverse-undo" undoes a load from its last change back.
+    WritePreset("Factory/Ramp.shape", TwoValues("0.250000", "0.750000"));
+    ASSERT_TRUE(MakeDefault(R"(reverse-undo="1")").LoadPreset(0, 0));
+    EXPECT_EQ(mBank.mHistory.mReverse, (std::vector<bool>{false, true}));
 }
 
 TEST_F(LocalPresets, SavedPresetsLoadBackAndOnlyUserPresetsAreRemoved)

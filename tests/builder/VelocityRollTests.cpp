@@ -24,7 +24,7 @@ namespace
 struct History : DeclarativeUI::IUndoTransactions
 {
     bool IsTransactionOpen() const override { return mOpen; }
-    void BeginTransaction(const std::string&) override
+    void BeginTransaction(const std::string&, bool) override
     {
         mOpen = true;
         ++mSteps;

@@ -142,6 +142,33 @@ TEST_F(TextDisplay, AMovedParameterShowsItsNameValueAndTheControllerItCameThroug
     EXPECT_NE(Shown().find(std::string("c\x09\x7F;")), std::string::npos) << Shown();
 }
 
+// The open editor shows what the display shows: the moved parameter's name and value while it is
+// on display, nothing once the display has ended.
+TEST_F(TextDisplay, TheEditorsHardwareStatusFollowsTheParameterOnDisplay)
+{
+    struct View : IEditorView
+    {
+        void OnGuiValueSet(uint32_t, float) override {}
+        void OnGuiEditBegan(uint32_t, float) override {}
+        void OnGuiEditEnded(uint32_t, float) override {}
+        void ShowPartEditor(uint32_t) override {}
+        void SetHardwareStatusText(const std::string& inText) override { mTexts.push_back(inText); }
+        std::vector<std::string> mTexts;
+    } view;
+    auto& controller = *mInstance.mController;
+    controller.SetEditorView(&view);
+    const uint32_t volume = *controller.GetParamIdFromName("MasterVolume", 0);
+    const std::string name = controller.GetParameterInBank(volume, 0)->GetName();
+    controller.setParamNormalized(volume, 1.0);
+    mManager->OnMidiControllerValue(volume, 7, false, true, 1.0f);
+    ASSERT_TRUE(PumpUntil([&] { return !view.mTexts.empty(); }));
+    EXPECT_EQ(view.mTexts.front().rfind(name + " ", 0), 0u) << view.mTexts.front();
+    EXPECT_GT(view.mTexts.front().size(), name.size() + 1);
+    ASSERT_TRUE(PumpUntil([&] { return !mManager->isTimerRunning(OutputHWManager::kParamDisplayEnd); }));
+    EXPECT_EQ(view.mTexts.back(), "");
+    controller.SetEditorView(nullptr);
+}
+
 // A screen reader is told a moved parameter by its name and value, then only its value, at most
 // each 300 ms, while the parameter stays the same.
 TEST_F(TextDisplay, AMovedParameterIsToldByNameThenByValue)

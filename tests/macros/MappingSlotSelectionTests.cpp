@@ -3,6 +3,7 @@
 // split point's mode on, and let go asks the preset browser to move to its slot.
 
 #include "tests/macros/MappingConfigFolder.h"
+#include "tests/common/LogCapture.h"
 #include "tests/macros/MappingTestHost.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 
@@ -129,6 +130,41 @@ TEST_F(SlotSelection, ASlotButtonLetGoAsksTheBrowserForItsSlot)
     mHost.mBrowserTakesSlot.reset();
     EXPECT_FALSE(mManager.SelectSlotFromHardware(1, 0));
     EXPECT_EQ(mManager.GetEditedSlot(), 1u);
+}
+
+// While a part is edited, a touched parameter becomes a destination of the part's edited macro:
+// the part's own parameters go into the first free slot at its end (the part's family holds the
+// stored target), the instrument's parameters are refused with a message.
+TEST_F(SlotSelection, APartsMacroTakesThePartsParametersOnly)
+{
+    constexpr uint32_t kPart = 1'000'000;
+    mManager.BuildSlot(1, kInstrument);
+    mManager.SwapSlotRecords(1);
+    const SlotRecord& part = mManager.GetSlot(1);
+    ASSERT_EQ(part.mFamilies.count("Macro1_Mapped"), 1u);
+    // The part's macro, its slot parameters and a target of the part, as the controller has them.
+    for (const int32_t id : part.mFamilies.at("Macro1_Mapped").mSlotParams)
+    {
+        mHost.AddParamAt(uint32_t(id));
+        mHost.SetStored(uint32_t(id), -1);
+    }
+    mHost.AddParamAt(kPart + Host::kMacro);
+    mHost.AddParamAt(kPart + Host::kCutoff);
+    mHost.Change(3, mTab, 0.5f);
+    ASSERT_EQ(mManager.GetEditedSlot(), 1u);
+
+    Corvane::Test::LogCapture log({"macro"}, "part-macro");
+    mManager.SetAssignMode(true);
+    EXPECT_FALSE(mManager.AssignParamToMacro(Host::kCutoff));
+    EXPECT_TRUE(log.Contains("Cannot assign main parameter on a macro of a part.")) << log.All();
+
+    mManager.SetAssignMode(true);
+    EXPECT_TRUE(mManager.AssignParamToMacro(kPart + Host::kCutoff));
+    const MappingFamily& family = mManager.GetSlot(1).mFamilies.at("Macro1_Mapped");
+    EXPECT_EQ(mHost.Stored(uint32_t(family.mSlotParams[0])), int32_t(kPart + Host::kCutoff));
+    EXPECT_EQ(family.mTargets[0], int32_t(kPart + Host::kCutoff));
+    // Slot 0's macro is not touched.
+    EXPECT_EQ(mHost.Stored(mHost.SlotParam("Mapped", 1)), -1);
 }
 
 } // namespace

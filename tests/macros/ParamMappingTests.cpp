@@ -357,6 +357,36 @@ TEST_F(Fixture, ATouchedParameterBecomesADestinationOfTheEditedMacro)
         if (c.mAssigned)
             EXPECT_EQ(mHost.Stored(mHost.SlotParam("Mapped", c.mSlot, macro)), int32_t(c.mTouched));
     }
+
+    // A destination the macro drives already, or the one just assigned, is published as the
+    // parameter being worked on when the panel refreshes (the end of assign mode clears it);
+    // no parameter at all changes nothing.
+    const uint32_t published = mHost.Id("CurrentMapAssignTargetParamId");
+    struct Panel : MacroContentPanelHooks
+    {
+        explicit Panel(const Host& inHost, uint32_t inPublished) : mHost(inHost), mPublished(inPublished) {}
+        void OnMappingsChanged() override { mSeen.push_back(mHost.Float(mPublished)); }
+        const Host& mHost;
+        uint32_t mPublished;
+        std::vector<float> mSeen;
+    } panel(mHost, published);
+    mManager.SetPanelHooks(&panel);
+    for (int32_t k = 1; k <= kSlots; ++k)
+        Map(k, none);
+    mHost.Change(11, edited, 0.0f);
+    Map(1, Host::kLevel);
+    for (const uint32_t touched : {Host::kLevel, Host::kCutoff})
+    {
+        SCOPED_TRACE(touched);
+        panel.mSeen.clear();
+        EXPECT_EQ(mManager.AssignParamToMacro(touched), touched == Host::kCutoff);
+        EXPECT_NE(std::find(panel.mSeen.begin(), panel.mSeen.end(), float(touched)), panel.mSeen.end());
+    }
+    mHost.Set(published, -1.0f);
+    EXPECT_FALSE(mManager.AssignParamToMacro(uint32_t(kNoMapping)));
+    EXPECT_EQ(mHost.Float(published), -1.0f);
+    EXPECT_EQ(mHost.Stored(mHost.SlotParam("Mapped", 3)), -1);
+    mManager.SetPanelHooks(nullptr);
 }
 
 // Entering assign mode leaves MIDI learn and marks what the edited macro drives for the widgets;
@@ -461,6 +491,10 @@ TEST_F(Fixture, MacroFamilyQueriesFollowTheEditedMacroAndTheStoredTargets)
     }
     mHost.SetStored(mHost.SlotParam("Mapped", 3), int32_t(0x80000002u));
     EXPECT_TRUE(mManager.AnyMacroSlotMappedToInternal());
+    // The controller asks them through the manager's interface.
+    const IParamMappingManager& asked = mManager;
+    EXPECT_TRUE(asked.HasMacroWithAssignedTarget());
+    EXPECT_TRUE(asked.HasMacroWithSpecialTarget());
 
     std::vector<int32_t> handled;
     EXPECT_FALSE(ParamMappingMgr::AddUniqueId(handled, 7));

@@ -1,6 +1,6 @@
 // What the editor's parameter controllers say of a parameter's data: a sample path holds its
 // text (a mini preset keeps it as the path), any other data block is bytes, and a value or an id
-// with no parameter holds no data.
+// with no parameter holds no data. And the undo order the widgets give their steps.
 
 #include "vodizivudo/src/GUI/VuvorGuiParamController.h"
 #include "vodizivudo/src/Params/ParamDescriptor.h"
@@ -87,5 +87,49 @@ TEST(ParamControllerData, ASamplePathHoldsTextOtherDataAndValuesDoNot)
         VuvorGuiParamController controller(&params, c.mId, nullptr);
         EXPECT_EQ(controller.IsDataParameter(), c.mData);
         EXPECT_EQ(controller.IsTextData(), c.mText);
+    }
+}
+
+// The editor's widgets choose the undo order of their steps: a step opened in reverse order (the
+// default) undoes its last change first, one opened forwards its first; the order of the step
+// being recorded can be changed while it is open.
+TEST(ParamControllerData, TheWidgetsStepsCarryTheirUndoOrder)
+{
+    struct Logged : UndoableChange
+    {
+        Logged(std::string inName, std::string& ioLog) : mName(std::move(inName)), mLog(ioLog) {}
+        bool Redo() override { return true; }
+        bool Undo() override
+        {
+            mLog += mName;
+            return true;
+        }
+        std::string mName;
+        std::string& mLog;
+    };
+    struct Case
+    {
+        bool mReverse;
+        int mSetWhileOpen;   // -1: not changed; else the order set while the step is open
+        const char* mLog;
+    };
+    const Case kCases[] = {{true, -1, "ba"}, {false, -1, "ab"}, {true, 0, "ab"}, {false, 1, "ba"}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::to_string(c.mReverse) + " " + std::to_string(c.mSetWhileOpen));
+        // Past the guard after the history's first clear.
+        int64_t now = 10'000'000'000;
+        UndoSystem undo([&now] { return now; });
+        UndoSystemTransactions transactions(undo);
+        std::string log;
+        transactions.BeginTransaction("Step", c.mReverse);
+        undo.AddChange(std::make_unique<Logged>("a", log));
+        undo.AddChange(std::make_unique<Logged>("b", log));
+        if (c.mSetWhileOpen >= 0)
+            transactions.SetReverseUndo(c.mSetWhileOpen == 1);
+        transactions.EndTransaction();
+        ASSERT_EQ(undo.GetTransactionCount(), 1);
+        ASSERT_TRUE(undo.Undo());
+        EXPECT_EQ(log, c.mLog);
     }
 }

@@ -435,3 +435,120 @@ TEST_F(SoundDesignTest, TheComparisonNeedsTheResultListsSelectionAndReadableFile
     EXPECT_FALSE(fs::exists(csv));
     Browser().resetBrowserComponent();
 }
+
+// The variation conversion copies every listed preset into the variation's pack with the value
+// that selects it; the refusals touch nothing, a second run replaces what the first made, a
+// cancel and a failed read end with the tally so far. The instrument id is set in every preset
+// that can be read, each success telling so.
+TEST_F(SoundDesignTest, VariationConversionAndInstrumentIdAsATable)
+{
+    for (const char* name : {"A Pad", "B Pad", "C Pad"})
+        WritePreset(CleanPreset(name));
+    auto& c = Start();
+    ASSERT_EQ(c.GetPresets().size(), 3u);
+    using Source = SoundDesignerModeController::VariationSource;
+    const Source variations{true, std::make_pair(std::string("FxVariation"),
+                                                 std::vector<std::string>{"Clean", "Warm", "Dark", "Bright"})};
+    const std::string product = Root() + "/" + GetInstrumentName(kOwnInstrumentId, true);
+    const auto pathIn = [&](const std::string& name, const std::string& pack) {
+        PresetDataId id = CleanPreset(name).mId;
+        id.mBank = pack;
+        return GetPresetPath(id, product, true);
+    };
+    const auto converted = [&](const std::string& name, const std::string& pack) {
+        PresetData preset;
+        EXPECT_TRUE(ReadPresetFile(pathIn(name, pack), preset, 0)) << name;
+        return preset;
+    };
+    struct Case
+    {
+        const char* mWhat;
+        std::string mVariation;
+        Source mSource;
+        bool mCancelled;
+        std::string mMessage;
+        int32_t mType;
+    };
+    // In the order of the list; the second one is made unreadable below.
+    const std::vector<PresetDataId> listed = c.GetPresets();
+    const std::string b = Browser().GetPresetPath(listed[1], true);
+    const std::vector<Case> cases = {
+        {"no variation", "", variations, false, "Variation is empty.", eMessage_Error},
+        {"not an effect", "Dark", Source{false, variations.hiddenVariations}, false, "This instrument is not an FX.",
+         eMessage_Error},
+        {"variations shown in the browser", "Dark", Source{true, std::nullopt}, false,
+         "This instrument doesn't have variations or they are visible in the browser.", eMessage_Error},
+        {"an unknown variation", "Nope", variations, false, "Variation Nope is not a valid variation.", eMessage_Error},
+        {"cancelled at the start", "Dark", variations, true, "Convertion cancelled (Presets :0 created, 0 replaced, 3 left)",
+         eMessage_Warning},
+        {"the first run", "Dark", variations, false, "Convert to VariationDark: OK (Presets :3 created, 0 replaced, 0 left)",
+         eMessage_Success},
+        {"the second run", "Dark", variations, false,
+         "Convert to VariationDark: OK (Presets :0 created, 3 replaced, 0 left)", eMessage_Success},
+        {"a variation of a list of one", "Only", Source{true, std::make_pair(std::string("FxVariation"), std::vector<std::string>{"Only"})},
+         false, "Convert to VariationOnly: OK (Presets :3 created, 0 replaced, 0 left)", eMessage_Success},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.mWhat);
+        RunBody([&c, &k] { c.ConvertToVariation(k.mVariation, k.mSource); }, k.mCancelled);
+        EXPECT_EQ(c.GetMessage(), std::make_pair(k.mMessage, k.mType));
+        if (k.mType != eMessage_Success)
+            EXPECT_FALSE(fs::exists(product + "/Factory/" + (k.mVariation.empty() ? "Dark" : k.mVariation))) << k.mVariation;
+    }
+    // The copies: in the variation's pack, with its index and value; the originals stay.
+    const PresetData dark = converted(listed[1].mName, "Dark");
+    EXPECT_EQ(dark.mId.mBank, "Dark");
+    EXPECT_FLOAT_EQ(dark.mValues.at("FxVariation"), 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(converted(listed[2].mName, "Only").mValues.at("FxVariation"), 0.0f);
+    EXPECT_TRUE(fs::exists(b));
+    // The product is no effect: its own task refuses.
+    RunBody([&c] { c.ConvertToVariation("Dark"); });
+    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("This instrument is not an FX."), int32_t(eMessage_Error)));
+
+    // A preset that cannot be read in the middle ends the run with the tally of those before it.
+    const std::string saved = ReadFile(b);
+    fs::remove(b);
+    RunBody([&c, &variations] { c.ConvertToVariation("Warm", variations); });
+    EXPECT_EQ(c.GetMessage(),
+              std::make_pair("Error when loading preset " + b + ". (Presets :1 created, 0 replaced, 2 left)",
+                             int32_t(eMessage_Error)));
+    EXPECT_TRUE(fs::exists(pathIn(listed[0].mName, "Warm")));
+    EXPECT_FALSE(fs::exists(pathIn(listed[2].mName, "Warm")));
+
+    // The instrument id: of the name, 0 for a name the table does not know; each preset saved
+    // again tells so, one that cannot be read is reported and the next one tried, whose success
+    // is the last word. The progress does not move.
+    std::ofstream(b, std::ios::binary) << saved;
+    const auto instrumentsOfPack = [&] {
+        std::vector<int32_t> found;
+        for (const auto& entry : fs::recursive_directory_iterator(Root()))
+            if (entry.is_regular_file() && entry.path().parent_path().filename() == "Deep Space")
+            {
+                PresetData preset;
+                if (ReadPresetFile(entry.path().string(), preset, 0))
+                    found.push_back(preset.mId.mInstrument);
+            }
+        return found;
+    };
+    const InstrumentInfo* other = GetInstrumentInfo(22);
+    ASSERT_NE(other, nullptr);
+    fs::remove(Browser().GetPresetPath(listed[0], true));
+    c.mProgress = 0.0;
+    RunBody([&c, &other] { c.SetInstrumentId(other->name); });
+    EXPECT_EQ(c.GetMessage(), std::make_pair("Instrument ID changed to " + other->name + " - Please reload the bank",
+                                             int32_t(eMessage_Success)));
+    EXPECT_EQ(instrumentsOfPack(), (std::vector<int32_t>{22, 22}));
+    EXPECT_DOUBLE_EQ(c.mProgress.load(), 0.0);
+    // A name the table does not know gives id 0 (whose name is empty).
+    for (const auto& entry : fs::recursive_directory_iterator(Root()))
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == "Deep Space")
+            fs::remove(entry.path());
+    WritePreset(CleanPreset("D Pad"));
+    auto& again = Start();
+    ASSERT_EQ(again.GetPresets().size(), 1u);
+    RunBody([&again] { again.SetInstrumentId("No Such Instrument"); });
+    EXPECT_EQ(again.GetMessage(), std::make_pair(std::string("Instrument ID changed to  - Please reload the bank"),
+                                                 int32_t(eMessage_Success)));
+    EXPECT_EQ(instrumentsOfPack(), std::vector<int32_t>{0});
+}

@@ -78,13 +78,13 @@ protected:
         mView.reset();
         Corvane::Resources::GetInstance()->SetResourcesFolder(mResources);
     }
-    void Open()
+    void Open(bool inMigrationMode = false, const std::string& inDocument = kDocument)
     {
-        ASSERT_TRUE(Build(kDocument)) << Error();
+        ASSERT_TRUE(Build(inDocument)) << Error();
         mPlayer = dynamic_cast<TutorialAction*>(mBuilder->GetAction("Tutorial"));
         ASSERT_NE(mPlayer, nullptr);
         mWindow = std::make_unique<TutoEditorWindow>(nullptr, mPlayer, mBuilder->GetTutoZoneSelection(),
-                                                     &mBuilder->GetShared(), true, false);
+                                                     &mBuilder->GetShared(), true, inMigrationMode);
         ShowOnScreen();
         // Beside the view, which takes real clicks too.
         mWindow->setBounds(0, 360, 960, 640);
@@ -200,6 +200,47 @@ TEST_F(TutorialEditorWindowTest, ExportAllWritesTheTutorialsAndPresetsIntoAnArch
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"01_First.xml deflated", "02_Second.xml deflated",
                                                   "presets/02_Second_Step1 deflated"}));
+}
+
+// The migration plays every tutorial through and anchors the zones of each screen that name no
+// parent to the view's toolbar or main area, with their offset from its top; the rest of each file
+// stays as it was (a zone naming its parent already too), and the button goes once it has run.
+TEST_F(TutorialEditorWindowTest, MigrationAnchorsEachScreensZonesToTheirParents)
+{
+    // The view with a top toolbar (y 0 to 40) and a main area from y 60, at scale 1.
+    std::string document = kDocument;
+    const std::string components = R"(<components x="0" y="0" w="400" h="300">)";
+    document.insert(document.find(components) + components.size(),
+                    R"(<smartcomponent title="Toolbar_Container" x="0" y="0" w="400" h="40"/>)"
+                    R"(<smartcomponent title="Main Viewport" x="0" y="60" w="400" h="240"/>)");
+    const std::string first = R"(<rootnode>
+  <!-- kept as written -->
+  <screen cond="next" title="One"><zone id="1" x="12" y="10" w="20" h="10"/><zone id="4" x="1" y="2" w="3" h="4" parent="Play" offset-y="9"/></screen>
+  <screen cond="next" title="Two"><zone id="2" x="12" y="150" w="20" h="10"/></screen>
+</rootnode>)";
+    const std::string second = R"(<rootnode><screen cond="next" title="Only"><zone id="3" x="5" y="100" w="8" h="8"/></screen></rootnode>)";
+    Write("res/gui_xml/tutorials/01_First.xml", first);
+    Write("res/gui_xml/tutorials/02_Second.xml", second);
+    Open(true, document);
+    ASSERT_TRUE(Toolbar().GetMigrationButton().isVisible());
+    Click(Toolbar().GetMigrationButton());
+    EXPECT_FALSE(Toolbar().GetMigrationButton().isVisible());
+    EXPECT_EQ(mPlayer->GetCurrentTutorialIndex(), -1);
+
+    const auto patched = [](std::string inText, const std::string& inFrom, const std::string& inTo) {
+        const size_t at = inText.find(inFrom);
+        EXPECT_NE(at, std::string::npos) << inFrom;
+        return at == std::string::npos ? inText : inText.replace(at, inFrom.size(), inTo);
+    };
+    std::string expected = patched(first, R"(<zone id="1" x="12" y="10" w="20" h="10"/>)",
+                                   R"(<zone x="12" y="10" w="20" h="10" id="1" parent="Toolbar_Container" offset-y="10" />)");
+    expected = patched(expected, R"(<zone id="2" x="12" y="150" w="20" h="10"/>)",
+                       R"(<zone x="12" y="150" w="20" h="10" id="2" parent="Main Viewport" offset-y="90" />)");
+    EXPECT_EQ(xml_tools::ReadFileToString(TutorialsFolder() + "/01_First.xml"), expected);
+    // A tutorial of one step: its one screen patched.
+    EXPECT_EQ(xml_tools::ReadFileToString(TutorialsFolder() + "/02_Second.xml"),
+              patched(second, R"(<zone id="3" x="5" y="100" w="8" h="8"/>)",
+                      R"(<zone x="5" y="100" w="8" h="8" id="3" parent="Main Viewport" offset-y="40" />)"));
 }
 
 TEST_F(TutorialEditorWindowTest, TheStepListShowsPositionsAndSelectsByIndex)

@@ -311,9 +311,14 @@ TEST_F(TutorialPlayer, AFailingSignalKeepsTheTutorialWhereItWas)
         EXPECT_TRUE(log.Contains(c.message)) << log.All();
     }
     TutorialAction::Action good;
-    good.signals = {{"Recorder", "Pair", "5|6"}, {"Recorder", "Int", " -7x"}};
+    // A slot with adapter arguments takes them as a connection of the description would; each
+    // send leaves no connection behind, so the same slot can be sent to again.
+    good.signals = {{"Recorder", "Pair", "5|6"}, {"Recorder", "Int", " -7x"}, {"Recorder", "Pair($2, $1)", "5|6"},
+                    {"Recorder", "Pair($1, 9)", "3|4"}, {"Recorder", "Pair", "1|2"}};
     EXPECT_TRUE(Action().ExecuteAction(&good));
-    EXPECT_EQ(dynamic_cast<SlotRecorder&>(*Find("Recorder")).mCalls, (std::vector<std::string>{"Pair 5 6", "Int -7"}));
+    EXPECT_EQ(dynamic_cast<SlotRecorder&>(*Find("Recorder")).mCalls,
+              (std::vector<std::string>{"Pair 5 6", "Int -7", "Pair 6 5", "Pair 3 9", "Pair 1 2"}));
+    EXPECT_TRUE(Action().GetConnections().empty());
     EXPECT_FALSE(Action().ExecuteAction(nullptr));
     EXPECT_TRUE(log.Contains("Tutorials - [ExecuteAction] Action is null "));
 

@@ -48,7 +48,7 @@ struct Popup : SmartComponent, IMessagePopup
 struct History : IUndoTransactions
 {
     bool IsTransactionOpen() const override { return mOpen; }
-    void BeginTransaction(const std::string& inName) override
+    void BeginTransaction(const std::string& inName, bool) override
     {
         mOpen = true;
         mSteps.push_back(inName);

@@ -122,8 +122,13 @@ class IUndoTransactions
 public:
     virtual ~IUndoTransactions() = default;
     virtual bool IsTransactionOpen() const = 0;
-    // The changes until EndTransaction form one step of that name.
-    virtual void BeginTransaction(const std::string& inName) = 0;
+    // The changes until EndTransaction form one step of that name. inReverse: its undo takes the
+    // changes back from the last to the first (the history's default), else from the first on.
+    virtual void BeginTransaction(const std::string& inName, bool inReverse) = 0;
+    void BeginTransaction(const std::string& inName) { BeginTransaction(inName, true); }
+    // The undo order of the open step or, when none is open, of the last recorded one; nothing
+    // while the history does not record.
+    virtual void SetReverseUndo(bool /*inReverse*/) {}
     virtual void EndTransaction() = 0;
     // A step of its own whose redo and undo run the functions (false: try again later).
     virtual void AddFunctionChange(std::function<bool()> inRedo, std::function<bool()> inUndo,

@@ -46,6 +46,8 @@ public:
     // Brings the controller's browsing state and screen up to date with the preset browser (after a
     // playlist was chosen in the browser).
     virtual void UpdateBrowserState() {}
+    // The hardware's browser starts from the first preset (nothing without a connected port).
+    virtual void SelectFirstPreset() {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -266,6 +266,10 @@ public:
     virtual void SelectPreviousPreset(bool force);
     virtual void SelectNextPreset(bool force);
     void SelectFirstPresetIfNone();
+    // The hardware asks for the first preset: in playlist mode the playlist's first preset entry
+    // becomes current when its current entry is none; otherwise, unless a preset is loading, the
+    // first preset of the result list is selected and shown.
+    void SelectFirstPreset();
     void LoadFirstListedPreset();
     PresetDataId GetPendingPresetId() const;
     // The stepped (pending) row, when there is one, becomes the current row; the current row's

@@ -378,6 +378,31 @@ void PresetBrowserController::SelectFirstPresetIfNone()
     StepPreset(0, 0.0f);
 }
 
+void PresetBrowserController::SelectFirstPreset()
+{
+    if (IsPlaylistMode())
+    {
+        const std::vector<PlaylistEntry>& entries = mPlaylistController->GetEntries();
+        const int32_t cursor = mPlaylistController->GetCursorIndex();
+        if (cursor >= 0 && size_t(cursor) < entries.size() && !entries[size_t(cursor)].isSongHeader)
+            return;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (!entries[i].isSongHeader)
+            {
+                mPlaylistController->SetCursorIndex(int32_t(i));
+                mPlaylistController->SelectCurrentEntry();
+                return;
+            }
+        return;
+    }
+    if (mPresetManager != nullptr && mPresetManager->IsPresetLoading())
+        return;
+    if (mFilters.mPresetList.empty())
+        return;
+    mFilters.mPendingIndex = 0;
+    StepPreset(0, 0.0f);
+}
+
 void PresetBrowserController::LoadFirstListedPreset()
 {
     if (mFilters.mPresetList.empty())

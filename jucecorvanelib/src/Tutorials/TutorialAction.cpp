@@ -58,39 +58,6 @@ T* Required(const SShared& inShared, const std::string& inName, const std::strin
     return component;
 }
 
-std::vector<std::string> Split(const std::string& inText, char inSeparator)
-{
-    std::vector<std::string> parts;
-    size_t from = 0;
-    for (size_t at = inText.find(inSeparator); at != std::string::npos; at = inText.find(inSeparator, from))
-    {
-        parts.push_back(inText.substr(from, at - from));
-        from = at + 1;
-    }
-    parts.push_back(inText.substr(from));
-    return parts;
-}
-
-int ToInt(const std::string& inText)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(inText.c_str(), &end, 10);
-    if (end == inText.c_str() || errno == ERANGE || value < std::numeric_limits<int>::min() ||
-        value > std::numeric_limits<int>::max())
-        throw CException("Not an integer: " + inText, __FILE__, __LINE__);
-    return int(value);
-}
-
-double ToDouble(const std::string& inText)
-{
-    char* end = nullptr;
-    const double value = std::strtod(inText.c_str(), &end);
-    if (end == inText.c_str())
-        throw CException("Not a number: " + inText, __FILE__, __LINE__);
-    return value;
-}
-
 // Tells when the watched component leaves its window.
 class WindowWatcher : public juce::ComponentMovementWatcher
 {
@@ -111,39 +78,6 @@ private:
     std::function<void()> mOnWindowGone;
 };
 
-// Calls the slot with the values converted to its signature; false for a count that does not fit.
-bool CallSlot(const DeclarativeUI::SignalInfo& inSlot, const std::string& inValue)
-{
-    using namespace DeclarativeUI;
-    const std::vector<std::string> v = Split(inValue, '|');
-    const auto call = [&](auto* inTag, auto&&... inArgs) {
-        using F = std::remove_pointer_t<decltype(inTag)>;
-        boost::any_cast<const std::function<F>&>(inSlot.value)(inArgs...);
-        return true;
-    };
-    switch (inSlot.type)
-    {
-    case e_void_void: return call((void (*)())nullptr);
-    case e_void_int: return call((void (*)(int))nullptr, ToInt(v[0]));
-    case e_void_int_int: return v.size() == 2 && call((void (*)(int, int))nullptr, ToInt(v[0]), ToInt(v[1]));
-    case e_void_int_float:
-        return v.size() == 2 && call((void (*)(int, float))nullptr, ToInt(v[0]), float(ToDouble(v[1])));
-    case e_void_string: return call((void (*)(const std::string&))nullptr, inValue);
-    case e_void_string_string:
-        return v.size() == 2 && call((void (*)(const std::string&, const std::string&))nullptr, v[0], v[1]);
-    case e_void_string_int:
-        return v.size() == 2 && call((void (*)(const std::string&, int))nullptr, v[0], ToInt(v[1]));
-    case e_void_string_int_int:
-        return v.size() == 3 &&
-               call((void (*)(const std::string&, int, int))nullptr, v[0], ToInt(v[1]), ToInt(v[2]));
-    case e_void_double: return call((void (*)(double))nullptr, ToDouble(v[0]));
-    case e_void_double_double:
-        return v.size() == 2 && call((void (*)(double, double))nullptr, ToDouble(v[0]), ToDouble(v[1]));
-    case e_void_double_int:
-        return v.size() == 2 && call((void (*)(double, int))nullptr, ToDouble(v[0]), ToInt(v[1]));
-    default: return true;   // (int, int, int) and (string, double): nothing is sent
-    }
-}
 } // namespace
 
 TutorialAction* TutorialAction::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
@@ -639,24 +573,6 @@ bool TutorialAction::ExecuteAction(const Action* inAction)
         return false;
     }
     return true;
-}
-
-bool TutorialAction::SendPreSignal(const Tutorials::SignalSend& inSignal)
-{
-    DeclarativeUI::Slots* slots = mShared.GetSlotTarget(inSignal.dest);
-    DeclarativeUI::SignalInfo slot;
-    if (slots == nullptr || !DeclarativeUI::SignalConnector::GetSlot(*slots, inSignal.slot, slot))
-    {
-        TUTO_LOG("SendPreSignal", "slot doesn't exist : ", inSignal.slot);
-        return false;
-    }
-    if (CallSlot(slot, inSignal.value))
-        return true;
-    if (slot.type == DeclarativeUI::e_void_void)
-        TUTO_LOG("SendPreSignal", "Couldn't send signal to : ", inSignal.dest);
-    else
-        TUTO_LOG("SendPreSignal", "Couldn't send signal to", inSignal.dest);
-    return false;
 }
 
 bool TutorialAction::CloseTuto()

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,6 +68,8 @@ public:
     // Finds the widgets (CException for a missing one in the main view), fills the list, greets.
     void onAllGUILoaded() override;
     void ParameterValueChanged(int32_t inParamId) override;
+    // The temporary signals "__Internal_PreAction" + signature that the steps send through.
+    bool RegisterSignalImpl(const std::string& inName) override;
 
     // Starts the tutorial (asking first when the current preset has unsaved edits); an unknown
     // name shows the error in the view's "MessagePopup".
@@ -133,6 +136,8 @@ private:
     DeclarativeUI::Signal<void()> mTutoLaunchedVoid;
     DeclarativeUI::Signal<void()> mTutoClosedVoid;
     DeclarativeUI::Signal<void()> mTutoHelpLaunched;
+    // The temporary signals by signature index, each made when first connected.
+    std::map<int32_t, std::shared_ptr<void>> mPreActionSignals;
     std::string mTutorialsFolder;
     std::string mHostTutorialName;
     bool mHasCategories = false;

@@ -165,7 +165,8 @@ bool LocalPresetManagerAction::LoadPreset(size_t inPresetIndex, int64_t inTarget
     const bool opened = undo != nullptr && !undo->IsTransactionOpen();
     if (opened)
         undo->BeginTransaction((mHistoryDescription.empty() ? std::string("Load") : mHistoryDescription) + " " +
-                               GetPresetNameFromIdx(inPresetIndex));
+                               GetPresetNameFromIdx(inPresetIndex),
+                               mReverseUndo);
     for (const auto& [index, text] : values)
         if (index >= 0 && size_t(index) < mListedParams.size())
             ApplyValue(mListedParams[size_t(index)].mParamId, text);

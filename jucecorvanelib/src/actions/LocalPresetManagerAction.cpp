@@ -131,6 +131,7 @@ LocalPresetManagerAction* LocalPresetManagerAction::Create(const Node* inNode, c
     manager->mSaveAllTargets = ReadFlag(inNode, "save-all-targets", ioShared);
     manager->mHistoryDescription =
         ioShared.ApplyConstants(XMLUtils::GetStringAttribute("history-description", inNode, nullptr, ""));
+    manager->mReverseUndo = ReadFlag(inNode, "reverse-undo", ioShared);
     manager->mVerboseSave = ReadFlag(inNode, "verbose-save", ioShared);
 
     std::string root;

@@ -124,6 +124,9 @@ private:
     std::string mExtension;
     std::string mPresetFolder;   // ends with a separator
     std::string mHistoryDescription;
+    // A load's undo step takes its changes back from the last to the first ("reverse-undo"); by
+    // default from the first to the last.
+    bool mReverseUndo = false;
     bool mShowSubfolders = false;
     bool mSaveOnlyShownTargets = false;
     bool mSaveAllTargets = false;

@@ -239,6 +239,11 @@ void ViewLinkedControlled::ParameterValueChanged(int32_t inParamId)
         PassOn(inParamId);
         return;
     }
+    // The step that switches the link is undone from its first change on: the control comes back
+    // before the parameters the link moved.
+    if (mParameterControllerGenerator != nullptr)
+        if (DeclarativeUI::IUndoTransactions* undo = mParameterControllerGenerator->GetUndoTransactions())
+            undo->SetReverseUndo(false);
     const auto* control = ParameterEdits::ControllerOf(*this, uint32_t(mControlParamId));
     ToggleLinkedViewActive(control != nullptr && control->GetValue() > 0.0f ? 1 : 0);
 }

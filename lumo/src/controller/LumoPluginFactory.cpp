@@ -9,6 +9,7 @@
 #include "vodizivudo/src/Midi/OutputHWManager.h"
 #endif
 #if LUMO_JUCE_MIDI_PORTS
+#include "vodizivudo/src/Midi/HubMidiSendPorts.h"
 #include "vodizivudo/src/Midi/JuceMidiOutputPorts.h"
 #endif
 #include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
@@ -109,11 +110,13 @@ Steinberg::FUnknown* CreateLumoControllerInstanceWith(const std::function<LumoCo
     // gave its own).
     if (!VodizivUdo::GetControllerServiceFactories().mParamMappingMgr)
         VodizivUdo::InstallParamMappingManager();
-    // And its MIDI output to hardware controllers, over the system's MIDI outputs where the
-    // toolkit is built (without it no device is ever found).
+    // And its MIDI output to hardware controllers, through the maker's MIDI-output library where
+    // it is installed, else over the system's MIDI outputs where the toolkit is built (without it
+    // no device is ever found).
     if (!VodizivUdo::GetControllerServiceFactories().mOutputMidiManager)
 #if LUMO_JUCE_MIDI_PORTS
-        VodizivUdo::InstallOutputMidiManager(VodizivUdo::MakeJuceMidiOutputPortFactory);
+        VodizivUdo::InstallOutputMidiManager(
+            [] { return VodizivUdo::MakeHubMidiSendPortFactoryOr(VodizivUdo::MakeJuceMidiOutputPortFactory); });
 #else
         VodizivUdo::InstallOutputMidiManager(nullptr);
 #endif

@@ -79,7 +79,11 @@ class UndoSystemTransactions : public JuceCorvaneLib::DeclarativeUI::IUndoTransa
 public:
     explicit UndoSystemTransactions(UndoSystem& inUndo) : mUndo(inUndo) {}
     bool IsTransactionOpen() const override { return mUndo.IsGroupOpen(); }
-    void BeginTransaction(const std::string& inName) override { mUndo.BeginNamedTransaction(inName, 1); }
+    void BeginTransaction(const std::string& inName, bool inReverse) override
+    {
+        mUndo.BeginNamedTransaction(inName, inReverse ? 1 : 0);
+    }
+    void SetReverseUndo(bool inReverse) override { mUndo.SetUndoOrder(inReverse ? 1 : 0); }
     void EndTransaction() override { mUndo.EndTransaction(false); }
     void AddFunctionChange(std::function<bool()> inRedo, std::function<bool()> inUndo,
                            const std::string& inName) override

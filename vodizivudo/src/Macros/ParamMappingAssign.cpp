@@ -144,17 +144,56 @@ void ParamMappingMgr::SelectEditedMacro(size_t inMacro)
 
 bool ParamMappingMgr::AssignParamToMacro(uint32_t inTarget)
 {
-    const size_t macro = GetEditedMacro();
     bool assigned = false;
     {
         const AudioPublishScope publish(*this);
         mHost.BeginUndoStep("Macro destination");
-        assigned = AssignToMacro(macro, int32_t(inTarget));
+        assigned = AssignToEditedMacro(int32_t(inTarget));
         mHost.EndUndoStep();
     }
     // One destination a press: the next press is the parameter's own again.
     SetAssignMode(false);
     return assigned;
+}
+
+bool ParamMappingMgr::AssignToEditedMacro(int32_t inTarget)
+{
+    MappingFamily family;
+    if (inTarget == kNoMapping || !CopySelectedMacroFamilyOfEditedSlot(family) || family.mSources.empty())
+        return false;
+    // A part's macro drives that part's parameters only.
+    if (mEditedSlot != 0 && SlotOfId(inTarget) == 0)
+    {
+        CLOG("macro", 3, "Cannot assign main parameter on a macro of a part.");
+        return false;
+    }
+    const std::vector<int32_t>& targets = family.mTargets;
+    if (std::find(targets.begin(), targets.end(), inTarget) != targets.end())
+    {
+        // Mapped already: the editor shows it as the one being worked on.
+        PublishAssignTarget(inTarget);
+        TellPanel();
+        return false;
+    }
+    // The free slots after the last used one; none when the last one is used.
+    size_t free = targets.size();
+    while (free > 0 && targets[free - 1] == kNoMapping)
+        --free;
+    if (free == targets.size())
+        return false;
+    const int32_t macro = family.mSources[0];
+    mCurrentAssignTarget = macro;
+    SetMappedParameterModel(uint32_t(macro), inTarget, int32_t(free));
+    PublishAssignTarget(inTarget);
+    TellPanel();
+    // The edited slot's family holds what the slot parameter now stores, as the macro's
+    // destination slot numbers it.
+    std::map<std::string, MappingFamily>& families = mSlots[mEditedSlot].mFamilies;
+    const SourceEntry* source = FindSource(uint32_t(macro));
+    if (const auto found = families.find(MacroFamilyName(GetEditedMacro() + 1)); source != nullptr &&
+        found != families.end() && free < found->second.mTargets.size() && free < family.mSlotParams.size())
+        found->second.mTargets[free] = ToAbsolute(ReadStoredId(family.mSlotParams[free]), DestinationSlotOf(*source));
+    return true;
 }
 
 void ParamMappingMgr::OnMacroNameChanged(uint32_t inId)
@@ -199,6 +238,11 @@ std::string ParamMappingMgr::GetMacroDisplayName(size_t inMacro) const
 void ParamMappingMgr::SetCurrentAssignTarget(int32_t inTarget)
 {
     mCurrentAssignTarget = inTarget;
+    PublishAssignTarget(inTarget);
+}
+
+void ParamMappingMgr::PublishAssignTarget(int32_t inTarget)
+{
     if (const auto published = mHost.FindReservedParam("CurrentMapAssignTargetParamId"))
         Write(kOriginPropagate, int32_t(*published), inTarget == kNoMapping ? -1.0f : float(inTarget));
 }

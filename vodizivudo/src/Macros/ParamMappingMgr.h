@@ -257,9 +257,11 @@ public:
     // The macro of slot 0 the editor edits (from 0), as "Macro Edited" says; 0 without it.
     size_t GetEditedMacro() const;
     void SelectEditedMacro(size_t inMacro);
-    // In assign mode, a parameter the musician touched: it becomes the edited macro's
-    // destination in the first of the free slots after its last used one, as one step of the
-    // history, and assign mode ends. False when the macro drives it already or has no such slot.
+    // In assign mode, a parameter the musician touched: it becomes a destination of the edited
+    // macro of the edited slot in the first of the free slots after its last used one, as one step
+    // of the history, and assign mode ends. False when the macro drives it already (it is then
+    // published as the one being worked on), has no such slot, or belongs to a part and the
+    // parameter to the instrument itself.
     bool AssignParamToMacro(uint32_t inTarget) override;
     // A macro's name parameter changed: the macro's name follows (its text up to the first zero).
     void FollowParamInSelector(uint32_t inId) override { OnMacroNameChanged(inId); }
@@ -335,6 +337,8 @@ public:
     bool IsBusy() const override { return mReloading || mApplying; }
     bool GenerateMacros(uint32_t inPart, uint64_t inIndex, bool inSingle) override;
     void ReloadSlotMacros(uint32_t inSlot, uint64_t inIndex, bool inSingle) override;
+    bool HasMacroWithAssignedTarget() const override { return AnyMacroSlotMapped(); }
+    bool HasMacroWithSpecialTarget() const override { return AnyMacroSlotMappedToInternal(); }
     void UpdateMacroDrivenParams(uint32_t inId) override;
     void UpdateMacroDrivenParamsFromSource(uint32_t inId, int32_t inSourceKind) override;
     void UpdateMappingTargets(uint32_t inId, int32_t inSourceKind) override;
@@ -442,6 +446,10 @@ private:
     int32_t FindHardwareMappedTarget(size_t inMacro, uint32_t inPart) const;
     // Maps a target into the first of the free mapping slots at the end of slot 0's macro k.
     bool AssignToMacro(size_t inMacro, int32_t inTarget);
+    // The same for the edited macro of the edited slot (AssignParamToMacro without its undo step).
+    bool AssignToEditedMacro(int32_t inTarget);
+    // Writes "CurrentMapAssignTargetParamId" (-1: none) without keeping the id as current target.
+    void PublishAssignTarget(int32_t inTarget);
     // True when the change was one of the reserved parameters the manager follows.
     bool OnReservedParamChanged(int32_t inId, const ParamValue& inValue, int32_t inOrigin);
     // "MapControllerTab" and the slot buttons; true when the change was one of them.

@@ -12,7 +12,8 @@ add_library(vodizivudo_midi_output STATIC
   ${CMAKE_CURRENT_LIST_DIR}/OutputMidiManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputMidiManagerSelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputMidiQueues.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ControllerOutputMidi.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ControllerOutputMidi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HubMidiSendPorts.cpp)
 target_include_directories(vodizivudo_midi_output PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vodizivudo_midi_output PUBLIC vodizivudo_controller vodizivudo_midi vodizivudo_params jcl_midi
   basictools Threads::Threads PRIVATE lumo_warnings)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 
 namespace Corvane::VodizivUdo
@@ -399,6 +400,11 @@ JuceCorvaneLib::PresetBrowserController& OutputHWManager::GetBrowserController()
     if (browser == nullptr)
         throw std::runtime_error(BaseController::kNoBrowserController);
     return *browser;
+}
+
+void OutputHWManager::NotifyBrowserOpened()
+{
+    GetBrowserController().SelectFirstPresetIfNone();
 }
 
 bool OutputHWManager::IsMultiPreset() const
@@ -899,9 +905,10 @@ void OutputHWManager::OnMidiControllerValue(uint32_t inParamId, int32_t inContro
         mParamNameChanged = true;
     }
     // A value without a text keeps the last one.
+    mTooltipTextParam = -1;
     if (mParamUnassignedMacro)
         mParamValueText = std::to_string(int32_t(127.0f * inValue));
-    else if (std::string text = DescriptorValueText(*descriptor, inValue); !text.empty())
+    else if (std::string text = ParamValueText(*descriptor, inValue); !text.empty())
         mParamValueText = std::move(text);
     mParamApplied = inApplied;
     // The wheels, the expression and the pedals move parameters while playing: their values are
@@ -914,7 +921,37 @@ void OutputHWManager::OnMidiControllerValue(uint32_t inParamId, int32_t inContro
             SendParameterDisplay();
         startTimer(kParamRefresh, kRefreshMs);
     }
+    // The tooltip's text comes back from the instrument a little later.
+    if (mTooltipTextParam != -1)
+        startTimer(kTooltipText, kTooltipMs);
     startTimer(kParamDisplayEnd, kParamDisplayMs);
+}
+
+std::string OutputHWManager::ParamValueText(const ParamDescriptor& inDescriptor, float inValue)
+{
+    const uint32_t slot = mParamId / 1'000'000u;
+    const auto update = mController->GetParamIdFromName("TOOLTIP_UPDATE", slot);
+    const bool hasItems = inDescriptor.mItemList != nullptr && !inDescriptor.mItemList->mTexts.empty();
+    if (hasItems || !update || inDescriptor.mTooltipValue == -1)
+        return DescriptorValueText(inDescriptor, inValue);
+    mController->SetParamValue(SourceKind::kFramework, *update, ParamValue(float(inDescriptor.mTooltipValue)));
+    mTooltipUpdateValue = inDescriptor.mTooltipValue;
+    if (const auto text = mController->GetParamIdFromName("TOOLTIP_TEXT", slot))
+    {
+        mTooltipTextParam = int32_t(*text);
+        mTooltipUpdateParam = int32_t(*update);
+    }
+    return {};
+}
+
+std::string OutputHWManager::TooltipText() const
+{
+    const BaseParameter* param = mController->GetParameterInBank(uint32_t(mTooltipTextParam), 0);
+    if (param == nullptr || param->GetValue().IsFloat())
+        return {};
+    const ParamValue& value = param->GetValue();
+    const char* bytes = reinterpret_cast<const char*>(value.GetData());
+    return bytes != nullptr ? std::string(bytes, strnlen(bytes, size_t(value.GetSize()))) : std::string();
 }
 
 bool OutputHWManager::IsUnassignedMacro(uint32_t inParamId, const ParamDescriptor& inDescriptor) const
@@ -998,13 +1035,22 @@ void OutputHWManager::timerCallback(int inTimerId)
         }
         else
             SetHardwareDisplayText(mDisplayText, true);
+        mController->SetHardwareStatusText(std::string());
         break;
     case kParamRefresh:
     case kParamRefreshAgain:
+    case kTooltipText:
         if (!mParamShown || mParamSilent)
             break;
+        if (mTooltipTextParam != -1)
+        {
+            // Asked again: the instrument answers in the text parameter.
+            mController->SetParamValue(SourceKind::kFramework, uint32_t(mTooltipUpdateParam),
+                                       ParamValue(float(mTooltipUpdateValue)));
+            mParamValueText = TooltipText();
+        }
         // The value the parameter has come to meanwhile.
-        if (const auto value = mController->TryGetParamFloat(mParamId))
+        else if (const auto value = mController->TryGetParamFloat(mParamId))
         {
             if (mParamUnassignedMacro)
                 mParamValueText = std::to_string(int32_t(127.0f * *value));
@@ -1013,8 +1059,10 @@ void OutputHWManager::timerCallback(int inTimerId)
                     mParamValueText = std::move(text);
         }
         SendParameterDisplay();
+        // The editor shows what the display shows.
+        mController->SetHardwareStatusText(mParamName + " " + mParamValueText);
         AnnounceParameter();
-        if (inTimerId == kParamRefresh)
+        if (inTimerId == kParamRefresh || isTimerRunning(kTooltipText))
             startTimer(kParamRefreshAgain, kRefreshMs);
         break;
     case kLikedEnd:

@@ -55,12 +55,14 @@ public:
         kParamDisplayEnd = 0,
         kParamRefresh = 1,
         kParamRefreshAgain = 2,
+        kTooltipText = 3,
         kLikedEnd = 5,
         kScreenSet = 6,
         kLedRefresh = 7,
         kLoadBrowsedPreset = 8,
         kParamHold = 9,
     };
+    static constexpr int kTooltipMs = 300;
     static constexpr int kParamDisplayMs = 2000, kRefreshMs = 33, kLoadDelayMs = 300, kParamHoldMs = 200,
                          kLedRefreshMs = 100, kLikedMs = 2000;
     // The entry-level keyboard's screens: the main screen, the popup line and the button bar,
@@ -109,7 +111,8 @@ public:
     void ShowBrowseTexts(const JuceCorvaneLib::BrowseDisplayTexts& inTexts) override;
     void NotifyPartAction(int32_t inPart) override;
     void NotifyPartsChanged() override;
-    void NotifyBrowserOpened() override {}
+    // The browser's view opened: it selects its first preset when it has none selected.
+    void NotifyBrowserOpened() override;
     void SetLikedMode(bool inLiked) override;
     // A preset was liked or unliked: the screens' like mark follows; a text display shows
     // "Liked <name>" (or "Unliked <name>") for 2 s, then the preset again. False, and nothing
@@ -269,6 +272,10 @@ protected:
 private:
     // What the entry-level states ask (TastraE3Browser::IHost).
     void ShowBrowserSelection() override;
+    // The browser's first preset, selected when the controller's port is known, and shown unless
+    // the controller chooses filtering itself; the entry-level keyboard browses presets (or the
+    // part it fills) again.
+    void SelectFirstPreset() override;
     void ShowBrowserStep(int32_t inStep, bool inLoadLater) override { BrowsePreset(inStep, inLoadLater); }
     void ShowFilterStep(int32_t inStep) override;
     void ShowPresetForPartTarget() override;
@@ -351,6 +358,16 @@ private:
     bool mParamSilent = false;
     // The parameter on display is a macro that drives nothing: "Unassigned", its value 0-127.
     bool mParamUnassignedMacro = false;
+    // A parameter whose value text is a tooltip of its instrument: the slot's "TOOLTIP_TEXT" (-1
+    // while none is on display), and the "TOOLTIP_UPDATE" that asks for it with the value.
+    int32_t mTooltipTextParam = -1;
+    int32_t mTooltipUpdateParam = -1;
+    int32_t mTooltipUpdateValue = -1;
+    // The value text of the parameter on display: a tooltip asked for (empty until its text
+    // comes), or the descriptor's text of the value.
+    std::string ParamValueText(const ParamDescriptor& inDescriptor, float inValue);
+    // The text "TOOLTIP_TEXT" holds, up to its first zero byte.
+    std::string TooltipText() const;
     // The loaded and the browsed preset: only their identities and parts are read, and the loaded
     // one is kept without its values.
     JuceCorvaneLib::PresetData mCurrentPreset;

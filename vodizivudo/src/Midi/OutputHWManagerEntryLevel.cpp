@@ -238,6 +238,24 @@ bool OutputHWManager::BrowseBack()
     return false;
 }
 
+void OutputHWManager::SelectFirstPreset()
+{
+    IOutputMidiManager* output = mController->GetOutputMidiManager();
+    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
+    if (output != nullptr && !(output->GetInputPortName().empty() && output->GetOutputPortName().empty()))
+    {
+        browser.SelectFirstPreset();
+        if ((output->GetCurrentControllerCapabilities() & kFlagCanSelectFilteringMode) == 0)
+            ShowBrowserSelection();
+    }
+    if (!IsTastraEssentialMk3())
+        return;
+    const bool fillingPart = mEntryLevelBrowser.GetCurrentId() == TastraE3Browser::kBrowsingFilters && PartSlotBeingFilled() != 0;
+    const auto state = fillingPart ? TastraE3Browser::kAddingOrReplacingPart : TastraE3Browser::kBrowsingPresets;
+    if (mEntryLevelBrowser.GetCurrentId() != state)
+        mEntryLevelBrowser.GoTo(state);
+}
+
 void OutputHWManager::ShowBrowserSelection()
 {
     JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();

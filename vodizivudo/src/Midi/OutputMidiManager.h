@@ -111,8 +111,8 @@ public:
                           const std::string& inOutputName, int32_t inPortIndex);
     bool SelectControllerForInputPort(const std::string& inPortName);
     void SendCloseActionsForInputPort(const std::string& inPortName);
-    std::string GetInputPortName() const;
-    std::string GetOutputPortName() const;
+    std::string GetInputPortName() const override;
+    std::string GetOutputPortName() const override;
     // The port's device left the device list, or a write to it failed: the port is closed and
     // its loss reported (port state 0); later changes are dropped until a port opens again.
     // Whether the port was lost; false while it is still listed.

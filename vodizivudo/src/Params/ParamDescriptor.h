@@ -111,6 +111,9 @@ struct ParamDescriptor
     std::string mDisplayName;
     std::string mShortDisplayName;
     std::string mUnit;
+    // The tooltip the slot's "TOOLTIP_UPDATE" parameter asks its instrument for, whose text comes
+    // back in "TOOLTIP_TEXT" (a hardware display shows it as the value); -1 for none.
+    int32_t mTooltipValue = -1;
     std::string mTextDesc;
     std::string mParentGroupName;
     std::string mGroupName;

@@ -307,6 +307,13 @@ public:
     // One step per detent in the direction turned; the controller whose detents are finer needs
     // five of them in one direction for a step.
     virtual int32_t AccelerateEncoderSteps(int32_t inSteps);
+    // The value a press of a hardware button stands for: the keyboard whose buttons send only
+    // presses, in the one host that hands them on as such, alternates 1 and 0 with every press;
+    // any other controller's value is its own.
+    float GetToggledButtonValue(const IOutputMidiManager* inManager, uint32_t inParamId, float inValue) const;
+    // A browser view that is not on screen takes the browsing state now, so that it shows it when
+    // it is opened again.
+    void RefreshBrowserViewIfHidden();
     void ShowMidiControllerGhost(uint32_t inParamId, float inValue) override;
     void LearnMidiControllerOfBlock(int32_t inController, int32_t inChannel) override;
     uint32_t GetSlotCount() const override { return kControllerSlotCount; }
@@ -463,6 +470,12 @@ public:
     // The macro and mapping manager, when the macro library provides one (null: not available).
     void SetParamMappingManager(std::unique_ptr<IParamMappingManager> inManager);
     IParamMappingManager* GetParamMappingMgr() const { return mParamMappingMgr.get(); }
+    // Whether a macro of the edited slot drives a parameter, or an internal one (false without a
+    // mapping manager).
+    virtual bool HasMacroWithAssignedTarget() const;
+    virtual bool HasMacroWithSpecialTarget() const;
+    // The stored mappings of a slot brought into force again (one macro's or all).
+    virtual void LoadCurrentMappingSlot(uint32_t inSlot, uint64_t inIndex, bool inSingle);
     // The parameter an edit gesture of a mapped parameter is reported for; the id itself when
     // nothing maps it.
     uint32_t RedirectEditId(uint32_t inId) const;
@@ -696,6 +709,8 @@ public:
     int32_t GetPluginHostType() const { return mPluginHostType; }
     // The host application's code (0 for a host the detection does not know).
     int32_t GetHostCode() const { return mHostCode; }
+    // The host code as detection found it at initialisation; a test host stands for another.
+    void SetHostCode(int32_t inCode) { mHostCode = inCode; }
     int32_t GetInstrumentId() const { return mInstrumentId; }
     const ParameterDescriptors* GetInstrumentDescriptors() const;
     bool IsEngineRunning() const { return mPlugInsMixer != nullptr; }
@@ -742,6 +757,12 @@ public:
     void SetEditorPopups(IEditorPopups* inPopups) { mEditorPopups = inPopups; }
     // The open editor view; null while there is none (the hooks below then do nothing).
     void SetEditorView(IEditorView* inView) { mEditorView = inView; }
+    // The open editor hears what the hardware controller's display shows (nothing without one).
+    void SetHardwareStatusText(const std::string& inText)
+    {
+        if (mEditorView != nullptr)
+            mEditorView->SetHardwareStatusText(inText);
+    }
     void NotifyGuiValueSet(uint32_t inParamId, float inExtra);
     void NotifyGuiEditBegan(uint32_t inParamId, float inExtra);
     void NotifyGuiEditEnded(uint32_t inParamId, float inExtra);

@@ -154,6 +154,22 @@ void BaseController::SetMappingFocusedPart(uint32_t inPart)
         mParamMappingMgr->SetAssignMode(false);
 }
 
+bool BaseController::HasMacroWithAssignedTarget() const
+{
+    return mParamMappingMgr && mParamMappingMgr->HasMacroWithAssignedTarget();
+}
+
+bool BaseController::HasMacroWithSpecialTarget() const
+{
+    return mParamMappingMgr && mParamMappingMgr->HasMacroWithSpecialTarget();
+}
+
+void BaseController::LoadCurrentMappingSlot(uint32_t inSlot, uint64_t inIndex, bool inSingle)
+{
+    if (mParamMappingMgr)
+        mParamMappingMgr->ReloadSlotMacros(inSlot, inIndex, inSingle);
+}
+
 bool BaseController::ForwardToPresetManager() const
 {
     return mPresetManager && mPresetManager->IsPresetInfoEdited();

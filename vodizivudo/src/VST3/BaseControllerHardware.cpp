@@ -7,6 +7,7 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
@@ -42,6 +43,10 @@ constexpr int32_t kOctaveKind = 0, kTransposeKind = 1;
 constexpr uint32_t kIgnoredSources = 0x7DE;
 constexpr float kEncoderRest = 64.0f / 127.0f;
 constexpr const char* kFineEncoderController = "Kibo mkII";
+// The keyboard whose buttons send a press and never a release, and the host code of the one host
+// that passes those presses on unchanged.
+constexpr const char* kPressOnlyController = "Pipit";
+constexpr int32_t kPressOnlyHost = 10;
 constexpr const char* kAbsoluteKnobControllers[] = {"Generic 9 Knobs", "Generic 9 Knobs + 9 Faders",
                                                     "Generic MIDI Controller"};
 } // namespace
@@ -92,6 +97,27 @@ int32_t BaseController::GetEncoderSteps(uint32_t inParamId, float inValue)
     return AccelerateEncoderSteps(int32_t(std::lround(inValue * 127.0f)) - 64);
 }
 
+float BaseController::GetToggledButtonValue(const IOutputMidiManager* inManager, uint32_t inParamId,
+                                           float inValue) const
+{
+    if (inManager == nullptr || mHostCode != kPressOnlyHost || inManager->GetCurrentDeviceName() != kPressOnlyController)
+        return inValue;
+    // The last state of each button, for the process (message thread only).
+    static std::unordered_map<uint32_t, float> sToggled;
+    float& state = sToggled[inParamId];
+    state = state != 0.0f ? 0.0f : 1.0f;
+    return state;
+}
+
+void BaseController::RefreshBrowserViewIfHidden()
+{
+    JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser();
+    if (browser == nullptr)
+        return;
+    if (JuceCorvaneLib::IPresetBrowserView* view = browser->GetBrowserView(); view != nullptr && !browser->IsBrowserVisible())
+        view->RefreshBrowseState();
+}
+
 bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_t inSourceKind)
 {
     const auto host = [this](uint32_t inIndex) { return GetReservedHostParamId(inIndex, 0); };
@@ -119,9 +145,10 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
     {
         if (!IsSourceIgnoredByHardware(inSourceKind) && mOutputHWManager)
         {
-            if (inValue < 0.5f)
+            const bool pressed = GetToggledButtonValue(mOutputMidiManager.get(), inId, inValue) >= 0.5f;
+            if (!pressed)
                 RecordHardwareUsage("Validate Preset", nullptr);
-            mOutputHWManager->ValidatePresetFromHardware(inValue >= 0.5f);
+            mOutputHWManager->ValidatePresetFromHardware(pressed);
         }
         return true;
     }
@@ -175,7 +202,7 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
     if (inId == host(kValidateFilter))
     {
         if (!IsSourceIgnoredByHardware(inSourceKind))
-            ValidateFilterFromHardware(inValue >= 0.5f);
+            ValidateFilterFromHardware(GetToggledButtonValue(mOutputMidiManager.get(), inId, inValue) >= 0.5f);
         return true;
     }
     if (inId == host(kPreviousPreset) || inId == host(kNextPreset))
@@ -247,7 +274,9 @@ void BaseController::BrowseFilterFromHardware(int32_t inSteps, bool inWrap)
     if (JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser())
     {
         RecordHardwareUsage("Browse Filter", nullptr);
-        browser->ShowBrowseTextOnDevice(browser->HardwareBrowseTurn(inSteps, 0.0f, !inWrap));
+        const JuceCorvaneLib::BrowseDisplayTexts texts = browser->HardwareBrowseTurn(inSteps, 0.0f, !inWrap);
+        RefreshBrowserViewIfHidden();
+        browser->ShowBrowseTextOnDevice(texts);
     }
 }
 

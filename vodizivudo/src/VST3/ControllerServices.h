@@ -104,6 +104,9 @@ public:
     virtual void PreparePorts() {}
     virtual std::vector<std::string> FindDevices() { return {}; }
     virtual std::string GetCurrentDeviceName() const { return {}; }
+    // The ports the current controller uses: the ones opened, else the first its description names.
+    virtual std::string GetInputPortName() const { return {}; }
+    virtual std::string GetOutputPortName() const { return {}; }
 
     // Sends the current values of the parameters bound to the connected controller's items.
     virtual void ResendCurrentValues() {}
@@ -258,6 +261,9 @@ public:
     virtual void SetGuiSize(const std::string& /*inName*/) {}
     // Hands the text to the screen reader as an announcement of medium priority.
     virtual void AnnounceForAccessibility(const std::string& /*inText*/) {}
+    // What the hardware controller's display shows now (a moved parameter's name and value; empty
+    // when the display ends).
+    virtual void SetHardwareStatusText(const std::string& /*inText*/) {}
     // The editor root component and whether it or one of its children holds the keyboard focus.
     virtual bool HasRootComponent() const { return false; }
     virtual bool RootHasKeyboardFocus() const { return false; }

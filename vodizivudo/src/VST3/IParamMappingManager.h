@@ -74,6 +74,9 @@ public:
     // Brings the stored mappings of a slot into force again after the instrument received a
     // preset's values (one macro's or all, as the caller asks).
     virtual void ReloadSlotMacros(uint32_t /*inSlot*/, uint64_t /*inIndex*/, bool /*inSingle*/) {}
+    // Whether a macro of the edited slot stores a target, or an internal parameter as target.
+    virtual bool HasMacroWithAssignedTarget() const { return false; }
+    virtual bool HasMacroWithSpecialTarget() const { return false; }
     // Builds the macros and hardware mappings of a slot that received an instrument (0: none);
     // a manager without per-slot macros has nothing to build.
     virtual void InitializeSlot(uint32_t /*inSlot*/, int32_t /*inInstrumentId*/) {}

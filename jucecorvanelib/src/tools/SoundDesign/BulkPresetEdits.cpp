@@ -116,26 +116,40 @@ void SoundDesignerModeController::SetInstrumentId(const std::string& instrumentN
     }
 }
 
+SoundDesignerModeController::VariationSource SoundDesignerModeController::GetOwnVariationSource()
+{
+    VariationSource source;
+    source.isEffect = IsEffectInstrument(kOwnInstrumentId);
+    const auto& table = GetInstrumentVariationTable();
+    if (const auto entry = table.find(kOwnInstrumentId);
+        entry != table.end() && GetVariationLeftOutIds().count(kOwnInstrumentId) != 0)
+        source.hiddenVariations = entry->second;
+    return source;
+}
+
 void SoundDesignerModeController::ConvertToVariation(const std::string& variation)
+{
+    ConvertToVariation(variation, GetOwnVariationSource());
+}
+
+void SoundDesignerModeController::ConvertToVariation(const std::string& variation, const VariationSource& source)
 {
     if (variation.empty())
     {
         SetMessage("Variation is empty.", eMessage_Error);
         return;
     }
-    if (!IsEffectInstrument(kOwnInstrumentId))
+    if (!source.isEffect)
     {
         SetMessage("This instrument is not an FX.", eMessage_Error);
         return;
     }
-    const auto& table = GetInstrumentVariationTable();
-    const auto entry = table.find(kOwnInstrumentId);
-    if (entry == table.end() || GetVariationLeftOutIds().count(kOwnInstrumentId) == 0)
+    if (!source.hiddenVariations)
     {
         SetMessage("This instrument doesn't have variations or they are visible in the browser.", eMessage_Error);
         return;
     }
-    const auto& [parameter, names] = entry->second;
+    const auto& [parameter, names] = *source.hiddenVariations;
     const auto found = std::find(names.begin(), names.end(), variation);
     if (found == names.end())
     {

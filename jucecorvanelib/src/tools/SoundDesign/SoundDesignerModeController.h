@@ -143,6 +143,16 @@ public:
     void FormatPresetNames();
     void SetInstrumentId(const std::string& instrumentName);
     void ConvertToVariation(const std::string& variation);
+    // What the conversion knows of the product: whether it is an effect, and its variations
+    // (parameter and names) when the browser does not show them (none otherwise). The task above
+    // takes them from the instrument tables; a test gives them.
+    struct VariationSource
+    {
+        bool isEffect = false;
+        std::optional<std::pair<std::string, std::vector<std::string>>> hiddenVariations;
+    };
+    static VariationSource GetOwnVariationSource();
+    void ConvertToVariation(const std::string& variation, const VariationSource& source);
     // A non-numeric value only fits text data parameters the preset already has.
     void SetParameterForAllPresets(const std::string& name, const std::string& value, bool isNew);
     void FindPresetsByParameter(const std::string& name, const std::string& value, int32_t code);
