@@ -6,8 +6,12 @@
 
 #include <boost/filesystem.hpp>
 
+#include <csignal>
+#include <ctime>
 #include <fstream>
 #include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = boost::filesystem;
 
@@ -105,6 +109,62 @@ TEST_F(TagFiles, EditedFilesAreKeptRepairedOrResetAndUnreadableOnesLeftAlone)
         file.Save(true);
         EXPECT_EQ(ReadText(TagPath("Red")), c.afterSave.empty() ? c.text : c.afterSave);
     }
+}
+
+TEST_F(TagFiles, ASecondStartLeavesTheUnchangedFilesAlone)
+{
+    Populate();
+    // Dated far back: a file written again would carry today's date.
+    const std::time_t longAgo = 946684800;
+    for (const JsonData::Tag& tag : GetDefaultTags())
+        fs::last_write_time(TagPath(tag.name), longAgo);
+    controller.reset();
+    MakeController().populateDatabase();
+    for (const JsonData::Tag& tag : GetDefaultTags())
+        EXPECT_EQ(fs::last_write_time(TagPath(tag.name)), longAgo) << tag.name;
+    EXPECT_EQ(ReadText(TagPath("Red")), kRedDefault);
+}
+
+TEST_F(TagFiles, AWriterKilledDuringATagWriteLeavesTheOldOrTheNewFile)
+{
+    Populate();
+    JsonData::Tag many = GetDefaultTags().front();
+    for (int n = 0; n < 5000; ++n)
+        many.presets.push_back({"Preset " + std::to_string(n), "/Lumo V/User/Mine/Preset " + std::to_string(n), 1});
+    const std::string large = DumpJson(nlohmann::json(many));
+    const std::string path = TagPath("Red").string();
+    for (int round = 0; round < 12; ++round)
+    {
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            for (unsigned n = 0;; ++n)
+            {
+                const char done = WriteTextFile(path, n % 2 == 0 ? large : kRedDefault) ? 1 : 0;
+                if (::write(progress[1], &done, 1) != 1)
+                    ::_exit(1);
+            }
+        }
+        ::close(progress[1]);
+        // Killed after a different number of finished writes each round: in the next one.
+        char done = 0;
+        for (int finished = 0; finished <= round % 3; ++finished)
+        {
+            ASSERT_EQ(::read(progress[0], &done, 1), 1);
+            EXPECT_EQ(done, 1);
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(progress[0]);
+        const std::string content = ReadText(TagPath("Red"));
+        EXPECT_TRUE(content == kRedDefault || content == large) << "round " << round << ": " << content.size() << " bytes";
+    }
+    // The file reads back as a tag at the next start.
+    controller.reset();
+    MakeController().populateDatabase();
+    EXPECT_FALSE(TagFile("Red", *controller).IsUnreadable());
 }
 
 TEST_F(TagFiles, OnlyTheSevenNamesOpen)
