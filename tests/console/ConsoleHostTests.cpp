@@ -252,8 +252,8 @@ TEST_F(Console, ImportsAndExportsBanksAndSysexDumps)
     const ValueCase refusals[] = {
         {"import", "Error: incorrect number of arguments in command 'import'.\nusage:\nimport path_to_file :"},
         {"export Bank", "Error: incorrect number of arguments in command 'export'.\nusage:\nexport bank_name path_to_file :"},
-        // Without the editor the browser has no toolbar: nothing to save, nothing wrong.
-        {"save", ""},
+        // Without the editor the browser has no toolbar: nothing is saved, and the answer says so.
+        {"save", "Error: nothing was saved: saving in place needs the preset browser's toolbar (the editor is not open)"},
     };
     for (const ValueCase& c : refusals)
         EXPECT_EQ(Ask(c.line), c.reply) << c.line;

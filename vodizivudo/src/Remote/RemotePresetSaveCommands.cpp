@@ -155,8 +155,12 @@ std::string RemoteController::Export(const Tokens& inTokens)
 std::string RemoteController::Save(const Tokens&)
 {
     PresetBrowserController& browser = PresetBrowserOf(*mController);
-    // Without a toolbar nothing saves and nothing is wrong; a save in place that failed is told.
-    if (JuceCorvaneLib::IPresetToolbar* toolbar = browser.GetToolbar(); toolbar && !toolbar->RequestSave(false, 0))
+    // The save in place is the toolbar's, which exists with the editor: without it nothing is saved,
+    // and the answer says so.
+    JuceCorvaneLib::IPresetToolbar* toolbar = browser.GetToolbar();
+    if (toolbar == nullptr)
+        return "Error: nothing was saved: saving in place needs the preset browser's toolbar (the editor is not open)";
+    if (!toolbar->RequestSave(false, 0))
         return "Error: failed to save preset";
     return {};
 }
