@@ -45,6 +45,9 @@ int RuleData(const uint8_t* inData, size_t inSize);              // a data file 
 // What a peer sends to the remote console's socket (FuzzIpcFrames.cpp).
 int IpcFrames(const uint8_t* inData, size_t inSize);             // frames read by a socket session
 
+// The store's catalogue document (FuzzStoreFiles.cpp).
+int StoreCatalogue(const uint8_t* inData, size_t inSize);        // pack records read, synchronised and read back
+
 struct Target
 {
     const char* mName;   // also the folder of its seeds and regression inputs
@@ -68,6 +71,7 @@ inline constexpr Target kTargets[] = {
     {"controller_description", &ControllerDescription},
     {"rule_data", &RuleData},
     {"ipc_frames", &IpcFrames},
+    {"store_catalogue", &StoreCatalogue},
 };
 
 } // namespace Corvane::Fuzz
