@@ -18,6 +18,7 @@ int UiDocument(const uint8_t* inData, size_t inSize);     // a GUI document buil
 int LocalPreset(const uint8_t* inData, size_t inSize);    // an envelope shape's preset file loaded (FuzzGuiFolders.cpp)
 int SampleFolder(const uint8_t* inData, size_t inSize);   // a folder of samples listed, its file names the input's lines
 int TutorialFile(const uint8_t* inData, size_t inSize);   // a tutorial file of the resources read (FuzzGuiTutorials.cpp)
+int ColumnBrowserConfig(const uint8_t* inData, size_t inSize); // the column browser's reorder and regroup files (FuzzGuiColumnBrowser.cpp)
 
 inline constexpr Target kGuiTargets[] = {
     {"look_and_feel", &LookAndFeelXml},
@@ -26,6 +27,7 @@ inline constexpr Target kGuiTargets[] = {
     {"local_preset", &LocalPreset},
     {"sample_folder", &SampleFolder},
     {"tutorial_file", &TutorialFile},
+    {"column_browser_config", &ColumnBrowserConfig},
 };
 
 } // namespace Corvane::Fuzz
