@@ -48,6 +48,9 @@ int IpcFrames(const uint8_t* inData, size_t inSize);             // frames read 
 // The store's catalogue document (FuzzStoreFiles.cpp).
 int StoreCatalogue(const uint8_t* inData, size_t inSize);        // pack records read, synchronised and read back
 
+// The macro mapping file of the resources (FuzzMacroMapping.cpp).
+int MacroMapping(const uint8_t* inData, size_t inSize);          // read, its slot built and its mappings applied
+
 struct Target
 {
     const char* mName;   // also the folder of its seeds and regression inputs
@@ -72,6 +75,7 @@ inline constexpr Target kTargets[] = {
     {"rule_data", &RuleData},
     {"ipc_frames", &IpcFrames},
     {"store_catalogue", &StoreCatalogue},
+    {"macro_mapping", &MacroMapping},
 };
 
 } // namespace Corvane::Fuzz
