@@ -4,6 +4,7 @@
 #include "TempDir.h"
 
 #include "basictools/FileReplace.h"
+#include "tests/common/KilledWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -165,29 +166,12 @@ TEST(FileReplace, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile)
     WriteFileReplacing(path, std::string_view(small));
     for (int round = 0; round < 20; ++round)
     {
-        int progress[2];
-        ASSERT_EQ(::pipe(progress), 0);
-        const pid_t child = ::fork();
-        if (child == 0)
-        {
-            ::close(progress[0]);
-            for (unsigned n = 0;; ++n)
-            {
-                WriteFileReplacing(path, std::string_view(n % 2 == 0 ? large : small));
-                const char done = 1;
-                if (::write(progress[1], &done, 1) != 1)
-                    ::_exit(1);
-            }
-        }
-        ::close(progress[1]);
         // Killed after a different number of finished writes each round, so in the middle of
         // the next one at varying points.
-        char done = 0;
-        for (int finished = 0; finished <= round % 4; ++finished)
-            ASSERT_EQ(::read(progress[0], &done, 1), 1);
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ::close(progress[0]);
+        ASSERT_TRUE(Corvane::Test::KillWriterAfter(1 + round % 4, [&](unsigned inWrite) {
+            WriteFileReplacing(path, std::string_view(inWrite % 2 == 0 ? large : small));
+            return true;
+        }));
         const std::string content = TempDir::Read(path);
         EXPECT_TRUE(content == small || content == large) << "round " << round << ": " << content.size() << " bytes";
     }

@@ -3,15 +3,13 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
+#include "tests/common/KilledWriter.h"
 
 #include <boost/filesystem.hpp>
 
-#include <csignal>
 #include <ctime>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = boost::filesystem;
 
@@ -135,29 +133,10 @@ TEST_F(TagFiles, AWriterKilledDuringATagWriteLeavesTheOldOrTheNewFile)
     const std::string path = TagPath("Red").string();
     for (int round = 0; round < 12; ++round)
     {
-        int progress[2];
-        ASSERT_EQ(::pipe(progress), 0);
-        const pid_t child = ::fork();
-        if (child == 0)
-        {
-            for (unsigned n = 0;; ++n)
-            {
-                const char done = WriteTextFile(path, n % 2 == 0 ? large : kRedDefault) ? 1 : 0;
-                if (::write(progress[1], &done, 1) != 1)
-                    ::_exit(1);
-            }
-        }
-        ::close(progress[1]);
         // Killed after a different number of finished writes each round: in the next one.
-        char done = 0;
-        for (int finished = 0; finished <= round % 3; ++finished)
-        {
-            ASSERT_EQ(::read(progress[0], &done, 1), 1);
-            EXPECT_EQ(done, 1);
-        }
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ::close(progress[0]);
+        ASSERT_TRUE(Corvane::Test::KillWriterAfter(1 + round % 3, [&](unsigned inWrite) {
+            return WriteTextFile(path, inWrite % 2 == 0 ? large : kRedDefault);
+        }));
         const std::string content = ReadText(TagPath("Red"));
         EXPECT_TRUE(content == kRedDefault || content == large) << "round " << round << ": " << content.size() << " bytes";
     }
