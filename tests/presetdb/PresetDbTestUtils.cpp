@@ -87,4 +87,86 @@ std::string RunSqlite3(const std::string& database, const std::string& sql, bool
     return text;
 }
 
+HeldWriteLock::HeldWriteLock(const std::string& database)
+{
+    int output[2];
+    int input[2];
+    if (pipe(output) != 0 || pipe(input) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    std::vector<std::string> args = {"sqlite3", "-batch", "-cmd", ".timeout 10000", database};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "sqlite3", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    close(input[0]);
+    mInput = input[1];
+    mOutput = output[0];
+    if (spawned != 0)
+    {
+        close(mInput);
+        close(mOutput);
+        throw std::runtime_error("cannot run sqlite3");
+    }
+    mPid = pid;
+    const std::string take = "BEGIN IMMEDIATE;\n.print locked\n";
+    if (write(mInput, take.data(), take.size()) != static_cast<ssize_t>(take.size()))
+        throw std::runtime_error("cannot talk to sqlite3");
+    // The answer comes once the lock is held.
+    std::string text;
+    char c = 0;
+    while (text.find("locked") == std::string::npos && read(mOutput, &c, 1) == 1)
+        text.push_back(c);
+    if (text.find("locked") == std::string::npos)
+        throw std::runtime_error("sqlite3 did not take the lock");
+}
+
+HeldWriteLock::~HeldWriteLock()
+{
+    Release();
+}
+
+void HeldWriteLock::Release()
+{
+    if (mPid < 0)
+        return;
+    const std::string end = "ROLLBACK;\n.quit\n";
+    static_cast<void>(write(mInput, end.data(), end.size()));
+    close(mInput);
+    close(mOutput);
+    int status = 0;
+    waitpid(mPid, &status, 0);
+    mPid = -1;
+}
+
+WithoutRootRights::WithoutRootRights(const boost::filesystem::path& folder)
+{
+    if (geteuid() != 0)
+        return;
+    constexpr uid_t kNobody = 65534;
+    bool given = chown(folder.c_str(), kNobody, kNobody) == 0;
+    for (boost::filesystem::recursive_directory_iterator entry(folder), end; given && entry != end; ++entry)
+        given = chown(entry->path().c_str(), kNobody, kNobody) == 0;
+    if (!given || setegid(kNobody) != 0 || seteuid(kNobody) != 0)
+        throw std::runtime_error("cannot leave root's rights");
+    mSwitched = true;
+}
+
+WithoutRootRights::~WithoutRootRights()
+{
+    if (!mSwitched)
+        return;
+    static_cast<void>(seteuid(0));
+    static_cast<void>(setegid(0));
+}
+
 } // namespace Corvane::JuceCorvaneLib::Test

@@ -17,7 +17,8 @@ namespace
 {
 constexpr const char* kCategory = "database";
 constexpr int kBusy = 5;
-constexpr int kMaxBusyRetries = 3;
+constexpr int kCorrupt = 11;
+constexpr int kNotADatabase = 26;
 // The library copies bound text before the call returns.
 const auto kTransient = reinterpret_cast<void (*)(void*)>(-1);
 
@@ -401,7 +402,8 @@ int Database::execute(const std::string& sql, const SqlParams& params, RowCallba
     return Execute(sql, &params, callback, userData);
 }
 
-int Database::Execute(const std::string& sql, const SqlParams* params, RowCallback callback, void* userData)
+int Database::Execute(const std::string& sql, const SqlParams* params, RowCallback callback, void* userData,
+                      int busyRetries)
 {
     if (!mLoaded)
         return kNotLoaded;
@@ -417,7 +419,7 @@ int Database::Execute(const std::string& sql, const SqlParams* params, RowCallba
     {
         result = RunOnce(connection, sql, params, callback, userData, error);
         runs = 1;
-        while (result == kBusy && runs <= kMaxBusyRetries)
+        while (result == kBusy && runs <= busyRetries)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             result = RunOnce(connection, sql, params, callback, userData, error);
@@ -433,9 +435,39 @@ int Database::Execute(const std::string& sql, const SqlParams* params, RowCallba
         mSharedStatementsRunning.fetch_sub(1);
     if (result == 0)
         return 0;
+    {
+        std::lock_guard<std::mutex> lock(mFailureLock);
+        Failures& failures = mFailures[ThisThread()];
+        ++failures.count;
+        failures.lastCode = result;
+    }
+    if (IsDamageCode(result))
+        mDamageSeen.store(true);
     CLOG_ERROR(kCategory, "[execute] query failed with error code ", result, " (",
                error.empty() ? std::string("Unknown sqlite error") : error, "): ", sql);
     return result;
+}
+
+Database::Failures Database::GetThreadFailures()
+{
+    std::lock_guard<std::mutex> lock(mFailureLock);
+    const auto found = mFailures.find(ThisThread());
+    return found != mFailures.end() ? found->second : Failures{};
+}
+
+bool Database::IsDamageCode(int code)
+{
+    const int primary = code & 0xff;
+    return primary == kCorrupt || primary == kNotADatabase;
+}
+
+std::string Database::QuickCheck(int& code)
+{
+    std::string first;
+    code = execute("PRAGMA quick_check(1)", &Database::KeepSingleColumn, &first);
+    if (code != 0)
+        return "error " + std::to_string(code) + (mLoaded ? std::string(": ") + sqlite3_errmsg(CurrentConnection()) : "");
+    return first;
 }
 
 int Database::KeepSingleColumn(void* text, int count, char** values, char**)
@@ -533,7 +565,7 @@ void Database::Checkpoint(uint8_t mode)
     sqlite3_wal_checkpoint_v2(CurrentConnection(), nullptr, mode, nullptr, nullptr);
 }
 
-bool Database::BeginTransaction()
+bool Database::BeginTransaction(bool immediate)
 {
     sqlite3* connection = CurrentConnection();
     std::lock_guard<std::mutex> lock(mTransactionLock);
@@ -542,7 +574,10 @@ bool Database::BeginTransaction()
         CLOG_ERROR(kCategory, "ScopedTransaction: could not begin a transaction on this connection.");
         return false;
     }
-    execute("BEGIN");
+    // Taking the write lock is the busy handler's wait alone: it waited the whole busy timeout
+    // when it gives up.
+    if ((immediate ? Execute("BEGIN IMMEDIATE", nullptr, nullptr, nullptr, 0) : execute("BEGIN")) != 0)
+        return false;
     mTransactions[connection] = true;
     return true;
 }
@@ -584,7 +619,7 @@ void Database::CommitAndBegin()
     execute("BEGIN");
 }
 
-void Database::OpenThreadConnection()
+void Database::OpenThreadConnection(bool waitForLocks)
 {
     // Without a library there is nothing to open: the thread goes on with the main (absent)
     // connection and every statement reports that the library is not loaded.
@@ -595,7 +630,11 @@ void Database::OpenThreadConnection()
     if (connection == nullptr)
         connection = std::make_unique<ThreadConnection>();
     if (connection->handle == nullptr)
+    {
         OpenConnection(mPath, connection->handle, mBusyTimeoutMs.load(std::memory_order_relaxed));
+        if (!waitForLocks)
+            sqlite3_busy_handler(connection->handle, nullptr, nullptr);
+    }
 }
 
 void Database::CloseThreadConnection()
@@ -609,9 +648,9 @@ void Database::CloseThreadConnection()
     mConnections.erase(found);
 }
 
-ScopedTransaction::ScopedTransaction(Database& database) : mDatabase(database)
+ScopedTransaction::ScopedTransaction(Database& database, bool immediate) : mDatabase(database)
 {
-    mStarted = mDatabase.BeginTransaction();
+    mStarted = mDatabase.BeginTransaction(immediate);
 }
 
 ScopedTransaction::~ScopedTransaction()

@@ -76,7 +76,9 @@ public:
     void SetUserVersion(int version);
     void Checkpoint(uint8_t mode);
 
-    bool BeginTransaction();
+    // False (and no transaction) when the BEGIN failed. An immediate one takes the write lock at
+    // once: a writer then waits once, for the busy timeout, instead of at each of its statements.
+    bool BeginTransaction(bool immediate = false);
     bool CommitTransaction();
     void RollbackTransaction();
     // A transaction is open on the calling thread's connection (its writes are not yet seen by
@@ -87,9 +89,12 @@ public:
     void CommitAndBegin();
     static constexpr int kYieldAfterCommitMs = 500;
     static constexpr size_t kCachedStatementsPerConnection = 64;
+    static constexpr int kMaxBusyRetries = 3;
 
-    // Worker threads: before the first statement and before the thread ends.
-    void OpenThreadConnection();
+    // Worker threads: before the first statement and before the thread ends. A connection that
+    // does not wait for locks answers SQLITE_BUSY at once while another holds the write lock.
+    void OpenThreadConnection(bool waitForLocks = true);
+    bool HasThreadConnection() { return CurrentThreadConnection() != nullptr; }
     void CloseThreadConnection();
 
     // Differs from an earlier stamp of the same thread whenever the database may have changed in
@@ -105,6 +110,21 @@ public:
         bool operator!=(const ChangeStamp& other) const { return !(*this == other); }
     };
     ChangeStamp GetChangeStamp();
+
+    // Statements that failed on the calling thread, and the code of its last failure: a caller
+    // compares the count before and after its writes to know whether they all reached the file.
+    struct Failures
+    {
+        uint64_t count = 0;
+        int lastCode = 0;
+    };
+    Failures GetThreadFailures();
+    // A statement of any thread met a damaged file (SQLITE_CORRUPT or SQLITE_NOTADB).
+    bool IsDamageSeen() const { return mDamageSeen.load(); }
+    static bool IsDamageCode(int code);
+    // "ok", or the library's first complaint, or "error <code>: <message>" when the check itself
+    // failed (a damaged header fails it with SQLITE_NOTADB).
+    std::string QuickCheck(int& code);
 
     bool IsLoaded() const { return mLoaded; }
     const std::string& GetPath() const { return mPath; }
@@ -141,7 +161,10 @@ private:
     sqlite3_stmt* AcquireStatement(sqlite3* connection, const std::string& sql, bool& cached, int& result);
     void ReleaseStatement(sqlite3* connection, const std::string& sql, sqlite3_stmt* statement, bool cached);
     static int RetryEveryMillisecond(void* timeoutMs, int retries);
-    int Execute(const std::string& sql, const SqlParams* params, RowCallback callback, void* userData);
+    // A busy statement runs again up to busyRetries times (for the waits the busy handler is not
+    // asked about, as when two readers both want to write).
+    int Execute(const std::string& sql, const SqlParams* params, RowCallback callback, void* userData,
+                int busyRetries = kMaxBusyRetries);
     int RunOnce(sqlite3* connection, const std::string& sql, const SqlParams* params,
                 RowCallback callback, void* userData, std::string& error);
     int RunPrepared(sqlite3* connection, const std::string& sql, const SqlParams& params,
@@ -192,6 +215,9 @@ private:
     bool mLoaded = false;
     std::mutex mTransactionLock;
     std::unordered_map<sqlite3*, bool> mTransactions;
+    std::mutex mFailureLock;
+    std::unordered_map<uint64_t, Failures> mFailures;   // by thread
+    std::atomic<bool> mDamageSeen{false};
 };
 
 // Copy in which every single quote is doubled.
@@ -202,7 +228,8 @@ std::string EscapeSqlQuotes(std::string_view text);
 class ScopedTransaction
 {
 public:
-    explicit ScopedTransaction(Database& database);
+    explicit ScopedTransaction(Database& database, bool immediate = false);
+    bool IsStarted() const { return mStarted; }
     ~ScopedTransaction();
     ScopedTransaction(const ScopedTransaction&) = delete;
     ScopedTransaction& operator=(const ScopedTransaction&) = delete;

@@ -487,7 +487,15 @@ public:
 
     // ---- what the preset manager asks ----
     std::string GetPresetFolder() override;
-    void RecordSavedPreset(const PresetDataId& id, const std::string& path) override;
+    // A row the database refused (locked by another program, read-only, full) is written again
+    // at the timer's next ticks, until the database takes it.
+    std::string RecordSavedPreset(const PresetDataId& id, const std::string& path) override;
+    std::string TakeEditorNotice() override;
+    // Saved presets whose row is still missing. Message thread.
+    size_t GetUnlistedSaveCount() const { return mUnlistedSaves.size(); }
+    // Writes their rows again, on a connection of its own that does not wait for another
+    // program's lock; true when none is missing any more. Message thread.
+    bool RetryUnlistedSaves();
     void CompletePresetId(PresetDataId& id) override {}
     void OnPresetLoaded(const PresetData& preset) override;
     std::string GetCurrentPlaylistEntryPath() override { return {}; }
@@ -605,12 +613,21 @@ protected:
     std::unique_ptr<TagsController> mTagsController;
 
 private:
+    struct UnlistedSave
+    {
+        PresetDataId id;
+        std::string path;
+    };
+    // Empty when every write of the row reached the file (none is kept otherwise), else why not.
+    std::string WriteSavedPresetRow(const PresetDataId& id, const std::string& path);
     static BrowseNode MakeBrowseRoot();
     void StartRefill(int triesLeft);
     void RunPendingRefreshes();
 
     TimerScheduler mTimerScheduler;
     int mTimerInterval = 0;
+    std::vector<UnlistedSave> mUnlistedSaves;
+    std::vector<std::string> mEditorNotices;
     std::vector<std::function<void()>> mPendingRefreshes;
     std::vector<SqlText> mPendingSuggestions;
     // A row asked of LoadPresetAtIndex while the first rows were being read, -1 for none.

@@ -53,9 +53,13 @@ public:
     std::vector<std::pair<std::string, std::string>> mPathPairs;
     int32_t mSecondaryPathIndex = -1;
 
-    // Throws what Database throws, the file-system error of a path that cannot be made
-    // canonical, and CException for an instrument without name or major version.
+    // Throws what Database throws for its library, and CException for an instrument without
+    // name or major version. A damaged file is replaced, a folder that cannot hold the database
+    // gives a temporary one (see DatabaseRecovery.h).
     PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames);
+    ~PresetBrowserModel();
+    PresetBrowserModel(const PresetBrowserModel&) = delete;
+    PresetBrowserModel& operator=(const PresetBrowserModel&) = delete;
 
     void CreateTables();
 
@@ -162,6 +166,10 @@ public:
     const std::string& GetDatabasePath() const { return mDatabasePath; }
     const std::string& GetDatabaseFolder() const { return mDatabaseFolder; }
     const std::vector<std::string>& GetInstrumentIds() const { return mInstrumentIds; }
+    // Where the damaged database found at the opening was kept; empty when it was sound.
+    const std::string& GetDamagedDatabaseKeptAs() const { return mDamagedDatabaseKeptAs; }
+    // Why the user's saves cannot be kept (the folder holds no database); empty when they can.
+    const std::string& GetSavingOffReason() const { return mSavingOffReason; }
     std::mt19937& GetRandomEngine() { return mRandom; }
 
 private:
@@ -175,6 +183,9 @@ private:
     std::unique_ptr<Database> mDatabase;
     std::string mDatabasePath;
     std::string mDatabaseFolder;
+    std::string mDamagedDatabaseKeptAs;
+    std::string mSavingOffReason;
+    std::string mTemporaryDatabasePath;
     std::mt19937 mRandom;
     std::vector<std::string> mInstrumentIds;
 };
