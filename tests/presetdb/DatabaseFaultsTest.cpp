@@ -3,6 +3,7 @@
 // that cannot hold it. Each case checks that nothing is lost and that the answers are true.
 
 #include "BrowserControllerFixture.h"
+#include "PostedTasks.h"
 
 #include <boost/filesystem.hpp>
 
@@ -146,6 +147,36 @@ TEST_F(DatabaseFaultsTest, ADamagedDatabaseIsKeptAsideAndTheListRebuilt)
         EXPECT_EQ(controller->TakeEditorNotice(), "");
         EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One"}));
     }
+}
+
+// A file damaged while the instance runs: the first statement that meets the damage marks it, and
+// the next tick keeps the file aside, puts a new one in its place and fills it from the preset
+// files; the user is told once.
+TEST_F(DatabaseFaultsTest, ADatabaseDamagedWhileInUseIsReplacedAtTheNextTick)
+{
+    IndexTwoPresets();
+    PostedTasks tasks;
+    MakeController().SetBackgroundPoster(tasks.Poster());
+    controller->Initialize(true, false, false);
+    EXPECT_EQ(controller->TakeEditorNotice(), "");
+    DamageFile(DatabasePath(), Damage::RandomBytes);
+    // A refill reads on a connection of its own, from the file as it is now.
+    controller->RefillInBackground([] {});
+    ASSERT_TRUE(tasks.RunNext());
+    ASSERT_TRUE(controller->GetDatabase().IsDamageSeen());
+
+    controller->timerCallback(0);
+    EXPECT_FALSE(controller->GetDatabase().IsDamageSeen());
+    EXPECT_EQ(KeptDamagedFiles(folder.Path()).size(), 1u);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One"}));
+    const std::string notice = controller->TakeEditorNotice();
+    EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
+    EXPECT_EQ(controller->TakeEditorNotice(), "");
+    // Saves go on into the new file.
+    const std::string path = WriteOwnPreset(false, "Mine", "User Two");
+    EXPECT_EQ(controller->RecordSavedPreset(SavedId(path), path), "");
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One", "User Two"}));
+    controller.reset();
 }
 
 // A sound database is left alone, and the saves of a normal start answer that they are listed.

@@ -408,10 +408,14 @@ int Database::Execute(const std::string& sql, const SqlParams* params, RowCallba
     if (!mLoaded)
         return kNotLoaded;
     CLOG_NOTICE(kCategory, "[execute] ", sql);
+    const RunningStatement running(*this);
     int result = 1;
     std::string error;
     int runs = 0;
     sqlite3* connection = CurrentConnection();
+    // A replaced file that could not be opened again.
+    if (connection == nullptr)
+        return kNotLoaded;
     const bool shared = connection == mMainConnection;
     if (shared)
         mSharedStatementsRunning.fetch_add(1);
@@ -446,6 +450,56 @@ int Database::Execute(const std::string& sql, const SqlParams* params, RowCallba
     CLOG_ERROR(kCategory, "[execute] query failed with error code ", result, " (",
                error.empty() ? std::string("Unknown sqlite error") : error, "): ", sql);
     return result;
+}
+
+Database::RunningStatement::RunningStatement(Database& database) : mDatabase(database)
+{
+    // Counted first, then the replacement looked at: a replacement either sees this statement or
+    // is seen by it.
+    for (mDatabase.mStatementsRunning.fetch_add(1); mDatabase.mReplacing.load(); mDatabase.mStatementsRunning.fetch_add(1))
+    {
+        mDatabase.mStatementsRunning.fetch_sub(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+Database::RunningStatement::~RunningStatement()
+{
+    mDatabase.mStatementsRunning.fetch_sub(1);
+}
+
+bool Database::ReplaceFile(const std::function<void(const std::string& path)>& replaceFile)
+{
+    if (!mLoaded)
+        return false;
+    std::lock_guard<std::mutex> connections(mConnectionLock);
+    std::lock_guard<std::mutex> transactions(mTransactionLock);
+    if (!mConnections.empty() || !mTransactions.empty())
+        return false;
+    mReplacing.store(true);
+    if (mStatementsRunning.load() != 0)
+    {
+        mReplacing.store(false);
+        return false;
+    }
+    FinalizeAll(mMainStatements);
+    sqlite3_close(mMainConnection);
+    mMainConnection = nullptr;
+    replaceFile(mPath);
+    mSerial.store(NextDatabaseSerial());
+    mDamageSeen.store(false);
+    try
+    {
+        OpenConnection(mPath, mMainConnection, mBusyTimeoutMs.load(std::memory_order_relaxed));
+        sqlite3_exec(mMainConnection, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(mMainConnection, "PRAGMA cache_size=-20000", nullptr, nullptr, nullptr);
+    }
+    catch (const DatabaseError& error)
+    {
+        CLOG_ERROR(kCategory, error.what());
+    }
+    mReplacing.store(false);
+    return true;
 }
 
 Database::Failures Database::GetThreadFailures()
@@ -536,7 +590,10 @@ Database::ChangeStamp Database::GetChangeStamp()
     ChangeStamp stamp;
     if (!mLoaded)
         return stamp;
+    const RunningStatement running(*this);
     sqlite3* connection = CurrentConnection();
+    if (connection == nullptr)
+        return stamp;
     stamp.database = mSerial;
     stamp.connection = reinterpret_cast<uintptr_t>(connection);
     stamp.changes = sqlite3_total_changes(connection);
@@ -562,7 +619,9 @@ void Database::Checkpoint(uint8_t mode)
 {
     if (!mLoaded)
         return;
-    sqlite3_wal_checkpoint_v2(CurrentConnection(), nullptr, mode, nullptr, nullptr);
+    const RunningStatement running(*this);
+    if (sqlite3* connection = CurrentConnection())
+        sqlite3_wal_checkpoint_v2(connection, nullptr, mode, nullptr, nullptr);
 }
 
 bool Database::BeginTransaction(bool immediate)

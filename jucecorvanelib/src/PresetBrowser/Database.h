@@ -122,6 +122,11 @@ public:
     // A statement of any thread met a damaged file (SQLITE_CORRUPT or SQLITE_NOTADB).
     bool IsDamageSeen() const { return mDamageSeen.load(); }
     static bool IsDamageCode(int code);
+    // Closes the main connection, lets replaceFile put a new file in place (it is told the path)
+    // and opens the main connection on what is there then. Only while no statement runs, no
+    // transaction is open and no thread has a connection of its own (false then, nothing done);
+    // statements of other threads wait for it meanwhile. The damage mark is cleared. Any thread.
+    bool ReplaceFile(const std::function<void(const std::string& path)>& replaceFile);
     // "ok", or the library's first complaint, or "error <code>: <message>" when the check itself
     // failed (a damaged header fails it with SQLITE_NOTADB).
     std::string QuickCheck(int& code);
@@ -150,6 +155,19 @@ private:
     {
         sqlite3* handle = nullptr;
         StatementCache cache;
+    };
+
+    // While one lives on a thread, the file is not replaced (it waits for a replacement under way).
+    class RunningStatement
+    {
+    public:
+        explicit RunningStatement(Database& database);
+        ~RunningStatement();
+        RunningStatement(const RunningStatement&) = delete;
+        RunningStatement& operator=(const RunningStatement&) = delete;
+
+    private:
+        Database& mDatabase;
     };
 
     void openDatabase(const std::string& path, int busyTimeoutMs);
@@ -206,7 +224,11 @@ private:
     std::mutex mConnectionLock;
     std::unordered_map<uint64_t, std::unique_ptr<ThreadConnection>> mConnections;
     std::string mPath;
-    const uint64_t mSerial;   // unique among the process's databases
+    // Unique among the process's databases and the files one of them replaced.
+    std::atomic<uint64_t> mSerial;
+    // Statements running on any connection, and a file replacement under way (which they wait for).
+    std::atomic<int> mStatementsRunning{0};
+    std::atomic<bool> mReplacing{false};
     // Read by the busy handler of every connection, on any thread.
     std::atomic<int> mBusyTimeoutMs{0};
     std::atomic<int> mSharedStatementsRunning{0};

@@ -222,9 +222,17 @@ void PresetBrowserController::IncrementUpdateCounter()
 void PresetBrowserController::Initialize(bool populate, bool runAsync, bool migrateFavorites)
 {
     mDatabaseBusy.exchange(runAsync);
+    mRunAsync = runAsync;
     if (migrateFavorites)
         MigrateFavorites();
     if (populate)
+        StartPopulation(runAsync, migrateFavorites);
+    mFilters.ConfigureControllers();
+    BuildBrowseTree();
+}
+
+void PresetBrowserController::StartPopulation(bool runAsync, bool migrateFavorites)
+{
     {
         std::string previous;
         uint64_t stamp = 0;
@@ -263,8 +271,19 @@ void PresetBrowserController::Initialize(bool populate, bool runAsync, bool migr
             StartTimer(kWaitTickMs);
         }
     }
-    mFilters.ConfigureControllers();
-    BuildBrowseTree();
+}
+
+void PresetBrowserController::RecoverDamagedDatabase()
+{
+    // Between populations and refills only: their threads hold connections to the file.
+    if (mPopulationTask.valid() || IsRefillPending() || !mModel.ReplaceDamagedDatabase())
+        return;
+    mEditorNotices.push_back(DamagedDatabaseNotice(mModel.GetDamagedDatabaseKeptAs()));
+    mUnlistedSaves.clear();   // their files are indexed with all the others
+    mDatabaseBusy.exchange(mRunAsync);
+    StartPopulation(mRunAsync, false);
+    if (!mPopulationTask.valid())
+        RefreshAfterWrite(false);
 }
 
 int PresetBrowserController::PopulationDecision(bool, bool, std::string& previousValue, uint64_t& stamp)
@@ -327,6 +346,8 @@ void PresetBrowserController::timerCallback(int timerId)
     StartTimer(kTickMs);
     try
     {
+        if (mModel.GetDatabase().IsDamageSeen())
+            RecoverDamagedDatabase();
         RetryUnlistedSaves();
         if (IsReady(mPopulationTask, std::chrono::milliseconds(1)))
         {

@@ -538,6 +538,11 @@ protected:
     }
     void CompletePopulation();
     void RunPopulationTask();
+    // The start-up population's decision (another instance may be populating) and its run.
+    void StartPopulation(bool runAsync, bool migrateFavorites);
+    // On the timer's tick once a statement met a damaged file: the file is kept aside, a new one
+    // takes its place and is populated again; the user is told when the editor opens.
+    void RecoverDamagedDatabase();
     void PrepareResultListOnce();
     int PopulationDecision(bool runAsync, bool migrateFavorites, std::string& previousValue, uint64_t& stamp);
     void MigrateFavorites();
@@ -595,6 +600,7 @@ protected:
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mPopulating{false};
     bool mDatabaseExisted = true;
+    bool mRunAsync = false;
     bool mStageView = false;
     bool mViewRestored = false;
     bool mLoadingFirst = false;

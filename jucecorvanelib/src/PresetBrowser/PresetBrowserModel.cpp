@@ -87,6 +87,7 @@ PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, const st
     : mDatabasePath(databasePath)
 {
     OpenedDatabase opened = OpenCheckedDatabase(databasePath, kBusyTimeoutMs);
+    // (the names are kept for a file replaced later)
     mDatabase = std::move(opened.database);
     mDamagedDatabaseKeptAs = std::move(opened.keptAs);
     mSavingOffReason = std::move(opened.savingOffReason);
@@ -114,7 +115,24 @@ PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, const st
     if (tables == 0)
         CreateTables();
 
+    mInstrumentNames = instrumentNames;
     RegisterInstruments(instrumentNames);
+}
+
+bool PresetBrowserModel::ReplaceDamagedDatabase()
+{
+    if (mReplacedInUse || !mDatabase->IsDamageSeen())
+        return false;
+    std::string kept;
+    if (!mDatabase->ReplaceFile([&kept](const std::string& path) { kept = MoveDamagedDatabaseAside(path); }))
+        return false;
+    mReplacedInUse = true;
+    if (kept.empty())
+        return false;
+    mDamagedDatabaseKeptAs = kept;
+    CreateTables();
+    RegisterInstruments(mInstrumentNames);
+    return true;
 }
 
 PresetBrowserModel::~PresetBrowserModel()

@@ -166,7 +166,11 @@ public:
     const std::string& GetDatabasePath() const { return mDatabasePath; }
     const std::string& GetDatabaseFolder() const { return mDatabaseFolder; }
     const std::vector<std::string>& GetInstrumentIds() const { return mInstrumentIds; }
-    // Where the damaged database found at the opening was kept; empty when it was sound.
+    // A statement met the damaged file while in use: the file is kept aside and a new one with the
+    // tables and the instruments takes its place, once per model. False when nothing was done (no
+    // damage seen, done already, or the database busy on another thread: asked again later).
+    bool ReplaceDamagedDatabase();
+    // Where the last damaged database was kept; empty when none was found.
     const std::string& GetDamagedDatabaseKeptAs() const { return mDamagedDatabaseKeptAs; }
     // Why the user's saves cannot be kept (the folder holds no database); empty when they can.
     const std::string& GetSavingOffReason() const { return mSavingOffReason; }
@@ -184,6 +188,8 @@ private:
     std::string mDatabasePath;
     std::string mDatabaseFolder;
     std::string mDamagedDatabaseKeptAs;
+    std::vector<std::string> mInstrumentNames;
+    bool mReplacedInUse = false;
     std::string mSavingOffReason;
     std::string mTemporaryDatabasePath;
     std::mt19937 mRandom;
