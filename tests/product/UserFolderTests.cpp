@@ -2,8 +2,8 @@
 // missing under a read-only folder. The instance loads and plays all the same (saving is off, and
 // its editor says why). Each case runs in a process of its own, which gives up root's right to
 // write anywhere when it has it.
+#include "HostThreads.h"
 #include "ProductBundle.h"
-#include "tests/common/AudioTestUtils.h"
 #include "tests/common/DeathTestChild.h"
 #include "tools/host/Vst3Module.h"
 
@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 using Corvane::Host::Vst3Module;
 using Corvane::Host::Vst3Plugin;
@@ -24,9 +23,6 @@ using Corvane::Test::ChildPass;
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 512;
-
 enum class Folder
 {
     kReadOnlyAndEmpty,
@@ -55,20 +51,9 @@ enum class Folder
     auto plugin = Vst3Plugin::Create(*module, nullptr, &error);
     if (!plugin)
         ChildFail("instance refused: " + error);
-    if (!plugin->Prepare(kRate, kBlock, &error))
+    if (!plugin->Prepare(ProductTest::kThreadsRate, ProductTest::kThreadsBlock, &error))
         ChildFail("prepare: " + error);
-    std::vector<float> left(kBlock), right(kBlock), all;
-    float* outputs[] = {left.data(), right.data()};
-    for (int block = 0; block < 19; ++block)
-    {
-        std::vector<Corvane::Host::MidiMessage> midi;
-        if (block == 0)
-            midi.push_back({0, {0x90, 60, 100}});
-        if (!plugin->Process(midi, {}, outputs, kBlock))
-            ChildFail("process refused");
-        all.insert(all.end(), left.begin(), left.end());
-    }
-    if (Corvane::Test::Rms(all) <= 0.003)
+    if (ProductTest::RenderNoteLevel(*plugin) <= 0.003)
         ChildFail("silent");
     if (std::filesystem::exists(user / "Corvane"))
         ChildFail("something was written into the user folder");
