@@ -413,15 +413,13 @@ int Database::Execute(const std::string& sql, const SqlParams* params, RowCallba
     std::string error;
     int runs = 0;
     sqlite3* connection = CurrentConnection();
-    // A replaced file that could not be opened again.
-    if (connection == nullptr)
-        return kNotLoaded;
     const bool shared = connection == mMainConnection;
     if (shared)
         mSharedStatementsRunning.fetch_add(1);
     try
     {
-        result = RunOnce(connection, sql, params, callback, userData, error);
+        // A replaced file that could not be opened again leaves no connection.
+        result = connection == nullptr ? kNotLoaded : RunOnce(connection, sql, params, callback, userData, error);
         runs = 1;
         while (result == kBusy && runs <= busyRetries)
         {

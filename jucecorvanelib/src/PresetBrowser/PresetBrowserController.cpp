@@ -698,6 +698,8 @@ bool PresetBrowserController::RetryUnlistedSaves()
     catch (const DatabaseError& error)
     {
         CLOG_ERROR("preset", "The saved presets cannot be listed yet: ", error.what());
+        if (ownConnection)
+            database.CloseThreadConnection();   // forgets the thread's entry that could not open
         return false;
     }
     bool listed = false;

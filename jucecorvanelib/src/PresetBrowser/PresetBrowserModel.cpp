@@ -87,7 +87,6 @@ PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, const st
     : mDatabasePath(databasePath)
 {
     OpenedDatabase opened = OpenCheckedDatabase(databasePath, kBusyTimeoutMs);
-    // (the names are kept for a file replaced later)
     mDatabase = std::move(opened.database);
     mDamagedDatabaseKeptAs = std::move(opened.keptAs);
     mSavingOffReason = std::move(opened.savingOffReason);
@@ -115,6 +114,7 @@ PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, const st
     if (tables == 0)
         CreateTables();
 
+    // Kept for a file replaced later.
     mInstrumentNames = instrumentNames;
     RegisterInstruments(instrumentNames);
 }
