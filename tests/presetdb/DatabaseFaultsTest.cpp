@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <random>
 #include <sys/stat.h>
 
@@ -217,6 +218,40 @@ TEST_F(DatabaseFaultsTest, ASaveIntoALockedDatabaseSaysSoAndIsListedOnceTheLockI
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name = 'User Two'"), "1");
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One", "User Two"}));
     EXPECT_TRUE(fs::exists(mUserPreset));
+}
+
+// Two instances saving into one database at once: each save takes the write lock in turn, every
+// answer is that the preset is listed, and every preset is.
+TEST_F(DatabaseFaultsTest, TwoInstancesSavingAtOnceAreBothListed)
+{
+    IndexTwoPresets();
+    constexpr int kSaves = 40;
+    std::vector<std::string> paths[2];
+    for (int instance = 0; instance < 2; ++instance)
+        for (int i = 0; i < kSaves; ++i)
+            paths[instance].push_back(WriteOwnPreset(false, "Mine", "Save " + std::to_string(instance) + "-" + std::to_string(i)));
+    std::unique_ptr<CountingController> instances[2];
+    for (auto& instance : instances)
+        instance = std::make_unique<CountingController>(DatabasePath(), &manager,
+                                                        std::vector<std::string>{GetInstrumentName(kOwnInstrumentId, true)});
+    std::vector<std::string> problems[2];
+    std::promise<void> start;
+    std::shared_future<void> go = start.get_future().share();
+    auto saves = [&](int instance) {
+        go.wait();
+        for (const std::string& path : paths[instance])
+            problems[instance].push_back(instances[instance]->RecordSavedPreset(SavedId(path), path));
+    };
+    auto first = std::async(std::launch::async, saves, 0);
+    auto second = std::async(std::launch::async, saves, 1);
+    start.set_value();
+    first.get();
+    second.get();
+    for (int instance = 0; instance < 2; ++instance)
+        EXPECT_EQ(problems[instance], std::vector<std::string>(kSaves, "")) << instance;
+    instances[0].reset();
+    instances[1].reset();
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name LIKE 'Save %'"), std::to_string(2 * kSaves));
 }
 
 // A database file the user may not write: the presets are listed, a save says it is not listed
