@@ -13,6 +13,10 @@
 // for another's write lock retries every millisecond up to its busy timeout, and a worker that
 // commits a batch lets the statements already waiting on the shared connection through before
 // it writes again, so the message thread never waits for a whole indexing.
+//
+// A statement that meets a damaged file marks the database (IsDamageSeen); its owner replaces
+// the file at a quiet moment (ReplaceFile). Each thread's failed statements are counted, so that
+// a writer knows whether all of its writes reached the file.
 
 #include "basictools/DynamicLibrary.h"
 
