@@ -256,7 +256,7 @@ TEST_F(DatabaseFaultsTest, TwoInstancesSavingAtOnceAreBothListed)
 
 // A database file the user may not write: the presets are listed, a save says it is not listed
 // because the file is read-only and leaves the file as it was; once the file may be written, the
-// next start lists it.
+// next tick lists it, and so does the next start.
 TEST_F(DatabaseFaultsTest, ASaveIntoAReadOnlyDatabaseSaysSoAndIsListedOnceItIsWritable)
 {
     IndexTwoPresets();
@@ -272,12 +272,16 @@ TEST_F(DatabaseFaultsTest, ASaveIntoAReadOnlyDatabaseSaysSoAndIsListedOnceItIsWr
     EXPECT_EQ(controller->GetUnlistedSaveCount(), 1u);
     controller->timerCallback(0);
     EXPECT_EQ(controller->GetUnlistedSaveCount(), 1u);
-    controller.reset();
     EXPECT_EQ(ReadBytes(DatabasePath()), before);
 
     fs::permissions(DatabasePath(), fs::owner_read | fs::owner_write | fs::group_read | fs::others_read);
-    MakeController().Initialize(true, false, false);
+    controller->timerCallback(0);
+    EXPECT_EQ(controller->GetUnlistedSaveCount(), 0u);
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One", "User Two"}));
+    const std::string later = WriteOwnPreset(false, "Mine", "User Three");
+    EXPECT_EQ(controller->RecordSavedPreset(SavedId(later), later), "");
+    MakeController().Initialize(true, false, false);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One", "User Three", "User Two"}));
 }
 
 // A preset folder that cannot hold the database (read-only, or missing under a read-only parent):

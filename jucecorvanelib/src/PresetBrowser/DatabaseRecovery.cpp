@@ -40,24 +40,6 @@ std::string FolderProblem(const fs::path& folder)
     return {};
 }
 
-// The library makes the log and the index of a read-only file read-only too, and they outlive
-// it: once the file may be written again, they are given its mode, or the database would stay
-// read-only for good. Changing a mode is safe while other programs use them.
-void MatchCompanionModes(const std::string& path)
-{
-    struct stat database{};
-    if (stat(path.c_str(), &database) != 0 || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        return;
-    for (const char* suffix : {"-wal", "-shm"})
-    {
-        const std::string companion = path + suffix;
-        if (faccessat(AT_FDCWD, companion.c_str(), F_OK, AT_EACCESS) == 0 &&
-            faccessat(AT_FDCWD, companion.c_str(), W_OK, AT_EACCESS) != 0 &&
-            chmod(companion.c_str(), database.st_mode & 0777) != 0)
-            CLOG_ERROR(kCategory, "The database's ", companion, " stays read-only");
-    }
-}
-
 OpenedDatabase OpenTemporary(const std::string& reason, int busyTimeoutMs)
 {
     OpenedDatabase opened;
@@ -72,6 +54,23 @@ OpenedDatabase OpenTemporary(const std::string& reason, int busyTimeoutMs)
     return opened;
 }
 } // namespace
+
+bool PrepareWritableDatabase(const std::string& path)
+{
+    struct stat database{};
+    if (stat(path.c_str(), &database) != 0 || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
+    // Changing a mode is safe while other programs use the files.
+    for (const char* suffix : {"-wal", "-shm"})
+    {
+        const std::string companion = path + suffix;
+        if (faccessat(AT_FDCWD, companion.c_str(), F_OK, AT_EACCESS) == 0 &&
+            faccessat(AT_FDCWD, companion.c_str(), W_OK, AT_EACCESS) != 0 &&
+            chmod(companion.c_str(), database.st_mode & 0777) != 0)
+            CLOG_ERROR(kCategory, "The database's ", companion, " stays read-only");
+    }
+    return true;
+}
 
 bool IsDamagedCheck(int code, const std::string& text)
 {
@@ -110,7 +109,7 @@ OpenedDatabase OpenCheckedDatabase(const std::string& path, int busyTimeoutMs)
     const std::string folderProblem = FolderProblem(fs::path(path).parent_path());
     if (!folderProblem.empty())
         return OpenTemporary(folderProblem, busyTimeoutMs);
-    MatchCompanionModes(path);
+    PrepareWritableDatabase(path);
     OpenedDatabase opened;
     try
     {

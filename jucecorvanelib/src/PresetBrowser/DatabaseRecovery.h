@@ -39,6 +39,11 @@ bool IsDamagedCheck(int code, const std::string& text);
 // the file could not be moved.
 std::string MoveDamagedDatabaseAside(const std::string& path);
 
+// Whether the effective user may write the file. When it may, its write-ahead log and index
+// (which the library makes read-only after a read-only file, and which outlive it) are given the
+// file's mode, or the database would stay read-only for good.
+bool PrepareWritableDatabase(const std::string& path);
+
 // The user's message after a damaged database was replaced.
 std::string DamagedDatabaseNotice(const std::string& keptAs);
 

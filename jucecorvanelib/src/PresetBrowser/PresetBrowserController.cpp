@@ -42,6 +42,8 @@ constexpr uint64_t kRecentPopulationSeconds = 10;
 
 std::atomic<bool> gAnnouncementsEnabled{false};
 
+constexpr int kSqliteReadOnly = 8;
+
 // Why a saved preset's row did not reach the database, from the library's failure code.
 std::string UnlistedSaveReason(int code)
 {
@@ -646,7 +648,7 @@ std::string PresetBrowserController::GetPresetFolder()
     return mModel.GetDatabaseFolder();
 }
 
-std::string PresetBrowserController::WriteSavedPresetRow(const PresetDataId& id, const std::string& path)
+int PresetBrowserController::WriteSavedPresetRow(const PresetDataId& id, const std::string& path)
 {
     Database& database = mModel.GetDatabase();
     const uint64_t failuresBefore = database.GetThreadFailures().count;
@@ -657,18 +659,29 @@ std::string PresetBrowserController::WriteSavedPresetRow(const PresetDataId& id,
     {
         transaction.emplace(database, true);
         if (!transaction->IsStarted())
-            return UnlistedSaveReason(database.GetThreadFailures().lastCode);
+            return WriteFailure(database);
     }
     AddPresetToDatabase(id, path, 0, false);
     // A row written in part is rolled back (by the transaction's end) rather than kept.
     if (database.GetThreadFailures().count != failuresBefore || (transaction && !transaction->Commit()))
-        return UnlistedSaveReason(database.GetThreadFailures().lastCode);
-    return {};
+        return WriteFailure(database);
+    return 0;
+}
+
+int PresetBrowserController::WriteFailure(Database& database)
+{
+    const int code = database.GetThreadFailures().lastCode;
+    // The connections opened while the file was read-only stay so: they are opened again once the
+    // file may be written.
+    if ((code & 0xff) == kSqliteReadOnly)
+        mReopenWhenWritable = true;
+    return code != 0 ? code : 1;
 }
 
 std::string PresetBrowserController::RecordSavedPreset(const PresetDataId& id, const std::string& path)
 {
-    const std::string problem = WriteSavedPresetRow(id, path);
+    const int failure = WriteSavedPresetRow(id, path);
+    const std::string problem = failure != 0 ? UnlistedSaveReason(failure) : std::string();
     auto same = [&path](const UnlistedSave& save) { return save.path == path; };
     mUnlistedSaves.erase(std::remove_if(mUnlistedSaves.begin(), mUnlistedSaves.end(), same), mUnlistedSaves.end());
     if (!problem.empty())
@@ -684,10 +697,14 @@ bool PresetBrowserController::RetryUnlistedSaves()
     if (mUnlistedSaves.empty())
         return true;
     Database& database = mModel.GetDatabase();
+    // The library shares one read-only index of a file among the process's connections: once the
+    // file may be written, the main connection is opened again (at a quiet moment) and with it the
+    // index.
+    if (mReopenWhenWritable && PrepareWritableDatabase(database.GetPath()) &&
+        database.ReplaceFile([](const std::string&) {}))
+        mReopenWhenWritable = false;
     // The retry runs on a connection of its own, which answers at once while another program
-    // holds the lock (the message thread does not wait). A file that was read-only when the
-    // instance opened it stays so for the instance (the library shares one read-only index of it
-    // among the process's connections): its saves are listed by the next start's scan.
+    // holds the lock (the message thread does not wait).
     bool ownConnection = false;
     try
     {
@@ -708,7 +725,7 @@ bool PresetBrowserController::RetryUnlistedSaves()
         const UnlistedSave& save = mUnlistedSaves.front();
         boost::system::error_code error;
         // A file deleted meanwhile has nothing to list.
-        if (fs::exists(save.path, error) && !WriteSavedPresetRow(save.id, save.path).empty())
+        if (fs::exists(save.path, error) && WriteSavedPresetRow(save.id, save.path) != 0)
             break;
         CLOG("preset", 2, "The saved preset ", save.path, " is listed now");
         mUnlistedSaves.erase(mUnlistedSaves.begin());

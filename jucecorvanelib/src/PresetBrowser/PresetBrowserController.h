@@ -494,7 +494,8 @@ public:
     // Saved presets whose row is still missing. Message thread.
     size_t GetUnlistedSaveCount() const { return mUnlistedSaves.size(); }
     // Writes their rows again, on a connection of its own that does not wait for another
-    // program's lock; true when none is missing any more. Message thread.
+    // program's lock (a database that was read-only is opened again once it may be written);
+    // true when none is missing any more. Message thread.
     bool RetryUnlistedSaves();
     void CompletePresetId(PresetDataId& id) override {}
     void OnPresetLoaded(const PresetData& preset) override;
@@ -624,8 +625,10 @@ private:
         PresetDataId id;
         std::string path;
     };
-    // Empty when every write of the row reached the file (none is kept otherwise), else why not.
-    std::string WriteSavedPresetRow(const PresetDataId& id, const std::string& path);
+    // 0 when every write of the row reached the file (none is kept otherwise), else the library's
+    // failure code.
+    int WriteSavedPresetRow(const PresetDataId& id, const std::string& path);
+    int WriteFailure(Database& database);
     static BrowseNode MakeBrowseRoot();
     void StartRefill(int triesLeft);
     void RunPendingRefreshes();
@@ -633,6 +636,7 @@ private:
     TimerScheduler mTimerScheduler;
     int mTimerInterval = 0;
     std::vector<UnlistedSave> mUnlistedSaves;
+    bool mReopenWhenWritable = false;
     std::vector<std::string> mEditorNotices;
     std::vector<std::function<void()>> mPendingRefreshes;
     std::vector<SqlText> mPendingSuggestions;
