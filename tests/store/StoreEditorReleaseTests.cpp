@@ -1,5 +1,5 @@
 // The editor's GUI release and the store: the store controller forgets the released GUI's panel,
-// so that the panel of the next GUI attaches itself.
+// so that the panel of the next GUI attaches itself; Escape in the editor closes the panel's popups.
 
 #include "tests/controller/ControllerTestUtils.h"
 
@@ -9,7 +9,10 @@
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/UiSession.h"
+#include "jucecorvanelib/src/SoundStore/ui/SoundStore.h"
 #include "vodizivudo/src/GUI/ControllerEditor.h"
+#include "vodizivudo/src/GUI/VuvorBaseView.h"
+#include "vodizivudo/src/GUI/VuvorUIBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,39 @@ TEST_F(StoreEditorRelease, TheEditorsGuiReleaseDetachesTheStorePanel)
     EXPECT_EQ(store->GetStorePanel(), nullptr);
     EXPECT_FALSE(store->mPanelGuiLoaded) << "the next GUI's panel attaches itself";
     EXPECT_TRUE(store->GetAllPacksList().mViews.empty());
+}
+
+// Escape in the editor: the store panel's popups close, then the root's "KeyPressedEchap".
+TEST_F(StoreEditorRelease, EscapeInTheEditorClosesTheStorePanelsPopups)
+{
+    Corvane::Test::UseBuiltContent();
+    InstallControllerEditor();
+    ControllerTest::ControllerInstance instance(false, new StoreBrowsingController());
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    auto* store = Corvane::JuceCorvaneLib::SoundStoreController::Of(controller.GetPresetManager());
+    ASSERT_NE(store, nullptr);
+    auto view = Steinberg::owned(controller.createView("editor"));
+    ASSERT_TRUE(view);
+    auto& editor = dynamic_cast<ControllerEditor&>(*controller.GetEditor());
+
+    // A store panel of the shown GUI with its pack popup open.
+    Corvane::JuceCorvaneLib::SoundStore panel("Sound Store", *store);
+    Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent* popup =
+        new Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent("Sound Store Pack Popup");
+    panel.addAndMakeVisible(popup);
+    panel.AddNamedChild(popup);
+    auto& shared = editor.GetUIBuilder(0).GetShared();
+    shared.mSharedComponents["Sound Store"] = &panel;
+    store->mPanelGuiLoaded = true;   // the lists are not this test's
+    panel.InitAfterAllGUILoaded(shared);
+
+    juce::Component* keys = dynamic_cast<VuvorBaseView&>(*view).GetComponent();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_TRUE(keys->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_FALSE(popup->isVisible());
+    shared.mSharedComponents.erase("Sound Store");
+    controller.GetEditor()->ReleaseEditor();
 }
 
 } // namespace
