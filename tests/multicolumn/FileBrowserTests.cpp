@@ -167,7 +167,7 @@ TEST_F(FileBrowserDisplay, ItemsShowTheirOwnImagesAndIconsNamedByTheConversionFi
                   "</svg>");
     // Keys take the piano pictures and their own icon; Mine keeps its key for the pictures; a key
     // in capitals, a short line and a later line for the same key change nothing.
-    Write("items.txt", "keys;piano;keyicon\nmine;;user\nKEYS;bass;bass\nshort;x\nkeys;bass;bass\n;a;b\n");
+    Write("items.txt", "keys;piano;keyicon\nmine;;user\nKEYS;bass;bass\nshort;x\nkeys;bass;bass\n;a;b;c\n");
     const std::string images = R"(image-folder=")" + mFolder + R"(/img" image-extension=".png" image-is-background="1" icon-folder=")" +
                                mFolder + R"(/icons" item-conversion-file=")" + mFolder + R"(/items.txt")";
     const std::string icons = R"(<smartcomponent title="ItemT_ItemIcon" x="110" y="5" w="16" h="16" text-color="FFFFFFFF"
@@ -195,7 +195,7 @@ TEST_F(FileBrowserDisplay, ItemsShowTheirOwnImagesAndIconsNamedByTheConversionFi
         EXPECT_EQ(bass.GetImageNames().at("keys"), "piano");
         EXPECT_EQ(bass.GetIconNames().at("mine"), "user");
         EXPECT_EQ(bass.GetImageNames().at("KEYS"), "bass");
-        EXPECT_EQ(bass.GetImageNames().count("short") + bass.GetImageNames().count(""), 0u);
+        EXPECT_EQ(bass.GetImageNames().size(), 3u) << "no entry for a short line or an empty key";
 
         // The state images, with the plain ones standing in for the hover and pre-selected ones.
         const auto image = [&](const MCBBrowserItem& inItem, const char* inAttribute) {

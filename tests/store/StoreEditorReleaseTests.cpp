@@ -31,20 +31,36 @@ class StoreEditorRelease : public Corvane::Test::UiTest
 {
 protected:
     static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(); }
-    void TearDown() override { GetControllerServiceFactories() = {}; }
+    void TearDown() override
+    {
+        mView = nullptr;
+        mInstance.reset();
+        GetControllerServiceFactories() = {};
+    }
+    // A controller browsing with the store and the view of its editor.
+    void OpenEditor()
+    {
+        Corvane::Test::UseBuiltContent();
+        InstallControllerEditor();
+        mInstance = std::make_unique<ControllerTest::ControllerInstance>(false, new StoreBrowsingController());
+        ASSERT_EQ(mInstance->Initialize(), Steinberg::kResultOk);
+        mStore = Corvane::JuceCorvaneLib::SoundStoreController::Of(Controller().GetPresetManager());
+        ASSERT_NE(mStore, nullptr);
+        mView = Steinberg::owned(Controller().createView("editor"));
+        ASSERT_TRUE(mView);
+    }
+    BaseController& Controller() const { return *mInstance->mController; }
+
+    std::unique_ptr<ControllerTest::ControllerInstance> mInstance;
+    Corvane::JuceCorvaneLib::SoundStoreController* mStore = nullptr;
+    Steinberg::IPtr<Steinberg::IPlugView> mView;
 };
 
 TEST_F(StoreEditorRelease, TheEditorsGuiReleaseDetachesTheStorePanel)
 {
-    Corvane::Test::UseBuiltContent();
-    InstallControllerEditor();
-    ControllerTest::ControllerInstance instance(false, new StoreBrowsingController());
-    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
-    BaseController& controller = *instance.mController;
-    auto* store = Corvane::JuceCorvaneLib::SoundStoreController::Of(controller.GetPresetManager());
-    ASSERT_NE(store, nullptr);
-    auto view = Steinberg::owned(controller.createView("editor"));
-    ASSERT_TRUE(view);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    BaseController& controller = Controller();
+    Corvane::JuceCorvaneLib::SoundStoreController* store = mStore;
 
     // A panel of the shown GUI, attached as the store panel attaches itself.
     Corvane::JuceCorvaneLib::Test::RecordingStorePanel panel;
@@ -62,15 +78,9 @@ TEST_F(StoreEditorRelease, TheEditorsGuiReleaseDetachesTheStorePanel)
 // Escape in the editor: the store panel's popups close, then the root's "KeyPressedEchap".
 TEST_F(StoreEditorRelease, EscapeInTheEditorClosesTheStorePanelsPopups)
 {
-    Corvane::Test::UseBuiltContent();
-    InstallControllerEditor();
-    ControllerTest::ControllerInstance instance(false, new StoreBrowsingController());
-    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
-    BaseController& controller = *instance.mController;
-    auto* store = Corvane::JuceCorvaneLib::SoundStoreController::Of(controller.GetPresetManager());
-    ASSERT_NE(store, nullptr);
-    auto view = Steinberg::owned(controller.createView("editor"));
-    ASSERT_TRUE(view);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    BaseController& controller = Controller();
+    Corvane::JuceCorvaneLib::SoundStoreController* store = mStore;
     auto& editor = dynamic_cast<ControllerEditor&>(*controller.GetEditor());
 
     // A store panel of the shown GUI with its pack popup open.
@@ -84,7 +94,7 @@ TEST_F(StoreEditorRelease, EscapeInTheEditorClosesTheStorePanelsPopups)
     store->mPanelGuiLoaded = true;   // the lists are not this test's
     panel.InitAfterAllGUILoaded(shared);
 
-    juce::Component* keys = dynamic_cast<VuvorBaseView&>(*view).GetComponent();
+    juce::Component* keys = dynamic_cast<VuvorBaseView&>(*mView).GetComponent();
     ASSERT_NE(keys, nullptr);
     EXPECT_TRUE(keys->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_FALSE(popup->isVisible());

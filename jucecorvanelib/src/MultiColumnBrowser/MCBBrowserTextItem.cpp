@@ -4,6 +4,7 @@
 
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/AttributesMap.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -15,37 +16,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace
-{
 using Node = rapidxml::xml_node<char>;
-
-std::string LowerCase(std::string inText)
-{
-    for (char& c : inText)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return inText;
-}
-
-// Every occurrence of the name replaced by the value.
-void ReplaceAll(std::string& ioText, const std::string& inName, const std::string& inValue)
-{
-    for (size_t at = ioText.find(inName); at != std::string::npos; at = ioText.find(inName, at + inValue.size()))
-        ioText.replace(at, inName.size(), inValue);
-}
-
-std::vector<std::string> SplitFields(const std::string& inLine)
-{
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t end = inLine.find(';'); end != std::string::npos; end = inLine.find(';', start))
-    {
-        fields.push_back(inLine.substr(start, end - start));
-        start = end + 1;
-    }
-    fields.push_back(inLine.substr(start));
-    return fields;
-}
-} // namespace
 
 MCBBrowserItem* MCBBrowserItem::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
 {
@@ -110,8 +81,8 @@ void MCBBrowserItem::ReadItemConversionFile()
 {
     std::string path = mItemConversionFile;
     const std::string shared = Resources::GetSharedFolder();
-    ReplaceAll(path, "IMG_SHARED_PATH_NORL8", shared + "/" + "norl8_images" + "/");
-    ReplaceAll(path, "__SHARED__", shared);
+    StringReplaceAll(path, "IMG_SHARED_PATH_NORL8", shared + "/" + "norl8_images" + "/");
+    StringReplaceAll(path, "__SHARED__", shared);
     if (path == mItemConversionFile)
     {
         std::string found;
@@ -128,7 +99,11 @@ void MCBBrowserItem::ReadItemConversionFile()
         std::string line;
         while (std::getline(stream, line))
         {
-            const std::vector<std::string> fields = SplitFields(line);
+            // (The splitter drops a leading separator: an empty key is caught first.)
+            if (line.empty() || line.front() == ';')
+                continue;
+            std::vector<std::string> fields;
+            SplitString(line, fields, ";", true);
             if (fields.size() < 3 || fields[0].empty())
                 continue;
             // The first line of a key holds.
@@ -169,7 +144,7 @@ void MCBBrowserItem::SetItemText(const std::string& inName)
 void MCBBrowserItem::CreateItemIcons(const IMCBBrowserItem& inTemplate, bool inIsLeaf, bool inIsDeletable)
 {
     IMCBBrowserItem::CreateItemIcons(inTemplate, inIsLeaf, inIsDeletable);
-    const std::string key = LowerCase(mId);
+    const std::string key = ToLowerAscii(mId);
     const auto* model = dynamic_cast<const MCBBrowserItem*>(&inTemplate);
     if (!mImageFolder.empty() && mImageIsBackground)
     {
