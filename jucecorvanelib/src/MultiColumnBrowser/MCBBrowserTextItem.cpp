@@ -235,6 +235,9 @@ void MCBBrowserItem::mouseEnter(const juce::MouseEvent& inEvent)
 void MCBBrowserItem::mouseExit(const juce::MouseEvent& inEvent)
 {
     IMCBBrowserItem::mouseExit(inEvent);
+    // Onto the delete icon: the pointer is still over the item.
+    if (mDeleteIcon != nullptr && mDeleteIcon->getBounds().contains(inEvent.getPosition()))
+        return;
     if (mItemIcon != nullptr)
     {
         const juce::MouseEvent event = inEvent.getEventRelativeTo(mItemIcon);
