@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <set>
 
 using namespace Corvane::JuceCorvaneLib;
 using Strings = std::vector<std::string>;
@@ -533,6 +534,38 @@ TEST_F(FilterPanelLayout, ItemsOfAPanelWithoutArrowsStandInItsAccessibilityLayer
     ASSERT_TRUE(focusedOn(Find("Before")));
     choices.SetItems({});
     EXPECT_TRUE(Find("Before")->hasKeyboardFocus(false));
+}
+
+// The drawables declared inside a panel are those of one item: every item draws its own copy in
+// the place the element gives it, and the panel keeps none.
+TEST_F(FilterPanelLayout, TheDrawablesDeclaredInThePanelAreCopiedIntoEveryItem)
+{
+    ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="400" h="300">
+      <simplefilledcomponent title="Marked" x="0" y="0" w="200" h="20" item-h="24" elem-by-row="3" padding="4"
+        bg-color="FF000000" item-bg-color="FF323845" item-active-color="FF2E6AB0" text-color="FFC3C9D4" text-fontsize="12">
+        <graphics>
+          <drawable title="Item Mark" x="4" y="4" w="8" h="8" bg-color="FFFFCC00"/>
+          <drawable title="Item Bar" x="0" y="20" w="30" h="4" bg-color="FF00C080"/>
+        </graphics>
+      </simplefilledcomponent></components></rootnode>)"))
+        << Error();
+    SmartFilledComponent& panel = Fill("Marked", "Bass,Keys,Lead,Pad");
+    EXPECT_TRUE(panel.GetDrawables().empty());
+    std::set<const IDrawable*> copies;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        const DeclarativeUI::SmartComponent* item = panel.GetItemComponent(i);
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->GetDrawables().size(), 2u);
+        const IDrawable* mark = item->FindDrawable("Item Mark");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->GetArea(), juce::Rectangle<float>(4.0f, 4.0f, 8.0f, 8.0f));
+        EXPECT_NE(item->FindDrawable("Item Bar"), nullptr);
+        copies.insert(mark);
+    }
+    EXPECT_EQ(copies.size(), 4u) << "each item its own copy";
+    EXPECT_TRUE(MatchesPicture(RenderComponent(panel), "browser", "filter_panel_item_drawables"));
 }
 
 } // namespace

@@ -3,10 +3,14 @@
 // parameters as one gesture, the count rebuilding the curve) and the browsable velocity editor
 // with the shipped factory profiles: each loads into the editor, a save writes the curve as a user
 // preset that lists and loads again, names that would leave the folder are refused, a delete
-// takes only a user preset away.
+// takes only a user preset away; the rows of its menu as they show, pressed with the X server's
+// pointer.
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/widgets/ivoren1/BrowsableVelocityEditor.h"
 #include "jucecorvanelib/src/widgets/ivoren1/DeprecatedVelocityCurveEditor.h"
+#include "jucecorvanelib/src/widgets/ivoren1/VelocityCurvePopupItem.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/uitest/Pictures.h"
 #include "tests/builder/CurveFixture.h"
 #include "tests/uitest/Input.h"
 
@@ -15,6 +19,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -145,6 +151,104 @@ TEST_F(LegacyVelocity, TheFactoryProfilesLoadAndASavedCurveComesBackAsAUserPrese
     EXPECT_FALSE(browser.DeletePreset(int(soft - names.begin())));
     EXPECT_TRUE(browser.DeletePreset(index));
     EXPECT_EQ(std::count(browser.GetPresetNames().begin(), browser.GetPresetNames().end(), "Mine"), 0);
+}
+
+// The rows of the presets' menu, shown by a press on the list button: 52 pixels high, the name
+// from 9% of the width in the button's font, the preset in the editor and the row under the
+// pointer in their colours, the delete mark of a user preset; a press on that mark deletes the
+// preset and shows the menu again, a press on the rest of a user row loads it.
+TEST_F(LegacyVelocity, TheMenuRowsShowThePresetsAndAPressOnTheDeleteMarkRemovesAUserPreset)
+{
+    const std::string soft = R"(<rootnode><velocity-curve-point x="0" y="0"/><velocity-curve-point x="0.25" y="0.45"/>
+        <velocity-curve-point x="1" y="1"/></rootnode>)";
+    Write("vel_profiles/Factory/Soft.vel", soft);
+    Write("vel_profiles/User/Mine.vel", soft);
+    Write("vel_profiles/User/Other.vel", soft);
+    // The fonts of the built content; the presets stay in the private folder.
+    Corvane::Test::UseBuiltContent();
+    Corvane::Resources::GetInstance()->SetResourcesFolder(mFolder);
+    std::string element = Element(6, 2);
+    element.replace(element.find(R"("Browse" x="10" y="10" w="300" h="260")"), 38,
+                    R"("Browse" x="10" y="10" w="300" h="260" browser-text-color="FFFFCC00" browser-hover-color="FF2E6AB0")");
+    element.replace(element.find(R"(bg-color="ff30343c")"), 19,
+                    R"(bg-color="ff30343c" text-color="FFC3C9D4" text-fontsize="14" font="Inter-Regular.ttf")");
+    ASSERT_TRUE(BuildCurves(element, {}, 1, "Ivoren")) << Error();
+    auto& browser = Get<BrowsableVelocityEditor>("Browse");
+    const auto index = [&](const std::string& inName) {
+        const auto& names = browser.GetPresetNames();
+        return int(std::find(names.begin(), names.end(), inName) - names.begin());
+    };
+    ASSERT_TRUE(browser.LoadProfile(index("Soft")));
+    ShowOnScreen();
+    const int windows = juce::Desktop::getInstance().getNumComponents();
+    // The rows of the menu on the screen, by name; empty while none shows.
+    const auto rows = [&] {
+        std::map<std::string, VelocityCurvePopupItem*> found;
+        std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
+            if (auto* row = dynamic_cast<VelocityCurvePopupItem*>(&inComponent); row != nullptr && row->isShowing())
+                found[row->GetTitle()] = row;
+            for (juce::Component* child : inComponent.getChildren())
+                walk(*child);
+        };
+        for (int i = windows; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            walk(*juce::Desktop::getInstance().getComponent(i));
+        return found;
+    };
+    // A menu takes a release only once it has shown for 250 ms: the button is held until then.
+    juce::uint32 shownAt = 0;
+    const auto click = [&](juce::Component& inComponent, juce::Point<int> inLocal) {
+        const juce::Point<int> at = inComponent.localPointToGlobal(inLocal);
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return juce::Desktop::getMousePosition() == at; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
+        ASSERT_TRUE(UiSession::RunUntil(
+            [&] { return inComponent.isMouseButtonDown() && juce::Time::getMillisecondCounter() > shownAt + 300; },
+            std::chrono::seconds(20)));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
+    };
+    const auto waitForRows = [&](size_t inCount) {
+        ASSERT_TRUE(UiSession::RunUntil([&] { return rows().size() == inCount; }, std::chrono::seconds(20)));
+        shownAt = juce::Time::getMillisecondCounter();
+    };
+    const auto open = [&] {
+        click(*Find("Browse List Button"), {20, 10});
+        waitForRows(3);
+    };
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto shown = rows();
+    ASSERT_EQ(shown.count("Soft"), 1u);
+    for (const auto& [name, row] : shown)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(row->getHeight(), 52);
+        EXPECT_EQ(row->getWidth(), 300);
+        EXPECT_EQ(row->IsUser(), name != "Soft");
+        EXPECT_EQ(row->IsCurrent(), name == "Soft");
+        EXPECT_EQ(row->GetDrawable().mText.GetFont(), Find("Browse List Button")->GetDrawable().mText.GetFont());
+    }
+    // Over "Other": the menu highlights it.
+    VelocityCurvePopupItem& other = *shown["Other"];
+    const juce::Point<int> over = other.localPointToGlobal(juce::Point<int>(100, 26));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(over.x), std::to_string(over.y)}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return other.IsHighlighted(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(VelocityCurvePopupItem::CurrentBackground(juce::Colour(0xFF2E6AB0u)), juce::Colour(0xFF5082BDu));
+    UiSession::RunFor(std::chrono::milliseconds(200));
+    juce::Component& menu = *other.getTopLevelComponent();
+    const juce::Image picture = Corvane::Test::CaptureScreen(menu.getScreenBounds());
+    Corvane::Test::SavePicture(picture, "builder", "velocity_menu_rows");
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(picture, "builder", "velocity_menu_rows"));
+
+    // The delete mark of "Mine" (right of 93% of the row): the file goes, the menu shows again.
+    ASSERT_NO_FATAL_FAILURE(click(*shown["Mine"], {290, 26}));
+    ASSERT_NO_FATAL_FAILURE(waitForRows(2));
+    EXPECT_EQ(rows().count("Mine"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(mFolder + "/vel_profiles/User/Mine.vel"));
+    EXPECT_EQ(browser.GetCurrentPresetName(), "Soft");
+    // The rest of a user row loads it.
+    ASSERT_NO_FATAL_FAILURE(click(*rows()["Other"], {200, 26}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return browser.GetCurrentPresetName() == "Other"; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(std::filesystem::exists(mFolder + "/vel_profiles/User/Other.vel"));
+    EXPECT_TRUE(rows().empty());
 }
 
 } // namespace

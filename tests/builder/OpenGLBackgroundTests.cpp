@@ -48,7 +48,7 @@ std::string Document(const std::string& inRootAttributes, const std::string& inS
     return R"(<gui><predefined-styles>)" + inStyles + R"(</predefined-styles>
       <components x="0" y="0" w="PW" h="PH" )" + inRootAttributes + R"(>
         <backdrop title="Backdrop" x="0" y="0" w="PW" h="PH"/>
-        <opengl-rendered-component title="Card" x="40" y="30" w="160" h="100" bg-color="FF2E3440"
+        <opengl-smartcomponent title="Card" x="40" y="30" w="160" h="100" bg-color="FF2E3440"
             rounded-corners-size="10"/>
         <smartcomponent title="Panel" x="220" y="60" w="140" h="80" bg-color="FFBF616A" text="software"
             text-color="FFFFFFFF" text-fontsize="18"/>

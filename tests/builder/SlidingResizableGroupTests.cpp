@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/actions/ResizableTabbedGroup.h"
 #include "jucecorvanelib/src/actions/SlidingTabbedGroup.h"
 #include "jucecorvanelib/src/graphics/Easing.h"
+#include "jucecorvanelib/src/widgets/BlurableComponent.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonBase.h"
 #include "tests/builder/BuilderTestSupport.h"
 
@@ -52,6 +53,12 @@ protected:
         return dynamic_cast<T&>(*mBuilder->GetAction(inName));
     }
     juce::Rectangle<int> Bounds(const std::string& inName) const { return Find(inName)->getBounds(); }
+    static std::pair<bool, bool> Clicks(const juce::Component& inComponent)
+    {
+        bool self = false, children = false;
+        inComponent.getInterceptsMouseClicks(self, children);
+        return {self, children};
+    }
     void SetPage(DeclarativeUI::IViewControlled& ioGroup, float inValue)
     {
         ioGroup.GetParameterController(-1)->SetValue(true, inValue);
@@ -239,6 +246,78 @@ TEST_F(SlidingResizableGroups, AnIvorenSlotViewBuildsASlidingGroupAsAPlainOne)
         EXPECT_EQ(dynamic_cast<SlidingTabbedGroupControlled*>(mBuilder->GetAction("G")) != nullptr, c.sliding)
             << c.slot << " " << c.instrument;
         EXPECT_NE(dynamic_cast<TabbedGroup*>(mBuilder->GetAction("G")), nullptr);
+    }
+}
+
+// Pages that can blur are blurred along the slide by 4% of their extent times the eased distance
+// of each tick, lose the blur when the old page closes, and the page that slid out loses it when
+// a new slide starts from the one that was sliding in.
+TEST_F(SlidingResizableGroups, BlurablePagesAreMotionBlurredWhileTheySlide)
+{
+    const std::string pages = R"(<button title="Tab0" x="0" y="60" w="40" h="20"/>
+        <button title="Tab1" x="50" y="60" w="40" h="20"/><button title="Tab2" x="100" y="60" w="40" h="20"/>
+        <blurable-component title="P0" x="0" y="40" w="200" h="50" bg-color="FF203040">
+            <smartcomponent title="Bar0" x="40" y="10" w="10" h="30" bg-color="FFFFFFFF"/></blurable-component>
+        <blurable-component title="P1" x="0" y="40" w="200" h="50" bg-color="FF402030">
+            <smartcomponent title="Bar1" x="120" y="10" w="10" h="30" bg-color="FFFFFF00"/></blurable-component>
+        <smartcomponent title="P2" x="0" y="40" w="200" h="50"/>)";
+    const struct
+    {
+        const char* attributes;
+        BlurableComponent::BlurMode mode;
+        float extent;   // of the pages along the slide
+    } cases[] = {{R"(time-ms="200")", BlurableComponent::kHorizontal, 200.0f},
+                 {R"(time-ms="200" horizontal-sliding="0" easing="InQuad")", BlurableComponent::kVertical, 50.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(Build(R"(<gui><components x="0" y="0" w="PW" h="PH">)" + pages +
+                          R"(</components><actions><sliding_tabbed_group title="G" )" + c.attributes +
+                          ">" + Tabs(R"(<default param="Page"/>)") + R"(</sliding_tabbed_group>
+                          </actions></gui>)"))
+            << Error();
+        auto& group = Group<SlidingTabbedGroupControlled>();
+        auto& b0 = dynamic_cast<BlurableComponent&>(*Find("P0"));
+        auto& b1 = dynamic_cast<BlurableComponent&>(*Find("P1"));
+        b0.setInterceptsMouseClicks(true, false);
+        b1.setInterceptsMouseClicks(true, false);
+        const std::pair<bool, bool> clicks = Clicks(b0);
+        SetPage(group, 0.5f);
+        EXPECT_FALSE(b0.IsBlurActive()) << "nothing moves before the first tick";
+        float last = 0.0f;
+        for (int32_t tick = 1; tick < group.GetNumSteps(); ++tick)
+        {
+            group.timerCallback();
+            const float eased = ApplyEasing(group.GetEasing(), float(tick) / float(group.GetNumSteps()));
+            for (BlurableComponent* page : {&b0, &b1})
+            {
+                EXPECT_EQ(page->GetBlurMode(), c.mode) << tick;
+                EXPECT_FLOAT_EQ(page->GetBlurSize(), c.extent * 0.04f * (eased - last)) << tick;
+                EXPECT_EQ(Clicks(*page), std::make_pair(false, false)) << "a moving page takes no clicks";
+            }
+            last = eased;
+        }
+        group.timerCallback();   // the old page closes
+        for (BlurableComponent* page : {&b0, &b1})
+        {
+            EXPECT_FALSE(page->IsBlurActive());
+            EXPECT_EQ(page->GetBlurMode(), BlurableComponent::kNone);
+            EXPECT_EQ(Clicks(*page), clicks);
+        }
+        group.timerCallback();
+        ASSERT_FALSE(group.isTimerRunning());
+
+        // A new slide while one runs: the page that slid out loses its blur at once, the page that
+        // was sliding in slides out blurred.
+        SetPage(group, 0.0f);
+        group.timerCallback();
+        EXPECT_TRUE(b1.IsBlurActive());
+        EXPECT_TRUE(b0.IsBlurActive());
+        SetPage(group, 1.0f);
+        EXPECT_FALSE(b1.IsBlurActive());
+        EXPECT_TRUE(b0.IsBlurActive()) << "the page that was sliding in goes on";
+        group.timerCallback();
+        EXPECT_EQ(b0.GetBlurMode(), c.mode);
     }
 }
 

@@ -241,4 +241,59 @@ TEST(ElementFactory, TagsAreMatchedByTheirHash)
     EXPECT_THROW(ElementFactory({{"label", none}, {"label", none}}), std::logic_error);
 }
 
+// Every tag the documents may use has its creator; "component" is resolved before the factory is asked.
+TEST(ElementFactory, AnswersEveryTagOfTheVocabulary)
+{
+    static const char* const kTags[] = {
+    "MCBBrowserlistcontainer", "MCBBrowsertextitem", "MCBDispatcher", "MCBFileBrowser", "MCBItemseparator",
+    "aboutpanel", "activefilterscomponent", "adsrenvelope", "autoscroll-label", "basiccurveeditor",
+    "blurable-component", "browsablevelocityeditor", "browser_toolbar_preset", "browsercombobox", "button",
+    "buttoncontrolled", "cableinput", "cablemanager", "cableoutput", "circular-bands-view", "circularbutton",
+    "circularstatusbar", "codebox", "combobox", "combobox-custom", "combobox-popup", "confirmationbutton",
+    "copyblockcomp", "copyicon", "cpumeter", "cursor", "curve-editor", "curve-small-view", "custom-shaped-component",
+    "data_message_textbox", "destination-editor-with-matrix", "destination-editor-with-slots", "dialog",
+    "discretesampleviewer", "dispersion_panel", "distortion-screen", "double_fader", "double_knob",
+    "draggable_modulation_container", "draggable_slot", "draggable_slot_container", "dropcomponentmousegroup",
+    "droppresetcomponent", "dynalist", "editablebutton", "editablesmartfilledcomponent", "effect-pedals",
+    "eight-positions-keyboard", "env-follower-visualizer", "envelopeeditor", "envelopemixer", "eq_spectrum", "fader",
+    "feedbacktracer", "file_navigator", "filedroptarget", "filterscreen_cluster", "filterscreen_comb",
+    "filterscreen_formant", "filterscreen_lofi", "filterscreen_multimode", "filterscreen_phaser",
+    "filterscreen_surgeon", "filterscreen_tessavar", "filterscreen_vantrel", "flex-horizontal", "flex-vertical",
+    "freepianoroll", "freevelocityroll", "glanimatedimage", "glower", "graduation", "grainshapescreen",
+    "highlight_overlay", "highlightcontainer", "highlightmenu", "histogram", "hoverable_knob", "ibutton",
+    "icon-button", "icon-buttoncontrolled", "imagevumeter", "joystick", "joystick-path", "keyboard",
+    "keyboardselector", "knob", "label", "led", "lfoscreen", "liveclock", "liveplaylistcomponent",
+    "liveplaylistpanel", "localpresetcombobrowser", "localpresetcombobrowser_controlled", "logger_output",
+    "loopablemultisegment", "matrixhighlight", "matrixline", "message-popup", "midiassignmentresultlist",
+    "midiassignmentresultlistheader", "mini_file_browser", "modbutton", "modulation-curve", "modulation-drag-target",
+    "modulation_drag_dest", "modulation_drag_source", "modulation_drag_source_display", "modulemanager",
+    "msegpresetbrowser", "multibandeq", "multisegment", "newplaylistbutton", "newsamplebanklist", "newsamplebrowser",
+    "newsamplelist", "notecurveeditor", "okcanceldialog", "opengl-smartcomponent", "opengl_knob",
+    "opengl_oscilloscope", "oscilloscope", "pack-info-viewer", "param-eq", "param-label", "paramtext",
+    "partialselector", "pianoroll", "pianoruler", "playlistcomponent", "playlistsmenu", "preset-save-popup",
+    "preset-viewer", "presetbrowser", "presetbrowserresultlist", "presetbrowserresultlistheader", "presetloader",
+    "presetmultiloader", "progressbar", "progressbar-popup", "purchasablepacksfilter", "rangeselector",
+    "resizablecornercomponent", "reverb-screen", "rhythmic-pattern-editor", "ribbon", "sample-missing-popup",
+    "samplebanklist", "samplebrowser", "samplefolderexplorer", "samplelist", "sampleloader", "samplemarker",
+    "sampleviewer", "samplewaveformviewer", "scalecornercomponent", "scales", "sclist", "search-result-dialog",
+    "shadower", "simple_browser_toolbar_preset", "simplefilledcomponent", "smartcomponent",
+    "smartcomponentmousegroup", "smartcomponentover", "smartfilledbankimage", "smartfilledbanklist",
+    "smartfilledcomponent", "smartfilledicon", "smartfilledtypes", "smartfilledwithimage", "smartsearchbar",
+    "smartsearchbarpresetbrowser", "soft-keyboard", "softvumeter", "soundstore", "source-editor-with-matrix",
+    "source-editor-with-slots", "spectrum", "spinner", "stackable_cableinput", "stackable_cableoutput", "statusbar",
+    "step-sequencer", "stomp-cable", "stomps", "storeresultlist", "storeresultlistheader", "streamfeedbacktracer",
+    "syncedtimeruler", "tagslistcomponent", "text-input-popup", "text-layout", "textbox", "timeruler",
+    "toolbar_midiconfig", "toplevel", "trance-gate-sequencer-editor", "trancegateshapescreen", "tuto-list",
+    "tuto_focus_component", "tuto_text_display", "tuto_title", "tuto_zones_selection", "undosystemdisplay",
+    "undosystemdisplaylist", "velocitycurveeditor", "velocityroll", "velocityviewer", "vocalfilter", "voicemodulator",
+    "vumeter", "vumeterclip", "vumeterpeak", "waveformdisplay", "webbrowser", "window", "windowresizerbutton",
+    "windowresizerbuttoncontrolled", "xypad", "xyparameterpin", "zefrin-wavedrawer", "zoomablecomponent",
+    "zoomableheader", "zoomruler",
+    };
+    for (const char* tag : kTags)
+        EXPECT_NE(ElementFactory::Get().Find(ElementTagHash(tag)), nullptr) << tag;
+    for (const char* tag : {"component", "opengl-rendered-component"})
+        EXPECT_EQ(ElementFactory::Get().Find(ElementTagHash(tag)), nullptr) << tag;
+}
+
 } // namespace

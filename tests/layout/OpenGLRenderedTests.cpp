@@ -22,13 +22,13 @@ namespace
 
 const char* const kDocument = R"(<gui><components x="0" y="0" w="PW" h="PH">
   <smartcomponent title="Backdrop" x="0" y="0" w="PW" h="PH" bg-color="FF1B1B20"/>
-  <opengl-rendered-component title="Card" x="40" y="30" w="240" h="150" bg-color="FF2E3440"
+  <opengl-smartcomponent title="Card" x="40" y="30" w="240" h="150" bg-color="FF2E3440"
       rounded-corners-size="12" border="1" border-color="FF88C0D0">
     <smartcomponent title="Caption" x="12" y="12" w="216" h="40" bg-color="FF3B4252" rounded-corners-size="6"
         text="Cutoff 1.2 kHz" text-color="FFFFFFFF" text-fontsize="18"/>
     <smartcomponent title="Level" x="12" y="70" w="150" h="24" bg-color="FF00B37E"/>
     <smartcomponent title="Mark" x="170" y="66" w="32" h="32" bg-color="80EBCB8B" rounded-corners-size="16"/>
-  </opengl-rendered-component>
+  </opengl-smartcomponent>
   <smartcomponent title="Over" x="220" y="150" w="120" h="60" bg-color="C0BF616A" rounded-corners-size="8"
       text="over" text-color="FFFFFFFF"/>
 </components></gui>)";

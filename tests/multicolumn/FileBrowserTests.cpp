@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/ITextInputPopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserItem.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
@@ -140,6 +141,116 @@ protected:
     // Replaces the first text by the second in the document BuildBrowser builds.
     std::pair<std::string, std::string> mBuildEdit;
 };
+
+// The items' own pictures and icons: state images and SVG icons named by the item (in lower case)
+// or by the conversion file, the pre-selected item's image, the default factory icon, the item
+// icon's colours by state and the selected icon in its place while the item is selected.
+TEST_F(FileBrowserDisplay, ItemsShowTheirOwnImagesAndIconsNamedByTheConversionFile)
+{
+    const struct
+    {
+        const char* file;
+        juce::uint32 colour;
+    } pictures[] = {{"img/bass_off.png", 0xFF5A2A2A},  {"img/bass_on.png", 0xFFB04040},
+                    {"img/piano_off.png", 0xFF2A3A5A}, {"img/piano_on.png", 0xFF4060B0},
+                    {"img/piano_pre_selected.png", 0xFF40A0A0}, {"img/mine_off.png", 0xFF2A5A2A},
+                    {"img/mine_hover_off.png", 0xFF3A7A3A}};
+    for (const auto& picture : pictures)
+        WritePicture(picture.file, juce::Colour(picture.colour), 130, 26);
+    const char* const shapes[][2] = {{"corvane", R"(<circle cx="8" cy="8" r="6" fill="#000000"/>)"},
+                                     {"keyicon", R"(<rect x="2" y="2" width="12" height="12" fill="#000000"/>)"},
+                                     {"user", R"(<path d="M8 2 L14 14 L2 14 Z" fill="#000000"/>)"},
+                                     {"bass", R"(<rect x="2" y="6" width="12" height="4" fill="#000000"/>)"}};
+    for (const auto& [name, shape] : shapes)
+        Write(std::string("icons/") + name + ".svg",
+              std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)") + shape +
+                  "</svg>");
+    // Keys take the piano pictures and their own icon; Mine keeps its key for the pictures; a key
+    // in capitals, a short line and a later line for the same key change nothing.
+    Write("items.txt", "keys;piano;keyicon\nmine;;user\nKEYS;bass;bass\nshort;x\nkeys;bass;bass\n;a;b;c\n");
+    const std::string images = R"(image-folder=")" + mFolder + R"(/img" image-extension=".png" image-is-background="1" icon-folder=")" +
+                               mFolder + R"(/icons" item-conversion-file=")" + mFolder + R"(/items.txt")";
+    const std::string icons = R"(<smartcomponent title="ItemT_ItemIcon" x="110" y="5" w="16" h="16" text-color="FFFFFFFF"
+        disable-text-color="FF7A808C" hover-text-color="FFFFCC00"/>
+        <smartcomponent title="ItemT_SelectedIcon" x="110" y="5" w="16" h="16" bg-color="FF7FD08A"/>)";
+    for (const bool defaultIcon : {true, false})
+    {
+        SCOPED_TRACE(defaultIcon);
+        // The pictures are the items' backgrounds: no colours over them.
+        mBuildEdit = {R"(bg-color="FF1E2129" text-color="FFC8CDD6" text-color-active="FFFFFFFF" bg-active-color="FF3D6FD9" )"
+                      R"(bg-color-pre-selected="FF2D3A55" text-fontsize="13" text-justify="l">)",
+                      R"(text-color="FFC8CDD6" text-color-active="FFFFFFFF" text-color-pre-selected="FFFFE080" text-fontsize="13" )"
+                      R"(text-justify="l" )" + images +
+                          R"( use-default-factory-icon=")" + (defaultIcon ? "1" : "0") + R"(">)" + icons};
+        MCBFileBrowser* browser = BuildBrowser();
+        ASSERT_NE(browser, nullptr) << Error();
+        Open(*browser);
+        ASSERT_EQ(Column(*browser, 0), "Bass*^, Keys, Mine");
+        const auto item = [&](size_t inColumn, size_t inRow) {
+            return dynamic_cast<MCBBrowserItem*>(browser->GetLists()[inColumn]->GetItem(inRow));
+        };
+        MCBBrowserItem& bass = *item(0, 0);
+        MCBBrowserItem& keys = *item(0, 1);
+        MCBBrowserItem& mine = *item(0, 2);
+        EXPECT_EQ(bass.GetImageNames().at("keys"), "piano");
+        EXPECT_EQ(bass.GetIconNames().at("mine"), "user");
+        EXPECT_EQ(bass.GetImageNames().at("KEYS"), "bass");
+        EXPECT_EQ(bass.GetImageNames().size(), 3u) << "no entry for a short line or an empty key";
+
+        // The state images, with the plain ones standing in for the hover and pre-selected ones.
+        const auto image = [&](const MCBBrowserItem& inItem, const char* inAttribute) {
+            const std::string path = inItem.GetImageAttributeText(inAttribute);
+            return path.empty() ? std::string("-") : fs::path(path).filename().string();
+        };
+        const struct
+        {
+            const MCBBrowserItem* item;
+            const char* images;   // off, hover off, on, hover on, pre-selected
+        } expected[] = {{&bass, "bass_off.png bass_off.png bass_on.png bass_on.png bass_on.png"},
+                        {&keys, "piano_off.png piano_off.png piano_on.png piano_on.png piano_pre_selected.png"},
+                        {&mine, "mine_off.png mine_hover_off.png - - -"},
+                        {item(1, 0), "- - - - -"}};
+        for (const auto& e : expected)
+        {
+            std::string shown;
+            for (const char* attribute : {"img-off", "img-hover-off", "img-on", "img-hover-on", "img-pre-selected"})
+                shown += (shown.empty() ? "" : " ") + image(*e.item, attribute);
+            EXPECT_EQ(shown, e.images) << e.item->GetText();
+        }
+        // The item icons: from the conversion file, else the factory's own or the key.
+        const auto icon = [&](const MCBBrowserItem& inItem) {
+            return inItem.GetItemIcon() != nullptr ? fs::path(inItem.GetItemIcon()->GetImageAttributeText("bg-image")).filename().string()
+                                                   : std::string("none");
+        };
+        EXPECT_EQ(icon(bass), defaultIcon ? "corvane.svg" : "bass.svg");
+        EXPECT_EQ(icon(keys), "keyicon.svg");
+        EXPECT_EQ(icon(mine), "user.svg");
+        // The selected item shows its selected icon instead; the others their icon in the state's colours.
+        ASSERT_NE(bass.GetSelectedIcon(), nullptr);
+        EXPECT_TRUE(bass.GetSelectedIcon()->isVisible());
+        EXPECT_FALSE(bass.GetItemIcon()->isVisible());
+        EXPECT_FALSE(keys.GetSelectedIcon()->isVisible());
+        EXPECT_TRUE(keys.GetItemIcon()->isVisible());
+        EXPECT_EQ(keys.GetItemIcon()->GetDrawable().mText.GetColour(), juce::Colour(0xFF7A808Cu));
+        EXPECT_EQ(keys.GetItemIcon()->GetHoverDrawable().mText.GetColour(), juce::Colour(0xFFFFCC00u));
+
+        // A click pre-selects Keys: it shows its pre-selected picture, Bass its on picture, Mine its off one.
+        Click(*browser, 0, 1);
+        ASSERT_EQ(Column(*browser, 0), "Bass*, Keys^, Mine");
+        EXPECT_EQ(keys.GetItemIcon()->GetDrawable().mText.GetColour(), juce::Colour(0xFF7A808Cu));
+        EXPECT_EQ(keys.GetItemIcon()->GetHoverDrawable().mText.GetColour(), juce::Colour(0xFF7A808Cu));
+        ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "0", "0"}));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return !keys.IsHovered(); }));
+        const juce::Image shown = Corvane::Test::RenderComponent(*browser);
+        for (const auto& [row, colour] : std::vector<std::pair<size_t, juce::uint32>>{{0, 0xFFB04040}, {1, 0xFF40A0A0}, {2, 0xFF2A5A2A}})
+        {
+            const juce::Point<int> corner = item(0, row)->getScreenPosition() - browser->getScreenPosition() + juce::Point<int>(60, 2);
+            EXPECT_EQ(shown.getPixelAt(corner.x, corner.y), juce::Colour(colour)) << row;
+        }
+        if (defaultIcon)
+            EXPECT_TRUE(Corvane::Test::MatchesPicture(shown, "multicolumn", "browser-item-images"));
+    }
+}
 
 } // namespace
 

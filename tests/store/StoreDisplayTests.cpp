@@ -514,5 +514,57 @@ TEST_F(StoreDisplayTest, TheStoreWidgetsRefuseToBeBuiltWithoutTheStoreController
     EXPECT_NE(Error().find("Can't use the SoundStore if there's no SoundStoreController !"), std::string::npos) << Error();
 }
 
+// Escape's builder service: the pack popup closes, then the panel announces that it closes (the
+// document hides the store view and the pack page), then the shown popups close.
+TEST_F(StoreDisplayTest, EscapeClosesThePopupsAndAnnouncesThatTheStoreCloses)
+{
+    Corvane::Test::UseBuiltContent();
+    ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="200" h="120">
+      <smartcomponent title="Store View" x="0" y="0" w="200" h="120">
+        <soundstore title="Sound Store" x="0" y="0" w="200" h="120" bg-color="FF16191F">
+          <smartcomponent title="Store Pack Page" x="0" y="0" w="200" h="120"/>
+          <smartcomponent title="Sound Store Pack Popup" x="10" y="10" w="80" h="40"/>
+          <smartcomponent title="Sound Store Message Popup" x="10" y="60" w="80" h="40"/>
+          <smartcomponent title="Sound Store Confirm Popup" x="100" y="60" w="80" h="40" hide="1"/>
+        </soundstore></smartcomponent></components>
+      <actions>
+        <connect signal="CloseStore" src="Sound Store" slot="CloseComponentVoid" dest="Store View"/>
+        <connect signal="ClosePackPage" src="Sound Store" slot="CloseComponentVoid" dest="Store Pack Page"/>
+      </actions></rootnode>)"))
+        << Error();
+    std::vector<std::string> seen;   // the popups shown when each signal arrives
+    struct Receiver : DeclarativeUI::Slots
+    {
+        using Slots::RegisterSlot;
+    } receiver;
+    const auto shown = [&] {
+        std::string text;
+        for (const char* name : {"Pack", "Message", "Confirm"})
+            if (Find(std::string("Sound Store ") + name + " Popup")->isVisible())
+                text += name;
+        return text;
+    };
+    receiver.RegisterSlot<void()>("A", DeclarativeUI::e_void_void, [&] { seen.push_back("CloseStore " + shown()); });
+    receiver.RegisterSlot<void()>("B", DeclarativeUI::e_void_void, [&] { seen.push_back("ClosePackPage " + shown()); });
+    DeclarativeUI::SignalConnector connector(*Find("Sound Store"), receiver);
+    ASSERT_TRUE(connector.Connect("CloseStore", "A"));
+    ASSERT_TRUE(connector.Connect("ClosePackPage", "B"));
+
+    mBuilder->CloseSoundStore();
+    EXPECT_EQ(seen, (std::vector<std::string>{"CloseStore Message", "ClosePackPage Message"}));
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(Find("Store View")->isVisible());
+    EXPECT_FALSE(Find("Store Pack Page")->isVisible());
+
+    // Without a panel of that name, nothing happens.
+    ASSERT_TRUE(Build(R"(<rootnode><components x="0" y="0" w="200" h="120">
+      <smartcomponent title="Sound Store" x="0" y="0" w="200" h="120">
+        <smartcomponent title="Sound Store Pack Popup" x="10" y="10" w="80" h="40"/></smartcomponent>
+      </components></rootnode>)"))
+        << Error();
+    mBuilder->CloseSoundStore();
+    EXPECT_TRUE(Find("Sound Store Pack Popup")->isVisible());
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::Test

@@ -1,5 +1,6 @@
 // The rows of the browser's columns: reading the declared item, cloning and placing copies, the
-// item states and what clicks on an item or its delete icon tell the browser.
+// item states and what clicks on an item or its delete icon tell the browser (the concrete item's
+// images and icons: MCBBrowserTextItem.cpp).
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserItem.h"
 
 #include "jucecorvanelib/src/AColour.h"
@@ -64,7 +65,19 @@ void IMCBBrowserItem::UpdateAfterChildrenLoading()
 
 const DeclarativeUI::AttributesMap& IMCBBrowserItem::GetAttributesMap() const
 {
-    return Button::GetAttributesMap();
+    using C = juce::Colour;
+    static const DeclarativeUI::AttributesMap table =
+        DeclarativeUI::AttributesMap("button", Button::GetAttributesMap())
+            .DefAccessors(
+                "text-color-pre-selected", [](const IMCBBrowserItem& i) { return i.mPreSelectedTextColour; },
+                [](IMCBBrowserItem& i, C v) { i.mPreSelectedTextColour = v; }, C(kUnsetArgb))
+            .DefAccessors(
+                "bg-color-pre-selected", [](const IMCBBrowserItem& i) { return i.mPreSelectedBgColour; },
+                [](IMCBBrowserItem& i, C v) { i.mPreSelectedBgColour = v; }, C(kUnsetArgb))
+            .DefAccessors(
+                "border-color-pre-selected", [](const IMCBBrowserItem& i) { return i.mPreSelectedBorderColour; },
+                [](IMCBBrowserItem& i, C v) { i.mPreSelectedBorderColour = v; }, C(kUnsetArgb));
+    return table;
 }
 
 void IMCBBrowserItem::CopyItemFieldsFrom(const IMCBBrowserItem& inTemplate)
@@ -268,40 +281,6 @@ void IMCBBrowserItem::onSmartComponentMouseExit(SmartComponent* inComponent, con
         return;
     SetHovered(false);
     mouseExit(inEvent.getEventRelativeTo(this));
-}
-
-// ---- the concrete item --------------------------------------------------------------------------------
-
-MCBBrowserItem* MCBBrowserItem::Create(const Node* inNode, const std::string& inName, SShared& ioShared)
-{
-    auto item = std::make_unique<MCBBrowserItem>(inName, ioShared, "Declared_Template");
-    item->InitFromXML(inNode);
-    return item.release();
-}
-
-MCBBrowserItem::MCBBrowserItem(const std::string& inName, SShared& ioShared, std::string inId)
-    : IMCBBrowserItem(inName, ioShared, std::move(inId))
-{
-}
-
-std::unique_ptr<IMCBBrowserItem> MCBBrowserItem::Clone(const std::string& inId) const
-{
-    auto copy = std::make_unique<MCBBrowserItem>("tmp", mShared, inId);
-    copy->setBounds(0, 0, getWidth(), getHeight());
-    copy->SetDrawableContext(GetDrawableContext());
-    DeclarativeUI::AttributesMap::CopyAttributes(*copy, *this);
-    copy->CopyItemFieldsFrom(*this);
-    copy->SetToggleAttributes(mToggleAttributes);
-    return copy;
-}
-
-void MCBBrowserItem::SetItemText(const std::string& inName)
-{
-    const size_t slash = inName.rfind('/');
-    std::string text = slash == std::string::npos ? inName : inName.substr(slash + 1);
-    if (text.empty() && !inName.empty())
-        text = ".";
-    SetText(text);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -100,15 +101,61 @@ protected:
     std::vector<std::string> mListNames;
 };
 
+// The concrete item. Per-item state images: with "image-is-background", "<image-folder>/<key>_off",
+// "_hover_off", "_on", "_hover_on" and "_pre_selected" with "image-extension" (the hover and
+// pre-selected ones fall back to the plain off and on images), the key being the item's id in
+// lower case or the image name the "item-conversion-file" gives it. The "_ItemIcon" child of the
+// declared item is copied into every item with the SVG "<icon-folder>/<icon name>.svg" (the
+// conversion file's icon name, "corvane" for a factory item without one when
+// "use-default-factory-icon", else the key), tinted by the state; the "_SelectedIcon" child shows
+// in place of the item icon while the item is selected.
+//
+// The conversion file: one line per item, "key;image name;icon name" (further fields ignored,
+// lines with fewer or an empty key skipped, the first line of a key kept); "__SHARED__" and
+// "IMG_SHARED_PATH_NORL8" in its path name the shared data folder and its images, a path without
+// them is a resource file.
 class MCBBrowserItem : public IMCBBrowserItem
 {
 public:
     static MCBBrowserItem* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
     MCBBrowserItem(const std::string& inName, SShared& ioShared, std::string inId);
 
+    void mouseEnter(const juce::MouseEvent& inEvent) override;
+    void mouseExit(const juce::MouseEvent& inEvent) override;
+    void UpdateAfterChildrenLoading() override;
+    const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
+    void SetSelected(bool inSelected) override;
     std::unique_ptr<IMCBBrowserItem> Clone(const std::string& inId) const override;
+    void SetItemState(const IMCBBrowserItem& inTemplate, int inState) override;
     // The text after the last "/" ("." for a name ending with one).
     void SetItemText(const std::string& inName) override;
+    void CreateItemIcons(const IMCBBrowserItem& inTemplate, bool inIsLeaf, bool inIsDeletable) override;
+    void InitFromXML(const rapidxml::xml_node<char>* inNode) override;
+
+    SmartComponent* GetItemIcon() const { return mItemIcon; }
+    SmartComponent* GetSelectedIcon() const { return mSelectedIcon; }
+    const std::unordered_map<std::string, std::string>& GetImageNames() const { return mImageNames; }
+    const std::unordered_map<std::string, std::string>& GetIconNames() const { return mIconNames; }
+
+protected:
+    // A pre-selected item (on, not selected) shows its "img-pre-selected" image.
+    juce::Image GetToggleImage(bool inState) const override;
+
+private:
+    void ReadItemConversionFile();
+
+    std::string mImageFolder;
+    std::string mImageExtension;
+    bool mImageIsBackground = false;
+    SmartComponent* mSelectedIcon = nullptr;
+    SmartComponent* mSelectedIconTemplate = nullptr;
+    std::string mIconFolder;
+    SmartComponent* mItemIcon = nullptr;
+    SmartComponent* mItemIconTemplate = nullptr;
+    std::string mItemConversionFile;
+    std::unordered_map<std::string, std::string> mImageNames;
+    std::unordered_map<std::string, std::string> mIconNames;
+    bool mUseDefaultFactoryIcon = true;
 };
 
 } // namespace Corvane::JuceCorvaneLib

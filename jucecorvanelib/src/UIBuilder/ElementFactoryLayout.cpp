@@ -64,7 +64,7 @@ DeclarativeUI::ISmartComponentListener* CreateMovingLayout(const ActionContext& 
 std::vector<ElementRow> LayoutElementRows()
 {
     return {
-        {"opengl-rendered-component", &CreateOpenGLRenderedComponent},
+        {"opengl-smartcomponent", &CreateOpenGLRenderedComponent},
         {"blurable-component", &CreateBlurableComponent},
         {"flex-horizontal", &CreateFlex<true>},
         {"flex-vertical", &CreateFlex<false>},

@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/UIBuilder/ColorSelector.h"
 #include "jucecorvanelib/src/UIBuilder/ViewComp.h"
 #include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
+#include "jucecorvanelib/src/SoundStore/ui/SoundStore.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/debug/DebugWindow.h"
 // The builder owns the tutorial editor's window: its constructor and destructor need the whole type.
@@ -446,6 +447,12 @@ void UIBuilder::OpenAboutBox()
         panel->Open();
     else
         CLOG_ERROR("gui", "[OpenAboutBox] No component called AboutPanel");
+}
+
+void UIBuilder::CloseSoundStore()
+{
+    if (auto* store = dynamic_cast<SoundStore*>(GetSharedComponent("Sound Store")))
+        store->CloseOnEscape();
 }
 
 bool UIBuilder::CreateSliderComponent(SmartComponent*& /*outComponent*/, const Node& /*inNode*/,

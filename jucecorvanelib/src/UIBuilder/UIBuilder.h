@@ -263,6 +263,9 @@ public:
                                               bool inRequired) const;
     // Opens the view's about panel, the component "AboutPanel"; without one, logs the error.
     void OpenAboutBox();
+    // Escape: the store panel "Sound Store" closes its popups and announces that it closes;
+    // nothing without that panel.
+    void CloseSoundStore();
     const std::set<std::string>& GetUsedTags() const { return mUsedTags; }
     void SetBuildOptions(uint64_t inOptions) { mBuildOptions = inOptions; }
     int32_t GetSlotIndex() const { return mShared.mSlotIndex; }

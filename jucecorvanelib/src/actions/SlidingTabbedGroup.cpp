@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/Easing.h"
+#include "jucecorvanelib/src/widgets/BlurableComponent.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonBase.h"
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
 
@@ -87,7 +88,10 @@ void SlidingTabbedGroupControlled::SlideTo(int32_t inTab)
         return;
     // A slide under way towards another tab restarts from the page that was sliding in.
     if (running)
+    {
+        ClearPageBlur(Page(mCurrentIdx));
         mCurrentIdx = mTargetIdx;
+    }
     mTargetIdx = inTab;
     if (mCurrentIdx < 0 || mCurrentIdx >= count)
         return;
@@ -115,6 +119,8 @@ void SlidingTabbedGroupControlled::SlideTo(int32_t inTab)
         return;
     if (mInitialised)
     {
+        // The eased progress runs from 0 in both directions.
+        mLastEased = 0.0f;
         startTimer(kIntervalMs);
         return;
     }
@@ -151,6 +157,10 @@ void SlidingTabbedGroupControlled::timerCallback()
         const int y = int(mBackward ? eased * float(oh) : float(oh) - eased * float(oh));
         if (incoming == nullptr)
             return;
+        const float factor = 0.04f * std::abs(eased - mLastEased);
+        mLastEased = eased;
+        SetPageBlur(outgoing, factor);
+        SetPageBlur(incoming, factor);
         if (mHorizontal)
         {
             outgoing->setTopLeftPosition(mBackward ? x : x - ow, 0);
@@ -168,6 +178,8 @@ void SlidingTabbedGroupControlled::timerCallback()
     }
     else if (mStep == steps)
     {
+        ClearPageBlur(outgoing);
+        ClearPageBlur(incoming);
         mSwitchVisible(mTargetIdx);
         mChangeFinishedForComponent(mTargetIdx);
         outgoing->Close();
@@ -185,6 +197,19 @@ void SlidingTabbedGroupControlled::timerCallback()
         }
         mChangeFinished();
     }
+}
+
+void SlidingTabbedGroupControlled::SetPageBlur(SmartComponent* inPage, float inFactor) const
+{
+    if (auto* blurable = dynamic_cast<BlurableComponent*>(inPage))
+        blurable->SetMotionBlur(mHorizontal ? BlurableComponent::kHorizontal : BlurableComponent::kVertical,
+                                float(mHorizontal ? inPage->getWidth() : inPage->getHeight()) * inFactor);
+}
+
+void SlidingTabbedGroupControlled::ClearPageBlur(SmartComponent* inPage)
+{
+    if (auto* blurable = dynamic_cast<BlurableComponent*>(inPage))
+        blurable->ClearMotionBlur();
 }
 
 void SlidingTabbedGroupControlled::onAllGUILoaded()

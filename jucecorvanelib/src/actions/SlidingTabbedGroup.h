@@ -6,7 +6,8 @@
 // from the left or top, to a higher one from the right or bottom; with "circular-order" the
 // shorter way around the tabs decides. Every tab has one page. "SwitchVisible" and
 // "ChangeFinishedForComponent" tell the new tab when the old page closes, "ChangeFinished" when
-// the new page has settled.
+// the new page has settled. Pages that are blurable components are blurred along the slide while
+// they move, by 4% of their width (or height) times the eased distance of the tick.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/actions/TabbedGroup.h"
@@ -48,6 +49,9 @@ public:
 private:
     DeclarativeUI::SmartComponent* Page(int32_t inTab) const;
     void SlideTo(int32_t inTab);
+    // Blurs the page when it can blur; the size is its extent along the slide times the factor.
+    void SetPageBlur(DeclarativeUI::SmartComponent* inPage, float inFactor) const;
+    static void ClearPageBlur(DeclarativeUI::SmartComponent* inPage);
 
     int32_t mTimeMs = 0;
     int32_t mNumSteps = 1;
@@ -55,6 +59,7 @@ private:
     int32_t mCurrentIdx = 0;
     int32_t mTargetIdx = 0;
     int32_t mStep = 0;
+    float mLastEased = 0.0f;
     bool mBackward = true;
     bool mInitialised = false;
     bool mCircularOrder = false;

@@ -70,6 +70,20 @@ void BlurableComponent::StopBlur()
     TriggerOpenGLRepaint();
 }
 
+void BlurableComponent::SetMotionBlur(BlurMode inMode, float inSize)
+{
+    if (!IsBlurActive())
+        StartBlur();
+    if (inMode != mBlurMode || inSize != mBlurSize)
+        SetBlur(inMode, inSize);
+}
+
+void BlurableComponent::ClearMotionBlur()
+{
+    if (IsBlurActive())
+        StopBlur();
+}
+
 void BlurableComponent::Capture()
 {
     // The capture shows the component as it paints itself, with its children.

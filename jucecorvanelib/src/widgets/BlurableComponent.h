@@ -47,6 +47,12 @@ public:
     // The strength b; the kernel's extent is b + 1 pixels (b / 2 + 1 for the x pass of kBoth).
     void SetBlur(BlurMode inMode, float inSize);
     void StopBlur();
+    // The blur of a moving component (kHorizontal or kVertical): the first call captures it and
+    // takes its clicks away; a changed mode or size shows at once.
+    void SetMotionBlur(BlurMode inMode, float inSize);
+    // Ends a motion blur (clicks given back); nothing when none is shown.
+    void ClearMotionBlur();
+    bool IsBlurActive() const { return mBlurMode != kNone || mCaptureRequested; }
     BlurMode GetBlurMode() const { return mBlurMode; }
     float GetBlurSize() const { return mBlurSize; }
     bool IsCaptureRequested() const { return mCaptureRequested; }

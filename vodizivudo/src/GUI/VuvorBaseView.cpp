@@ -55,7 +55,7 @@ public:
 
     // Keys no widget took: the preset browser's and the log keys, in debug mode shift with R
     // rebuilds the GUI and shift with D opens or closes the debug window (with ctrl or command
-    // also the widget editor), escape (the root's "KeyPressedEchap"), undo and redo, the computer
+    // also the widget editor), escape (the store panel's popups close, then the root's "KeyPressedEchap"), undo and redo, the computer
     // keyboard's notes, the zoom keys (command with + or -).
     bool keyPressed(const juce::KeyPress& inKey) override
     {
@@ -91,6 +91,8 @@ public:
         }
         if (inKey.getKeyCode() == juce::KeyPress::escapeKey && !modifiers.isAnyModifierKeyDown())
         {
+            if (GetBuilder() != nullptr)
+                GetBuilder()->CloseSoundStore();
             if (mOwner.mRoot != nullptr)
                 mOwner.mRoot->EmitKeyPressedEscape();
             return true;

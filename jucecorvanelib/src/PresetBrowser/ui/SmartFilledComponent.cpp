@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponentElements.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -391,6 +392,13 @@ void SmartFilledComponent::PlaceItemComponents()
     while (mTiles.size() < mShown.size())
     {
         std::unique_ptr<DeclarativeUI::SmartComponent> tile = MakeItemComponent(mTiles.size());
+        for (const auto& [model, area] : mItemDrawables)
+        {
+            std::unique_ptr<IDrawable> drawable = DeclarativeUI::CopyDrawable(model.get());
+            drawable->SetBounds(tile->getLocalBounds().toFloat());
+            drawable->SetArea(area);
+            tile->AddDrawable(std::move(drawable));
+        }
         addChildComponent(tile.get());
         tile->AttachToParentContext();
         mTiles.push_back(std::move(tile));
@@ -540,6 +548,12 @@ void SmartFilledComponent::UpdateLayout()
 void SmartFilledComponent::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
+    if (mUsesItemComponents)
+        for (auto& drawable : TakeDrawables())
+        {
+            const juce::Rectangle<float> area = drawable->GetArea();
+            mItemDrawables.emplace_back(std::move(drawable), area);
+        }
     // (Fitted at the next layout: a subclass may still take its children's bounds now.)
     mBuildingChildren = false;
 }

@@ -326,6 +326,9 @@ protected:
     // The component of a shown item, made on first need: here a tile that leaves the clicks
     // outside its controls to the panel.
     virtual std::unique_ptr<DeclarativeUI::SmartComponent> MakeItemComponent(size_t inShownIndex);
+    // The drawables the XML declares inside a panel of item components are those of one item, with
+    // the place they take in it: they move from the panel into every item, each item its own copy.
+    std::vector<std::pair<std::unique_ptr<IDrawable>, juce::Rectangle<float>>> mItemDrawables;
     // The item components draw their items themselves: the panel draws only its background.
     bool mItemComponentsDrawItems = false;
     // The tile of a shown item shows it: an item button takes its name, state and colours; other

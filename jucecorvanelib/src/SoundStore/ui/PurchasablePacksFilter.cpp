@@ -40,18 +40,6 @@ int ClampedEdge(double inValue)
     return int(inValue);
 }
 
-// A copy of a tile drawable with its settings; null for a kind a tile cannot hold.
-std::unique_ptr<IDrawable> CopyDrawable(const IDrawable& inDrawable)
-{
-    if (const auto* image = dynamic_cast<const DrawableImage*>(&inDrawable))
-        return std::make_unique<DrawableImage>(*image);
-    if (const auto* line = dynamic_cast<const DrawableLine*>(&inDrawable))
-        return std::make_unique<DrawableLine>(*line);
-    if (const auto* drawable = dynamic_cast<const ADrawable*>(&inDrawable))
-        return std::make_unique<ADrawable>(*drawable);
-    return nullptr;
-}
-
 ADrawable* FindTileDrawable(const SmartComponent& inTile, const std::string& inName)
 {
     return dynamic_cast<ADrawable*>(inTile.FindDrawable(inName));
@@ -102,13 +90,7 @@ PurchasablePacksFilter::PurchasablePacksFilter(const std::string& inName, SoundS
 void PurchasablePacksFilter::UpdateAfterChildrenLoading()
 {
     SmartFilledComponent::UpdateAfterChildrenLoading();
-    // The drawables of the XML are those of one tile: they move from the panel into every tile.
-    for (auto& drawable : TakeDrawables())
-    {
-        const juce::Rectangle<float> area = drawable->GetArea();
-        mTileDrawables.emplace_back(std::move(drawable), area);
-    }
-    for (const auto& [drawable, area] : mTileDrawables)
+    for (const auto& [drawable, area] : mItemDrawables)
         if (drawable->GetName() == "Sound Bank Baseline")
             if (const auto* baseline = dynamic_cast<const ADrawable*>(drawable.get()))
                 mBaselineColour = baseline->mText.GetColour();
@@ -149,24 +131,10 @@ std::string PurchasablePacksFilter::GetPackIconPath(const std::string& inIconsFo
 
 bool PurchasablePacksFilter::ShowsItemText(const std::string&) const
 {
-    for (const auto& drawable : mTileDrawables)
+    for (const auto& drawable : mItemDrawables)
         if (drawable.first->GetName() == "Sound Bank Name")
             return false;
     return true;
-}
-
-void PurchasablePacksFilter::AddTileDrawables(SmartComponent& inTile) const
-{
-    if (!inTile.GetDrawables().empty())
-        return;
-    const juce::Rectangle<float> bounds(0.0f, 0.0f, float(inTile.getWidth()), float(inTile.getHeight()));
-    for (const auto& [model, area] : mTileDrawables)
-        if (std::unique_ptr<IDrawable> drawable = CopyDrawable(*model))
-        {
-            drawable->SetBounds(bounds);
-            drawable->SetArea(area);
-            inTile.AddDrawable(std::move(drawable));
-        }
 }
 
 SmartComponent* PurchasablePacksFilter::FindControl(const SmartComponent& inTile, const char* inSuffix)
@@ -180,7 +148,6 @@ void PurchasablePacksFilter::LayoutItem(size_t inShownIndex)
     SmartComponent* tile = GetItemComponent(inShownIndex);
     if (tile == nullptr)
         return;
-    AddTileDrawables(*tile);
     const struct
     {
         SmartComponent* model;

@@ -101,8 +101,6 @@ private:
     void UpdateTileDownloadState(DeclarativeUI::SmartComponent& inTile);
     // The tile's control of that suffix (" action", " download", ...), null when it has none.
     static DeclarativeUI::SmartComponent* FindControl(const DeclarativeUI::SmartComponent& inTile, const char* inSuffix);
-    // Gives a tile its copies of the tile drawables, once.
-    void AddTileDrawables(DeclarativeUI::SmartComponent& inTile) const;
     void SetPlayLit(DeclarativeUI::SmartComponent* inComponent, bool inLit);
 
     SoundStoreController& mController;
@@ -110,8 +108,6 @@ private:
     Button* mDownloadTemplate = nullptr;
     DeclarativeUI::SmartComponent* mDownloadedTemplate = nullptr;
     CircularStatusBar* mStatusBarTemplate = nullptr;
-    // The tile drawables as the XML placed them in one tile, with that place.
-    std::vector<std::pair<std::unique_ptr<IDrawable>, juce::Rectangle<float>>> mTileDrawables;
     juce::Colour mBaselineColour{0x00FFFFFFu};
     DeclarativeUI::SmartComponent* mHoveredTile = nullptr;
     std::map<std::string, int32_t> mProductIds;

@@ -19,6 +19,8 @@ using Text = const std::string&;
 
 constexpr const char* kBadgeNames[] = {"Left_Panel_SoundStore_New_Packs", "Toolbar_New_Packs"};
 constexpr const char* kPageNames[] = {"Store Home Page", "Store Browse Page", "Store Library Page"};
+constexpr const char* kPopupNames[] = {"Sound Store Pack Popup", "Sound Store Message Popup",
+                                       "Sound Store Confirm Popup"};
 constexpr const char* kListNames[] = {"Sound Banks List", "My Library List", "Store Genres Filter",
                                       "Store Subgenres Filter"};
 
@@ -50,6 +52,8 @@ SoundStore::SoundStore(const std::string& inName, SoundStoreController& inContro
     RegisterSignal("OpenStore", SignatureIndexOf<void()>, &mOpenStore);
     RegisterSignal("ShowNoResults", SignatureIndexOf<void(int)>, &mShowNoResults);
     RegisterSignal("NoResultsMessage", SignatureIndexOf<void(const std::string&)>, &mNoResultsMessage);
+    RegisterSignal("CloseStore", SignatureIndexOf<void()>, &mCloseStore);
+    RegisterSignal("ClosePackPage", SignatureIndexOf<void()>, &mClosePackPage);
     RegisterSlot<void(int)>("SoundStoreOpened", e_void_int, [this](int inOpen) {
         if (inOpen != 0)
             for (SmartComponent* badge : mNewPacksBadges)
@@ -85,6 +89,8 @@ SoundStore::~SoundStore()
 void SoundStore::InitAfterAllGUILoaded(SShared& ioShared)
 {
     SmartComponent::InitAfterAllGUILoaded(ioShared);
+    for (size_t i = 0; i < mPopups.size(); ++i)
+        mPopups[i] = FindChild(kPopupNames[i], true);
     if (mController.mPanelGuiLoaded)
         return;
     mController.mPanelGuiLoaded = true;
@@ -121,6 +127,17 @@ void SoundStore::onSmartComponentDestroyed(DeclarativeUI::SmartComponent* inComp
     for (SmartComponent*& badge : mNewPacksBadges)
         if (badge == inComponent)
             badge = nullptr;
+}
+
+void SoundStore::CloseOnEscape()
+{
+    if (mPopups[0] != nullptr)
+        mPopups[0]->Close();
+    mCloseStore();
+    mClosePackPage();
+    for (size_t i = 1; i < mPopups.size(); ++i)
+        if (mPopups[i] != nullptr && mPopups[i]->isVisible())
+            mPopups[i]->Close();
 }
 
 void SoundStore::OnRowClicked(int inRow, int inClickType)

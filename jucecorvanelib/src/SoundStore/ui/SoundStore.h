@@ -7,6 +7,9 @@
 // "NoResultsMessage"); the GUI drives the store through its slots ("SoundStoreOpened",
 // "FilterBanks", "OpenPackPage", "StopPlayingAudioDemo"). A click on a preset of the pack page
 // loads it for audition and shows its comment; hovering a row shows that row's comment.
+// Escape in the editor closes the panel's popups (descendants "Sound Store Pack Popup", "Sound
+// Store Message Popup", "Sound Store Confirm Popup") and emits "CloseStore" and "ClosePackPage",
+// which the document connects to what hides the store.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -69,6 +72,10 @@ public:
     void SelectPresetRow(int inRow) override;
     void ClearSearchBar() override;
 
+    // Escape: closes the pack popup (whether shown or not), emits the two closing signals, then
+    // closes the message and confirmation popups that are shown.
+    void CloseOnEscape();
+
     // Selects and loads the first row carrying that preset name (exact text); nothing otherwise.
     void SelectPresetByName(const std::string& inName);
     StoreResultList* GetPresetList() const { return mPresetList; }
@@ -85,6 +92,7 @@ private:
     DeclarativeUI::SmartComponent* mPresetComments = nullptr;
     DeclarativeUI::SmartComponent* mCommentsContainer = nullptr;
     std::array<DeclarativeUI::SmartComponent*, 3> mStorePages{};
+    std::array<DeclarativeUI::SmartComponent*, 3> mPopups{};
     DeclarativeUI::Signal<void(int)> mPackDownloading;
     DeclarativeUI::Signal<void(int)> mStoreInitializing;
     DeclarativeUI::Signal<void()> mShowPackPage;
@@ -93,6 +101,8 @@ private:
     DeclarativeUI::Signal<void()> mOpenStore;
     DeclarativeUI::Signal<void(int)> mShowNoResults;
     DeclarativeUI::Signal<void(const std::string&)> mNoResultsMessage;
+    DeclarativeUI::Signal<void()> mCloseStore;
+    DeclarativeUI::Signal<void()> mClosePackPage;
 };
 
 } // namespace Corvane::JuceCorvaneLib

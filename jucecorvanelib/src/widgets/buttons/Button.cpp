@@ -440,7 +440,7 @@ void Button::PaintContent(juce::Graphics& g)
 void Button::PaintStateImage(juce::Graphics& g)
 {
     const juce::Rectangle<float> bounds = getLocalBounds().toFloat();
-    if (const juce::Image image = GetImageForState(mToggleState); image.isValid())
+    if (const juce::Image image = GetToggleImage(mToggleState); image.isValid())
     {
         g.drawImage(image, bounds);
         const juce::Colour tint = mHoverLook.Read().mBackground.GetColour();

@@ -141,6 +141,8 @@ public:
     void UpdateFontHeight();
 
 protected:
+    // The image painted for the toggle state (the state image of GetImageForState here).
+    virtual juce::Image GetToggleImage(bool inState) const { return GetImageForState(inState); }
     // The click passes "left-click-only" and "right-click-only".
     bool PassesClickFilter(const juce::MouseEvent& inEvent) const;
     bool IsEnabledHere() const { return !IsDisabledHere(); }

@@ -5,15 +5,19 @@
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/AColour.h"
+#include "jucecorvanelib/src/AFont.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/Utils/JuceText.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/ivoren1/DeprecatedVelocityCurveEditor.h"
+#include "jucecorvanelib/src/widgets/ivoren1/VelocityCurvePopupItem.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -71,6 +75,7 @@ void BrowsableVelocityEditor::UpdateAfterChildrenLoading()
 {
     mCurveEditor = dynamic_cast<DeprecatedVelocityCurveEditor*>(FindChild(GetTitle() + " Editor", false));
     mListButton = FindChild(GetTitle() + " List Button", false);
+    mItemHeightScale = 52.0f / float(std::max(getHeight(), 1));
     if (mListButton != nullptr)
         mListButton->AddListener(this);
     RefreshPresetList();
@@ -196,31 +201,74 @@ void BrowsableVelocityEditor::onSmartComponentClicked(DeclarativeUI::SmartCompon
 
 void BrowsableVelocityEditor::OpenMenu()
 {
+    if (mListButton == nullptr)
+        return;
     RefreshPresetList();
+    // The rows live as long as this showing of the menu: its callback holds them.
+    struct Showing
+    {
+        std::shared_ptr<VelocityCurveMenuState> mState = std::make_shared<VelocityCurveMenuState>();
+        std::vector<std::unique_ptr<VelocityCurvePopupItem>> mItems;
+    };
+    auto showing = std::make_shared<Showing>();
     juce::PopupMenu menu;
     menu.addSectionHeader("Velocity Curve Presets");
+    const ADrawable& button = mListButton->GetDrawable();
+    const int itemHeight = int(float(getHeight()) * mItemHeightScale);
+    juce::Font icons;
+    try
+    {
+        icons = AFont::GetInstance()->GetFont(kFontIcons);
+    }
+    catch (const CException& inError)
+    {
+        CLOG("gui", 4, "[BrowsableVelocityEditor] ", inError.what());
+    }
     const int count = int(mPresetNames.size());
-    juce::PopupMenu deletions;
     for (int i = 0; i < count; ++i)
     {
         const bool current = i == mSelectedPreset && mCurveEditor != nullptr && !mCurveEditor->mModified;
-        menu.addItem(i + 1, mPresetNames[size_t(i)], true, current);
-        if (mPresetIsUser[size_t(i)])
-            deletions.addItem(1000 + i, mPresetNames[size_t(i)]);
+        auto item = std::make_unique<VelocityCurvePopupItem>(mPresetNames[size_t(i)], mPresetIsUser[size_t(i)], current,
+                                                             showing->mState);
+        item->mIconFont = icons;
+        item->GetDrawable().SetFont(button.mText.GetFont(), true);
+        item->GetDrawable().SetTextColour(button.mText.GetColour());
+        item->mSelectedTextColour = mBrowserTextColour;
+        // Fully transparent white: no hover colour, and the row does not repaint under the pointer.
+        if (mBrowserHoverColour != juce::Colour(0x00FFFFFFu))
+        {
+            item->mHoverColour = mBrowserHoverColour;
+            item->setRepaintsOnMouseActivity(true);
+        }
+        if (current)
+            item->GetDrawable().SetBackgroundColour(VelocityCurvePopupItem::CurrentBackground(mBrowserHoverColour));
+        item->setSize(getWidth(), itemHeight);
+        menu.addCustomItem(i + 1, *item, item->getWidth(), itemHeight, true, nullptr, ToJuceString(mPresetNames[size_t(i)]));
+        showing->mItems.push_back(std::move(item));
     }
     menu.addSeparator();
     menu.addItem(count + 1, "Save As");
-    if (deletions.getNumItems() > 0)
-        menu.addSubMenu("Delete", deletions);
     const juce::Component::SafePointer<BrowsableVelocityEditor> self(this);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(mListButton), [self, count](int inResult) {
-        if (self == nullptr || inResult == 0)
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(mListButton), [self, count, showing](int inResult) {
+        if (self == nullptr)
+            return;
+        // A press on a user preset's delete mark: that preset goes and the menu shows again.
+        if (showing->mState->mDeleteRequested)
+        {
+            if (inResult >= 1 && inResult <= count && showing->mItems[size_t(inResult - 1)]->IsUser())
+                self->DeletePreset(inResult - 1);
+            juce::MessageManager::callAsync([self] {
+                if (self != nullptr)
+                    self->OpenMenu();
+            });
+            return;
+        }
+        self->RefreshPresetList();
+        if (inResult == 0)
             return;
         if (inResult == count + 1)
             self->AskNameAndSave();
-        else if (inResult >= 1000)
-            self->DeletePreset(inResult - 1000);
-        else
+        else if (inResult - 1 < int(self->mPresetNames.size()))
             try
             {
                 self->LoadProfile(inResult - 1);

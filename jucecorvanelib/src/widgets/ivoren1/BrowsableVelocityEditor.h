@@ -4,7 +4,9 @@
 // "<name> List Button": a press opens the menu of the ".vel" files of "vel_profiles/Factory" and
 // "vel_profiles/User" under the resources folder (a choice loads one into the editor, which writes
 // no parameter), "Save As" stores the current curve in the user folder under a name asked in a
-// dialog, and "Delete" removes one of the user's presets. A name is used as one file name: empty,
+// dialog, and a press on the delete mark of a user's preset removes it and shows the menu again
+// (the rows are VelocityCurvePopupItem, 52 pixels high at the loaded size, growing with the
+// widget). A name is used as one file name: empty,
 // "." and "..", and names with a path separator are refused.
 //
 // A preset is XML: a "rootnode" with one "velocity-curve-point" per point, "x" and "y" in 0..1
@@ -72,6 +74,7 @@ private:
     std::vector<bool> mPresetIsUser;
     std::string mCurrentPresetName;
     int mSelectedPreset = -1;
+    float mItemHeightScale = 1.0f;
 };
 
 } // namespace Corvane::JuceCorvaneLib
