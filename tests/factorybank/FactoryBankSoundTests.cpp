@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -672,4 +673,61 @@ TEST(FactoryBankSound, PresetsDifferAndPlayAtTheBanksLevel)
     const double median = peaks[peaks.size() / 2];
     EXPECT_GT(median, kMedianPeakLow);
     EXPECT_LT(median, kMedianPeakHigh);
+}
+
+// Sounds that must keep what their names promise, each measured on one held note (middle C
+// unless told), and each caught again with the values that once broke it.
+TEST(FactoryBankSound, NamedSoundsKeepTheirCharacter)
+{
+    Sound::PresetPlayer player(Descriptors());
+    ASSERT_TRUE(player.IsLoaded()) << player.Error();
+    const size_t second = size_t(Sound::kMeasureRate), window = second / 20;
+    // Level of the 50 ms at `at` seconds against the loudest 50 ms of the note, dB.
+    auto fallAt = [&](const Stereo& note, double at) {
+        const auto levels = Sound::LevelsOverTime(note, window, 0, note.Frames());
+        return levels[size_t(at * 20.0)] - *std::max_element(levels.begin(), levels.end());
+    };
+    struct Character
+    {
+        const char* preset;
+        const char* what;
+        std::function<double(const StoredValues&)> measure;
+        double least, most;
+        Sound::ReadableValues broken;
+    };
+    const Character characters[] = {
+        {"Concert Grand", "a held note 1 s after its strike (dB)",
+         [&](const StoredValues& v) { return fallAt(player.PlayNote(v, 60, 2 * second), 1.0); }, -20.0, 0.0,
+         {{"Osc1_AMPEGADSRDecay", "2.8"}, {"Osc2_AMPEGADSRDecay", "2.2"}}},
+        {"Harp Pluck", "a plucked string half a second on (dB)",
+         [&](const StoredValues& v) { return fallAt(player.PlayNote(v, 60, second), 0.5); }, -12.0, 0.0,
+         {{"Osc1_AMPEGADSRDecay", "0.7"}}},
+        {"Percussive Drawbar", "the percussion: its first 50 ms over the tone at 0.5 s (dB)",
+         [&](const StoredValues& v) {
+             const auto levels = Sound::LevelsOverTime(player.PlayNote(v, 60, second), window, 0, second);
+             return levels.front() - levels[10];
+         },
+         2.5, 20.0,
+         {{"Osc2_AMPEGLevel", "9"}, {"Osc2_AMPEGADSRDecay", "0.6"}}},
+        {"Drawbar Organ", "the chorus's pitch swing on its wet signal alone (cents)",
+         [&](const StoredValues& v) {
+             const Stereo note = player.PlayNote(
+                 player.With(v, {{"FX1_Chorus_DryWet", "100"}, {"VibratoDepth", "\"0 st\""}, {"LineMode", "\"Line 1\""}}), 60, 2 * second);
+             return Sound::VibratoCents(note.left, second / 4, 2 * second - 4800, kMiddleC / 1.5, kMiddleC * 1.5);
+         },
+         0.0, 25.0, {{"FX1_Chorus_Depth", "4"}, {"FX1_Chorus_Freq", "5"}}},
+        {"Choir Aah", "the vowel: the spectral centroid of its held chord (Hz)",
+         [&](const StoredValues& v) { return Sound::Brightness(player.PlayChord(v), 0, Sound::kHeldFrames); }, 0.0, 2000.0,
+         {{"FX2_Bypass", "\"On\""}}},
+    };
+    for (const auto& c : characters)
+    {
+        SCOPED_TRACE(std::string(c.preset) + ": " + c.what);
+        const StoredValues& values = Values().at(c.preset);
+        const double shipped = c.measure(values), broken = c.measure(player.With(values, c.broken));
+        std::printf("%s, %s: %.1f (%.1f with its old values)\n", c.preset, c.what, shipped, broken);
+        EXPECT_GE(shipped, c.least);
+        EXPECT_LE(shipped, c.most);
+        EXPECT_FALSE(broken >= c.least && broken <= c.most) << "its old values pass: " << broken;
+    }
 }
