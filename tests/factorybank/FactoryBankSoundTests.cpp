@@ -1,8 +1,9 @@
-// The factory bank sounds as its presets say: each preset plays a fixed phrase (a chord held for
-// two seconds, then released) on the engine library, and what its claims in the bank's
-// description say is measured on the render: the parts that must be heard, the interval between
-// its lines, a stereo image, how it holds its level while the keys are held. Every preset is as
-// loud as the others, and no two sound alike. Each render is written as a WAV file and a
+// The factory bank sounds as its presets say: each shipped preset file plays a fixed phrase (a
+// chord held for two seconds, then released) on the engine library, the mod wheel moved as a host
+// sends CC 1, and what its claims in the bank's description say is measured on the render: the
+// parts that must be heard, the interval between its lines, a stereo image, how it holds its
+// level while the keys are held, what the hands do. Every preset is as loud as the bank's target
+// (or its peaks), carries no offset, and no two sound alike. Each render is written as a WAV file and a
 // spectrogram picture to test-audio/factory-bank/ in the build folder, to listen and look at.
 
 #include "tests/common/AudioTestUtils.h"
