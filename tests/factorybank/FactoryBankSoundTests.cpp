@@ -1,14 +1,16 @@
-// The factory bank sounds as its presets say: each preset plays a fixed phrase (a chord held for
-// two seconds, then released) on the engine library, and what its claims in the bank's
-// description say is measured on the render: the parts that must be heard, the interval between
-// its lines, a stereo image, how it holds its level while the keys are held. Every preset is as
-// loud as the others, and no two sound alike. Each render is written as a WAV file and a
+// The factory bank sounds as its presets say: each shipped preset file plays a fixed phrase (a
+// chord held for two seconds, then released) on the engine library, the mod wheel moved as a host
+// sends CC 1, and what its claims in the bank's description say is measured on the render: the
+// parts that must be heard, the interval between its lines, a stereo image, how it holds its
+// level while the keys are held, what the hands do. Every preset is as loud as the bank's target
+// (or its peaks), carries no offset, and no two sound alike. Each render is written as a WAV file and a
 // spectrogram picture to test-audio/factory-bank/ in the build folder, to listen and look at.
 
 #include "tests/common/AudioTestUtils.h"
 #include "tests/factorybank/PresetClaims.h"
 #include "tests/factorybank/PresetPlayer.h"
 #include "tests/factorybank/SoundMeasures.h"
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "tools/factorybank/FactoryBankBuilder.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,9 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -32,13 +36,33 @@ namespace
 {
 const std::string kDescription = std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/FactoryBank.json";
 const std::string kParamXml = std::string(LUMO_SOURCE_DIR) + "/data/resources/Lumo V.xml";
+const std::string kBankFolder = std::string(LUMO_SOURCE_DIR) + "/data/preset/Lumo V/Factory/Lumo V Factory";
 
-// Loudness of the held chord every preset meets within kLoudnessWindow, with Master Volume at its
-// default: the level the sounds' own parameters give.
-constexpr double kTargetLoudness = -36.0;
+// What the bank is held to, measured on the shipped preset files:
+// Loudness of the held chord (integrated, K-weighted, gated) every preset meets within
+// kLoudnessWindow, with Master Volume at its default: the level the sounds' own parameters give,
+// as loud as a player expects a synthesizer's starting sounds. The bank's median lies within
+// kMedianWindow of the target, and kWithinShare of the presets that hold or repeat their notes
+// within kLoudnessWindow of the median.
+constexpr double kTargetLoudness = -18.0;
 constexpr double kLoudnessWindow = 3.0;
-// Above this the phrase would clip on a louder chord or a harder key.
+constexpr double kMedianWindow = 2.0;
+constexpr double kWithinShare = 0.9;
+// Above this the phrase, or five notes at velocity 127, would clip on a louder chord.
 constexpr double kHighestPeak = -1.0;
+// A sound's peaks cap its level: one whose five-note chord peaks within this of kHighestPeak may
+// sit under the window (plucks and drums, whose peaks stand 25 dB over their loudness).
+constexpr double kCeilingMargin = 3.0;
+// The median preset's phrase peaks in this range (dBFS).
+constexpr double kMedianPeakLow = -10.0, kMedianPeakHigh = -3.0;
+// While it plays, a sound's offset stays this far under its level (dB).
+constexpr double kHighestDc = -40.0;
+// The mod wheel turned full up (CC 1 at 127): a vibrato it claims swings within these (cents,
+// half the swing), and a brightness it claims costs no more level than this (dB).
+constexpr double kLeastVibrato = 15.0, kMostVibrato = 50.0;
+// The wheel's own share of that vibrato, over the sound's own (cents).
+constexpr double kWheelVibrato = 8.0;
+constexpr double kBrightnessLevelLoss = 2.0;
 // A part is heard when taking it out changes the phrase by at least this much (difference level
 // relative to the phrase, dB).
 constexpr double kAudibleChange = -20.0;
@@ -87,12 +111,18 @@ const std::vector<PresetClaims>& Claims()
     return claims;
 }
 
+// The presets as the bank ships them: the values of its files.
 const std::map<std::string, StoredValues>& Values()
 {
     static const std::map<std::string, StoredValues> values = [] {
         std::map<std::string, StoredValues> byName;
-        for (auto& preset : Lumo::ReadFactoryBank(kDescription, Descriptors()))
-            byName[preset.mId.mName] = preset.mValues;
+        for (const auto& claims : Claims())
+        {
+            JuceCorvaneLib::PresetData read;
+            if (!JuceCorvaneLib::ReadPresetFile(kBankFolder + "/" + claims.name, read, 0))
+                throw std::runtime_error("cannot read the preset file of " + claims.name);
+            byName[claims.name] = StoredValues(read.mValues.begin(), read.mValues.end());
+        }
         return byName;
     }();
     return values;
@@ -220,6 +250,11 @@ TEST_P(FactoryPresetSound, ClaimsCoverWhatItsValuesTurnOn)
     // The sound's own parameters set its level: a load leaves the player's master level alone.
     EXPECT_EQ(values.at("MasterVolume"), Lumo::ToStoredValue(Descriptors(), "MasterVolume", "-6")) << "Master Volume moved";
     EXPECT_TRUE(Contains(claims.velocity, "level")) << "a harder key must play louder";
+    // A sound without a pitch to hold has no vibrato to give.
+    if (claims.unpitched)
+    {
+        EXPECT_NE(claims.modWheel, "vibrato") << "the mod wheel's vibrato on an unpitched sound";
+    }
     // A controller routed through the matrix is claimed, with what it does.
     for (const auto& [source, claim, controller] : {std::tuple{"_ControlSrc6_Amount", &claims.modWheel, "the mod wheel"},
                                                     {"_ControlSrc8_Amount", &claims.aftertouch, "aftertouch"}})
@@ -261,6 +296,28 @@ bool LinePlays(const StoredValues& values, int line)
     return line == 1 ? !alone2 : !alone1;
 }
 
+// The vibrato of a preset's held middle C (the line it sounds on alone, dry: no effects,
+// unison, noise or arpeggio to blur its pitch), cents, with the wheel full up and without it.
+std::pair<double, double> WheelVibrato(Sound::PresetPlayer& player, const PresetClaims& claims, const StoredValues& values)
+{
+    const int line = LinePlays(values, 1) ? 1 : 2;
+    Sound::ReadableValues alone;
+    for (const char* part : {line == 1 ? "Line 2" : "Line 1", "FX1", "FX2", "FX3", "FX4", "Ring", "Noise Generator",
+                             "Arpeggiator", "Unison"})
+        for (const auto& value : Sound::WithoutPart(part))
+            alone.push_back(value);
+    const StoredValues dry = player.With(values, alone);
+    const double semitones = claims.transpose + (line == 2 ? claims.interval.value_or(0.0) : 0.0);
+    const double hz = kMiddleC * std::pow(2.0, semitones / 12.0);
+    // From 0.3 s, after pitch envelopes and a vibrato's delay, to 1.5 s.
+    const size_t from = size_t(0.3 * Sound::kMeasureRate), to = size_t(1.5 * Sound::kMeasureRate);
+    auto depth = [&](int wheel) {
+        const Stereo tone = player.PlayNote(dry, 60, to + 4800, wheel);
+        return Sound::VibratoCents(tone.left, from, to, hz / 1.5, hz * 1.5);
+    };
+    return {depth(127), depth(Sound::kNoController)};
+}
+
 // Every check of a preset's sound, on its phrase and the renders its claims need. Each fault
 // names its kind, so that a preset broken on purpose shows which check caught it.
 // `loadForgets` false: a load that keeps the note played before it as the glide's start.
@@ -281,21 +338,31 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
     {
         phrase = player.PlayChord(values);
         releaseFrame = player.ReleaseFrame();
-        const double loudness = Sound::Loudness(phrase);
-        if (std::fabs(loudness - kTargetLoudness) > kLoudnessWindow)
-            fault("loudness", Db(loudness) + ", the bank's window is " + Db(kTargetLoudness) + " +- " + Db(kLoudnessWindow));
         if (const double peak = Sound::PeakDb(phrase); peak >= kHighestPeak)
             fault("peak", "the phrase peaks at " + Db(peak));
         if (const double balance = Sound::ChannelBalanceDb(phrase); std::fabs(balance) > kChannelBalance)
             fault("balance", "the right channel is " + Db(balance) + " against the left");
         if (claims.stereo && Sound::Correlation(phrase) >= kStereoCorrelation)
             fault("stereo", "correlation " + std::to_string(Sound::Correlation(phrase)));
+        if (const double dc = Sound::DcDb(phrase, 0, releaseFrame); dc > kHighestDc)
+            fault("dc", "an offset " + Db(dc) + " under the level while the chord plays");
     }
-    if (checks({"peak"}))
+    double fullPeak = -std::numeric_limits<double>::infinity();
+    if (checks({"peak", "loudness"}))
     {
-        const Stereo fullChord = player.PlayChord(values, 127, Sound::kFourNoteChord);
-        if (const double peak = Sound::PeakDb(fullChord); peak >= kHighestPeak)
-            fault("peak", "a four-note chord at velocity 127 peaks at " + Db(peak));
+        fullPeak = Sound::PeakDb(player.PlayChord(values, 127, Sound::kFiveNoteChord));
+        if (fullPeak >= kHighestPeak)
+            fault("peak", "a five-note chord at velocity 127 peaks at " + Db(fullPeak));
+    }
+    if (onPhrase && checks({"loudness"}))
+    {
+        // A sound whose peaks stand far over its level (a pluck, a drum, short steps) is as loud
+        // as they let it be: under the window only where its fullest chord reaches the ceiling.
+        const double loudness = Sound::Loudness(phrase);
+        const bool atCeiling = fullPeak >= kHighestPeak - kCeilingMargin;
+        if (loudness > kTargetLoudness + kLoudnessWindow || (loudness < kTargetLoudness - kLoudnessWindow && !atCeiling))
+            fault("loudness", Db(loudness) + " (its fullest chord peaks at " + Db(fullPeak) + "), the bank's window is " +
+                                  Db(kTargetLoudness) + " +- " + Db(kLoudnessWindow));
     }
     for (const auto& part : claims.sounding)
     {
@@ -442,14 +509,31 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
         for (const auto& response : claims.velocity)
             responds("velocity", response, soft, hard);
     }
-    for (const auto& [kind, parameter, response] :
-         {std::tuple{"mod wheel", "VST3_CtrlModWheel", claims.modWheel}, {"aftertouch", "VST3_AfterTouch", claims.aftertouch}})
+    // The wheel as a player moves it: CC 1 sent full up after the load, before the keys.
+    if (!claims.modWheel.empty() && checks({"mod wheel"}))
     {
-        if (response.empty() || !checks({kind}))
-            continue;
+        if (claims.modWheel == "vibrato")
+        {
+            const auto [cents, plain] = WheelVibrato(player, claims, values);
+            std::printf("%s: the wheel's vibrato +-%.1f cents (+-%.1f without it)\n", claims.name.c_str(), cents, plain);
+            if (!(cents >= kLeastVibrato && cents <= kMostVibrato && cents - plain >= kWheelVibrato))
+                fault("mod wheel", "a vibrato of +-" + std::to_string(cents) + " cents at full wheel (+-" +
+                                       std::to_string(plain) + " without it)");
+        }
+        else
+        {
+            const Stereo turned = player.PlayChord(values, 100, Sound::kChord, 127);
+            responds("mod wheel", claims.modWheel, phrase, turned);
+            const double change = Sound::Loudness(turned) - Sound::Loudness(phrase);
+            if (claims.modWheel == "brightness" && change < -kBrightnessLevelLoss)
+                fault("mod wheel", "brighter, but " + Db(change) + " in level");
+        }
+    }
+    if (!claims.aftertouch.empty() && checks({"aftertouch"}))
+    {
         StoredValues turned = values;
-        turned[parameter] = 1.0f;
-        responds(kind, response, phrase, player.PlayChord(turned));
+        turned["VST3_AfterTouch"] = 1.0f;
+        responds("aftertouch", claims.aftertouch, phrase, player.PlayChord(turned));
     }
     return faults;
 }
@@ -505,10 +589,19 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
           {"Modulations_ControlDst9_ControlSrc5_Amount", "0"}},
          "velocity"},
         {"Glass Lead", "the mod wheel routed nowhere", {{"Modulations_ControlDst4_ControlSrc6_Amount", "0"}}, "mod wheel"},
+        {"Tine EP", "the wheel's vibrato at half its range", {{"Modulations_ControlDst4_ControlSrc6_Amount", "50"}}, "mod wheel"},
+        {"Pulse Pluck Bass", "a brightness wheel that takes the level down",
+         {{"Modulations_ControlDst8_ControlSrc6_Amount", "-40"}}, "mod wheel"},
+        {"Felt Piano", "a brightness wheel that does not brighten", {{"Modulations_ControlDst6_ControlSrc6_Amount", "0"},
+                                                                    {"Modulations_ControlDst7_ControlSrc6_Amount", "0"}}, "mod wheel"},
         {"Warm Pad", "aftertouch routed nowhere", {{"Modulations_ControlDst4_ControlSrc8_Amount", "0"}}, "aftertouch"},
         {"Glass Lead", "its chorus off, left mono", {{"FX1_Bypass", "\"On\""}}, "stereo"},
         {"Warm Pad", "10 dB under the bank", {{"MasterVolume", "-16"}}, "loudness"},
         {"Marimba Bar", "a chord over full scale", {{"MasterVolume", "6"}}, "peak"},
+        {"Warm Pad", "6 dB over the bank", {{"MasterVolume", "0"}}, "loudness"},
+        {"Hand Clap", "a drum 6 dB under its ceiling", {{"MasterVolume", "-12"}}, "loudness"},
+        {"Stepped Fifths", "its high-pass left out: its pulses' offset", {{"FX3_Bypass", "\"On\""}}, "dc"},
+        {"White Noise Wash", "brown noise with no high-pass under it", {{"NoiseGenerator_NoiseColor", "0"}, {"FX3_Bypass", "\"On\""}}, "dc"},
         {"Round Kick", "a drum that rings on", {{"Osc1_AMPEGADSRDecay", "4"}}, "envelope"},
         {"Warm Pad", "its release cut off at once", {{"Osc1_AMPEGADSRRelease", "0"}, {"Osc2_AMPEGADSRRelease", "0"}}, "release click"},
         {"Pulse Runner", "every step played", {{"ArpSeq_TrigProba1", "100"}}, "steps"},
@@ -520,6 +613,8 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
     };
     Sound::PresetPlayer player(Descriptors());
     ASSERT_TRUE(player.IsLoaded()) << player.Error();
+    // CC 1 reaches the wheel's parameter, as the plug-in assigns it.
+    ASSERT_TRUE(player.ControllerParameter(1).has_value());
     for (const auto& broken : cases)
     {
         SCOPED_TRACE(std::string(broken.preset) + ": " + broken.what);
@@ -534,26 +629,106 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
 INSTANTIATE_TEST_SUITE_P(Presets, FactoryPresetSound, ::testing::ValuesIn(PresetNames()),
                          [](const auto& info) { return TestName(info.param); });
 
-// The bank as a whole: no two presets have close band spectrograms of the phrase, and at the
-// common loudness a chord peaks where a player expects it (the median preset's peak).
-TEST(FactoryBankSound, PresetsDifferAndTheirChordsPeakWhereExpected)
+// The bank as a whole: no two presets have close band spectrograms of the phrase; the median
+// preset is as loud as the target, most presets close to it, and its chord peaks where a player
+// expects it. The figures of every preset are printed.
+TEST(FactoryBankSound, PresetsDifferAndPlayAtTheBanksLevel)
 {
     Sound::PresetPlayer player(Descriptors());
     ASSERT_TRUE(player.IsLoaded()) << player.Error();
     std::vector<std::vector<std::vector<double>>> spectrograms;
-    std::vector<double> peaks;
+    std::vector<double> peaks, loudness;
     for (const auto& claims : Claims())
     {
         const Stereo phrase = player.PlayChord(Values().at(claims.name));
         spectrograms.push_back(Sound::BandSpectrogram(phrase));
         peaks.push_back(Sound::PeakDb(phrase));
+        loudness.push_back(Sound::Loudness(phrase));
+        std::printf("%-20s %6.1f LUFS  peak %6.1f dBFS  dc %6.1f dB\n", claims.name.c_str(), loudness.back(), peaks.back(),
+                    Sound::DcDb(phrase, 0, player.ReleaseFrame()));
     }
+    std::vector<double> sorted = loudness;
+    std::sort(sorted.begin(), sorted.end());
+    const double medianLoudness = sorted[sorted.size() / 2];
+    EXPECT_NEAR(medianLoudness, kTargetLoudness, kMedianWindow);
+    size_t held = 0, heldWithin = 0, within = 0;
+    for (size_t i = 0; i < loudness.size(); ++i)
+    {
+        const bool close = std::fabs(loudness[i] - medianLoudness) <= kLoudnessWindow;
+        within += close;
+        if (Claims()[i].envelope != "decaying")
+        {
+            ++held;
+            heldWithin += close;
+        }
+    }
+    EXPECT_GE(double(heldWithin), kWithinShare * double(held))
+        << heldWithin << " of " << held << " presets that hold their notes within " << kLoudnessWindow << " LU of the median";
+    std::printf("median %.1f LUFS, from %.1f to %.1f; within %.0f LU of it: %zu of %zu presets, %zu of the %zu that hold their notes\n",
+                medianLoudness, sorted.front(), sorted.back(), kLoudnessWindow, within, loudness.size(), heldWithin, held);
     for (size_t a = 0; a < spectrograms.size(); ++a)
         for (size_t b = a + 1; b < spectrograms.size(); ++b)
             EXPECT_GT(Sound::SpectralDistance(spectrograms[a], spectrograms[b]), kLeastDistance)
                 << Claims()[a].name << " and " << Claims()[b].name << " sound alike";
     std::nth_element(peaks.begin(), peaks.begin() + long(peaks.size() / 2), peaks.end());
     const double median = peaks[peaks.size() / 2];
-    EXPECT_GT(median, -27.0);
-    EXPECT_LT(median, -18.0);
+    EXPECT_GT(median, kMedianPeakLow);
+    EXPECT_LT(median, kMedianPeakHigh);
+}
+
+// Sounds that must keep what their names promise, each measured on one held note (middle C
+// unless told), and each caught again with the values that once broke it.
+TEST(FactoryBankSound, NamedSoundsKeepTheirCharacter)
+{
+    Sound::PresetPlayer player(Descriptors());
+    ASSERT_TRUE(player.IsLoaded()) << player.Error();
+    const size_t second = size_t(Sound::kMeasureRate), window = second / 20;
+    // Level of the 50 ms at `at` seconds against the loudest 50 ms of the note, dB.
+    auto fallAt = [&](const Stereo& note, double at) {
+        const auto levels = Sound::LevelsOverTime(note, window, 0, note.Frames());
+        return levels[size_t(at * 20.0)] - *std::max_element(levels.begin(), levels.end());
+    };
+    struct Character
+    {
+        const char* preset;
+        const char* what;
+        std::function<double(const StoredValues&)> measure;
+        double least, most;
+        Sound::ReadableValues broken;
+    };
+    const Character characters[] = {
+        {"Concert Grand", "a held note 1 s after its strike (dB)",
+         [&](const StoredValues& v) { return fallAt(player.PlayNote(v, 60, 2 * second), 1.0); }, -20.0, 0.0,
+         {{"Osc1_AMPEGADSRDecay", "2.8"}, {"Osc2_AMPEGADSRDecay", "2.2"}}},
+        {"Harp Pluck", "a plucked string half a second on (dB)",
+         [&](const StoredValues& v) { return fallAt(player.PlayNote(v, 60, second), 0.5); }, -12.0, 0.0,
+         {{"Osc1_AMPEGADSRDecay", "0.7"}}},
+        {"Percussive Drawbar", "the percussion: its first 50 ms over the tone at 0.5 s (dB)",
+         [&](const StoredValues& v) {
+             const auto levels = Sound::LevelsOverTime(player.PlayNote(v, 60, second), window, 0, second);
+             return levels.front() - levels[10];
+         },
+         2.5, 20.0,
+         {{"Osc2_AMPEGLevel", "9"}, {"Osc2_AMPEGADSRDecay", "0.6"}}},
+        {"Drawbar Organ", "the chorus's pitch swing on its wet signal alone (cents)",
+         [&](const StoredValues& v) {
+             const Stereo note = player.PlayNote(
+                 player.With(v, {{"FX1_Chorus_DryWet", "100"}, {"VibratoDepth", "\"0 st\""}, {"LineMode", "\"Line 1\""}}), 60, 2 * second);
+             return Sound::VibratoCents(note.left, second / 4, 2 * second - 4800, kMiddleC / 1.5, kMiddleC * 1.5);
+         },
+         0.0, 25.0, {{"FX1_Chorus_Depth", "4"}, {"FX1_Chorus_Freq", "5"}}},
+        {"Choir Aah", "the vowel: the spectral centroid of its held chord (Hz)",
+         [&](const StoredValues& v) { return Sound::Brightness(player.PlayChord(v), 0, Sound::kHeldFrames); }, 0.0, 2000.0,
+         {{"FX2_Bypass", "\"On\""}}},
+    };
+    for (const auto& c : characters)
+    {
+        SCOPED_TRACE(std::string(c.preset) + ": " + c.what);
+        const StoredValues& values = Values().at(c.preset);
+        const double shipped = c.measure(values), broken = c.measure(player.With(values, c.broken));
+        std::printf("%s, %s: %.1f (%.1f with its old values)\n", c.preset, c.what, shipped, broken);
+        EXPECT_GE(shipped, c.least);
+        EXPECT_LE(shipped, c.most);
+        EXPECT_FALSE(broken >= c.least && broken <= c.most) << "its old values pass: " << broken;
+    }
 }

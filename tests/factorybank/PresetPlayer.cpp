@@ -2,6 +2,8 @@
 
 #include "tests/engine_core/EnginePresets.h"
 #include "tools/factorybank/FactoryBankBuilder.h"
+#include "vodizivudo/src/Params/ParamDescriptor.h"
+#include "vodizivudo/src/Params/ParameterDescriptors.h"
 
 #include <algorithm>
 
@@ -35,14 +37,26 @@ std::vector<std::pair<uint32_t, float>> PresetPlayer::Loaded(const StoredValues&
     return engineValues;
 }
 
-Stereo PresetPlayer::PlayChord(const StoredValues& values, uint8_t velocity, const std::vector<uint8_t>& notes)
+Stereo PresetPlayer::PlayChord(const StoredValues& values, uint8_t velocity, const std::vector<uint8_t>& notes, int modWheel)
 {
-    return Play(values, notes, velocity, kHeldFrames, kPhraseFrames);
+    return Play(values, notes, velocity, kHeldFrames, kPhraseFrames, modWheel);
 }
 
-Stereo PresetPlayer::PlayNote(const StoredValues& values, uint8_t note, size_t frames)
+Stereo PresetPlayer::PlayNote(const StoredValues& values, uint8_t note, size_t frames, int modWheel)
 {
-    return Play(values, {note}, 100, frames, frames);
+    return Play(values, {note}, 100, frames, frames, modWheel);
+}
+
+std::optional<uint32_t> PresetPlayer::ControllerParameter(uint8_t controller)
+{
+    const auto param = mDescriptors.GetMidiControllerParam(controller, -1);
+    if (!param)
+        return std::nullopt;
+    const std::string& name = mDescriptors.GetDescriptor(*param).mName;
+    for (const auto& [engineName, index] : mLibrary.ParameterNames())
+        if (engineName == name)
+            return index;
+    return std::nullopt;
 }
 
 Stereo PresetPlayer::PlayNoteAfter(const StoredValues& values, uint8_t before, uint8_t note, size_t frames, bool reload)
@@ -70,15 +84,21 @@ Stereo PresetPlayer::PlayNoteAfter(const StoredValues& values, uint8_t before, u
 }
 
 Stereo PresetPlayer::Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
-                          size_t total)
+                          size_t total, int modWheel)
 {
     EngineHost host(mLibrary);
     if (!host.Initialize())
         return {};
     const uint32_t block = host.SetUp(float(kMeasureRate));
     host.LoadPreset(Loaded(values));
-    // Voice-structure changes wait behind a 20 ms fade out and in.
-    host.RenderBlocks(uint32_t(0.1 * kMeasureRate) / block);
+    // Voice-structure changes wait behind a 20 ms fade out and in. The wheel moves half-way
+    // through, a controller the plug-in turns into its parameter's change at the block's start.
+    const uint32_t preRoll = uint32_t(0.1 * kMeasureRate) / block;
+    host.RenderBlocks(preRoll / 2);
+    if (modWheel != kNoController)
+        if (const auto wheel = ControllerParameter(1))
+            host.SetParameter(*wheel, float(modWheel) / 127.0f);
+    host.RenderBlocks(preRoll - preRoll / 2);
     host.ClearAudio();
     for (uint8_t note : notes)
         host.Midi(0x90, note, velocity);

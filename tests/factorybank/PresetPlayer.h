@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,8 +29,10 @@ using ReadableValues = std::vector<std::pair<std::string, std::string>>;
 constexpr size_t kHeldFrames = 96000;
 constexpr size_t kPhraseFrames = 144000;
 inline const std::vector<uint8_t> kChord = {48, 55, 64};
-// The fullest chord a player strikes: C3, G3, E4, C5.
-inline const std::vector<uint8_t> kFourNoteChord = {48, 55, 64, 72};
+// The fullest chord a player strikes: C3, G3, E4, C5, E5.
+inline const std::vector<uint8_t> kFiveNoteChord = {48, 55, 64, 72, 76};
+// No controller moved before the notes.
+constexpr int kNoController = -1;
 
 class PresetPlayer
 {
@@ -41,10 +44,12 @@ public:
     // `values` with `changes` set over them (description texts converted as the tool does).
     StoredValues With(StoredValues values, const ReadableValues& changes) const;
 
-    // The phrase, stereo, with the chord's notes at one velocity.
-    Stereo PlayChord(const StoredValues& values, uint8_t velocity = 100, const std::vector<uint8_t>& notes = kChord);
-    // One note held for `frames`, stereo.
-    Stereo PlayNote(const StoredValues& values, uint8_t note, size_t frames);
+    // The phrase, stereo, with the chord's notes at one velocity. `modWheel` 0..127: the wheel
+    // moved there before the notes, a MIDI CC 1 as a host sends it.
+    Stereo PlayChord(const StoredValues& values, uint8_t velocity = 100, const std::vector<uint8_t>& notes = kChord,
+                     int modWheel = kNoController);
+    // One note held for `frames`, stereo, with the wheel as PlayChord moves it.
+    Stereo PlayNote(const StoredValues& values, uint8_t note, size_t frames, int modWheel = kNoController);
     // One note held for `frames`, stereo, played after another: the sound loaded, `before` held
     // for 0.2 s and let go for a second, the sound loaded again (unless `reload` is false), the
     // note.
@@ -53,9 +58,13 @@ public:
     // to whole engine blocks).
     size_t ReleaseFrame() const { return mReleaseFrame; }
 
+    // The engine parameter a MIDI controller reaches, as the plug-in assigns host controllers
+    // (the parameters' controller table); none when the controller is not assigned.
+    std::optional<uint32_t> ControllerParameter(uint8_t controller);
+
 private:
     Stereo Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
-                size_t total);
+                size_t total, int modWheel);
     // `values` by engine index, as a preset load sends them.
     std::vector<std::pair<uint32_t, float>> Loaded(const StoredValues& values);
 

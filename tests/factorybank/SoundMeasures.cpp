@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace Corvane::Test {
@@ -272,6 +273,57 @@ double PeriodHz(const std::vector<float>& samples, size_t from, size_t frames, d
         return kMeasureRate / (double(lag) + offset);
     }
     return 0.0;
+}
+
+double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz)
+{
+    const size_t stretch = size_t(0.02 * kMeasureRate), hop = size_t(0.01 * kMeasureRate);
+    std::vector<double> cents;
+    for (size_t at = from; at + stretch <= to; at += hop)
+        if (const double hz = PeriodHz(samples, at, stretch, lowestHz, highestHz); hz > 0.0)
+            cents.push_back(1200.0 * std::log2(hz));
+    if (cents.size() < 10)
+        return 0.0;
+    std::sort(cents.begin(), cents.end());
+    const auto at = [&](double fraction) { return cents[size_t(fraction * double(cents.size() - 1) + 0.5)]; };
+    return 0.5 * (at(0.95) - at(0.05));
+}
+
+double DcDb(const Stereo& audio, size_t from, size_t to)
+{
+    const size_t window = size_t(kMeasureRate), hop = window / 2;
+    std::vector<double> hann(window);
+    for (size_t i = 0; i < window; ++i)
+        hann[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * (double(i) + 0.5) / double(window));
+    struct Window
+    {
+        double meanSquare, dcDb;
+    };
+    std::vector<Window> windows;
+    to = std::min(to, audio.Frames());
+    for (size_t at = from; at + window <= to; at += hop)
+        for (const auto* channel : {&audio.left, &audio.right})
+        {
+            double weights = 0.0, sum = 0.0, squares = 0.0;
+            for (size_t i = 0; i < window; ++i)
+            {
+                const double x = (*channel)[at + i];
+                weights += hann[i];
+                sum += hann[i] * x;
+                squares += hann[i] * x * x;
+            }
+            const double meanSquare = squares / weights, mean = sum / weights;
+            if (meanSquare > 1e-20)
+                windows.push_back({meanSquare, 10.0 * std::log10(mean * mean / meanSquare + 1e-30)});
+        }
+    double loudest = 0.0;
+    for (const auto& w : windows)
+        loudest = std::max(loudest, w.meanSquare);
+    double worst = -std::numeric_limits<double>::infinity();
+    for (const auto& w : windows)
+        if (w.meanSquare >= loudest * 1e-4)
+            worst = std::max(worst, w.dcDb);
+    return worst;
 }
 
 double ChannelBalanceDb(const Stereo& audio)

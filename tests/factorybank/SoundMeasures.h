@@ -63,6 +63,19 @@ double Fundamental(const std::vector<float>& samples, size_t from, double within
 // refined between lags; 0 when the stretch is silent or the render too short.
 double PeriodHz(const std::vector<float>& samples, size_t from, size_t frames, double lowestHz, double highestHz);
 
+// Depth of the vibrato of a held tone in the frames [from, to) of one channel, in cents: its
+// pitch taken as PeriodHz finds it (between `lowestHz` and `highestHz`) every 10 ms on 20 ms
+// stretches, half the distance between the 5th and the 95th percentile of the pitches (a sine
+// vibrato of +-d cents reads about d); 0 with fewer than ten stretches that sound.
+double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz);
+
+// The offset a sound carries while it plays, against its own level, dB: over Hann-weighted
+// windows of a second every half second of the frames [from, to), of each channel, the weighted
+// mean against the weighted root mean square, the worst of the windows within 40 dB of the
+// loudest (a tone that swings evenly around zero reads under -60 dB, white noise about -45 dB;
+// -inf when all are silent).
+double DcDb(const Stereo& audio, size_t from, size_t to);
+
 // Level of the right channel against the left's over the whole render, dB.
 double ChannelBalanceDb(const Stereo& audio);
 

@@ -30,6 +30,7 @@ const std::map<std::string, std::string> kWithoutControl = {
     {"Osc1_DCWEGMode", "the envelope's Stages, ADSR and Multi tabs write it"},
     {"ArpSeq_OctaveDev1", "the arpeggiator draws it (Redraw on the step page); a preset sets where it starts"},
     {"ArpSeq_VelocityDev1", "the arpeggiator draws it (Redraw on the step page); a preset sets where it starts"},
+    {"NoiseGenerator_NoiseColor", "no control yet: White Noise Wash sets white noise, the winds a lighter breath than the default brown"},
 };
 
 // Filter parameters of the effect slots' core, which the slot's own filter parameters drive.
