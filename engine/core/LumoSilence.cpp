@@ -2,8 +2,7 @@
 // sequencer, the matrix, the synth's bookkeeping, the converters, the rack and the master
 // volume over zeros. Once silence has settled, those steps would write zeros and leave their
 // state as it is, so a block instead writes zeros and moves only the parts that run free of the
-// voices: the synth's vibrato clock and noise, and, while the editor shows them, the generators
-// the matrix does not route anywhere, with the display step that reads them.
+// voices: the synth's vibrato clock and noise, and, while the editor shows, the display step.
 //
 // Settled means: the full blocks of the last kSettleSeconds had no event, no setting written, no
 // voice in use or starting, and wrote only zeros, and at the start of this block the rack passes
@@ -82,18 +81,16 @@ void Lumo::RunSilentBlock(const dsp::ProcessArgs& args, const dsp::ProcessArgs& 
         if (args.mOutputs[k] != nullptr)
             std::memset(args.mOutputs[k], 0, sizeof(float) * n);
     mSynth.AdvanceFreeClocks(int(n));
-    // Unrouted, the generators run only for the editor's pictures of them.
-    if (mGuiVisible)
+    // The generators, unrouted, would run only for the editor's pictures of them: they rest, so
+    // that a still editor has nothing new to draw (what they feed nothing does not change the
+    // sound; a route to one ends the shortcut, and with the editor hidden they rest in full
+    // blocks too). The display step sends only what changed.
+    if (mGuiVisible && args.mOffline != 1)
     {
-        dsp::RunModuleOf(mMatrix, context);
-        RunGlobalGenerators(context);
-        RunSampleAndHold(context);
-        if (args.mOffline != 1)
-        {
-            RunDisplayStep();
-            WriteOutputStream(args);
-        }
+        RunDisplayStep();
+        WriteOutputStream(args);
     }
+    (void)context;
     ++mShortcutBlocks;
     mLimiter.EndBlockAndCheckShedding();
 }

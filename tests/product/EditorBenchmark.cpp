@@ -98,6 +98,7 @@ struct Shares
 {
     double mProcess = 0, mBlocks = 0, mAudioThread = 0;
     bool mAudible = false;
+    double mBackToBack = 0; // the silent blocks' share measured back to back
 };
 
 Shares MeasureShares(std::chrono::milliseconds inWindow, const ProductTest::RealTimeBlocks* inBlocks)
@@ -143,10 +144,12 @@ bool MeasureTestSynth(std::chrono::milliseconds inWindow, Shares& outShares)
         std::fprintf(stderr, "bench_editor: the test synth: %s\n", error.c_str());
         return false;
     }
+    const double backToBack = ProductTest::BackToBackShare(*plugin, kBlockRate, kBlockFrames);
     ProductTest::RealTimeBlocks blocks(*plugin, kBlockRate, kBlockFrames);
     blocks.Start();
     std::this_thread::sleep_for(500ms);
     outShares = MeasureShares(inWindow, &blocks);
+    outShares.mBackToBack = backToBack;
     blocks.Stop();
     return true;
 }
@@ -256,6 +259,7 @@ int main(int argc, char** argv)
         const Resident rssClosed = ResidentKb();
         const long threadsClosed = StatusField("Threads");
         const Shares atRest = MeasureShares(idle, nullptr);
+        const double backToBack = ProductTest::BackToBackShare(*plugin, kBlockRate, kBlockFrames);
         ProductTest::RealTimeBlocks blocks(*plugin, kBlockRate, kBlockFrames);
         blocks.Start();
         std::this_thread::sleep_for(500ms);
@@ -280,6 +284,8 @@ int main(int argc, char** argv)
         }
         std::printf("bench_editor: %d openings, CPU shares over %.1f s; blocks of %d frames at %.0f Hz at real-time pace\n",
                     openings, idleSeconds, kBlockFrames, kBlockRate);
+        std::printf("  silent blocks back to back (median of rounds), as a share of a core at real-time pace: "
+                    "test synth %.3f %%, instance %.3f %%\n", testSynth.mBackToBack, backToBack);
         std::printf("  test synth, silent blocks: process calls %.3f %%, audio thread %.3f %%, process %.3f %% of a core\n",
                     testSynth.mBlocks, testSynth.mAudioThread, testSynth.mProcess);
         std::printf("  instance without editor, no blocks: %.1f MB resident, %ld threads, CPU %.3f %% of a core\n",
@@ -291,10 +297,10 @@ int main(int argc, char** argv)
             const Opening& o = results[k];
             const auto mb = [](long inKb) { return double(inKb) / 1024.0; };
             std::printf("  opening %zu: first complete paint %.0f ms (opening call %.0f ms of CPU); open: +%.1f MB, "
-                        "+%ld threads, CPU %.3f %% in all (process calls %.3f %%); closed: %+.1f MB (anonymous %+.1f, "
+                        "+%ld threads, CPU %.3f %% in all (process calls %.3f %%, the audio thread's waits %.3f %%); closed: %+.1f MB (anonymous %+.1f, "
                         "mapped files %+.1f), %+ld threads\n",
                         k + 1, o.mFirstPaintMs, o.mOpenCpuMs, mb(o.mRssOpen.mTotalKb - rssClosed.mTotalKb), o.mThreadsOpen - threadsClosed,
-                        o.mCpuOpen.mProcess, o.mCpuOpen.mBlocks, mb(o.mRssClosed.mTotalKb - rssClosed.mTotalKb),
+                        o.mCpuOpen.mProcess, o.mCpuOpen.mBlocks, o.mCpuOpen.mAudioThread - o.mCpuOpen.mBlocks, mb(o.mRssClosed.mTotalKb - rssClosed.mTotalKb),
                         mb(o.mRssClosed.mAnonymousKb - rssClosed.mAnonymousKb), mb(o.mRssClosed.mFileKb - rssClosed.mFileKb),
                         o.mThreadsClosed - threadsClosed);
         }

@@ -77,6 +77,29 @@ void RealTimeBlocks::Run()
     }
 }
 
+double BackToBackShare(Corvane::Host::PluginInstance& ioPlugin, double inSampleRate, int inFrames, int inRounds,
+                       int inBlocksPerRound)
+{
+    const unsigned int saved = _mm_getcsr();
+    _mm_setcsr(saved | 0x8040);
+    std::vector<float> left(static_cast<size_t>(inFrames)), right(static_cast<size_t>(inFrames));
+    float* outputs[2] = {left.data(), right.data()};
+    const std::vector<Corvane::Host::MidiMessage> midi;
+    const std::vector<Corvane::Host::ParameterChange> changes;
+    std::vector<double> perBlock;
+    for (int round = 0; round < inRounds; ++round)
+    {
+        const int64_t start = ThreadNs();
+        for (int i = 0; i < inBlocksPerRound; ++i)
+            ioPlugin.Process(midi, changes, outputs, inFrames);
+        perBlock.push_back(double(ThreadNs() - start) / double(inBlocksPerRound));
+    }
+    _mm_setcsr(saved);
+    std::sort(perBlock.begin(), perBlock.end());
+    const double blockSeconds = double(inFrames) / inSampleRate;
+    return 100.0 * 1e-9 * perBlock[perBlock.size() / 2] / blockSeconds;
+}
+
 double CoreShare(int64_t inCpuNs, double inWallSeconds)
 {
     return inWallSeconds > 0.0 ? 100.0 * 1e-9 * double(inCpuNs) / inWallSeconds : 0.0;

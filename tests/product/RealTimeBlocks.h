@@ -48,6 +48,13 @@ private:
     std::thread mThread;
 };
 
+// The share of one core in per cent that silent blocks of the given frames would take at
+// real-time pace, from rounds of back-to-back blocks on the calling thread: the median over the
+// rounds of each round's thread CPU time per block (steadier than the paced thread on a loaded
+// machine, where the waits' wake-ups are costly and the paced blocks run on cold caches).
+double BackToBackShare(Corvane::Host::PluginInstance& ioPlugin, double inSampleRate, int inFrames, int inRounds = 7,
+                       int inBlocksPerRound = 4000);
+
 // The share of one core in per cent that the CPU time between two readings took over the wall time.
 double CoreShare(int64_t inCpuNs, double inWallSeconds);
 
