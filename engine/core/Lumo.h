@@ -85,6 +85,19 @@ public:
     const void* GetDisplayData(uint32_t k) const { return mDisplay[k]; }
     const void* GetFeedbackData(uint32_t k) const { return mFeedback[k][mDisplayBank]; }
 
+    // The silent-block shortcut: once silence has settled (no voice in use, a rack that passes
+    // silence through unchanged, no event and no setting written for a while), a block writes
+    // silence and moves only what runs free without a voice. On, unless the environment holds
+    // LUMO_SILENCE_SHORTCUT=0 when the engine is made; renders compare both ways.
+    void SetSilenceShortcut(bool on)
+    {
+        mSilenceShortcut = on;
+        mSettledSilence = 0;
+    }
+    bool SilenceShortcut() const { return mSilenceShortcut; }
+    // Blocks that took the shortcut since the engine was made.
+    uint64_t ShortcutBlocks() const { return mShortcutBlocks; }
+
     // Switches a matrix source between shared by all voices and per voice.
     void SetSourceShared(uint32_t source, bool shared);
 
@@ -171,6 +184,12 @@ private:
     // The output into stream 0 (the mean of both channels).
     void WriteOutputStream(const dsp::ProcessArgs& args);
     void ShedOneVoice();
+    // Silence (LumoSilence.cpp): whether the block may take the shortcut, the shortcut's block,
+    // and the note after a full block of whether it kept silence settled.
+    static bool SilenceShortcutFromEnvironment();
+    bool SilenceHolds(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context);
+    void RunSilentBlock(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context);
+    void NoteSilence(const dsp::ProcessArgs& args);
     OutputStageResult RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context,
                                          const EventQueue& events);
     void RefreshMpeSources(const EventQueue& events);
@@ -264,6 +283,13 @@ private:
     float mNoiseLevel = 0.0f;
     int32_t mLineMode = 0;
     bool mWasPlaying = false;
+
+    bool mSilenceShortcut = SilenceShortcutFromEnvironment();
+    // A setting was written since the last block.
+    bool mWritten = false;
+    // Samples of settled silence rendered in full blocks just before this one.
+    uint32_t mSettledSilence = 0;
+    uint64_t mShortcutBlocks = 0;
 };
 
 } // namespace Corvane::Processor

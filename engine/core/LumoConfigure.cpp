@@ -37,6 +37,7 @@ void Lumo::Configure(uint32_t blockLength, float sampleRate)
 {
     const uint64_t e = RoundedLength(blockLength);
     mSampleRate = sampleRate;
+    mSettledSilence = 0;
 
     mMatrix.Configure(blockLength, sampleRate);
     mMatrix.Initialize(true);
@@ -100,6 +101,8 @@ void Lumo::Configure(uint32_t blockLength, float sampleRate)
 
 void Lumo::Initialize(bool reset)
 {
+    // Silence settles again from here (the shortcut waits for full blocks after any set-up).
+    mSettledSilence = 0;
     for (uint32_t g = 0; g < 4; ++g)
         LineGenerator(g).ResetWithFlag(reset);
     ForEachVoice([&](LumoVVoice& voice) { voice.InitializeModules(reset); });
@@ -125,6 +128,7 @@ void Lumo::Initialize(bool reset)
 
 void Lumo::Reset()
 {
+    mSettledSilence = 0;
     ForEachVoice([](LumoVVoice& voice) { voice.ResetModules(); });
     for (auto& lfo : mLfo)
         lfo->Reset();

@@ -27,6 +27,7 @@ bool Lumo::SetParameterValue(uint32_t index, float normalized)
     // The last guard: a NaN or infinity would reach smoothers and voices and never leave them.
     if (!std::isfinite(normalized))
         return false;
+    mWritten = true;
     if (index < kOwnCount)
         return SetOwnParameter(index, normalized);
     if (InBlock(index, kFirstDisplay, kNumDisplays + kNumFeedbacks))

@@ -104,6 +104,12 @@ void Lumo::Process(const dsp::ProcessArgs& args)
 
     mParams[kMtsHasMaster].SetNormalized(mMts != nullptr && mMts->IsLibraryLoaded() && mMts->HasMaster() ? 1.0f : 0.0f);
 
+    if (SilenceHolds(args, context))
+    {
+        RunSilentBlock(args, context);
+        return;
+    }
+
     // Only the entries below the count are read: emptying it is enough (filling the 256 entries'
     // types cost a fixed part of every block).
     EventQueue sequencerEvents;
@@ -131,6 +137,7 @@ void Lumo::Process(const dsp::ProcessArgs& args)
     if (args.mOffline != 1 && mGuiVisible)
         WriteOutputStream(args);
 
+    NoteSilence(args);
     if (mLimiter.EndBlockAndCheckShedding())
         ShedOneVoice();
 }

@@ -21,6 +21,16 @@ FXContainer::FXContainer()
     }
 }
 
+bool FXContainer::PassesSilenceThrough()
+{
+    if (mModuleChanged || mAnyChanged)
+        return false;
+    for (uint32_t k = 0; k < kNumSlots; ++k)
+        if (!Slot(k).PassesInputThrough(0))
+            return false;
+    return dsp::SmootherSetUp::AtRest(mGainSmoother[0]) && dsp::SmootherSetUp::AtRest(mGainSmoother[1]);
+}
+
 FXVariant& FXContainer::Slot(uint32_t k)
 {
     switch (k)

@@ -45,6 +45,11 @@ public:
 
     FXVariant& Slot(uint32_t k);
 
+    // Whether the next block given silence leaves silence and changes nothing: every slot empty
+    // (or bypassed, copying its input) and steady, both bus gains at rest. A slot running an
+    // effect answers no, whatever its state: its tail and clocks run on.
+    bool PassesSilenceThrough();
+
     // The block of a rack in series whose only running slot runs only its chorus, as it did in
     // the block before, with the converter's filter or the direct outputs given and none of the
     // rack's own settings changed: what RunModule would do with args, without the chain's

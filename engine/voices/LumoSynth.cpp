@@ -571,26 +571,21 @@ bool LumoSynth::Process(float** inputs, float** outputs, int numInputs, int numO
     return silent;
 }
 
-bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int numOutputs, int frames)
+void LumoSynth::AdvanceFreeClocks(int frames)
 {
     BeginBlock(frames);
-    if (!SameBits(settings, mSettingsSeen)) {
-        mSettingsSeen = settings;
-        ++mSettingsEpoch;
-    }
+    RunFreeClocks(frames);
+}
+
+LumoSynth::BeatMemo& LumoSynth::RunFreeClocks(int frames)
+{
     BeatMemo& beats = mBeatMemo;
     if (!beats.valid || InputBits(sampleRate) != beats.rate || InputBits(tempo) != beats.tempo) {
         beats = {true, InputBits(sampleRate), InputBits(tempo), sampleRate * 60.0 / (tempo != 0.0 ? tempo : 1.0)};
     }
     const double samplesPerBeat = beats.samplesPerBeat;
     const double beatStart = usesHostPosition ? beatPosition[0] : beatPosition[1];
-    if (lineOutputsWanted)
-        for (auto* b : mLineBuffers)
-            std::memset(b, 0, sizeof(float) * size_t(frames));
-
     const float rateMod = GlobalDestinationValue(ModDestination::kVibratoRate);
-    const float pan1Mod = GlobalDestinationValue(ModDestination::kPan1);
-    const float pan2Mod = GlobalDestinationValue(ModDestination::kPan2);
     vibratoClock.tempo = tempo;
     vibrato.tempoSync = vibratoRateMode == 1 ? 1 : 0;
     // The free rate's division only when its setting or modulation changed.
@@ -630,6 +625,27 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
                 vibratoDelayRamp += vibratoDelayStep;
     }
 
+    if (!noiseOn)
+        mModulationRows[1].Fill(0.0f, 0, frames);
+    else
+        RunNoise(noiseBuf, frames);
+    return beats;
+}
+
+bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int numOutputs, int frames)
+{
+    BeginBlock(frames);
+    if (!SameBits(settings, mSettingsSeen)) {
+        mSettingsSeen = settings;
+        ++mSettingsEpoch;
+    }
+    BeatMemo& beats = RunFreeClocks(frames);
+    const float pan1Mod = GlobalDestinationValue(ModDestination::kPan1);
+    const float pan2Mod = GlobalDestinationValue(ModDestination::kPan2);
+    if (lineOutputsWanted)
+        for (auto* b : mLineBuffers)
+            std::memset(b, 0, sizeof(float) * size_t(frames));
+
     // The one-pole smoothers below aim at a value fixed for the block: once a step leaves the
     // value unchanged, every later step of the block does too, and the rest is filled. A signal
     // that settled in an earlier block with the same target is not stepped, and its rows keep
@@ -642,11 +658,6 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     const int bendEnd = mBendMemo.Run(bendSmoothed, frames, {InputBits(bendTarget), a, b}, bendStep,
                                       [&](int i, float y) { bendBuf[i] = y + octaveOffset; });
     bendRow.Fill(bendSmoothed + octaveOffset, bendEnd, frames);
-
-    if (!noiseOn)
-        mModulationRows[1].Fill(0.0f, 0, frames);
-    else
-        RunNoise(noiseBuf, frames);
 
     // Pan, with the gains shared by every voice without unison spread (the same gains as its
     // own at spread 0).
@@ -728,7 +739,7 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         }
         if (beats.frames != frames) {
             beats.frames = frames;
-            beats.perBlock = double(frames) / samplesPerBeat;
+            beats.perBlock = double(frames) / beats.samplesPerBeat;
         }
         beatPosition[1] += beats.perBlock;
     }

@@ -86,6 +86,9 @@ public:
     void SetPressureMode(int mode) override { mPressureModeSetting = mode; }
     void AllNotesOff() override;
     bool Process(float** inputs, float** outputs, int numInputs, int numOutputs, int frames) override;
+    // In place of a block in which no voice is in use and none starts: moves what runs free of
+    // the voices (the vibrato's clock, its delay ramp and the noise) as Process would.
+    void AdvanceFreeClocks(int frames);
     void PreRenderChunk(float**, float**, int, int, int offset, int frames) override
     {
         NoteEnvelopeMasks();
@@ -267,6 +270,10 @@ private:
     // the vibrato locked to the song position, the noise, an ADSR definition's sustain and peak
     // smoothing, and the fade.
     void RunSongLockedVibrato(float* out, int frames, float rate, double beatStart, double samplesPerBeat);
+    // What runs free of the voices in every block: the vibrato (its clock and delay ramp) and the
+    // noise; returns the block's beat memo.
+    struct BeatMemo;
+    BeatMemo& RunFreeClocks(int frames);
     void RunNoise(float* out, int frames);
     void SmoothEnvelopeLevels(int e, int frames);
     void RunFade(float* left, float* right, int frames);

@@ -29,6 +29,8 @@ class EngineLibrary
 {
 public:
     explicit EngineLibrary(const std::string& path = EngineLibraryPath());
+    // An engine linked into the program: the factory is the library's (it is deleted with it).
+    explicit EngineLibrary(Processor::IProcessorFactory* factory) : mFactory(factory) {}
     ~EngineLibrary();
     EngineLibrary(const EngineLibrary&) = delete;
     EngineLibrary& operator=(const EngineLibrary&) = delete;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Corvane::JuceCorvaneLib;
 
 namespace {
@@ -129,4 +131,42 @@ TEST(FunctionTracer, ALoopedScannerGoesOnFromTheRightEdge)
         EXPECT_EQ(At(image, 100, 30), looped ? trace.mFeedbackColour : trace.mColour);
         EXPECT_EQ(At(image, 80, 30), trace.mColour);
     }
+}
+
+// The cache makes a picture only when the trace or the size differs from the last one, and its
+// picture is the one RenderFunctionTrace makes.
+TEST(FunctionTracer, CacheTracesAStillShapeOnce)
+{
+    FunctionTraceCache cache;
+    FunctionTrace trace = Ramp();
+    const juce::Image first = cache.Render(trace, 120, 60, 3);
+    const juce::Image again = cache.Render(trace, 120, 60, 3);
+    EXPECT_EQ(cache.Renders(), 1);
+    EXPECT_TRUE(first == again) << "the same picture (shared pixels) for the same trace";
+    const juce::Image direct = RenderFunctionTrace(trace, 120, 60, 3);
+    for (int y = 0; y < 60; y += 7)
+        for (int x = 0; x < 120; x += 5)
+            ASSERT_EQ(first.getPixelAt(x, y), direct.getPixelAt(x, y)) << x << ", " << y;
+    // Spare points past the count change nothing; each input that draws another picture does.
+    trace.mVertices.push_back(7.0f);
+    trace.mVertices.push_back(9.0f);
+    cache.Render(trace, 120, 60, 3);
+    EXPECT_EQ(cache.Renders(), 1);
+    const std::function<void(FunctionTrace&)> changes[] = {
+        [](FunctionTrace& t) { t.mFeedbackX0 = t.mFeedbackX1 = 60.0f; },
+        [](FunctionTrace& t) { t.mVertices[3] += 1.0f; },
+        [](FunctionTrace& t) { t.mColour = juce::Colours::red; },
+        [](FunctionTrace& t) { t.mBipolar = !t.mBipolar; },
+    };
+    int expected = 1;
+    for (const auto& change : changes)
+    {
+        change(trace);
+        cache.Render(trace, 120, 60, 3);
+        EXPECT_EQ(cache.Renders(), ++expected);
+    }
+    cache.Render(trace, 121, 60, 3);
+    EXPECT_EQ(cache.Renders(), ++expected);
+    cache.Render(trace, 121, 60, 4);
+    EXPECT_EQ(cache.Renders(), ++expected);
 }

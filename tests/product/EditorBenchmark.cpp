@@ -1,18 +1,24 @@
 // bench_editor: what the product's editor costs in a host. On a private X server without a window
-// manager the headless host loads the bundle, prepares an instance (no blocks run) and measures:
-//  - the instance's CPU share at rest without an editor (the process's CPU time over a window);
+// manager the headless host loads the bundle, prepares an instance and measures:
+//  - the instance's CPU share at rest without an editor (the process's CPU time over a window),
+//    first with no blocks running, then with silent blocks (48 kHz, 64 frames, no note, the init
+//    patch) at real-time pace on an audio thread, which run from then on; the blocks' own cost is
+//    the thread CPU time inside the process calls, and the small test synth's silent blocks are
+//    measured the same way first, in the same run, for the host's share of it;
 //  - for each opening: createView to the first complete paint (the first picture of the window
 //    equal to the one it settles on), the CPU time the opening call itself took (createView and
 //    attaching the view, which builds the interface; steadier than the paint's
 //    time on a loaded machine), resident memory (the heap's free pages given back first)
 //    and threads with the editor open, its CPU
-//    share with the editor open and nothing moving, and memory and threads after closing.
+//    share with the editor open and nothing moving (the silent blocks running beside it, their
+//    own share apart), and memory and threads after closing.
 //    Memory after closing also by kind: anonymous (the heap and other private memory) and the
 //    pages of mapped files (the code the editor ran, clean and shared: the kernel takes them back
 //    under pressure).
 // A fixed number of openings (the first and the reopenings apart). Figures go to standard output.
 
 #include "ProductBundle.h"
+#include "RealTimeBlocks.h"
 
 #include "tests/uitest/Xvfb.h"
 #include "tools/host/EditorWindow.h"
@@ -43,7 +49,8 @@ const char* kUsage = "Usage: bench_editor [--openings N] [--idle-seconds S]\n"
                      "\n"
                      "Opens the product's editor N times (default 5) in the headless host on a private X\n"
                      "server and prints the time to its first complete paint, memory, threads and the\n"
-                     "instance's CPU share at rest (measured over S seconds, default 5) with and without it.\n";
+                     "instance's CPU share at rest (measured over S seconds, default 5) with and without it,\n"
+                     "silent blocks running at real-time pace beside it, and the test synth's silent blocks.\n";
 
 double CpuSeconds()
 {
@@ -85,13 +92,32 @@ double ThreadCpuMs()
     return 1e3 * double(now.tv_sec) + 1e-6 * double(now.tv_nsec);
 }
 
-double CpuShare(std::chrono::milliseconds inWindow)
+// The whole process's share over a window and, with blocks running, the share of their process
+// calls and of the audio thread.
+struct Shares
+{
+    double mProcess = 0, mBlocks = 0, mAudioThread = 0;
+    bool mAudible = false;
+    double mBackToBack = 0; // the silent blocks' share measured back to back
+};
+
+Shares MeasureShares(std::chrono::milliseconds inWindow, const ProductTest::RealTimeBlocks* inBlocks)
 {
     const double cpu = CpuSeconds();
+    const ProductTest::RealTimeBlocks::Reading before = inBlocks ? inBlocks->Read() : ProductTest::RealTimeBlocks::Reading{};
     const auto start = Clock::now();
     std::this_thread::sleep_for(inWindow);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    return 100.0 * (CpuSeconds() - cpu) / wall;
+    Shares shares;
+    shares.mProcess = 100.0 * (CpuSeconds() - cpu) / wall;
+    if (inBlocks != nullptr)
+    {
+        const ProductTest::RealTimeBlocks::Reading after = inBlocks->Read();
+        shares.mBlocks = ProductTest::CoreShare(after.mProcessNs - before.mProcessNs, wall);
+        shares.mAudioThread = ProductTest::CoreShare(after.mThreadNs - before.mThreadNs, wall);
+        shares.mAudible = after.mAudible;
+    }
+    return shares;
 }
 
 struct Opening
@@ -100,11 +126,37 @@ struct Opening
     double mOpenCpuMs = 0;
     Resident mRssOpen, mRssClosed;
     long mThreadsOpen = 0, mThreadsClosed = 0;
-    double mCpuOpen = 0;
+    Shares mCpuOpen;
 };
 
+constexpr double kBlockRate = 48000.0;
+constexpr int kBlockFrames = 64;
+
+// The test synth's silent blocks at real-time pace over the window.
+bool MeasureTestSynth(std::chrono::milliseconds inWindow, Shares& outShares)
+{
+    std::string error;
+    std::unique_ptr<Corvane::Host::Vst3Module> module = Corvane::Host::Vst3Module::Load(LUMO_TEST_SYNTH_BUNDLE, &error);
+    std::unique_ptr<Corvane::Host::Vst3Plugin> plugin =
+        module ? Corvane::Host::Vst3Plugin::Create(*module, nullptr, &error) : nullptr;
+    if (!plugin || !plugin->Prepare(kBlockRate, kBlockFrames, &error))
+    {
+        std::fprintf(stderr, "bench_editor: the test synth: %s\n", error.c_str());
+        return false;
+    }
+    const double backToBack = ProductTest::BackToBackShare(*plugin, kBlockRate, kBlockFrames);
+    ProductTest::RealTimeBlocks blocks(*plugin, kBlockRate, kBlockFrames);
+    blocks.Start();
+    std::this_thread::sleep_for(500ms);
+    outShares = MeasureShares(inWindow, &blocks);
+    outShares.mBackToBack = backToBack;
+    blocks.Stop();
+    return true;
+}
+
 // Opens, waits until the picture settles (unchanged for a second), measures, closes.
-bool Measure(Corvane::Host::EditorWindow& ioEditor, std::chrono::milliseconds inIdle, Opening& outOpening)
+bool Measure(Corvane::Host::EditorWindow& ioEditor, std::chrono::milliseconds inIdle,
+             const ProductTest::RealTimeBlocks& inBlocks, Opening& outOpening)
 {
     std::string error;
     const auto opened = Clock::now();
@@ -140,7 +192,7 @@ bool Measure(Corvane::Host::EditorWindow& ioEditor, std::chrono::milliseconds in
     outOpening.mFirstPaintMs = std::chrono::duration<double, std::milli>(first->first - opened).count();
     outOpening.mRssOpen = ResidentKb();
     outOpening.mThreadsOpen = StatusField("Threads");
-    outOpening.mCpuOpen = CpuShare(inIdle);
+    outOpening.mCpuOpen = MeasureShares(inIdle, &inBlocks);
     ioEditor.Close();
     // What the closing lets go of goes in the next cycles.
     std::this_thread::sleep_for(1s);
@@ -187,6 +239,9 @@ int main(int argc, char** argv)
         return 2;
 
     int status = 0;
+    Shares testSynth;
+    if (!MeasureTestSynth(idle, testSynth))
+        return 2;
     {
         std::unique_ptr<Corvane::Host::Vst3Module> module =
             Corvane::Host::Vst3Module::Load(ProductTest::ProductBundle(), &error);
@@ -203,34 +258,54 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(3s);
         const Resident rssClosed = ResidentKb();
         const long threadsClosed = StatusField("Threads");
-        const double cpuClosed = CpuShare(idle);
+        const Shares atRest = MeasureShares(idle, nullptr);
+        const double backToBack = ProductTest::BackToBackShare(*plugin, kBlockRate, kBlockFrames);
+        ProductTest::RealTimeBlocks blocks(*plugin, kBlockRate, kBlockFrames);
+        blocks.Start();
+        std::this_thread::sleep_for(500ms);
+        const Shares closed = MeasureShares(idle, &blocks);
 
         std::vector<Opening> results(static_cast<size_t>(openings));
         {
             Corvane::Host::EditorWindow editor(display, *plugin, *runLoop);
             for (Opening& opening : results)
-                if (!Measure(editor, idle, opening))
+                if (!Measure(editor, idle, blocks, opening))
                 {
                     status = 1;
                     break;
                 }
         }
-        const double cpuAfter = CpuShare(idle);
-        std::printf("bench_editor: %d openings, CPU shares over %.1f s\n", openings, idleSeconds);
-        std::printf("  instance without editor: %.1f MB resident, %ld threads, CPU %.2f %% of a core\n",
-                    double(rssClosed.mTotalKb) / 1024.0, threadsClosed, cpuClosed);
+        const Shares after = MeasureShares(idle, &blocks);
+        blocks.Stop();
+        if (closed.mAudible || after.mAudible)
+        {
+            std::fprintf(stderr, "bench_editor: the silent blocks were not silent\n");
+            status = 1;
+        }
+        std::printf("bench_editor: %d openings, CPU shares over %.1f s; blocks of %d frames at %.0f Hz at real-time pace\n",
+                    openings, idleSeconds, kBlockFrames, kBlockRate);
+        std::printf("  silent blocks back to back (median of rounds), as a share of a core at real-time pace: "
+                    "test synth %.3f %%, instance %.3f %%\n", testSynth.mBackToBack, backToBack);
+        std::printf("  test synth, silent blocks: process calls %.3f %%, audio thread %.3f %%, process %.3f %% of a core\n",
+                    testSynth.mBlocks, testSynth.mAudioThread, testSynth.mProcess);
+        std::printf("  instance without editor, no blocks: %.1f MB resident, %ld threads, CPU %.3f %% of a core\n",
+                    double(rssClosed.mTotalKb) / 1024.0, threadsClosed, atRest.mProcess);
+        std::printf("  instance without editor, silent blocks: process calls %.3f %%, audio thread %.3f %%, "
+                    "process %.3f %% of a core\n", closed.mBlocks, closed.mAudioThread, closed.mProcess);
         for (size_t k = 0; k < results.size() && status == 0; ++k)
         {
             const Opening& o = results[k];
             const auto mb = [](long inKb) { return double(inKb) / 1024.0; };
             std::printf("  opening %zu: first complete paint %.0f ms (opening call %.0f ms of CPU); open: +%.1f MB, "
-                        "+%ld threads, CPU %.2f %%; closed: %+.1f MB (anonymous %+.1f, mapped files %+.1f), %+ld threads\n",
+                        "+%ld threads, CPU %.3f %% in all (process calls %.3f %%, the audio thread's waits %.3f %%); closed: %+.1f MB (anonymous %+.1f, "
+                        "mapped files %+.1f), %+ld threads\n",
                         k + 1, o.mFirstPaintMs, o.mOpenCpuMs, mb(o.mRssOpen.mTotalKb - rssClosed.mTotalKb), o.mThreadsOpen - threadsClosed,
-                        o.mCpuOpen, mb(o.mRssClosed.mTotalKb - rssClosed.mTotalKb),
+                        o.mCpuOpen.mProcess, o.mCpuOpen.mBlocks, o.mCpuOpen.mAudioThread - o.mCpuOpen.mBlocks, mb(o.mRssClosed.mTotalKb - rssClosed.mTotalKb),
                         mb(o.mRssClosed.mAnonymousKb - rssClosed.mAnonymousKb), mb(o.mRssClosed.mFileKb - rssClosed.mFileKb),
                         o.mThreadsClosed - threadsClosed);
         }
-        std::printf("  instance after closing: CPU %.2f %% of a core\n", cpuAfter);
+        std::printf("  instance after closing, silent blocks: process calls %.3f %%, process %.3f %% of a core\n",
+                    after.mBlocks, after.mProcess);
         plugin.reset();
         runLoop->Stop();
     }

@@ -116,7 +116,9 @@ void HostRunLoop::Run()
             const auto now = std::chrono::steady_clock::now();
             for (const TimerEntry& t : mTimers)
             {
-                const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(t.mNext - now).count();
+                // Rounded up: rounded down, the last part of a millisecond before a timer is due
+                // would poll with no wait over and over.
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(t.mNext - now).count();
                 timeoutMs = std::max(0, std::min(timeoutMs, int(wait)));
             }
         }

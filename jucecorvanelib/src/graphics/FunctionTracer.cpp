@@ -113,6 +113,35 @@ Rgba Shade(const FunctionTrace& inTrace, const std::vector<int>& inSegments, flo
 
 } // namespace
 
+bool SameTrace(const FunctionTrace& inA, const FunctionTrace& inB)
+{
+    const int count = std::min(inA.mPointCount, int(inA.mVertices.size() / 2));
+    if (count != std::min(inB.mPointCount, int(inB.mVertices.size() / 2)))
+        return false;
+    if (!std::equal(inA.mVertices.begin(), inA.mVertices.begin() + 2 * count, inB.mVertices.begin()))
+        return false;
+    return inA.mThickness == inB.mThickness && inA.mGlowSize == inB.mGlowSize &&
+           inA.mFillUnderCurve == inB.mFillUnderCurve && inA.mAlphaFill == inB.mAlphaFill &&
+           inA.mColour == inB.mColour && inA.mCurveFeedback == inB.mCurveFeedback &&
+           inA.mFillFeedback == inB.mFillFeedback && inA.mFeedbackType == inB.mFeedbackType &&
+           inA.mFeedbackWidth == inB.mFeedbackWidth && inA.mFeedbackX0 == inB.mFeedbackX0 &&
+           inA.mFeedbackX1 == inB.mFeedbackX1 && inA.mFeedbackColour == inB.mFeedbackColour &&
+           inA.mMarginBottom == inB.mMarginBottom && inA.mLooped == inB.mLooped && inA.mBipolar == inB.mBipolar;
+}
+
+const juce::Image& FunctionTraceCache::Render(const FunctionTrace& inTrace, int inWidth, int inHeight, int inMargin)
+{
+    if (mImage.isValid() && inWidth == mWidth && inHeight == mHeight && inMargin == mMargin && SameTrace(inTrace, mTrace))
+        return mImage;
+    mImage = RenderFunctionTrace(inTrace, inWidth, inHeight, inMargin);
+    mTrace = inTrace;
+    mWidth = inWidth;
+    mHeight = inHeight;
+    mMargin = inMargin;
+    ++mRenders;
+    return mImage;
+}
+
 juce::Image RenderFunctionTrace(const FunctionTrace& inTrace, int inWidth, int inHeight, int inMargin)
 {
     juce::Image image(juce::Image::ARGB, std::max(inWidth, 1), std::max(inHeight, 1), true,

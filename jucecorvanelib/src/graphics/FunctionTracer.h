@@ -53,6 +53,27 @@ struct FunctionTrace
 // columns from the first point to the last point plus the margin, like the program's strips.
 juce::Image RenderFunctionTrace(const FunctionTrace& inTrace, int inWidth, int inHeight, int inMargin);
 
+// A view's last software trace and its picture: painting the same trace again (the shape still,
+// the feedback where it was) draws the picture already made instead of computing every pixel anew.
+// Threads: the thread that paints the view.
+class FunctionTraceCache
+{
+public:
+    // RenderFunctionTrace's picture, made again only when an input differs from the last call's.
+    const juce::Image& Render(const FunctionTrace& inTrace, int inWidth, int inHeight, int inMargin);
+    // How many pictures were made (not taken from the cache) so far.
+    int Renders() const { return mRenders; }
+
+private:
+    FunctionTrace mTrace;
+    int mWidth = -1, mHeight = -1, mMargin = -1;
+    juce::Image mImage;
+    int mRenders = 0;
+};
+
+// Whether the two traces draw the same picture: equal settings and the same used points.
+bool SameTrace(const FunctionTrace& inA, const FunctionTrace& inB);
+
 // Draws the trace over the area of the current viewport (units of the current projection) with
 // "common/FunctionTracer", in strips of up to 64 points that overlap by the margin, then goes
 // back to the default program. Without the program (not found or not compiled, logged by the

@@ -170,6 +170,8 @@ private:
     // The points moved or the size changed: repaint, and renew the OpenGL pass's copy.
     void GeometryChanged();
     void PaintSoftwareScene(juce::Graphics& g, const OpenGLScene& inScene) const;
+    // The software trace's last picture, drawn again while the envelope is still.
+    mutable FunctionTraceCache mTraceCache;
     void PaintEditorContent(juce::Graphics& g);
     juce::Colour CurveBaseColour() const;   // the foreground, or the disabled colour
     float ComponentScale() const;

@@ -248,7 +248,7 @@ void ADSREnvelope::PaintSoftwareScene(juce::Graphics& g, const OpenGLScene& inSc
             g.fillRect(0.0f, h - float(j) * h / float(inScene.mRows) - 2.0f, w, 2.0f);
     }
     g.setOpacity(1.0f);   // an image is drawn with the opacity of the last colour
-    g.drawImageAt(RenderFunctionTrace(inScene.mTrace, getWidth(), getHeight(), inScene.mMargin), 0, 0);
+    g.drawImageAt(mTraceCache.Render(inScene.mTrace, getWidth(), getHeight(), inScene.mMargin), 0, 0);
 }
 
 void ADSREnvelope::PaintContent(juce::Graphics& g)

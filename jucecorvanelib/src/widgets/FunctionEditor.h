@@ -212,6 +212,8 @@ public:
     // The curve's vertices, y up: one a pixel on curved segments, the ends of straight ones.
     std::vector<float> BuildCurveVertices() const;
     void PaintCurveScene(juce::Graphics& g, const CurveScene& inScene) const;
+    // The software trace's last picture, drawn again while the curve is still.
+    mutable FunctionTraceCache mTraceCache;
     bool DrawsWithOpenGL() const;
     void PaintContent(juce::Graphics& g) override;
     void RenderOpenGLWithinParentContext() override;

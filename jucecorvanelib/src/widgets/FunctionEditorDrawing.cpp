@@ -179,7 +179,7 @@ void FunctionEditor::PaintCurveScene(juce::Graphics& g, const CurveScene& inScen
         g.fillRect(inArea);
     });
     g.setOpacity(1.0f);   // an image is drawn with the opacity of the last colour
-    g.drawImageAt(RenderFunctionTrace(inScene.mTrace, int(inScene.mWidth), int(inScene.mHeight), inScene.mTraceMargin),
+    g.drawImageAt(mTraceCache.Render(inScene.mTrace, int(inScene.mWidth), int(inScene.mHeight), inScene.mTraceMargin),
                   0, 0);
     if (!inScene.mBand.isEmpty())
     {

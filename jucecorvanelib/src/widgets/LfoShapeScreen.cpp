@@ -446,7 +446,7 @@ void LfoShapeScreen::PaintContent(juce::Graphics& g)
     // The image at its own alpha, not the zero line's.
     g.setOpacity(1.0f);
     if (TracesCurve())
-        g.drawImage(RenderFunctionTrace(BuildFunctionTrace(), getWidth(), getHeight(), TraceMargin()),
+        g.drawImage(mTraceCache.Render(BuildFunctionTrace(), getWidth(), getHeight(), TraceMargin()),
                     juce::Rectangle<float>(0.0f, 0.0f, w, h));
     PaintOverlays(g);
 }

@@ -130,6 +130,9 @@ public:
     const std::vector<float>& GetCurve() const { return mCurve; }
 
 private:
+    // The software trace's last picture: a still shape (its feedback a point, or where it was)
+    // is traced once.
+    FunctionTraceCache mTraceCache;
     // "waveforms": the shape order; CException for a name that is not a shape, or none.
     void ReadShapeOrder(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
                         SShared& ioShared);

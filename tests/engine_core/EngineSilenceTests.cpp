@@ -1,0 +1,156 @@
+// The silent-block shortcut: a performance with a long silence in it renders, sample for sample,
+// what the same performance renders with the shortcut off, and the shortcut did take the silent
+// blocks (or, where something still sounds or runs, none of them). The engine is linked into this
+// program, so the tests read how many blocks took it; the fixed wall clock seeds both engines'
+// random generators alike.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Lumo.h"
+#include "engine/core/LumoProcessorFactory.h"
+#include "processorsdk/tools/DsplibProcessor.h"
+#include "tests/common/LockCounter.h"
+#include "tests/engine_core/EngineHost.h"
+#include "tests/engine_core/EnginePresets.h"
+
+namespace Corvane::Test {
+namespace {
+
+// The performance, in engine blocks of 48 frames at 48 kHz: a chord, released, a silence of
+// four seconds, then a note held over the last half second.
+constexpr int kReleaseBlock = 20;
+constexpr int kSecondNoteBlock = 4000;
+constexpr int kBlocks = kSecondNoteBlock + 500;
+
+struct Case
+{
+    const char* name;
+    NamedValues values;     // over the init preset
+    bool editorShown;       // "GUI Visible" on: the generators run for the editor's pictures
+    bool transport;         // the host's transport runs
+    bool shortcutExpected;  // whether the silence takes the shortcut at all
+    bool touched = false;   // a setting and a bend arrive in the silence (each ends the shortcut)
+};
+
+struct Render
+{
+    std::vector<float> left, right;
+    uint64_t shortcutBlocks = 0;
+    size_t allocations = 0;
+    size_t locks = 0;
+    std::string error;
+};
+
+Processor::Lumo& EngineOf(EngineHost& host)
+{
+    return static_cast<Processor::DsplibProcessor<Processor::Lumo, true>*>(host.Processor())->GetEngine();
+}
+
+Render RenderCase(const Case& c, bool shortcut)
+{
+    Render r;
+    EngineLibrary library(new Processor::LumoProcessorFactory);
+    EngineHost host(library);
+    if (!host.Initialize())
+    {
+        r.error = "Initialize failed";
+        return r;
+    }
+    host.SetUp(48000.0f);
+    EngineOf(host).SetSilenceShortcut(shortcut);
+    NamedValues values;
+    if (!ReadPresetValues(InitPresetPath(), values, &r.error))
+        return r;
+    for (const auto& [name, value] : c.values)
+        values[name] = value;
+    values["PolyMaxAllowedCPU"] = 0.0f; // the CPU limiter measures time: off, so renders repeat
+    size_t unknown = 0;
+    const auto& names = library.ParameterNames();
+    host.LoadPreset(EngineValues(names, values, &unknown));
+    if (unknown != 0)
+    {
+        r.error = "a value names no parameter";
+        return r;
+    }
+    host.SetParameter(EngineIndex::kGuiVisible, c.editorShown ? 1.0f : 0.0f);
+    host.mTransportPlaying = c.transport;
+    host.mCountAllocations = true;
+    const uint8_t chord[] = {48, 55, 64};
+    for (int block = 0; block < kBlocks; ++block)
+    {
+        for (uint8_t note : chord)
+            if (block == 0)
+                host.Midi(0x90, note, 100);
+            else if (block == kReleaseBlock)
+                host.Midi(0x80, note, 0);
+        if (block == kSecondNoteBlock)
+            host.Midi(0x90, 60, 110);
+        if (c.touched && block == 1500)
+            host.SetParameter(EngineIndex::kMasterVolume, MasterVolumeNormalized(-6.0f));
+        if (c.touched && block == 2500)
+            host.Midi(0xE0, 0, 80);
+        // The locks the silence's blocks take (the host's own calls take none).
+        std::optional<ScopedLockCounter> locks;
+        if (block >= 1000 && block < kSecondNoteBlock && ScopedLockCounter::Available())
+            locks.emplace();
+        host.RenderBlock();
+        if (locks)
+            r.locks += locks->Count();
+    }
+    r.left = host.Left();
+    r.right = host.Right();
+    r.shortcutBlocks = EngineOf(host).ShortcutBlocks();
+    r.allocations = host.mAllocationsInProcess;
+    return r;
+}
+
+const Case kCases[] = {
+    {"init", {}, false, false, true},
+    {"editor shown", {}, true, false, true},
+    {"free vibrato with a delay", {{"VibratoDepth", 0.4f}, {"VibratoRate", 0.3f}, {"VibratoDelay", 0.2f}}, false, false,
+     true},
+    {"vibrato locked to the song, transport running",
+     {{"VibratoDepth", 0.4f}, {"VibratoRateMode", 1.0f}, {"VibratoWave", 0.5f}}, true, true, true},
+    {"noise between the lines",
+     {{"LineMode", 2.0f / 3.0f}, {"ModMode", 1.0f}, {"NoiseGenerator_NoiseLevel", 0.3f}}, false, false, true},
+    // A chorus keeps running over silence: no shortcut.
+    {"a setting and a bend in the silence", {{"VibratoDepth", 0.4f}}, true, false, true, true},
+    {"chorus in the rack", {{"FX1_ModuleType", 0.35f}, {"FX1_Dry_Wet", 0.5f}}, false, false, false},
+};
+
+TEST(EngineSilence, NoteAfterSilenceSoundsAsWithoutTheShortcut)
+{
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        const Render on = RenderCase(c, true);
+        const Render off = RenderCase(c, false);
+        ASSERT_EQ(on.error, "");
+        ASSERT_EQ(off.error, "");
+        ASSERT_EQ(on.left.size(), off.left.size());
+        EXPECT_EQ(off.shortcutBlocks, 0u);
+        if (c.shortcutExpected)
+            // A good part of the four seconds' blocks, after the release tail and the wait for
+            // the silence to settle (twice more where a setting and a bend interrupt it).
+            EXPECT_GT(on.shortcutBlocks, uint64_t(kSecondNoteBlock / 3));
+        else
+            EXPECT_EQ(on.shortcutBlocks, 0u);
+        EXPECT_EQ(on.allocations, 0u);
+        EXPECT_EQ(on.locks, 0u);
+        // The second note sounds (the comparison would pass over two silent renders).
+        const size_t second = size_t(kSecondNoteBlock) * 48;
+        EXPECT_TRUE(std::any_of(on.left.begin() + long(second), on.left.end(), [](float x) { return x != 0.0f; }));
+        size_t differing = 0;
+        for (size_t i = 0; i < on.left.size(); ++i)
+            differing += on.left[i] != off.left[i] || on.right[i] != off.right[i];
+        EXPECT_EQ(differing, 0u) << "samples differ";
+    }
+}
+
+} // namespace
+} // namespace Corvane::Test
