@@ -69,6 +69,9 @@ public:
     // Every row of every macro of slot 0 must exist: CException "Error in MacroContentPanel
     // Macro <m> Row <n>" for a missing one.
     void InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared) override;
+    // The names that follow the edited macro go into the view's tables once the build has
+    // walked them all.
+    void InitAsynchronouslyAtTheEnd() override;
     void OnMappingsChanged() override { Refresh(); }
     void UpdateToolbarEnablement() override;
     void RebindSlot(uint32_t inSlot) override;
@@ -116,6 +119,7 @@ private:
     };
     std::vector<ToolbarEntry> mToolbar;
     JuceCorvaneLib::SShared* mShared = nullptr;   // the view's tables of names, from the build
+    bool mBuilt = false;                          // the build has ended: the names may be published
     std::set<std::string> mPublishedNames;        // the names the panel put in them
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mOpenMacroPanel;
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mCloseMacroPanel;

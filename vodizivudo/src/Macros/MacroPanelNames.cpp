@@ -32,9 +32,17 @@ std::vector<std::pair<std::string, std::string>> EditedRowNames(size_t inMacro, 
 
 } // namespace
 
+void MacroContentPanel::InitAsynchronouslyAtTheEnd()
+{
+    SmartComponent::InitAsynchronouslyAtTheEnd();
+    // The build walks its tables while it calls the steps before this one.
+    mBuilt = true;
+    PublishEditedRowNames();
+}
+
 void MacroContentPanel::PublishEditedRowNames()
 {
-    if (mShared == nullptr)
+    if (mShared == nullptr || !mBuilt)
         return;
     // As many names as the longest macro has rows: those past the edited macro's last row go.
     size_t rows = 0;
