@@ -8,7 +8,7 @@
 // clicks beside their controls, and the selected ones are freed by Delete or a right click; the
 // row selected by a click is the destination edited, and "Assign" chooses the slot's destination
 // for a MIDI controller. A macro's toolbar controls, in a view of the test's own, are enabled
-// while it drives something.
+// while it drives something. Documents find the edited macro's rows by names without its number.
 
 #include "BoundElements.h"
 #include "PanelInProcess.h"
@@ -16,6 +16,8 @@
 
 #include "tests/uitest/Pictures.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/Tutorials/TutorialAction.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/Macros/MacroContentPanel.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
@@ -634,4 +636,59 @@ TEST_F(MacroToolbar, TheToolbarIsEnabledWhileTheMacroDrivesSomethingAndTheRowsRe
     EXPECT_EQ(minimum->GetParamIdFromIdx(0), Id("Macro1_Max2"));
     panel->RebindSlot(0);
     EXPECT_EQ(minimum->GetParamIdFromIdx(0), Id("Macro1_Min2"));
+}
+
+// Documents (a tutorial's step among them) name the rows of the macro being edited without its
+// number: "Macro Container <n>" and its parts follow the edited macro, and "macroPanel" is the panel.
+TEST_F(PanelMacros, TheEditedMacrosRowsAreFoundByTheNamesThatFollowIt)
+{
+    namespace Lib = Corvane::JuceCorvaneLib;
+    Lib::SShared& shared = mBuilder.GetShared();
+    auto named = [&](const std::string& inName) -> juce::Component* {
+        const auto found = shared.mSharedComponents.find(inName);
+        return found != shared.mSharedComponents.end() ? found->second : nullptr;
+    };
+    const auto expectRowsOf = [&](int inMacro) {
+        const std::string m = std::to_string(inMacro);
+        for (int row = 1; row <= 4; ++row)
+        {
+            const std::string n = std::to_string(row);
+            for (const auto& [name, component] :
+                 std::vector<std::pair<std::string, std::string>>{
+                     {"Macro Container " + n, "Macro " + m + " Row " + n},
+                     {"Macro Min " + n + " Knob", "Macro " + m + " Min " + n + " Knob"},
+                     {"Macro Max " + n + " Knob", "Macro " + m + " Max " + n + " Knob"},
+                     {"Macro Envelope " + n + " Macro View", "Macro " + m + " View " + n},
+                     {"Macro Envelope " + n + " Editor", "Macro " + m + " Curve " + n + " Editor"}})
+            {
+                ASSERT_NE(Find(component), nullptr) << component;
+                EXPECT_EQ(named(name), Find(component)) << name << " for " << component;
+                EXPECT_EQ(shared.mSlotTargets.count(name), 1u) << name;
+            }
+        }
+        EXPECT_EQ(named("Macro Container 5"), nullptr);
+    };
+    Click("Modulation Macros Tab");
+    ASSERT_EQ(Shown({"Macro 1 Row 1"}, {"Macro 1 Row 1"}), (std::vector<std::string>{"Macro 1 Row 1"}));
+    ASSERT_EQ(Manager().GetEditedMacro(), 0u);
+    expectRowsOf(1);
+    EXPECT_EQ(named("macroPanel"), Find("Modulation Macros"));
+    // The macro's own names stay.
+    EXPECT_EQ(named("Macro 1 Row 1"), Find("Macro 1 Row 1"));
+
+    Click("Macro 3 Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().GetEditedMacro() == 2; }, 20s));
+    expectRowsOf(3);
+
+    // A tutorial's step that sends to "Macro Container 2" reaches the second row of Macro 3 only.
+    auto& tutorial = dynamic_cast<Lib::TutorialAction&>(*mBuilder.GetAction("Tutorial"));
+    Lib::Tutorials::Action step;
+    step.signals.push_back({"Macro Container 2", "SetDisabledVoid", ""});
+    ASSERT_TRUE(tutorial.ExecuteAction(&step));
+    EXPECT_FALSE(Find("Macro 3 Row 2")->isEnabled());
+    EXPECT_TRUE(Find("Macro 1 Row 2")->isEnabled());
+    EXPECT_TRUE(Find("Macro 3 Row 1")->isEnabled());
+    step.signals = {{"Macro Container 2", "SetEnabledVoid", ""}};
+    ASSERT_TRUE(tutorial.ExecuteAction(&step));
+    EXPECT_TRUE(Find("Macro 3 Row 2")->isEnabled());
 }

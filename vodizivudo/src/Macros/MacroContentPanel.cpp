@@ -39,6 +39,7 @@ MacroContentPanel::~MacroContentPanel()
 void MacroContentPanel::InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared)
 {
     SmartComponent::InitAfterAllGUILoaded(ioShared);
+    mShared = &ioShared;
     mRows.clear();
     mSelected.clear();
     mAnchor = -1;
@@ -205,6 +206,7 @@ void MacroContentPanel::Refresh()
     }
     ShowSelection();
     EnableToolbar();
+    PublishEditedRowNames();
 }
 
 } // namespace Corvane::VodizivUdo

@@ -24,6 +24,13 @@
 // controllers are being learnt ("MIDI Assign"). When the manager resets a slot's mappings, the
 // rows' knobs, bars and curves and the macros' knobs ("Macro <m> Knob") and names ("Macro <m>
 // Name") bind again to the instrument's macro parameters.
+//
+// The rows of the macro being edited are also known to the view's documents (tutorials, other
+// panels) by the names that do not depend on the macro: "Macro Container <n>" for row n, and
+// inside it "Macro Min <n> Knob", "Macro Max <n> Knob", "Macro Envelope <n> Macro View" (the
+// macro's place on the curve) and "Macro Envelope <n> Editor" (the curve); the panel itself is
+// "macroPanel". These names follow the edited macro. A name the view gives to a component of
+// its own is left to it.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -33,6 +40,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -60,6 +69,9 @@ public:
     // Every row of every macro of slot 0 must exist: CException "Error in MacroContentPanel
     // Macro <m> Row <n>" for a missing one.
     void InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared) override;
+    // The names that follow the edited macro go into the view's tables once the build has
+    // walked them all.
+    void InitAsynchronouslyAtTheEnd() override;
     void OnMappingsChanged() override { Refresh(); }
     void UpdateToolbarEnablement() override;
     void RebindSlot(uint32_t inSlot) override;
@@ -88,6 +100,8 @@ private:
     void ShowSelection();
     // Enables each macro's toolbar controls while it drives something or MIDI controllers are learnt.
     void EnableToolbar();
+    // Points the names that follow the edited macro at its rows (see above).
+    void PublishEditedRowNames();
     juce::Component* FindInRow(size_t inMacro, size_t inSlot, const std::string& inWhat) const;
 
     ParamMappingMgr& mManager;
@@ -104,6 +118,9 @@ private:
         juce::Component* mMacroName = nullptr;
     };
     std::vector<ToolbarEntry> mToolbar;
+    JuceCorvaneLib::SShared* mShared = nullptr;   // the view's tables of names, from the build
+    bool mBuilt = false;                          // the build has ended: the names may be published
+    std::set<std::string> mPublishedNames;        // the names the panel put in them
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mOpenMacroPanel;
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mCloseMacroPanel;
     JuceCorvaneLib::DeclarativeUI::Signal<void(int)> mOpenEditViewPanel;
