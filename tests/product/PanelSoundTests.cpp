@@ -115,7 +115,7 @@ TEST_F(PanelSound, AKnobOfAnEffectPageChangesThePhrase)
         ASSERT_TRUE(knob->isShowing());
         const double from = Value(page.mParam);
         const juce::Point<int> centre = knob->getScreenBounds().getCentre();
-        Drag(centre, centre + juce::Point<int>(0, page.mDirection * (knob->getHeight() + 8)));
+        Drag(centre, centre + juce::Point<int>(0, page.mDirection * kKnobSweep / 3));
         UiSession::RunUntil([&] { return std::abs(Value(page.mParam) - from) > 0.2; }, 10s);
         EXPECT_GT(std::abs(Value(page.mParam) - from), 0.2);
 
@@ -174,7 +174,7 @@ TEST_F(PanelSound, TheMixKnobOfAModulationEffectPageTakenDownStopsItsSweep)
         ASSERT_TRUE(knob->isShowing());
         ASSERT_GT(Value(page.mParam), 0.2);
         const juce::Point<int> centre = knob->getScreenBounds().getCentre();
-        Drag(centre, centre + juce::Point<int>(0, knob->getHeight() + 8));
+        Drag(centre, centre + juce::Point<int>(0, kKnobSweep + 8));
         UiSession::RunUntil([&] { return Value(page.mParam) < 1e-6; }, 10s);
         EXPECT_LT(Value(page.mParam), 1e-6);
 
