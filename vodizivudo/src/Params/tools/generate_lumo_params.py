@@ -936,6 +936,9 @@ INIT_MAPPED = {
     "Macro1": 0, "Macro2": 0, "Macro3": 0, "Macro4": 0,
     "MPE_PitchRange": 48,
     "FX_BusA_OutGain": 0, "FX_BusB_OutGain": 0,
+    # The arpeggiator plays as soon as it is switched on: six steps a second, each half a step long
+    # (the engine starts at 0.1 Hz with no gate, one short note and then silence).
+    "ArpSeq_RateUnSynced": 6, "ArpSeq_GateLength": 50,
 }
 for _line in ("Osc1", "Osc2"):
     for _eg in ("Pitch", "DCW", "AMP", "MOD"):
