@@ -436,8 +436,10 @@ TEST_F(PanelMidi, AControllerTypedIntoALearnTargetsRowIsTakenOnReturn)
     ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).size() == 1 && Rows(list).front().rfind("1 | 74 | Line 1 DCW", 0) == 0; }, 20s))
         << (Rows(list).empty() ? "" : Rows(list).front());
     EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{0});
+    // (The rebuilt cell may keep the faint hover tint of the pointer that typed into it.)
+    ProductTest::PointAt(Find("MIDI Page")->getScreenBounds().getBottomRight() + juce::Point<int>(20, 20));
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("MIDI Page")->getScreenBounds()), "product",
-                                              "panel-midi-typed-controller", {16, 0.01}));
+                                              "panel-midi-typed-controller", {24, 0.01}));
 
     // The controller drives the knob over its whole range, once it has met the knob's value.
     Click("MIDI Learn Switch");
@@ -445,4 +447,34 @@ TEST_F(PanelMidi, AControllerTypedIntoALearnTargetsRowIsTakenOnReturn)
     SendController(mProduct, 74, 64);
     EXPECT_NEAR(Drive(mProduct, "Osc1_DCWBase", 74, 127), 1.0, 1e-6);
     EXPECT_NEAR(Drive(mProduct, "Osc1_DCWBase", 74, 0), 0.0, 1e-6);
+}
+
+// The default configuration's rows and the host call the knobs as the panel captions them.
+TEST_F(PanelMidi, TheDefaultRowsAndTheHostNameTheKnobsAsThePanelDoes)
+{
+    const std::pair<const char*, const char*> names[] = {{"Portamento", "Glide"},
+                                                         {"Osc1_DCWBase", "Line 1 DCW"},
+                                                         {"Osc2_DCWBase", "Line 2 DCW"},
+                                                         {"Osc1_AMPEGLevel", "Line 1 Level"},
+                                                         {"Osc2_AMPEGLevel", "Line 2 Level"}};
+    Steinberg::Vst::IEditController& host = *mProduct.mPlugin->GetController();
+    for (const auto& [param, name] : names)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        bool found = false;
+        for (int32_t i = 0; i < host.getParameterCount() && !found; ++i)
+            found = host.getParameterInfo(i, info) == Steinberg::kResultOk && info.id == Id(param);
+        ASSERT_TRUE(found) << param;
+        std::string title;
+        for (const Steinberg::char16* c = info.title; *c != 0; ++c)
+            title.push_back(char(*c));
+        EXPECT_EQ(title, name) << param;
+    }
+    OpenMidiPage(mRoot);
+    std::vector<std::string> rows;
+    const auto glide = [&] {
+        rows = Rows(List(mRoot));
+        return std::any_of(rows.begin(), rows.end(), [](const std::string& inRow) { return inRow.rfind("1 | 5 | Glide |", 0) == 0; });
+    };
+    EXPECT_TRUE(UiSession::RunUntil(glide, 20s)) << ::testing::PrintToString(rows);
 }

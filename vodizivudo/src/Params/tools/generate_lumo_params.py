@@ -214,7 +214,11 @@ NAMES = {"VST3_PitchBend": "Pitch Bend", "VST3_CtrlModWheel": "Mod Wheel", "VST3
          "VST3_CtrlAllNotesOff": "All Notes Off", "VST3_AfterTouch": "Aftertouch", "VST3_CtrlExpression": "Expression",
          "LumoDAC_Bypass": "Output Stage Bypass", "ArpSeq_ArpSeqMode": "Arp On", "ArpSeq_ArpMode": "Arp Order",
          "ArpSeq_ArpModeInternal": "Arp Pattern", "ArpSeq_PlayMode": "Arp Note Overlap",
-         "ArpSeq_PlaybackMode": "Arp Step Direction"}
+         "ArpSeq_PlaybackMode": "Arp Step Direction",
+         # The panel's own names for its main knobs, so that the host, the MIDI list and the macro and
+         # modulation lists call each knob as the panel does.
+         "Portamento": "Glide", "Osc1_DCWBase": "Line 1 DCW", "Osc2_DCWBase": "Line 2 DCW",
+         "Osc1_AMPEGLevel": "Line 1 Level", "Osc2_AMPEGLevel": "Line 2 Level"}
 
 
 def humanize(name):
