@@ -106,6 +106,9 @@ TEST(PanelContrast, TextOutlinesAndRingsStandOutFromWhatTheyAreDrawnOn)
         ASSERT_EQ(on.count(pair.mOn), 1u);
         EXPECT_GE(Contrast(style.at(pair.mColour), on.at(pair.mOn)), pair.mAtLeast);
     }
+    // The history's buttons draw their own disabled look, with no grey veil over it (the default
+    // veil would bring text and background together again).
+    EXPECT_EQ(styles.at("History Button").at("disable-color"), "00FFFFFF");
 }
 
 TEST(PanelContrast, TheRatioIsTheOneOfRelativeLuminances)
