@@ -291,8 +291,8 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
     EXPECT_TRUE(WaitFor([&] { return sql("SELECT name FROM Playlist_Songs") == "Song 1"; }, 20s))
         << sql("SELECT name FROM Playlist_Songs");
 
-    // Two rows dragged onto it: resting on it opens it (the editor covers the list), the drop adds
-    // the row; All presets gives the list back.
+    // Two rows dragged onto it, one after the other: resting on it opens it (the editor covers the
+    // list), the drop adds the row and gives the list back for the next.
     const juce::Rectangle<int> menu = PanelBounds("Browser Playlists Scroll");
     const juce::Point<int> playlist{menu.getX() + 60, menu.getY() + 12};
     const auto move = MovePointer;
@@ -302,12 +302,13 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
         sql("SELECT name FROM Preset_Id WHERE hide_in_browser = 0 ORDER BY name COLLATE NOCASE LIMIT 1 OFFSET 1");
     ASSERT_TRUE(drag(RowCentre(0), playlist));
     ASSERT_TRUE(WaitFor([&] { return inPlaylist() == first; }, 20s)) << inPlaylist();
-    const juce::Rectangle<int> back = PanelBounds("Playlist Panel Back Button");
-    ASSERT_TRUE(move(back.getCentre() + juce::Point<int>(0, 30)));
-    ASSERT_TRUE(ClickAt(back.getCentre()));
     ASSERT_TRUE(ShowsRows(kShownRows));
     ASSERT_TRUE(drag(RowCentre(1), playlist));
     ASSERT_TRUE(WaitFor([&] { return inPlaylist() == first + "\n" + second; }, 20s)) << inPlaylist();
+    ASSERT_TRUE(ShowsRows(kShownRows));
+    // A click on it opens its editor.
+    ASSERT_TRUE(move(playlist + juce::Point<int>(0, 60)));
+    ASSERT_TRUE(ClickAt(playlist));
 
     // The editor shows Song 1 and the two presets (28 px each); the file holds them in that order.
     const juce::Rectangle<int> editor = PanelBounds("Playlist Editor Zoomable");
@@ -368,6 +369,33 @@ TEST_F(ProductBrowser, APlaylistMadeByNewTakesDraggedRowsThatItsEditorShowsAndLo
     EXPECT_TRUE(WaitFor([&] { return PresetValues(controller) == firstValues; }, 20s));
 }
 
+// New proposes "Playlist 1" selected: a name typed replaces it. Rows dragged onto the playlist one
+// after another, each resting on it long enough to open it, all go in: after each drop the list
+// shows again.
+TEST_F(ProductBrowser, ANameTypedReplacesTheProposedOneAndRowsDropOntoThePlaylistOneAfterAnother)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenBrowser());
+    ASSERT_TRUE(ClickAt(PanelBounds("New Playlist Button").getCentre()));
+    ASSERT_TRUE(NamingPopupTakesTheKeys());
+    ASSERT_TRUE(XdoTool({"type", "Gig set"}));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    ASSERT_TRUE(WaitFor([&] { return Sql("SELECT name FROM Playlists_V2") == "Gig set"; }, 20s)) << Sql("SELECT name FROM Playlists_V2");
+    ASSERT_TRUE(WaitFor([&] { return Sql("SELECT name FROM Playlist_Songs") == "Song 1"; }, 20s));
+
+    std::string expected;
+    for (int row = 0; row < 3; ++row)
+    {
+        SCOPED_TRACE(row);
+        const std::string name = RowName(row);
+        expected += (row > 0 ? "\nSong 1:" : "Song 1:") + name;
+        ASSERT_TRUE(DragTo(RowCentre(row), PlaylistItem(0)));
+        ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Gig set") == expected; }, 20s)) << PlaylistPresets("Gig set");
+        ASSERT_TRUE(ShowsRows(kShownRows));
+        EXPECT_EQ(RowName(row), name);
+    }
+    EXPECT_TRUE(ShowsPicture("product_playlist_drops_keep_the_list"));
+}
+
 // Two presets of one playlist copied in its editor by the keys and pasted into another after its
 // song's header; one of them dragged from that editor back onto the first playlist is pasted at
 // its end. The database and the files follow.
@@ -378,11 +406,11 @@ TEST_F(ProductBrowser, PresetsCopiedInOnePlaylistArePastedIntoAnotherAndDraggedB
     ASSERT_TRUE(NewPlaylist(1));
     ASSERT_TRUE(DragTo(RowCentre(0), PlaylistItem(0)));
     ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Playlist 1") == "Song 1:" + first; }, 20s)) << PlaylistPresets("Playlist 1");
-    ASSERT_TRUE(BackToTheList());
+    ASSERT_TRUE(ShowsRows(kShownRows));
     ASSERT_TRUE(DragTo(RowCentre(1), PlaylistItem(0)));
     const std::string both = "Song 1:" + first + "\nSong 1:" + second;
     ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Playlist 1") == both; }, 20s)) << PlaylistPresets("Playlist 1");
-    ASSERT_TRUE(BackToTheList());
+    ASSERT_TRUE(ShowsRows(kShownRows));
     ASSERT_TRUE(NewPlaylist(2));
 
     // Playlist 1 in the editor: a click loads its first preset, Shift and a click select the

@@ -28,6 +28,9 @@ TEST_F(ProductBrowser, TheStageViewStepsThroughAPlaylistByClicksKeysButtonsBankS
     ASSERT_TRUE(NewPlaylist(1));
     ASSERT_TRUE(DragTo(RowCentre(0), playlist(0)));
     ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Playlist 1") == "Song 1:" + first; }, 20s)) << PlaylistPresets("Playlist 1");
+    ASSERT_TRUE(ShowsRows(kShownRows));
+    ASSERT_TRUE(MovePointer(playlist(0) + juce::Point<int>(0, 60)));
+    ASSERT_TRUE(ClickAt(playlist(0)));
     ASSERT_TRUE(ClickAt(PanelBounds("Playlist Panel New Song Button").getCentre()));
     ASSERT_TRUE(AcceptName());
     ASSERT_TRUE(WaitFor([&] { return Sql("SELECT name FROM Playlist_Songs ORDER BY idx") == "Song 1\nSong 2"; }, 20s))
@@ -36,7 +39,7 @@ TEST_F(ProductBrowser, TheStageViewStepsThroughAPlaylistByClicksKeysButtonsBankS
     ASSERT_TRUE(DragTo(RowCentre(1), playlist(0)));
     ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Playlist 1") == "Song 1:" + first + "\nSong 2:" + second; }, 20s))
         << PlaylistPresets("Playlist 1");
-    ASSERT_TRUE(BackToTheList());
+    ASSERT_TRUE(ShowsRows(kShownRows));
     ASSERT_TRUE(NewPlaylist(2));
     ASSERT_TRUE(DragTo(RowCentre(2), playlist(1)));
     ASSERT_TRUE(WaitFor([&] { return PlaylistPresets("Playlist 2") == "Song 1:" + third; }, 20s)) << PlaylistPresets("Playlist 2");

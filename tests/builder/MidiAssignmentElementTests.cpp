@@ -105,8 +105,11 @@ protected:
         for (int row = 0; row < mList->GetRowCount(); ++row)
         {
             const MidiAssignmentRow& entry = mList->mRows[size_t(row)];
-            rows.push_back(mList->GetCellText(row, 0) + " " +
-                           (entry.ccEditor ? entry.ccEditor->GetText() : mList->GetCellText(row, 1)) + " " +
+            // The controller's editor, or what it shows while empty.
+            std::string cc = entry.ccEditor ? entry.ccEditor->GetText() : mList->GetCellText(row, 1);
+            if (entry.ccEditor && cc.empty())
+                cc = entry.ccEditor->GetEditor().getTextToShowWhenEmpty().toStdString();
+            rows.push_back(mList->GetCellText(row, 0) + " " + cc + " " +
                            mList->GetCellText(row, 2) + " " + (entry.minSlider ? entry.minSlider->GetText() : "") +
                            " " + (entry.maxSlider ? entry.maxSlider->GetText() : ""));
         }

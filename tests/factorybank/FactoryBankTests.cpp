@@ -97,6 +97,37 @@ TEST(FactoryBank, InitPresetHoldsTheDefaults)
     EXPECT_EQ(ReadAll(written.front()), ReadAll(init)) << "run lumo-make-factory-bank on Init.json to rewrite " << init;
 }
 
+// Switched on, the arpeggiator of any preset that leaves it off plays at once: a few steps a
+// second (or a tempo's division), each about half a step long.
+TEST(FactoryBank, PresetsWithTheArpeggiatorOffHoldOneThatPlaysWhenSwitchedOn)
+{
+    const std::string folder = std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/";
+    int off = 0;
+    for (const char* description : {"Init.json", "FactoryBank.json", "TutorialPresets.json"})
+        for (const auto& preset : Lumo::ReadFactoryBank(folder + description, Descriptors()))
+        {
+            SCOPED_TRACE(preset.mId.mName);
+            const auto value = [&](const std::string& inName) {
+                const auto found = preset.mValues.find(inName);
+                EXPECT_NE(found, preset.mValues.end()) << inName;
+                return found == preset.mValues.end() ? 0.0f : found->second;
+            };
+            if (value("ArpSeq_ArpSeqMode") > 0.5f)
+                continue;
+            ++off;
+            if (value("ArpSeq_MidiSync") < 0.5f)
+            {
+                const float hertz = Descriptor("ArpSeq_RateUnSynced").GetDisplayValue(value("ArpSeq_RateUnSynced"));
+                EXPECT_GE(hertz, 2.0f);
+                EXPECT_LE(hertz, 12.0f);
+            }
+            const float gate = Descriptor("ArpSeq_GateLength").GetDisplayValue(value("ArpSeq_GateLength"));
+            EXPECT_GE(gate, 30.0f);
+            EXPECT_LE(gate, 70.0f);
+        }
+    EXPECT_GT(off, 100);
+}
+
 TEST(FactoryBank, CoversTheInstrumentWithDescribedPresets)
 {
     const auto presets = Lumo::ReadFactoryBank(kDescription, Descriptors());

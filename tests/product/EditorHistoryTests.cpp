@@ -72,7 +72,7 @@ TEST_F(EditorHistory, ButtonsAndTheWidenedListStepTheHistoryAtEverySize)
 {
     Steinberg::Vst::IEditController& controller = *mPlugin->GetController();
     const Steinberg::Vst::ParamID volume = FindParamByTitle(controller, "Master Volume");
-    const Steinberg::Vst::ParamID portamento = FindParamByTitle(controller, "Portamento");
+    const Steinberg::Vst::ParamID portamento = FindParamByTitle(controller, "Glide");
     ASSERT_NE(volume, Steinberg::Vst::kNoParamId);
     ASSERT_NE(portamento, Steinberg::Vst::kNoParamId);
     for (const char* title : {"Master Volume", "Portamento", "Undo", "Redo", "ShowHistory", "Undo History List"})

@@ -151,7 +151,8 @@ protected:
         mWindow.reset();
     }
 
-    // A drag upwards from the point with the X server's own mouse (ten steps of 12 px); the host's
+    // A drag upwards from the point with the X server's own mouse over a knob's whole range (ten
+    // steps of 26 px); the host's
     // edits of the parameter until the gesture's end (empty when none ends within 5 s).
     std::vector<Corvane::Host::HostContext::Edit> DragUp(juce::Point<int> inFrom, Steinberg::Vst::ParamID inId)
     {
@@ -162,7 +163,7 @@ protected:
         if (!move(inFrom.y) || !Corvane::Test::XdoTool({"mousedown", "1"}))
             return edits;
         for (int step = 1; step <= 10; ++step)
-            if (!move(inFrom.y - 12 * step))
+            if (!move(inFrom.y - 26 * step))
                 break;
         if (!Corvane::Test::XdoTool({"mouseup", "1"}))
             return edits;

@@ -263,7 +263,7 @@ TEST_F(EditorHost, AReopenedEditorShowsTheValuesSetWhileClosedAndFollowsTheHost)
     const juce::Rectangle<int> knob = PanelBounds("Line 1 DCW");
     ASSERT_FALSE(knob.isEmpty());
     Steinberg::Vst::IEditController& controller = *mPlugin->GetController();
-    const Steinberg::Vst::ParamID dcw = FindParamByTitle(controller, "Line 1 DCW Base");
+    const Steinberg::Vst::ParamID dcw = FindParamByTitle(controller, "Line 1 DCW");
     ASSERT_NE(dcw, Steinberg::Vst::kNoParamId);
     const double initial = controller.getParamNormalized(dcw);
     const double other = initial < 0.5 ? 0.9 : 0.1;
@@ -323,7 +323,7 @@ TEST_F(EditorHost, TwoInstancesShowTheirOwnEditorsAtOnce)
     };
     Steinberg::Vst::IEditController& firstController = *mPlugin->GetController();
     Steinberg::Vst::IEditController& secondController = *second->GetController();
-    const Steinberg::Vst::ParamID dcw = FindParamByTitle(firstController, "Line 1 DCW Base");
+    const Steinberg::Vst::ParamID dcw = FindParamByTitle(firstController, "Line 1 DCW");
     ASSERT_NE(dcw, Steinberg::Vst::kNoParamId);
     const double initial = secondController.getParamNormalized(dcw);
     const double other = initial < 0.5 ? 0.9 : 0.1;

@@ -195,7 +195,7 @@ TEST_F(PanelArpSteps, TheLanesRandomAmountsAndTheirRedrawAreOnThePageAndTheArpeg
     // A musician's pause between two gestures: the history joins changes within 120 ms.
     UiSession::RunFor(200ms);
     const juce::Point<int> knob = Find("Arp Step Octave Random")->getScreenBounds().getCentre();
-    Drag(knob, knob - juce::Point<int>(0, 80));
+    Drag(knob, knob - juce::Point<int>(0, kKnobSweep + 20));
     ASSERT_TRUE(UiSession::RunUntil([&] { return Value("ArpSeq_Random2_Amount") == 1.0; }, 20s));
     ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore + 1; }, 20s))
         << undo.GetTransactionCount() - stepsBefore;

@@ -1,6 +1,7 @@
 // The colours of the panel's styles against what they are drawn on: text at least 4.5:1 (3:1
-// from 18 px up), a control's outline and the unfilled ring of a knob at least 3:1 (the contrast
-// ratio of relative luminances, (L1 + 0.05) / (L2 + 0.05)).
+// from 18 px up, and for a disabled control), a control's outline and the unfilled ring of a knob
+// at least 3:1 (the contrast ratio of relative luminances, (L1 + 0.05) / (L2 + 0.05)). And no text of
+// the panel's files is set below 11 px at 100 %.
 
 #include "basictools/xml_tools.h"
 
@@ -8,7 +9,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 
 namespace
@@ -88,6 +91,9 @@ TEST(PanelContrast, TextOutlinesAndRingsStandOutFromWhatTheyAreDrawnOn)
         {"Knob", "bg-color", "Section", "bg-color", 3.0},
         {"Knob", "fg-color", "Section", "bg-color", 3.0},
         {"Mod Knob", "bg-color", "Section", "bg-color", 3.0},
+        // Disabled, a control's text stays readable: the history's Redo, a filter without presets.
+        {"History Button", "text-disable-color", "History Button", "bg-color", 3.0},
+        {"Browser Filter", "item-disable-color", "Browser Filter", "item-bg-color", 3.0},
     };
     for (const auto& pair : pairs)
     {
@@ -100,6 +106,9 @@ TEST(PanelContrast, TextOutlinesAndRingsStandOutFromWhatTheyAreDrawnOn)
         ASSERT_EQ(on.count(pair.mOn), 1u);
         EXPECT_GE(Contrast(style.at(pair.mColour), on.at(pair.mOn)), pair.mAtLeast);
     }
+    // The history's buttons draw their own disabled look, with no grey veil over it (the default
+    // veil would bring text and background together again).
+    EXPECT_EQ(styles.at("History Button").at("disable-color"), "00FFFFFF");
 }
 
 TEST(PanelContrast, TheRatioIsTheOneOfRelativeLuminances)
@@ -107,4 +116,21 @@ TEST(PanelContrast, TheRatioIsTheOneOfRelativeLuminances)
     EXPECT_NEAR(Contrast("FF000000", "FFFFFFFF"), 21.0, 1e-9);
     EXPECT_NEAR(Contrast("FF777777", "FFFFFFFF"), 4.48, 0.01);
     EXPECT_NEAR(Contrast("FF3F7FCC", "FFF2F4F8"), 3.73, 0.01);
+}
+
+TEST(PanelContrast, NoTextIsSetBelowElevenPixels)
+{
+    const std::filesystem::path resources = std::filesystem::path(LUMO_SOURCE_DIR) / "data" / "resources";
+    std::vector<std::filesystem::path> files = {resources / "Lumo V_gui.xml"};
+    for (const auto& entry : std::filesystem::directory_iterator(resources / "panel"))
+        files.push_back(entry.path());
+    const std::regex size(R"re((?:^|[\s"])(?:text-)?fontsize(?:-title)?="([0-9.]+)")re");
+    int sizes = 0;
+    for (const auto& file : files)
+    {
+        const std::string text = xml_tools::ReadFileToString(file.string());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), size); it != std::sregex_iterator(); ++it, ++sizes)
+            EXPECT_GE(std::atof((*it)[1].str().c_str()), 11.0) << file.filename() << ": " << it->str();
+    }
+    EXPECT_GT(sizes, 50);
 }

@@ -24,6 +24,9 @@ namespace ProductTest
 class PanelInProcess : public Corvane::Test::DisplayTest
 {
 protected:
+    // The pixels of a drag over a knob's whole range, whatever its size.
+    static constexpr int kKnobSweep = 250;
+
     // inRealtime: the product runs as in a live host (where the engine draws the pictures of an
     // open editor).
     explicit PanelInProcess(bool inRealtime = false) : mProduct(48000.0, 256, inRealtime) {}

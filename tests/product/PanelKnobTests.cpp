@@ -1,7 +1,7 @@
 // The knobs of the product's panel as the bundle ships it, turned with the X server's pointer and
-// wheel through the product's controller: a drag over a knob's height spans its range, with Shift
-// sixteen times finer; a wheel notch steps it, a double click resets it; each is one gesture of
-// the host. While a knob is dragged its value shows beside it, in the terms of its caption.
+// wheel through the product's controller: a drag of 250 pixels spans a knob's range whatever its
+// size, with Shift sixteen times finer; a wheel notch steps it by 1 to 2 %, a double click resets
+// it; each is one gesture of the host. While a knob is dragged its value shows beside it, in the terms of its caption.
 
 #include "GestureChecks.h"
 #include "PanelInProcess.h"
@@ -67,33 +67,33 @@ protected:
 
 } // namespace
 
-TEST_F(PanelKnobs, ADragOverTheHeightSpansTheRangeAndShiftDragsSixteenTimesFiner)
+TEST_F(PanelKnobs, ADragOf250PixelsSpansTheRangeAndShiftDragsSixteenTimesFiner)
 {
-    // Knobs of each size: (title, parameter, height in pixels).
+    // Knobs of each size (64, 48 and 40 pixels tall): one feel for all of them.
     const struct
     {
         const char* mTitle;
         const char* mParam;
-        int mHeight;
     } knobs[] = {
-        {"Master Volume", "MasterVolume", 64},
-        {"Line 1 DCW", "Osc1_DCWBase", 48},
-        {"Portamento", "Portamento", 40},
+        {"Master Volume", "MasterVolume"},
+        {"Line 1 DCW", "Osc1_DCWBase"},
+        {"Portamento", "Portamento"},
     };
     auto* host = mProduct.mPlugin->GetHostContext();
     for (const auto& knob : knobs)
     {
         SCOPED_TRACE(knob.mTitle);
         Set(knob.mParam, 0.0);
-        // Half the knob's height up: half the range.
-        DragKnob(knob.mTitle, -knob.mHeight / 2);
+        // 40 pixels up: 40/250 of the range, well under a quarter.
+        DragKnob(knob.mTitle, -40);
         const double coarse = ValueAfterChange(knob.mParam, 0.0);
-        EXPECT_NEAR(coarse, 0.5, 0.08);
+        EXPECT_NEAR(coarse, 0.16, 0.03);
+        EXPECT_LE(coarse, 0.25);
         ProductTest::ExpectOneGesture(host->TakeEdits(), Id(knob.mParam), coarse, 0, 1e-4);
 
         // The same drag with Shift held moves a sixteenth as far.
         Set(knob.mParam, 0.0);
-        DragKnob(knob.mTitle, -knob.mHeight / 2, "shift");
+        DragKnob(knob.mTitle, -40, "shift");
         const double fine = ValueAfterChange(knob.mParam, 0.0);
         ASSERT_GT(fine, 0.0);
         EXPECT_GE(coarse / fine, 12.0);
@@ -113,11 +113,11 @@ TEST_F(PanelKnobs, TheWheelStepsAKnobAndADoubleClickResetsIt)
     Set("Osc1_DCWBase", 0.5);
     const juce::Point<int> centre = knob->getScreenBounds().getCentre();
     ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
-    // One notch up, then one down: a step up and back.
+    // One notch up, then one down: a step of 1 to 2 % up and back.
     ASSERT_TRUE(XdoTool({"click", "4"}));
     const double up = ValueAfterChange("Osc1_DCWBase", 0.5);
-    EXPECT_GT(up, 0.5);
-    EXPECT_LT(up, 0.6);
+    EXPECT_GE(up - 0.5, 0.01);
+    EXPECT_LE(up - 0.5, 0.02);
     ASSERT_TRUE(XdoTool({"click", "5"}));
     EXPECT_NEAR(ValueAfterChange("Osc1_DCWBase", up), 0.5, 1e-3);
     host->TakeEdits();
@@ -154,7 +154,8 @@ TEST_F(PanelKnobs, ADraggedKnobShowsItsValueBesideIt)
             walk(mRoot);
             for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
                 walk(*juce::Desktop::getInstance().getComponent(i));
-            return popup != nullptr;
+            // The whole drag taken in (12 pixels at 0.004), so that the picture shows its end.
+            return popup != nullptr && std::abs(Value("MasterVolume") - 0.548) < 1e-3;
         },
         10s);
     ASSERT_NE(popup, nullptr);

@@ -161,14 +161,14 @@ TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndTheDashClear
     ASSERT_NE(main, nullptr);
     EXPECT_GE(MenuEntryIndex(*main, "Lines"), 0);
 
-    ChooseInMenu("Macro 1 Destination 1", "Lines", "Line 1 DCW Base", "panel-macros-menu");
+    ChooseInMenu("Macro 1 Destination 1", "Lines", "Line 1 DCW", "panel-macros-menu");
     const uint32_t macro = Id("Macro1");
     int32_t target = -1;
     ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));
     EXPECT_EQ(target, int32_t(Id("Osc1_DCWBase")));
     EXPECT_EQ(Shown({"Macro 1 Row 1", "Macro 1 Row 2", "Macro 1 Row 3"}, {"Macro 1 Row 1", "Macro 1 Row 2"}),
               (std::vector<std::string>{"Macro 1 Row 1", "Macro 1 Row 2"}));
-    EXPECT_EQ(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"))->GetText(), "Line 1 DCW Base");
+    EXPECT_EQ(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"))->GetText(), "Line 1 DCW");
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
                                               "panel-macros-one-destination", {16, 0.01}));
 
@@ -234,7 +234,7 @@ TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDe
     EXPECT_EQ(target, int32_t(Id("Osc1_AMPEGLevel")));
     EXPECT_FALSE(Manager().IsAssignModeOn());
     EXPECT_NEAR(Value("Osc1_AMPEGLevel"), level, 1e-4);
-    EXPECT_EQ(Text("Macro 2 Destination 1"), "Line 1 Amp EG Level");
+    EXPECT_EQ(Text("Macro 2 Destination 1"), "Line 1 Level");
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
                                               "panel-macros-named-assigned", {16, 0.01}));
     // The assignment is one step of the history.

@@ -94,7 +94,7 @@ TEST_F(PanelMessageBar, ThePointerRestingOnAControlShowsItsNameAndValueOnTheBar)
              {"Line 2 DCW Env", "Line 2 DCW Env: 0"},
              {"Line 1 Pitch Env", "Line 1 Pitch Env: 0"},
              {"Line 2 Level", "Line 2 Level: 70.00 %"},
-             {"Arp Gate", "Arp Gate: 0.00 %"},
+             {"Arp Gate", "Arp Gate: 50.00 %"},
              {"LFO Amount", "LFO 1 Amp: 100.00 %"},
          })
         EXPECT_TRUE(RestOn(root, title, text)) << title;

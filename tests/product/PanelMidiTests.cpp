@@ -92,6 +92,15 @@ protected:
         ASSERT_TRUE(UiSession::RunUntil(
             [&] { return controller.GetParamAssignedToController(inController, 0) == Id(inParam); }, 20s));
     }
+    // The controller cell as it reads: its editor's text, or what the empty editor shows.
+    static std::string Controller(MidiAssignmentResultList& inList, int inRow)
+    {
+        const auto& editor = inList.mRows[size_t(inRow)].ccEditor;
+        if (editor == nullptr)
+            return inList.GetCellText(inRow, 1);
+        const std::string text = editor->GetText();
+        return text.empty() ? editor->GetEditor().getTextToShowWhenEmpty().toStdString() : text;
+    }
     // Each row as it reads: channel, controller, parameter, minimum and maximum.
     static std::vector<std::string> Rows(MidiAssignmentResultList& inList)
     {
@@ -100,8 +109,7 @@ protected:
         for (int row = 0; row < inList.GetRowCount(); ++row)
         {
             const auto& entry = inList.mRows[size_t(row)];
-            rows.push_back(inList.GetCellText(row, 0) + " | " +
-                           (entry.ccEditor ? entry.ccEditor->GetText() : inList.GetCellText(row, 1)) + " | " +
+            rows.push_back(inList.GetCellText(row, 0) + " | " + Controller(inList, row) + " | " +
                            inList.GetCellText(row, 2) + " | " + (entry.minSlider ? entry.minSlider->GetText() : "") +
                            " | " + (entry.maxSlider ? entry.maxSlider->GetText() : ""));
         }
@@ -400,4 +408,73 @@ TEST_F(PanelMidi, AnExportedConfigurationDeletedAndImportedAgainHasItsRows)
         << configs.GetCurrentMidiConfigName();
     EXPECT_TRUE(configs.HasMidiConfig({"Stage", false}));
     ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list) == saved; }, 20s)) << Rows(list).size();
+}
+
+// A knob chosen for learning shows as a row with no controller ("-"); a number typed into its CC
+// cell and Return give the knob that controller on the first channel, as moving it would.
+TEST_F(PanelMidi, AControllerTypedIntoALearnTargetsRowIsTakenOnReturn)
+{
+    OpenMidiPage(mRoot);
+    MidiAssignmentResultList& list = List(mRoot);
+    ChooseConfigMenuEntry(mRoot, "Empty");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).empty(); }, 20s));
+    auto& controller = *mProduct.mController;
+    Click("MIDI Learn Switch");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return controller.IsMidiLearnModeOn(); }, 20s));
+    Click("Line 1 DCW");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).size() == 1 && Rows(list).front().rfind("- | - | Line 1 DCW", 0) == 0; }, 20s))
+        << (Rows(list).empty() ? "" : Rows(list).front());
+    ASSERT_NE(list.mRows[0].ccEditor, nullptr);
+
+    // Clicked, typed, Return.
+    ProductTest::PointAt(list.mRows[0].ccEditor->getScreenBounds().getCentre());
+    ASSERT_TRUE(XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return list.mRows[0].ccEditor->GetEditor().hasKeyboardFocus(true); }, 20s));
+    ASSERT_TRUE(XdoTool({"type", "74"}));
+    ASSERT_TRUE(XdoTool({"key", "Return"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return controller.GetParamAssignedToController(74, 0) == Id("Osc1_DCWBase"); }, 20s));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Rows(list).size() == 1 && Rows(list).front().rfind("1 | 74 | Line 1 DCW", 0) == 0; }, 20s))
+        << (Rows(list).empty() ? "" : Rows(list).front());
+    EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{0});
+    // (The rebuilt cell may keep the faint hover tint of the pointer that typed into it.)
+    ProductTest::PointAt(Find("MIDI Page")->getScreenBounds().getBottomRight() + juce::Point<int>(20, 20));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("MIDI Page")->getScreenBounds()), "product",
+                                              "panel-midi-typed-controller", {24, 0.01}));
+
+    // The controller drives the knob over its whole range, once it has met the knob's value.
+    Click("MIDI Learn Switch");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return !controller.IsMidiLearnModeOn(); }, 20s));
+    SendController(mProduct, 74, 64);
+    EXPECT_NEAR(Drive(mProduct, "Osc1_DCWBase", 74, 127), 1.0, 1e-6);
+    EXPECT_NEAR(Drive(mProduct, "Osc1_DCWBase", 74, 0), 0.0, 1e-6);
+}
+
+// The default configuration's rows and the host call the knobs as the panel captions them.
+TEST_F(PanelMidi, TheDefaultRowsAndTheHostNameTheKnobsAsThePanelDoes)
+{
+    const std::pair<const char*, const char*> names[] = {{"Portamento", "Glide"},
+                                                         {"Osc1_DCWBase", "Line 1 DCW"},
+                                                         {"Osc2_DCWBase", "Line 2 DCW"},
+                                                         {"Osc1_AMPEGLevel", "Line 1 Level"},
+                                                         {"Osc2_AMPEGLevel", "Line 2 Level"}};
+    Steinberg::Vst::IEditController& host = *mProduct.mPlugin->GetController();
+    for (const auto& [param, name] : names)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        bool found = false;
+        for (int32_t i = 0; i < host.getParameterCount() && !found; ++i)
+            found = host.getParameterInfo(i, info) == Steinberg::kResultOk && info.id == Id(param);
+        ASSERT_TRUE(found) << param;
+        std::string title;
+        for (const Steinberg::char16* c = info.title; *c != 0; ++c)
+            title.push_back(char(*c));
+        EXPECT_EQ(title, name) << param;
+    }
+    OpenMidiPage(mRoot);
+    std::vector<std::string> rows;
+    const auto glide = [&] {
+        rows = Rows(List(mRoot));
+        return std::any_of(rows.begin(), rows.end(), [](const std::string& inRow) { return inRow.rfind("1 | 5 | Glide |", 0) == 0; });
+    };
+    EXPECT_TRUE(UiSession::RunUntil(glide, 20s)) << ::testing::PrintToString(rows);
 }

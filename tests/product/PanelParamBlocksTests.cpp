@@ -38,11 +38,11 @@ protected:
     {
         return UiSession::RunUntil([&] { return BoundId(inWidget) == Id(inParam); }, 20s);
     }
-    // A drag of the knob from its centre up by half its height (half its range).
+    // A drag of the knob from its centre up by half its sweep (half its range).
     void DragKnobUpByHalf(const std::string& inTitle)
     {
         const juce::Rectangle<int> bounds = Find(inTitle)->getScreenBounds();
-        Drag(bounds.getCentre(), bounds.getCentre() - juce::Point<int>(0, bounds.getHeight() / 2));
+        Drag(bounds.getCentre(), bounds.getCentre() - juce::Point<int>(0, kKnobSweep / 2));
     }
     bool Becomes(const std::string& inParam, double inFrom)
     {
@@ -149,7 +149,7 @@ TEST_F(PanelParamBlocks, TheLfoTabsSwitchTheKnobsAndTheCopyMakesTheOtherLfoTheSa
     for (const auto& widget : widgets)
         EXPECT_TRUE(Binds(widget.mWidget, std::string("LFO1") + widget.mSuffix)) << widget.mWidget;
 
-    // LFO 1's rate knob dragged up by half its height: LFO 1 moves, LFO 2 stays.
+    // LFO 1's rate knob dragged up by half its sweep: LFO 1 moves, LFO 2 stays.
     HostSets("LFO1_RateUnSynced", 0.0);
     HostSets("LFO2_RateUnSynced", 0.0);
     UiSession::RunFor(200ms);

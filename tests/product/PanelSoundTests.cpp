@@ -115,7 +115,7 @@ TEST_F(PanelSound, AKnobOfAnEffectPageChangesThePhrase)
         ASSERT_TRUE(knob->isShowing());
         const double from = Value(page.mParam);
         const juce::Point<int> centre = knob->getScreenBounds().getCentre();
-        Drag(centre, centre + juce::Point<int>(0, page.mDirection * (knob->getHeight() + 8)));
+        Drag(centre, centre + juce::Point<int>(0, page.mDirection * kKnobSweep / 3));
         UiSession::RunUntil([&] { return std::abs(Value(page.mParam) - from) > 0.2; }, 10s);
         EXPECT_GT(std::abs(Value(page.mParam) - from), 0.2);
 
@@ -174,7 +174,7 @@ TEST_F(PanelSound, TheMixKnobOfAModulationEffectPageTakenDownStopsItsSweep)
         ASSERT_TRUE(knob->isShowing());
         ASSERT_GT(Value(page.mParam), 0.2);
         const juce::Point<int> centre = knob->getScreenBounds().getCentre();
-        Drag(centre, centre + juce::Point<int>(0, knob->getHeight() + 8));
+        Drag(centre, centre + juce::Point<int>(0, kKnobSweep + 8));
         UiSession::RunUntil([&] { return Value(page.mParam) < 1e-6; }, 10s);
         EXPECT_LT(Value(page.mParam), 1e-6);
 
@@ -185,10 +185,13 @@ TEST_F(PanelSound, TheMixKnobOfAModulationEffectPageTakenDownStopsItsSweep)
     }
 }
 
-TEST_F(PanelSound, TheArpeggiatorSwitchedOnPlaysAHeldChordNoteByNoteAtTheRateShown)
+TEST_F(PanelSound, TheArpeggiatorSwitchedOnFromInitPlaysAHeldChordNoteByNoteAtTheRateShown)
 {
-    // A rate of the arpeggio presets (7 to 12 Hz).
-    SetValue("ArpSeq_RateUnSynced", 0.69);
+    // A fresh instance holds the Init patch: its arpeggiator plays a few steps a second, each
+    // about half a step long, as soon as it is switched on.
+    auto* gate = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(Find("Arp Gate"));
+    ASSERT_NE(gate, nullptr);
+    EXPECT_NEAR(std::atof(gate->GetParamValueText(-1).c_str()), 50.0, 1e-3) << gate->GetParamValueText(-1);
     Click("Arp On");
     UiSession::RunUntil([&] { return Value("ArpSeq_ArpSeqMode") > 0.5; }, 10s);
     ASSERT_GT(Value("ArpSeq_ArpSeqMode"), 0.5);
@@ -204,7 +207,7 @@ TEST_F(PanelSound, TheArpeggiatorSwitchedOnPlaysAHeldChordNoteByNoteAtTheRateSho
     for (uint8_t note : {uint8_t(48), uint8_t(52), uint8_t(55)})
         chord.push_back({0, {0x90, note, 100}});
     const ProductTest::ArpeggioNotes notes = ProductTest::FindArpeggioNotes(mProduct.Play(750, kPanelSoundTestsBlock, chord), kRate);
-    ASSERT_GT(notes.Onsets(), 0);
+    EXPECT_GE(notes.Onsets(), 6);
     std::set<int> pitches;
     for (int pitch : notes.mPitches)
         pitches.insert(pitch % 12);

@@ -129,7 +129,7 @@ TEST_F(PanelTutorials, ATourFromTheListToItsEnd)
     UiSession::RunFor(200ms);
     EXPECT_EQ(HostValue("Osc1_AMPEGLevel"), level);
     const juce::Point<int> dcw = Find("Line 1 DCW")->getScreenBounds().getCentre();
-    Drag(dcw, dcw - juce::Point<int>(0, 40));
+    Drag(dcw, dcw - juce::Point<int>(0, kKnobSweep * 3 / 4));
     EXPECT_TRUE(UiSession::RunUntil([&] { return HostValue("Osc1_DCWBase") > 0.5; }, 10s))
         << HostValue("Osc1_DCWBase");
     EXPECT_EQ(Counter(), "4/6");

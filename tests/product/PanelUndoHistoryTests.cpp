@@ -37,7 +37,7 @@ protected:
     {
         return UiSession::RunUntil([&] { return std::abs(Value(inParam) - inValue) < 1e-6; }, 20s);
     }
-    // Half the knob's height up; waits until the history holds the turn as a step of its own and
+    // 40 pixels up (a sixth of the range); waits until the history holds the turn as a step of its own and
     // takes the next change as a new one.
     void Turn(const std::string& inTitle, int inSteps)
     {
@@ -45,7 +45,7 @@ protected:
         juce::Component* knob = Find(inTitle);
         ASSERT_NE(knob, nullptr) << inTitle;
         const juce::Point<int> centre = knob->getScreenBounds().getCentre();
-        Drag(centre, centre - juce::Point<int>(0, knob->getHeight() / 2));
+        Drag(centre, centre - juce::Point<int>(0, 40));
         ASSERT_TRUE(UiSession::RunUntil(
             [&] { return undo.GetTransactionCount() == inSteps && !undo.IsEditInProgress() && undo.WouldStartNewTransaction(); },
             20s));

@@ -53,11 +53,10 @@ void TutoTextDisplay::BuildContent()
         {
             child->SetText(part.text);
             const juce::Font font = style.font.withHeight(style.fontSize * scale);
-            const int height = int(Tutorials::WrappedTextHeight(part.text, font, float(width),
-                                                                juce::Justification::horizontallyJustified));
+            // Left-aligned, as the panel's texts: justified lines of a column this narrow open wide gaps.
+            const int height = int(Tutorials::WrappedTextHeight(part.text, font, float(width), juce::Justification::left));
             child->setBounds(0, y, width, height);
-            Tutorials::ApplyTextStyle(child->GetDrawable(), style, scale, juce::Justification::horizontallyJustified,
-                                      true);
+            Tutorials::ApplyTextStyle(child->GetDrawable(), style, scale, juce::Justification::left, true);
             step = height + int(style.textY * scale);
         }
         child->setVisible(true);

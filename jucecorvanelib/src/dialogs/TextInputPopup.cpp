@@ -41,6 +41,7 @@ void TextInputPopup::Setup(Callback inCallback, const std::string& inTitle, cons
         mTextEntry->SetTextBoxText(inText);
     }
     mValidation = std::move(inCallback);
+    mSelectText = false;
     if (mCancel)
         SetCancelCallback({});
 }
@@ -116,7 +117,12 @@ void TextInputPopup::timerCallback()
         return;
     mTextEntry->SetEditing(true);
     if (!mTextEntry->GetEditor().isReadOnly() && mTextEntry->isEnabled())
-        mTextEntry->GetEditor().moveCaretToEnd();
+    {
+        if (mSelectText)
+            mTextEntry->GetEditor().selectAll();
+        else
+            mTextEntry->GetEditor().moveCaretToEnd();
+    }
 }
 
 } // namespace Corvane::JuceCorvaneLib

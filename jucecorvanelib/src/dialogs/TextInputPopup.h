@@ -24,6 +24,9 @@ public:
                const std::string& inText, int32_t inMaxLength) override;
     // "Cancel" also calls the callback (an empty one: "Cancel" only closes).
     void SetCancelCallback(std::function<void()> inCallback);
+    // The text set up is a proposal: it is selected once editable, so that typing replaces it
+    // (until the next Setup, which puts the caret after the text).
+    void SelectProposedText() { mSelectText = true; }
     void Open() override;
     void Close() override;
     TextBox* GetTextEntry() const { return mTextEntry; }
@@ -40,6 +43,7 @@ private:
     TextBox* mTextEntry = nullptr;
     Callback mValidation;
     std::function<void()> mCancel;
+    bool mSelectText = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib

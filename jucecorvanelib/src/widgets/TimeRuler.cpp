@@ -132,6 +132,7 @@ void TimeRuler::InitSpecificFromXML(const rapidxml::xml_node<char>* inNode, cons
         AColour::GetOptionalColourAttribute("marker-text-color", inNode, inStyle, ioShared).value_or(foreground);
     mMarkerLineColour =
         AColour::GetOptionalColourAttribute("marker-line-color", inNode, inStyle, ioShared).value_or(foreground);
+    mUnit = XMLUtils::GetResolvedStringAttribute(ioShared, "unit", inNode, inStyle, "");
 }
 
 void TimeRuler::ApplyZoom()
@@ -398,8 +399,14 @@ void TimeRuler::PaintFreeAxis(juce::Graphics& g)
         if (labelled)
         {
             g.setColour(mMarkerTextColour);
-            g.drawFittedText(RulerLabel(v), x - labelWidthPixels / 2, q, labelWidthPixels, labelHeight,
-                             juce::Justification::centred, 1);
+            // Centred on its mark, but held inside the axis: the ends' labels are read whole.
+            const int left = std::clamp(x - labelWidthPixels / 2, 0, std::max(0, getWidth() - labelWidthPixels));
+            const std::string label = v == 0.0f && !mUnit.empty() ? RulerLabel(v) + " " + mUnit : RulerLabel(v);
+            const int wanted = x - labelWidthPixels / 2;
+            const juce::Justification side = wanted < left   ? juce::Justification::centredLeft
+                                             : wanted > left ? juce::Justification::centredRight
+                                                             : juce::Justification::centred;
+            g.drawFittedText(label, left, q, labelWidthPixels, labelHeight, side, 1);
             tick = q;
         }
         if (tick >= 1)

@@ -95,6 +95,8 @@ protected:
     bool mTrackpadZoom = false;
     juce::Colour mMarkerTextColour = juce::Colours::white;
     juce::Colour mMarkerLineColour = juce::Colours::white;
+    // The unit that the label of 0 names ("unit", none by default).
+    std::string mUnit;
     std::vector<float> mMarkerIntervals{0.125f, 0.25f, 0.5f, 1.0f, 5.0f, 10.0f, 20.0f, 100.0f, 500.0f, 1000.0f};
     bool mSettingBounds = false;
     bool mNotifying = false;

@@ -186,7 +186,8 @@ std::string MidiAssignmentResultList::GetCellText(int inRow, int inColumn) const
     case 0:
         return row.channel == -1 ? "-" : std::to_string(row.channel + 1);
     case 1:
-        return row.cc == -1 ? "-" : "";
+        // The controller's editor shows it (a learn target's editor shows "-" until one is typed).
+        return row.cc == -1 && row.ccEditor == nullptr ? "-" : "";
     case 2:
         if (row.paramController == nullptr)
             return {};
@@ -219,7 +220,7 @@ MidiAssignmentRow MidiAssignmentResultList::BuildRow(std::unique_ptr<Declarative
     row.channelSelector =
         std::make_unique<MidiAssignementChannel>("Channel_Selector_" + id, &mManager, inCC, inChannel, fallback);
     row.ccEditor = std::make_unique<MidiAssignementCC>("CC_Selector_" + id, &mManager, inCC, inChannel, fallback);
-    PlaceSelectors(*row.channelSelector, *row.ccEditor, inY);
+    PlaceSelectors(row.channelSelector.get(), *row.ccEditor, inY);
     row.paramController = std::move(inController);
     row.channel = inChannel;
     row.cc = inCC;
@@ -262,14 +263,17 @@ void MidiAssignmentResultList::PlaceSlider(MidiMinMaxSlider& ioSlider, int inCol
     ioSlider.setVisible(true);
 }
 
-void MidiAssignmentResultList::PlaceSelectors(MidiAssignementChannel& ioChannel, MidiAssignementCC& ioCC, int inY)
+void MidiAssignmentResultList::PlaceSelectors(MidiAssignementChannel* ioChannel, MidiAssignementCC& ioCC, int inY)
 {
     if (mColumns.size() < 2)
         return;
     const int height = GetRowHeight();
-    ioChannel.GetHoverDrawable().mBackground.SetColour(kSelectorHover);
-    ioChannel.setBounds(mColumns[0].mX, inY, mColumns[0].mWidth, std::max(0, height - 1));
-    ioChannel.setEnabled(!IsControllerEditMode());
+    if (ioChannel != nullptr)
+    {
+        ioChannel->GetHoverDrawable().mBackground.SetColour(kSelectorHover);
+        ioChannel->setBounds(mColumns[0].mX, inY, mColumns[0].mWidth, std::max(0, height - 1));
+        ioChannel->setEnabled(!IsControllerEditMode());
+    }
     const bool first = ioCC.getParentComponent() != this;
     SetRowFont(ioCC);
     ioCC.GetDrawable().SetBackgroundColour(juce::Colours::transparentBlack);
@@ -288,8 +292,12 @@ void MidiAssignmentResultList::PlaceSelectors(MidiAssignementChannel& ioChannel,
     ioCC.SetEditable(!IsControllerEditMode());
     ioCC.setEnabled(!IsControllerEditMode());
     ioCC.setMouseCursor(IsControllerEditMode() ? juce::MouseCursor::NormalCursor : juce::MouseCursor::IBeamCursor);
-    for (juce::Component* child : {static_cast<juce::Component*>(&ioChannel), static_cast<juce::Component*>(&ioCC)})
+    // A row without a controller shows "-" until one is typed.
+    ioCC.GetEditor().setTextToShowWhenEmpty("-", GetDrawable().mText.GetColour());
+    for (juce::Component* child : {static_cast<juce::Component*>(ioChannel), static_cast<juce::Component*>(&ioCC)})
     {
+        if (child == nullptr)
+            continue;
         if (child->getParentComponent() != this)
             addAndMakeVisible(child);
         child->setVisible(true);
@@ -308,8 +316,8 @@ void MidiAssignmentResultList::UpdateLayout()
             PlaceSlider(*row.minSlider, 3, y);
         if (row.maxSlider)
             PlaceSlider(*row.maxSlider, 4, y);
-        if (row.channelSelector && row.ccEditor)
-            PlaceSelectors(*row.channelSelector, *row.ccEditor, y);
+        if (row.ccEditor)
+            PlaceSelectors(row.channelSelector.get(), *row.ccEditor, y);
     }
     repaint();
 }
@@ -431,6 +439,10 @@ void MidiAssignmentResultList::OnMidiLearnParamChanged(int32_t inParamId, bool i
         placeholder.paramController = MakeController(inParamId);
         placeholder.paramId = inParamId;
         placeholder.min = placeholder.max = -1.0f;
+        // Its controller can be typed instead of moved.
+        placeholder.ccEditor = std::make_unique<MidiAssignementCC>("CC_Selector_" + std::to_string(inParamId), &mManager,
+                                                                   -1, -1, IsControllerEditMode(), inParamId);
+        PlaceSelectors(nullptr, *placeholder.ccEditor, GetRowHeight() * int(mRows.size()));
         mRows.push_back(std::move(placeholder));
         AddToSelection(int(mRows.size()) - 1);
     }

@@ -159,7 +159,8 @@ private:
     void BuildRowsFrom(const std::vector<RowSource>& inSources);
     void SetRowFont(DeclarativeUI::SmartComponent& ioEditor) const;
     void PlaceSlider(MidiMinMaxSlider& ioSlider, int inColumn, int inY);
-    void PlaceSelectors(MidiAssignementChannel& ioChannel, MidiAssignementCC& ioCC, int inY);
+    // The channel selector and the controller editor of a row at inY (a learn target has no channel selector).
+    void PlaceSelectors(MidiAssignementChannel* ioChannel, MidiAssignementCC& ioCC, int inY);
     int FindRow(int32_t inCC, int32_t inChannel) const;
     void ChangeParameter(int inRow, int32_t inNewParam);
     void OnHidden();

@@ -61,9 +61,10 @@ MidiRowAssignment ReadRowAssignment(IMidiAssignmentManager& inManager, int32_t i
 }
 
 void MoveRowAssignment(IMidiAssignmentManager& ioManager, int32_t inCC, int32_t inChannel, int32_t inNewCC,
-                       int32_t inNewChannel, bool inFallback)
+                       int32_t inNewChannel, bool inFallback, int32_t inUnassignedParamId)
 {
-    const MidiRowAssignment current = ReadRowAssignment(ioManager, inCC, inChannel, inFallback);
+    const MidiRowAssignment current = inCC == -1 ? MidiRowAssignment{inUnassignedParamId, 0.0f, 1.0f}
+                                                 : ReadRowAssignment(ioManager, inCC, inChannel, inFallback);
     const MidiRowAssignment target = ReadRowAssignment(ioManager, inNewCC, inNewChannel, inFallback);
     if (target.paramId != -1)
         ioManager.SetMIDICCAssigned(target.paramId, -1, -1, inFallback);
@@ -112,8 +113,9 @@ void MidiAssignementChannel::ChooseChannel(int inItem)
 }
 
 MidiAssignementCC::MidiAssignementCC(const std::string& inName, IMidiAssignmentManager* inManager, int32_t inCC,
-                                     int32_t inChannel, bool inFallback)
-    : TextBox(inName, EditorAttributes(inFallback)), mCommittedText(std::to_string(inCC))
+                                     int32_t inChannel, bool inFallback, int32_t inLearnParamId)
+    : TextBox(inName, EditorAttributes(inFallback)), mCommittedText(inCC == -1 ? std::string() : std::to_string(inCC)),
+      mLearnParamId(inLearnParamId)
 {
     mManager = inManager;
     mCC = inCC;
@@ -137,9 +139,14 @@ void MidiAssignementCC::Commit()
     const int32_t value = TypedController(mCommittedText);
     if (value == mCC || mManager == nullptr)
         return;
+    // Nothing typed on a row without a controller leaves it so.
+    if (mCC == -1 && (mCommittedText.empty() || mLearnParamId == -1))
+        return;
+    const int32_t channel = mChannel == -1 ? 0 : mChannel;
     mEditingAssignment = true;
-    MoveRowAssignment(*mManager, mCC, mChannel, value, mChannel, mFallback);
+    MoveRowAssignment(*mManager, mCC, mChannel, value, channel, mFallback, mLearnParamId);
     mCC = value;
+    mChannel = channel;
     mEditingAssignment = false;
 }
 

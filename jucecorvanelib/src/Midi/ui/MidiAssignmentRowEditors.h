@@ -34,9 +34,10 @@ MidiRowAssignment ReadRowAssignment(IMidiAssignmentManager& inManager, int32_t i
                                     bool inFallback);
 
 // Moves the assignment of (cc, channel) to (newCC, newChannel) with its range; the parameter that
-// held the new controller loses it.
+// held the new controller loses it. A cc of -1 (a row with no controller yet) gives the new
+// controller to inUnassignedParamId over the whole range.
 void MoveRowAssignment(IMidiAssignmentManager& ioManager, int32_t inCC, int32_t inChannel, int32_t inNewCC,
-                       int32_t inNewChannel, bool inFallback);
+                       int32_t inNewChannel, bool inFallback, int32_t inUnassignedParamId = -1);
 
 // The empty common base of the two selectors.
 class MidiAssignementWidgetBase
@@ -64,16 +65,20 @@ public:
 };
 
 // The controller number typed and validated (Return or a click elsewhere); Escape brings the last
-// committed text back. Numbers are held to 0..127.
+// committed text back. Numbers are held to 0..127. On the row of a learn target that has no
+// controller yet (cc -1, shown as "-") the typed controller is assigned to that parameter on the
+// first channel, as a controller moved while learning would be.
 class MidiAssignementCC : public MidiAssignementWidgetBase, public TextBox
 {
 public:
     MidiAssignementCC(const std::string& inName, IMidiAssignmentManager* inManager, int32_t inCC, int32_t inChannel,
-                      bool inFallback);
+                      bool inFallback, int32_t inLearnParamId = -1);
     void NotifyTextValidated(bool inEmit) override;
     void Commit();
 
     std::string mCommittedText;
+    // The learn target of a row without a controller (-1 otherwise).
+    int32_t mLearnParamId = -1;
 };
 
 // The range's minimum or maximum: a vertical drag moves it in steps of 1/127 (0.01 a pixel) and

@@ -91,6 +91,8 @@ void NewPlaylistButton::CreateNewPlaylist(std::vector<DraggedPreset> inPresets)
             return true;
         },
         "New " + PlaylistController::GetPlaylistLabel(false), kNewIcon, mPlaylists->MakeNewPlaylistName(), 32);
+    // "Playlist n" is only a proposal: the name typed replaces it.
+    mTextInputPopup->SelectProposedText();
     mTextInputPopup->Open();
 }
 

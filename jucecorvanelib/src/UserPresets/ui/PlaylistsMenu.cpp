@@ -457,6 +457,7 @@ void PlaylistsMenu::timerCallback()
     stopTimer();
     if (mHoveredIndex && mDragSource != nullptr)
     {
+        mPresetsShownBeforeOpen = mPlaylists != nullptr && !mPlaylists->IsPlaylistMode();
         mOpenedIndex = mHoveredIndex;
         OnItemClicked(int(*mHoveredIndex));
     }
@@ -475,6 +476,7 @@ void PlaylistsMenu::itemDropped(const SourceDetails& inDetails)
     juce::Component* source = inDetails.sourceComponent.get();
     if (source != nullptr)
         source->setMouseCursor(juce::MouseCursor::NormalCursor);
+    const bool openedFromPresets = mOpenedIndex.has_value() && mPresetsShownBeforeOpen;
     mOpenedIndex.reset();
     if (source == this)
     {
@@ -515,6 +517,11 @@ void PlaylistsMenu::itemDropped(const SourceDetails& inDetails)
         catch (const CException& error)
         {
             CLOG_ERROR("playlists", "[PlaylistsMenu::itemDropped] ", error.what());
+        }
+        if (openedFromPresets)
+        {
+            mPlaylists->ExitPlaylists();
+            mOpenAllSoundsView();
         }
     }
     mHoveredIndex.reset();

@@ -87,6 +87,9 @@ private:
     int32_t mHighlightedIndex = -1;
     std::optional<size_t> mHoveredIndex;
     std::optional<size_t> mOpenedIndex;
+    // The presets showed when a drag resting on an item opened its playlist: a drop on the item
+    // shows them again, so that the next preset can be dragged from where the last one was.
+    bool mPresetsShownBeforeOpen = false;
     IPresetDragSource* mDragSource = nullptr;
     DeclarativeUI::Signal<void()> mOpenPlaylistsView;
     DeclarativeUI::Signal<void()> mOpenAllSoundsView;

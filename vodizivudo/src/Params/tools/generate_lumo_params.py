@@ -214,7 +214,11 @@ NAMES = {"VST3_PitchBend": "Pitch Bend", "VST3_CtrlModWheel": "Mod Wheel", "VST3
          "VST3_CtrlAllNotesOff": "All Notes Off", "VST3_AfterTouch": "Aftertouch", "VST3_CtrlExpression": "Expression",
          "LumoDAC_Bypass": "Output Stage Bypass", "ArpSeq_ArpSeqMode": "Arp On", "ArpSeq_ArpMode": "Arp Order",
          "ArpSeq_ArpModeInternal": "Arp Pattern", "ArpSeq_PlayMode": "Arp Note Overlap",
-         "ArpSeq_PlaybackMode": "Arp Step Direction"}
+         "ArpSeq_PlaybackMode": "Arp Step Direction",
+         # The panel's own names for its main knobs, so that the host, the MIDI list and the macro and
+         # modulation lists call each knob as the panel does.
+         "Portamento": "Glide", "Osc1_DCWBase": "Line 1 DCW", "Osc2_DCWBase": "Line 2 DCW",
+         "Osc1_AMPEGLevel": "Line 1 Level", "Osc2_AMPEGLevel": "Line 2 Level"}
 
 
 def humanize(name):
@@ -936,6 +940,9 @@ INIT_MAPPED = {
     "Macro1": 0, "Macro2": 0, "Macro3": 0, "Macro4": 0,
     "MPE_PitchRange": 48,
     "FX_BusA_OutGain": 0, "FX_BusB_OutGain": 0,
+    # The arpeggiator plays as soon as it is switched on: six steps a second, each half a step long
+    # (the engine starts at 0.1 Hz with no gate, one short note and then silence).
+    "ArpSeq_RateUnSynced": 6, "ArpSeq_GateLength": 50,
 }
 for _line in ("Osc1", "Osc2"):
     for _eg in ("Pitch", "DCW", "AMP", "MOD"):
