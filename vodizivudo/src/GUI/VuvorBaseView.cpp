@@ -189,7 +189,7 @@ void VuvorBaseView::AttachRoot(VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder*
     if (mRoot == nullptr)
         return;
     mRoot->AttachToBaseView(mComponent.get());
-    rect = RootRect();
+    ResizeHostToRoot();
     if (isAttached())
         mRoot->RenewOpenGLContext();
 }
@@ -256,7 +256,7 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
         mRoot->setVisible(true);
         // The first fitting after opening gives the root the height the screen leaves it.
         mRoot->SetApplyOptimisedHeight(true);
-        rect = RootRect();
+        ResizeHostToRoot();
     }
     // The first picture now, not at the toolkit's next repaint tick and the host loop's wake-up
     // after it; the window's exposure is taken in first, or it would paint the picture again.
@@ -289,8 +289,9 @@ tresult VuvorBaseView::getSize(ViewRect* size)
 {
     if (size == nullptr || mRoot == nullptr)
         return kResultFalse;
-    const EditorCallScope scope(mController);
-    *size = RootRect();
+    // The size the host last granted: a size the panel asked for counts once the host answers it
+    // with onSize (hosts compare it with their request and do nothing while they are equal).
+    *size = rect;
     return kResultOk;
 }
 
@@ -407,13 +408,25 @@ void VuvorBaseView::ResizeHostToRoot()
     if (wanted.getWidth() == rect.getWidth() && wanted.getHeight() == rect.getHeight())
         return;
     ViewRect request = wanted;
-    if (mResizingFromHost || plugFrame == nullptr)
+    // Before the host's window exists the host takes the size from getSize.
+    if (mResizingFromHost || plugFrame == nullptr || !isAttached())
     {
         rect = request;
         return;
     }
-    // The host answers with onSize (now or later); a refusal keeps the old rectangle.
-    plugFrame->resizeView(this, &request);
+    // The host answers with onSize (now or later). A refusal keeps the old rectangle, and the
+    // panel goes back to the size that fits it.
+    if (plugFrame->resizeView(this, &request) == kResultTrue)
+        return;
+    const ViewRect granted = rect;
+    const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(granted);
+    if (resolution != nullptr && resolution->mName != mComponent->GetBuilder()->GetCurrentResolution())
+    {
+        mResizingFromHost = true;
+        mComponent->GetBuilder()->SetResolution(resolution->mName);
+        mResizingFromHost = false;
+    }
+    rect = granted;
 }
 
 } // namespace Corvane::VodizivUdo
