@@ -272,14 +272,20 @@ TEST_F(EditorHost, ClosingAndReopeningTwentyTimesLeavesNothingBehind)
     // OpenGL context is made, the software GL driver's threads, all there by the first painted
     // panel.
     const SoftwareOpenGLAllowed openGL;
+    // What the host's run loop held before any view opened it holds again once the last one
+    // closed: the display connection opened meanwhile is watched only while a view shows.
+    const size_t unopened = mRunLoop->GetRegistrationCount();
     OpenEditor();
+    EXPECT_TRUE(WaitFor([&] { return mRunLoop->GetRegistrationCount() > unopened; }, 5s))
+        << "the display connection is not watched while the view shows";
     ASSERT_TRUE(WaitFor([] { return HasThreadNamed("llvmpipe-0"); }, 5s));
     ASSERT_TRUE(Screenshot().isValid());
     CloseEditor();
     const std::vector<std::string> before = ThreadNames();
     const size_t threads = before.size();
     // The run loop watches the module's loop (its timer and wake-up) and the toolkit's descriptors.
-    const size_t registrations = mRunLoop->GetRegistrationCount();
+    EXPECT_TRUE(WaitFor([&] { return mRunLoop->GetRegistrationCount() == unopened; }, 5s))
+        << mRunLoop->GetRegistrationCount() << " registrations, " << unopened << " before the first view";
     for (int i = 0; i < 20; ++i)
     {
         OpenEditor();
@@ -290,7 +296,8 @@ TEST_F(EditorHost, ClosingAndReopeningTwentyTimesLeavesNothingBehind)
     // The OpenGL render threads end with their contexts; the run loop keeps only its own timer.
     EXPECT_TRUE(WaitFor([&] { return ThreadNames().size() <= threads; }, 5s))
         << ThreadNames().size() << " threads, " << threads << " before: " << ::testing::PrintToString(ThreadNames()) << " / " << ::testing::PrintToString(before);
-    EXPECT_EQ(mRunLoop->GetRegistrationCount(), registrations);
+    EXPECT_TRUE(WaitFor([&] { return mRunLoop->GetRegistrationCount() == unopened; }, 5s))
+        << mRunLoop->GetRegistrationCount() << " registrations, " << unopened << " before the first view";
 }
 
 TEST_F(EditorHost, AReopenedEditorShowsTheValuesSetWhileClosedAndFollowsTheHost)

@@ -54,6 +54,25 @@ bool IsShown(Display* inDisplay, Window inWindow)
            attributes.map_state == IsViewable;
 }
 
+// Whether a window the given number of levels below the window is shown: the host's window
+// holds a frame of its own, which holds the plug-in's window.
+bool ShowsWindowBelow(Display* inDisplay, Window inWindow, int inLevels)
+{
+    if (inLevels == 0)
+        return IsShown(inDisplay, inWindow);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(inDisplay, inWindow, &root, &parent, &children, &count) == 0)
+        return false;
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i)
+        shown = ShowsWindowBelow(inDisplay, children[i], inLevels - 1);
+    if (children != nullptr)
+        XFree(children);
+    return shown;
+}
+
 // Whether a window manager announced itself on the screen.
 bool HasWindowManager(Display* inDisplay)
 {
@@ -153,8 +172,7 @@ Window SdkEditorHost::WaitForPaintedEditor()
             if (!mHost.IsRunning())
                 return true;
             editor = FindNamed(mDisplay, DefaultRootWindow(mDisplay), "Editor");
-            const Window panel = editor != 0 ? FindNamed(mDisplay, editor, "JUCE_BASE_VIEW") : 0;
-            if (!IsShown(mDisplay, panel))
+            if (editor == 0 || !ShowsWindowBelow(mDisplay, editor, 2))
                 return false;
             const juce::Image picture = Capture(editor);
             if (!picture.isValid())

@@ -45,6 +45,8 @@ public:
     // What the host wrote.
     std::string Output() const;
     const std::string& GetDisplayName() const { return mServer.GetDisplayName(); }
+    // The host's user data folder (XDG_DATA_HOME): where the plug-in keeps presets and playlists.
+    std::string GetDataFolder() const { return mFolder + "/data"; }
 
 private:
     Corvane::Test::XvfbServer mServer;

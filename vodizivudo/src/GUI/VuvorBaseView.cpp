@@ -9,6 +9,7 @@
 #include "vodizivudo/src/GUI/EditorCallScope.h"
 #include "vodizivudo/src/GUI/EditorUndoKeys.h"
 #include "vodizivudo/src/GUI/FreeMemory.h"
+#include "vodizivudo/src/GUI/TextFieldFocus.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
@@ -139,6 +140,8 @@ public:
 private:
     VuvorBaseView& mOwner;
     ComputerKeyboard mKeyboard;
+    // A click in a text field gives it the keyboard also under a window manager.
+    TextFieldFocus mTextFieldFocus{*this};
 };
 
 VuvorBaseView::VuvorBaseView(BaseController& inController, VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder,
