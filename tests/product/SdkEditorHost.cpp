@@ -228,6 +228,12 @@ bool SdkEditorHost::XdoTool(const std::vector<std::string>& inArguments)
     return RunProgram(arguments, {"DISPLAY=" + mServer.GetDisplayName()}, output) == 0;
 }
 
+bool SdkEditorHost::Click(Window inWindow, int inX, int inY)
+{
+    const juce::Rectangle<int> bounds = GetWindowBounds(inWindow);
+    return XdoTool({"mousemove", std::to_string(bounds.getX() + inX), std::to_string(bounds.getY() + inY), "click", "1"});
+}
+
 int SdkEditorHost::CloseAndWait(Window inWindow)
 {
     XEvent event{};

@@ -63,12 +63,8 @@ TEST_P(SdkEditorHostTest, TheSizeMenuAt150PercentGrowsTheHostsWindowAndThePanelF
     ASSERT_TRUE(host.Start(GetParam(), 2560, 1600, error)) << error;
     const Window window = host.WaitForPaintedEditor();
     ASSERT_NE(window, 0u) << host.Output();
-    const juce::Rectangle<int> before = host.GetWindowBounds(window);
-    ASSERT_EQ(before.getWidth(), 1200);
-    const auto click = [&](int inX, int inY) {
-        return host.XdoTool({"mousemove", std::to_string(before.getX() + inX), std::to_string(before.getY() + inY),
-                             "click", "1"});
-    };
+    ASSERT_EQ(host.GetWindowBounds(window).getWidth(), 1200);
+    const auto click = [&](int inX, int inY) { return host.Click(window, inX, inY); };
     ASSERT_TRUE(click(kSizeChoiceX, kSizeChoiceY));
     // The list opens below the panel, over the screen's background, once the click has been taken.
     ASSERT_TRUE(Corvane::Test::WaitFor(
@@ -99,16 +95,7 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
     ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
     const Window window = host.WaitForPaintedEditor();
     ASSERT_NE(window, 0u) << host.Output();
-    const juce::Rectangle<int> bounds = host.GetWindowBounds(window);
-    const auto at = [&](int inX, int inY) {
-        return std::vector<std::string>{"mousemove", std::to_string(bounds.getX() + inX),
-                                        std::to_string(bounds.getY() + inY)};
-    };
-    const auto click = [&](int inX, int inY) {
-        std::vector<std::string> arguments = at(inX, inY);
-        arguments.insert(arguments.end(), {"click", "1"});
-        return host.XdoTool(arguments);
-    };
+    const auto click = [&](int inX, int inY) { return host.Click(window, inX, inY); };
     // Whether an area of the window shows one colour only.
     const auto flat = [&](juce::Rectangle<int> inArea) {
         const juce::Image picture = host.Capture(window);
