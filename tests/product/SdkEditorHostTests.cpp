@@ -117,8 +117,10 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
     };
     // The browser (its Browse button): the preset list fills its rows.
     const juce::Rectangle<int> lowerRows(470, 360, 440, 330);
+    const juce::Image beforeBrowser = host.Capture(window);
     ASSERT_TRUE(click(835, 25));
-    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return !flat(lowerRows); }, 30s)) << "the browser did not open";
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return changed(lowerRows, beforeBrowser) && !flat(lowerRows); }, 30s))
+        << "the browser did not open";
 
     // The search field: "pad" leaves a few presets, the lower rows empty.
     ASSERT_TRUE(click(600, 76));
