@@ -232,6 +232,7 @@ TEST_F(EditorHost, FollowsTheHostContentScale)
 
 // A size the panel asks for (the zoom keys) counts once the host grants it: until then the view
 // reports the size the host gave it, and after a refusal the panel is laid out at that size again.
+// A size that does not fit the screen is not offered to a host that asks.
 TEST_F(EditorHost, ASizeThePanelAsksForCountsOnceTheHostGrantsIt)
 {
     OpenEditor();
@@ -255,6 +256,13 @@ TEST_F(EditorHost, ASizeThePanelAsksForCountsOnceTheHostGrantsIt)
             30s);
     const juce::Image refused = Screenshot();
     EXPECT_TRUE(Corvane::Test::PicturesMatch(refused, full, "product", "editor-panel-resize-refused", {16, 0.01}));
+
+    // A host asking whether 150 % may be had on this 1280x1024 screen hears the largest size that
+    // fits it.
+    Steinberg::ViewRect proposed(0, 0, 1800, 1219);
+    ASSERT_EQ(mView->checkSizeConstraint(&proposed), Steinberg::kResultOk);
+    EXPECT_EQ(proposed.getWidth(), 1200);
+    EXPECT_EQ(proposed.getHeight(), 790);
 
     mFrame->SetRefuseResize(false);
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1040", "428", "click", "1"}));

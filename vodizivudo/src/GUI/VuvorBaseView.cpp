@@ -16,6 +16,7 @@
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 #include "vodizivudo/src/VST3/sdk/juce/WindowManagerAtoms.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -355,7 +356,18 @@ tresult VuvorBaseView::checkSizeConstraint(ViewRect* rectToCheck)
     const EditorCallScope scope(mController);
     int w = mRoot->GetScaledBounds().getWidth();
     int h = mRoot->GetScaledBounds().getHeight();
-    if (const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(*rectToCheck))
+    // No size larger than the work area of the screen the panel shows on (what its panels and
+    // docks leave) is offered.
+    ViewRect within = *rectToCheck;
+    if (mComponent->isOnDesktop())
+        if (const juce::Displays::Display* display =
+                juce::Desktop::getInstance().getDisplays().getDisplayForRect(mComponent->getScreenBounds()))
+        {
+            const juce::Rectangle<int> area = (display->userArea.toDouble() * display->scale).toNearestInt();
+            within.right = within.left + std::min(within.getWidth(), area.getWidth());
+            within.bottom = within.top + std::min(within.getHeight(), area.getHeight());
+        }
+    if (const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(within))
     {
         w = juce::roundToInt(float(resolution->mWidth) * mRoot->GetContentScale());
         h = juce::roundToInt(float(resolution->mHeight) * mRoot->GetContentScale());
