@@ -393,6 +393,41 @@ TEST(MessageLoop, APassRegistersTheToolkitsNewDescriptorsButNothingOnceTheOfferI
     loop->RemoveClient(client);
 }
 
+// A host that takes away one registration per unregisterEventHandler call (as the VST3 SDK's
+// host does) holds nothing of the loop once the offer is withdrawn, the descriptor the toolkit
+// opened meanwhile included, and what it held before the offer once the toolkit closed it again.
+TEST(MessageLoop, AHostThatTakesAwayOneRegistrationACallHoldsNothingOfTheLoopAfterTheOffer)
+{
+    ASSERT_EQ(MessageLoop::GetCurrent(), nullptr) << "a loop without the toolkit lives";
+    OpeningToolkit::sOpen = false;
+    SetMessageLoopToolkitFactory([]() -> std::unique_ptr<IMessageLoopToolkit> { return std::make_unique<OpeningToolkit>(); });
+    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
+    SetMessageLoopToolkitFactory(nullptr);
+    Steinberg::IPtr<HostRunLoop> host = Steinberg::owned(new HostRunLoop);
+    for (int offer = 0; offer < 2; ++offer)
+    {
+        SCOPED_TRACE("offer " + std::to_string(offer));
+        ASSERT_TRUE(loop->AttachHostRunLoop(host.get()));
+        const size_t own = host->GetRegistrationCount();   // the wake-up and timer descriptors
+        ASSERT_GT(own, 0u);
+        OpeningToolkit::sOpen = true;
+        loop->Wake();
+        ASSERT_TRUE(WaitFor([&] { return host->GetRegistrationCount() == own + 1; })) << host->GetRegistrationCount();
+        OpeningToolkit::sOpen = false;
+        loop->Wake();
+        ASSERT_TRUE(WaitFor([&] { return host->GetRegistrationCount() == own; })) << host->GetRegistrationCount();
+        OpeningToolkit::sOpen = offer == 0;
+        loop->Wake();
+        if (offer == 0)
+            ASSERT_TRUE(WaitFor([&] { return host->GetRegistrationCount() == own + 1; }));
+        loop->DetachHostRunLoop(host.get());
+        EXPECT_EQ(host->GetRegistrationCount(), 0u);
+        OpeningToolkit::sOpen = false;
+    }
+    loop.reset();
+    host->Stop();
+}
+
 namespace
 {
 

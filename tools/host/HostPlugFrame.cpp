@@ -21,6 +21,12 @@ tresult HostPlugFrame::resizeView(IPlugView* view, ViewRect* newSize)
     if (!view || !newSize)
         return kInvalidArgument;
     mRequests.push_back(*newSize);
+    // As many hosts do (the VST3 SDK's among them): a view that already reports the size asked
+    // for needs nothing.
+    ViewRect current;
+    if (view->getSize(&current) == kResultTrue && current.getWidth() == newSize->getWidth() &&
+        current.getHeight() == newSize->getHeight())
+        return kResultTrue;
     if (mRefuse)
         return kResultFalse;
     view->onSize(newSize);

@@ -1,6 +1,7 @@
 #pragma once
 // The frame the headless host gives an editor view: it grants every resize the view asks for
-// (telling the view its new size, as a host does) and records the requests.
+// (telling the view its new size, as a host does) and records the requests. A request for the
+// size the view already reports is answered without a call of onSize, as many hosts answer it.
 
 #include "vodizivudo/src/VST3/sdk/FObject.h"
 #include "vodizivudo/src/VST3/sdk/IPlugView.h"

@@ -43,12 +43,15 @@ tresult HostRunLoop::registerEventHandler(IEventHandler* handler, FileDescriptor
 
 tresult HostRunLoop::unregisterEventHandler(IEventHandler* handler)
 {
+    // One registration a call, as the VST3 SDK's own host takes them away: a handler registered
+    // for several descriptors must be unregistered as often.
     std::lock_guard<std::mutex> lock(mMutex);
-    const auto end = std::remove_if(mEvents.begin(), mEvents.end(),
+    const auto found = std::find_if(mEvents.begin(), mEvents.end(),
                                     [handler](const EventEntry& e) { return e.mHandler.get() == handler; });
-    const bool found = end != mEvents.end();
-    mEvents.erase(end, mEvents.end());
-    return found ? kResultTrue : kResultFalse;
+    if (found == mEvents.end())
+        return kResultFalse;
+    mEvents.erase(found);
+    return kResultTrue;
 }
 
 tresult HostRunLoop::registerTimer(ITimerHandler* handler, TimerInterval milliseconds)

@@ -3,7 +3,8 @@
 // main-thread event loop, calling the registered timers at their intervals and the registered
 // event handlers when their descriptors become readable. A pass holds the handlers it gathered
 // until its end, also those unregistered meanwhile: the loop stops before the module whose
-// handlers it ran is unloaded.
+// handlers it ran is unloaded. Like the VST3 SDK's host, it takes away one registration for each
+// unregisterEventHandler call.
 
 #include "vodizivudo/src/VST3/sdk/FObject.h"
 #include "vodizivudo/src/VST3/sdk/IPlugView.h"

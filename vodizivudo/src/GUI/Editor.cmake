@@ -16,6 +16,7 @@ add_library(vodizivudo_editor STATIC
   ${CMAKE_CURRENT_LIST_DIR}/EditorBrowserKeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorNotices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ComputerKeyboard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextFieldFocus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerEditor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerEditorSlots.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FreeMemory.cpp)

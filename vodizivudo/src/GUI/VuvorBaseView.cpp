@@ -10,12 +10,14 @@
 #include "vodizivudo/src/GUI/EditorNotices.h"
 #include "vodizivudo/src/GUI/EditorUndoKeys.h"
 #include "vodizivudo/src/GUI/FreeMemory.h"
+#include "vodizivudo/src/GUI/TextFieldFocus.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 #include "vodizivudo/src/VST3/sdk/juce/WindowManagerAtoms.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -142,6 +144,8 @@ public:
 private:
     VuvorBaseView& mOwner;
     ComputerKeyboard mKeyboard;
+    // A click in a text field gives it the keyboard also under a window manager.
+    TextFieldFocus mTextFieldFocus{*this};
 };
 
 VuvorBaseView::VuvorBaseView(BaseController& inController, VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder,
@@ -192,7 +196,7 @@ void VuvorBaseView::AttachRoot(VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder*
     if (mRoot == nullptr)
         return;
     mRoot->AttachToBaseView(mComponent.get());
-    rect = RootRect();
+    ResizeHostToRoot();
     if (isAttached())
         mRoot->RenewOpenGLContext();
 }
@@ -259,7 +263,7 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
         mRoot->setVisible(true);
         // The first fitting after opening gives the root the height the screen leaves it.
         mRoot->SetApplyOptimisedHeight(true);
-        rect = RootRect();
+        ResizeHostToRoot();
     }
     // The first picture now, not at the toolkit's next repaint tick and the host loop's wake-up
     // after it; the window's exposure is taken in first, or it would paint the picture again.
@@ -294,8 +298,9 @@ tresult VuvorBaseView::getSize(ViewRect* size)
 {
     if (size == nullptr || mRoot == nullptr)
         return kResultFalse;
-    const EditorCallScope scope(mController);
-    *size = RootRect();
+    // The size the host last granted: a size the panel asked for counts once the host answers it
+    // with onSize (hosts compare it with their request and do nothing while they are equal).
+    *size = rect;
     return kResultOk;
 }
 
@@ -356,7 +361,18 @@ tresult VuvorBaseView::checkSizeConstraint(ViewRect* rectToCheck)
     const EditorCallScope scope(mController);
     int w = mRoot->GetScaledBounds().getWidth();
     int h = mRoot->GetScaledBounds().getHeight();
-    if (const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(*rectToCheck))
+    // No size larger than the work area of the screen the panel shows on (what its panels and
+    // docks leave) is offered.
+    ViewRect within = *rectToCheck;
+    if (mComponent->isOnDesktop())
+        if (const juce::Displays::Display* display =
+                juce::Desktop::getInstance().getDisplays().getDisplayForRect(mComponent->getScreenBounds()))
+        {
+            const juce::Rectangle<int> area = (display->userArea.toDouble() * display->scale).toNearestInt();
+            within.right = within.left + std::min(within.getWidth(), area.getWidth());
+            within.bottom = within.top + std::min(within.getHeight(), area.getHeight());
+        }
+    if (const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(within))
     {
         w = juce::roundToInt(float(resolution->mWidth) * mRoot->GetContentScale());
         h = juce::roundToInt(float(resolution->mHeight) * mRoot->GetContentScale());
@@ -412,13 +428,25 @@ void VuvorBaseView::ResizeHostToRoot()
     if (wanted.getWidth() == rect.getWidth() && wanted.getHeight() == rect.getHeight())
         return;
     ViewRect request = wanted;
-    if (mResizingFromHost || plugFrame == nullptr)
+    // Before the host's window exists the host takes the size from getSize.
+    if (mResizingFromHost || plugFrame == nullptr || !isAttached())
     {
         rect = request;
         return;
     }
-    // The host answers with onSize (now or later); a refusal keeps the old rectangle.
-    plugFrame->resizeView(this, &request);
+    // The host answers with onSize (now or later). A refusal keeps the old rectangle, and the
+    // panel goes back to the size that fits it.
+    if (plugFrame->resizeView(this, &request) == kResultTrue)
+        return;
+    const ViewRect granted = rect;
+    const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(granted);
+    if (resolution != nullptr && resolution->mName != mComponent->GetBuilder()->GetCurrentResolution())
+    {
+        mResizingFromHost = true;
+        mComponent->GetBuilder()->SetResolution(resolution->mName);
+        mResizingFromHost = false;
+    }
+    rect = granted;
 }
 
 } // namespace Corvane::VodizivUdo

@@ -1,10 +1,13 @@
 #pragma once
 // The plug-in's editor as the host sees it: the IPlugView that createView returns. It embeds the
 // editor's component (a BaseView holding the controller's root component) in the host's X11
-// window ("X11EmbedWindowID"), reports the root's size, snaps the host's sizes to the GUI's
-// resolutions, follows the host's content scale, asks the host's frame to resize when the GUI
-// changes size, and makes the root's OpenGL context while it is attached (painted by the toolkit
-// when no context can be made or the display's OpenGL is a software rasteriser). Every 100 ms it
+// window ("X11EmbedWindowID"), reports the size the host gave it (the root's until it is attached),
+// snaps the sizes a host proposes to the GUI's resolutions (none larger than the work area of the
+// screen it shows on), follows the host's content scale, asks the host's frame to resize when the
+// GUI changes size (the size counts once the host answers with onSize; after a refusal the GUI
+// goes back to the resolution the host's size holds), and makes the root's OpenGL context while
+// it is attached (painted by the toolkit when no context can be made or the display's OpenGL is
+// a software rasteriser). Every 100 ms it
 // polls its window: a change of visibility goes to the controller's "GUI Visible", and when the
 // window loses the keyboard focus the parameter tooltip is hidden (the toolkit's view of the
 // window: the focus lies in it or one of its children, and it is shown). The first poll after the

@@ -58,20 +58,15 @@ void SetMessageLoopToolkitFactory(MessageLoopToolkitFactory inFactory)
     registry.mToolkitFactory = inFactory;
 }
 
-// What the host's run loop calls: the handler of the loop's descriptors.
-class MessageLoop::HostHandler : public Steinberg::FObject, public Steinberg::Linux::IEventHandler
+// What the host's run loop calls: the handler of the loop's descriptors. Each descriptor is
+// registered with a port of its own, so that a host that takes away one registration per
+// unregisterEventHandler call and one that takes away every registration of the handler both end
+// with none of the loop's left.
+class MessageLoop::HostHandler : public Steinberg::FObject
 {
 public:
     explicit HostHandler(MessageLoop* inLoop) : mLoop(inLoop), mPassThread(std::this_thread::get_id()) {}
 
-    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, Steinberg::Linux::IEventHandler::iid, Steinberg::Linux::IEventHandler)
-        return FObject::queryInterface(iid, obj);
-    }
-    REFCOUNT_METHODS(FObject)
-
-    void onFDIsSet(Steinberg::Linux::FileDescriptor) override { Run(); }
     // After this the host's late calls do nothing; a call that began before may still be running.
     void Disconnect() { mLoop.store(nullptr); }
     bool IsRunning() const { return mRunning.load() > 0; }
@@ -79,9 +74,75 @@ public:
     // handler, until then the one that offered the run loop.
     bool IsOnPassThread() const { return mPassThread.load() == std::this_thread::get_id(); }
 
+    // Registers a port for each descriptor not registered yet and takes the registrations of the
+    // others away. The host is called without the handler's lock: a host may hold its own lock
+    // while it waits for the loop.
+    void Watch(Steinberg::Linux::IRunLoop& ioRunLoop, const std::vector<int>& inDescriptors)
+    {
+        std::vector<Steinberg::IPtr<Port>> gone;
+        std::vector<int> missing;
+        {
+            std::lock_guard<std::mutex> lock(mPortsMutex);
+            for (auto it = mPorts.begin(); it != mPorts.end();)
+                if (std::find(inDescriptors.begin(), inDescriptors.end(), (*it)->mFd) == inDescriptors.end())
+                {
+                    gone.push_back(*it);
+                    it = mPorts.erase(it);
+                }
+                else
+                    ++it;
+            for (const int fd : inDescriptors)
+                if (fd >= 0 && std::none_of(mPorts.begin(), mPorts.end(), [fd](const auto& inPort) { return inPort->mFd == fd; }))
+                    missing.push_back(fd);
+        }
+        for (const Steinberg::IPtr<Port>& port : gone)
+            ioRunLoop.unregisterEventHandler(port.get());
+        for (const int fd : missing)
+        {
+            Steinberg::IPtr<Port> port = Steinberg::owned(new Port(this, fd));
+            if (ioRunLoop.registerEventHandler(port.get(), fd) != Steinberg::kResultOk)
+                continue;
+            std::lock_guard<std::mutex> lock(mPortsMutex);
+            mPorts.push_back(std::move(port));
+        }
+    }
+    bool IsWatching(int inFd)
+    {
+        std::lock_guard<std::mutex> lock(mPortsMutex);
+        return std::any_of(mPorts.begin(), mPorts.end(), [inFd](const auto& inPort) { return inPort->mFd == inFd; });
+    }
+    // Takes every registration away.
+    void Unwatch(Steinberg::Linux::IRunLoop& ioRunLoop)
+    {
+        std::vector<Steinberg::IPtr<Port>> gone;
+        {
+            std::lock_guard<std::mutex> lock(mPortsMutex);
+            gone.swap(mPorts);
+        }
+        for (const Steinberg::IPtr<Port>& port : gone)
+            ioRunLoop.unregisterEventHandler(port.get());
+    }
+
     std::vector<int> mDescriptors;   // the toolkit's, registered besides the wake-up and timer descriptors
 
 private:
+    // One descriptor's registration. It keeps its handler alive for a host's late call.
+    class Port : public Steinberg::FObject, public Steinberg::Linux::IEventHandler
+    {
+    public:
+        Port(HostHandler* inHandler, int inFd) : mHandler(inHandler), mFd(inFd) {}
+        Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override
+        {
+            QUERY_INTERFACE(iid, obj, Steinberg::Linux::IEventHandler::iid, Steinberg::Linux::IEventHandler)
+            return FObject::queryInterface(iid, obj);
+        }
+        REFCOUNT_METHODS(FObject)
+        void onFDIsSet(Steinberg::Linux::FileDescriptor) override { mHandler->Run(); }
+
+        const Steinberg::IPtr<HostHandler> mHandler;
+        const int mFd;
+    };
+
     void Run()
     {
         // Counted before the loop is read: whoever disconnects and then sees no call running
@@ -95,6 +156,8 @@ private:
     std::atomic<MessageLoop*> mLoop;
     std::atomic<int> mRunning{0};
     std::atomic<std::thread::id> mPassThread;
+    std::mutex mPortsMutex;
+    std::vector<Steinberg::IPtr<Port>> mPorts;   // registered, one a descriptor
 };
 
 std::shared_ptr<MessageLoop> MessageLoop::Acquire()
@@ -195,7 +258,7 @@ void MessageLoop::Stop()
     }
     if (runLoop)
     {
-        runLoop->unregisterEventHandler(handler.get());
+        handler->Unwatch(*runLoop);
         handler->Disconnect();
         LetGoOfHostRunLoop(*runLoop, *handler);
         std::lock_guard<std::mutex> lock(mStateMutex);
@@ -304,7 +367,7 @@ bool MessageLoop::AttachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop)
     }
     if (!RegisterDescriptors(*inRunLoop, *handler))
     {
-        inRunLoop->unregisterEventHandler(handler.get());
+        handler->Unwatch(*inRunLoop);
         StartOwnThread();
         return false;
     }
@@ -332,7 +395,7 @@ void MessageLoop::DetachHostRunLoop(Steinberg::Linux::IRunLoop* inRunLoop)
         mHostRunLoop = nullptr;
         mHostHandler = nullptr;
     }
-    runLoop->unregisterEventHandler(handler.get());
+    handler->Unwatch(*runLoop);
     handler->Disconnect();
     // Before the own thread starts: it reads the descriptors empty.
     LetGoOfHostRunLoop(*runLoop, *handler);
@@ -483,20 +546,19 @@ void MessageLoop::RunHostCycle(HostHandler& ioHandler)
     const Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop = runLoopInUse();
     if (!runLoop)
         return;
-    runLoop->unregisterEventHandler(&ioHandler);
     ioHandler.mDescriptors = std::move(descriptors);
     RegisterDescriptors(*runLoop, ioHandler);
     if (!runLoopInUse())
-        runLoop->unregisterEventHandler(&ioHandler);
+        ioHandler.Unwatch(*runLoop);
 }
 
 bool MessageLoop::RegisterDescriptors(Steinberg::Linux::IRunLoop& ioRunLoop, HostHandler& ioHandler)
 {
-    bool registered = ioRunLoop.registerEventHandler(&ioHandler, mWakeFd) == Steinberg::kResultOk;
-    registered = registered && ioRunLoop.registerEventHandler(&ioHandler, mTimerFd) == Steinberg::kResultOk;
-    for (const int fd : ioHandler.mDescriptors)
-        ioRunLoop.registerEventHandler(&ioHandler, fd);
-    return registered;
+    std::vector<int> descriptors{mWakeFd, mTimerFd};
+    descriptors.insert(descriptors.end(), ioHandler.mDescriptors.begin(), ioHandler.mDescriptors.end());
+    ioHandler.Watch(ioRunLoop, descriptors);
+    // The toolkit's descriptors may be refused, the wake-up and timer ones not.
+    return ioHandler.IsWatching(mWakeFd) && ioHandler.IsWatching(mTimerFd);
 }
 
 // Asked for once; only the thread it stops reads its descriptor.

@@ -4,9 +4,9 @@
 // The loop runs its clients' work (posted messages, timers, engine output) and the user-interface
 // toolkit's pending events, one cycle at a time, on one thread at a time:
 //  - on a thread of its own while the host offers no run loop;
-//  - from the host's Linux run loop (event handlers for the loop's descriptors) while a host
-//    context or an editor frame offers one; it goes back to its own thread when the last offer
-//    is withdrawn.
+//  - from the host's Linux run loop (an event handler for each of the loop's descriptors) while
+//    a host context or an editor frame offers one; it goes back to its own thread when the last
+//    offer is withdrawn, and the run loop then holds none of its registrations.
 // A cycle runs only when there is work: the wake-up descriptor (something was posted), the timer
 // descriptor (set to the earliest time a client asked for) or one of the toolkit's descriptors
 // (its message queue, the X11 connection) is readable. An idle loop sleeps.

@@ -1,12 +1,15 @@
 #include "vodizivudo/src/VST3/sdk/juce/JuceMessageLoop.h"
 
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
+#include "vodizivudo/src/VST3/sdk/juce/HostKeyboardFocus.h"
 #include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -32,6 +35,7 @@ public:
 
     void DispatchPending() override
     {
+        TakeKeyboardForQueuedClicks();
         mMessagesLeft = true;
         for (int i = 0; i < kMostPerCycle; ++i)
             if (!juce::dispatchNextMessageOnSystemQueue(true))
@@ -41,9 +45,20 @@ public:
             }
         DispatchQueuedDisplayEvents();
         StopPointerPollWhileNoViewIsAttached();
+        // (The peers' count makes the toolkit's desktop: only once it has a display connection.)
+        mWatchDisplay.store(GetDisplayDescriptor() < 0 || juce::ComponentPeer::getNumPeers() > 0);
     }
 
-    std::vector<int> GetEventDescriptors() override { return juce::LinuxEventLoopInternal::getRegisteredFds(); }
+    std::vector<int> GetEventDescriptors() override
+    {
+        std::vector<int> descriptors = juce::LinuxEventLoopInternal::getRegisteredFds();
+        if (!mWatchDisplay.load())
+        {
+            const int display = GetDisplayDescriptor();
+            descriptors.erase(std::remove(descriptors.begin(), descriptors.end(), display), descriptors.end());
+        }
+        return descriptors;
+    }
 
     std::chrono::steady_clock::time_point GetNextDeadline() override
     {
@@ -74,6 +89,11 @@ private:
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mInitialiser;
     bool mMessagesLeft = false;
+    // Whether the display connection's descriptor is watched: while the toolkit has a window on
+    // the screen. The host's run loop then holds no more registrations once the last editor view
+    // closed than before the first one opened (the connection stays open; what comes on it
+    // meanwhile is read with the next window). Set at the end of every cycle.
+    std::atomic<bool> mWatchDisplay{true};
     std::mutex mHandlerMutex;
     std::function<void()> mWake;
 };

@@ -1,5 +1,7 @@
 #include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
 
+#include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Corvane::VodizivUdo {
@@ -15,10 +17,13 @@ bool sViewWasAttached = false;
 
 void CountAttachedView(bool inAttached)
 {
+    const bool before = sAttachedViews > 0;
     sAttachedViews += inAttached ? 1 : -1;
     sViewWasAttached = sViewWasAttached || inAttached;
     if (sAttachedViews < 0)
         sAttachedViews = 0;
+    if (before != (sAttachedViews > 0))
+        WakeForDisplayEvents();
 }
 
 void StopPointerPollWhileNoViewIsAttached()

@@ -7,7 +7,8 @@
 
 namespace Corvane::VodizivUdo {
 
-// An editor view was attached to a host window (true) or left it (false).
+// An editor view was attached to a host window (true) or left it (false). The first attached and
+// the last left wake the message loop: what it watches may change (JuceMessageLoop.cpp).
 void CountAttachedView(bool inAttached);
 
 // Stops the toolkit's pointer poll when no editor view is attached; nothing otherwise.

@@ -84,6 +84,19 @@ void SetDisplayEventsWake(std::function<void()> inWake)
     gWake = std::move(inWake);
 }
 
+void WakeForDisplayEvents()
+{
+    const std::lock_guard<std::mutex> lock(gWakeMutex);
+    if (gWake)
+        gWake();
+}
+
+int GetDisplayDescriptor()
+{
+    ::Display* display = ToolkitDisplay();
+    return display != nullptr ? juce::X11Symbols::getInstance()->xConnectionNumber(display) : -1;
+}
+
 void WatchDisplayUseOffMessageThread()
 {
     if (ToolkitDisplay() == nullptr)

@@ -25,6 +25,10 @@ void SyncDisplayEvents();
 // that a message loop asleep on the connection's descriptor runs a cycle for them. Null: nobody
 // is woken. Any thread.
 void SetDisplayEventsWake(std::function<void()> inWake);
+// Calls that wake-up (what the loop watches of the display changed). Any thread.
+void WakeForDisplayEvents();
+// The display connection's descriptor, -1 without a connection.
+int GetDisplayDescriptor();
 // Watches the toolkit's display connection for the above: once the connection is open and
 // before another thread uses it (before its first window).
 void WatchDisplayUseOffMessageThread();

@@ -1,0 +1,261 @@
+#include "SdkEditorHost.h"
+
+#include "ProductBundle.h"
+
+#include "tests/common/WaitFor.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace ProductTest
+{
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// The window named so, the first found walking down from the window.
+Window FindNamed(Display* inDisplay, Window inFrom, const char* inName)
+{
+    char* name = nullptr;
+    if (XFetchName(inDisplay, inFrom, &name) != 0 && name != nullptr)
+    {
+        const bool found = std::string(name) == inName;
+        XFree(name);
+        if (found)
+            return inFrom;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(inDisplay, inFrom, &root, &parent, &children, &count) == 0)
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i)
+        found = FindNamed(inDisplay, children[i], inName);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+bool IsShown(Display* inDisplay, Window inWindow)
+{
+    XWindowAttributes attributes{};
+    return inWindow != 0 && XGetWindowAttributes(inDisplay, inWindow, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+// Whether a window the given number of levels below the window is shown: the host's window
+// holds a frame of its own, which holds the plug-in's window.
+bool ShowsWindowBelow(Display* inDisplay, Window inWindow, int inLevels)
+{
+    if (inLevels == 0)
+        return IsShown(inDisplay, inWindow);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(inDisplay, inWindow, &root, &parent, &children, &count) == 0)
+        return false;
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i)
+        shown = ShowsWindowBelow(inDisplay, children[i], inLevels - 1);
+    if (children != nullptr)
+        XFree(children);
+    return shown;
+}
+
+// Whether a window manager announced itself on the screen.
+bool HasWindowManager(Display* inDisplay)
+{
+    const Atom check = XInternAtom(inDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(inDisplay, DefaultRootWindow(inDisplay), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &items, &left, &data) == Success &&
+                       items == 1;
+    if (data != nullptr)
+        XFree(data);
+    return found;
+}
+
+// Errors of the test's own connection (a window gone between a look-up and a read) are no
+// failure: the wait looks again.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
+
+SdkEditorHost::~SdkEditorHost()
+{
+    mHost.Stop();
+    mWindowManager.Stop();
+    if (mDisplay != nullptr)
+        XCloseDisplay(mDisplay);
+    mServer.Stop();
+    if (!mFolder.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
+    }
+}
+
+std::string SdkEditorHost::FindTool()
+{
+    const char* tools = std::getenv("LUMO_VALIDATOR_TOOLS");
+    const std::string folder = tools != nullptr && *tools != '\0' ? std::string(tools) : std::string(LUMO_SHARED_TOOLS);
+    const std::string tool = folder + "/vst3-editorhost";
+    return ::access(tool.c_str(), X_OK) == 0 ? tool : std::string();
+}
+
+bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenHeight, std::string& outError)
+{
+    const std::string tool = FindTool();
+    if (tool.empty())
+    {
+        outError = "no vst3-editorhost";
+        return false;
+    }
+    if (!mServer.Start(inScreenWidth, inScreenHeight, outError))
+        return false;
+    XSetErrorHandler(IgnoreXError);
+    mDisplay = XOpenDisplay(mServer.GetDisplayName().c_str());
+    if (mDisplay == nullptr)
+    {
+        outError = "cannot connect to " + mServer.GetDisplayName();
+        return false;
+    }
+    mFolder = (std::filesystem::temp_directory_path() /
+               ("lumo-sdk-editor-host-" + std::to_string(::getpid()) + "-" + mServer.GetDisplayName().substr(1)))
+                  .string();
+    std::filesystem::create_directories(mFolder);
+    const std::vector<std::string> environment{"DISPLAY=" + mServer.GetDisplayName(), "XDG_DATA_HOME=" + mFolder + "/data",
+                                               "XDG_CONFIG_HOME=" + mFolder + "/config", "HOME=" + mFolder};
+    if (inWindowManager)
+    {
+        const std::string openbox = "/usr/bin/openbox";
+        if (::access(openbox.c_str(), X_OK) != 0)
+        {
+            outError = "no " + openbox + " (scripts/setup installs it)";
+            return false;
+        }
+        if (!mWindowManager.Start({openbox}, environment, mFolder + "/openbox.log") ||
+            !Corvane::Test::WaitFor([&] { return HasWindowManager(mDisplay) || !mWindowManager.IsRunning(); }, 30s) ||
+            !HasWindowManager(mDisplay))
+        {
+            outError = "openbox did not start";
+            return false;
+        }
+    }
+    if (!mHost.Start({tool, ProductBundle()}, environment, mFolder + "/host.log"))
+    {
+        outError = "cannot start " + tool;
+        return false;
+    }
+    return true;
+}
+
+Window SdkEditorHost::WaitForPaintedEditor()
+{
+    Window editor = 0;
+    Corvane::Test::WaitFor(
+        [&] {
+            if (!mHost.IsRunning())
+                return true;
+            editor = FindNamed(mDisplay, DefaultRootWindow(mDisplay), "Editor");
+            if (editor == 0 || !ShowsWindowBelow(mDisplay, editor, 2))
+                return false;
+            const juce::Image picture = Capture(editor);
+            if (!picture.isValid())
+                return false;
+            // Painted: more than one colour (the panel's displays move, so it never stays still).
+            const juce::Colour first = picture.getPixelAt(0, 0);
+            for (int y = 0; y < picture.getHeight(); y += 7)
+                for (int x = 0; x < picture.getWidth(); x += 7)
+                    if (picture.getPixelAt(x, y) != first)
+                        return true;
+            return false;
+        },
+        60s);
+    return mHost.IsRunning() ? editor : 0;
+}
+
+juce::Rectangle<int> SdkEditorHost::GetWindowBounds(Window inWindow)
+{
+    XWindowAttributes attributes{};
+    if (inWindow == 0 || XGetWindowAttributes(mDisplay, inWindow, &attributes) == 0)
+        return {};
+    Window child = 0;
+    int x = 0, y = 0;
+    XTranslateCoordinates(mDisplay, inWindow, DefaultRootWindow(mDisplay), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+juce::Image SdkEditorHost::Capture(Window inWindow)
+{
+    const juce::Rectangle<int> bounds = GetWindowBounds(inWindow);
+    if (bounds.isEmpty())
+        return {};
+    XImage* image = XGetImage(mDisplay, inWindow, 0, 0, unsigned(bounds.getWidth()), unsigned(bounds.getHeight()),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    juce::Image picture(juce::Image::RGB, bounds.getWidth(), bounds.getHeight(), false);
+    {
+        juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < bounds.getHeight(); ++y)
+            for (int x = 0; x < bounds.getWidth(); ++x)
+                pixels.setPixelColour(x, y, juce::Colour(uint32_t(XGetPixel(image, x, y)) | 0xff000000u));
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
+bool SdkEditorHost::XdoTool(const std::vector<std::string>& inArguments)
+{
+    std::vector<std::string> arguments{"/usr/bin/xdotool"};
+    arguments.insert(arguments.end(), inArguments.begin(), inArguments.end());
+    std::string output;
+    return RunProgram(arguments, {"DISPLAY=" + mServer.GetDisplayName()}, output) == 0;
+}
+
+bool SdkEditorHost::Click(Window inWindow, int inX, int inY)
+{
+    const juce::Rectangle<int> bounds = GetWindowBounds(inWindow);
+    return XdoTool({"mousemove", std::to_string(bounds.getX() + inX), std::to_string(bounds.getY() + inY), "click", "1"});
+}
+
+int SdkEditorHost::CloseAndWait(Window inWindow)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = inWindow;
+    event.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(mDisplay, inWindow, False, NoEventMask, &event);
+    XSync(mDisplay, False);
+    if (!Corvane::Test::WaitFor([&] { return !mHost.IsRunning(); }, 60s))
+        return -1;
+    return mHost.GetExitStatus();
+}
+
+std::string SdkEditorHost::Output() const
+{
+    std::ifstream file(mFolder + "/host.log");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace ProductTest

@@ -1,0 +1,61 @@
+#pragma once
+// The VST3 SDK's editor host (vst3-editorhost, among the outside tools beside the checkout) with
+// the product's bundle on a private X server of its own, with or without a window manager
+// (openbox): its window found, pictured, driven with xdotool and closed as a user closes it.
+
+#include "RunProgram.h"
+
+#include "tests/uitest/Xvfb.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ProductTest
+{
+
+class SdkEditorHost
+{
+public:
+    ~SdkEditorHost();
+
+    // The host program: LUMO_VALIDATOR_TOOLS's or the tools folder beside the checkout; empty when
+    // it is not there.
+    static std::string FindTool();
+
+    // The server with a screen of the size, the window manager when asked for, and the host with
+    // the bundle; false with the reason.
+    bool Start(bool inWindowManager, int inScreenWidth, int inScreenHeight, std::string& outError);
+    // The host's top-level window once the editor inside it has painted (0 when none did within
+    // the wait).
+    Window WaitForPaintedEditor();
+    // The top-level window's size.
+    juce::Rectangle<int> GetWindowBounds(Window inWindow);
+    // The window's pixels.
+    juce::Image Capture(Window inWindow);
+    // xdotool on the server; whether it succeeded.
+    bool XdoTool(const std::vector<std::string>& inArguments);
+    // A click of the first button at the point of the window (in the window's coordinates).
+    bool Click(Window inWindow, int inX, int inY);
+    // Asks the window to close (WM_DELETE_WINDOW, as a user's close does) and waits for the host
+    // to end: its exit status, -1 when it did not end normally or in time.
+    int CloseAndWait(Window inWindow);
+    // What the host wrote.
+    std::string Output() const;
+    const std::string& GetDisplayName() const { return mServer.GetDisplayName(); }
+    // The host's user data folder (XDG_DATA_HOME): where the plug-in keeps presets and playlists.
+    std::string GetDataFolder() const { return mFolder + "/data"; }
+
+private:
+    Corvane::Test::XvfbServer mServer;
+    RunningProgram mWindowManager;
+    RunningProgram mHost;
+    Display* mDisplay = nullptr;
+    std::string mFolder;
+};
+
+} // namespace ProductTest

@@ -1,0 +1,171 @@
+// The product's editor in the VST3 SDK's editor host, on a private X server without and with a
+// window manager (openbox): the host opens, shows and closes it and ends with exit status 0 (that
+// host's run loop fails at its end when a plug-in left a registration in it), and a size chosen
+// in the panel's Size menu grows the host's window, which the panel then fills; keys typed after a
+// click in a text field (the preset search, the save dialog's name, a new playlist's name) reach
+// the field, also where a window manager gives the host's window the keyboard on every click.
+// Skipped when the host is not beside the checkout (LUMO_VALIDATOR_TOOLS names another folder).
+
+#include "SdkEditorHost.h"
+
+#include "tests/common/WaitFor.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace ProductTest;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+class SdkEditorHostTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+#ifdef LUMO_SANITIZED_BUILD
+        GTEST_SKIP() << "a sanitized module loads only into a host that brings the sanitizer runtime";
+#endif
+        if (SdkEditorHost::FindTool().empty())
+            GTEST_SKIP() << "the VST3 SDK's editor host (vst3-editorhost) is not in ../shared/tools beside the "
+                            "checkout nor in LUMO_VALIDATOR_TOOLS";
+    }
+    static std::string Name(bool inWindowManager) { return inWindowManager ? "openbox" : "bare"; }
+};
+
+// Pointer positions in the panel's layout at 100 %.
+constexpr int kSizeChoiceX = 1140, kSizeChoiceY = 775;
+// The list the Size choice opens below the panel: its second entry.
+constexpr int kSizeListX = 1142, kSizeList150Y = 857;
+
+} // namespace
+
+TEST_P(SdkEditorHostTest, OpensShowsAndClosesTheEditorWithExitStatusZero)
+{
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << "no editor painted in the host's window:\n" << host.Output();
+    const juce::Image picture = host.Capture(window);
+    EXPECT_FALSE(Corvane::Test::SavePicture(picture, "product", "sdk-editor-host-" + Name(GetParam())).empty());
+    EXPECT_EQ(picture.getWidth(), 1200);
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
+TEST_P(SdkEditorHostTest, TheSizeMenuAt150PercentGrowsTheHostsWindowAndThePanelFillsIt)
+{
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 2560, 1600, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    ASSERT_EQ(host.GetWindowBounds(window).getWidth(), 1200);
+    const auto click = [&](int inX, int inY) { return host.Click(window, inX, inY); };
+    ASSERT_TRUE(click(kSizeChoiceX, kSizeChoiceY));
+    // The list opens below the panel, over the screen's background, once the click has been taken.
+    ASSERT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            if (host.GetWindowBounds(window).getWidth() != 1200)
+                return true;
+            click(kSizeListX, kSizeList150Y);
+            std::this_thread::sleep_for(300ms);
+            return host.GetWindowBounds(window).getWidth() != 1200;
+        },
+        30s));
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return host.GetWindowBounds(window).getWidth() == 1800; }, 30s))
+        << host.GetWindowBounds(window).toString();
+    const Window grown = host.WaitForPaintedEditor();
+    ASSERT_EQ(grown, window);
+    const juce::Image picture = host.Capture(window);
+    EXPECT_FALSE(Corvane::Test::SavePicture(picture, "product", "sdk-editor-host-150-" + Name(GetParam())).empty());
+    // The panel reaches the window's corner: its status row's right end, not the background.
+    const juce::Colour corner = picture.getPixelAt(picture.getWidth() - 20, picture.getHeight() - 20);
+    EXPECT_GT(corner.getBrightness(), 0.05f) << "the panel does not fill the grown window";
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
+TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
+{
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    const auto click = [&](int inX, int inY) { return host.Click(window, inX, inY); };
+    // Whether an area of the window shows one colour only.
+    const auto flat = [&](juce::Rectangle<int> inArea) {
+        const juce::Image picture = host.Capture(window);
+        if (!picture.isValid())
+            return false;
+        const juce::Colour first = picture.getPixelAt(inArea.getX(), inArea.getY());
+        for (int y = inArea.getY(); y < inArea.getBottom(); y += 2)
+            for (int x = inArea.getX(); x < inArea.getRight(); x += 2)
+                if (picture.getPixelAt(x, y) != first)
+                    return false;
+        return true;
+    };
+    // Whether an area of the window differs from the picture taken before.
+    const auto changed = [&](juce::Rectangle<int> inArea, const juce::Image& inBefore) {
+        const juce::Image picture = host.Capture(window);
+        return picture.isValid() && Corvane::Test::ComparePictures(picture.getClippedImage(inArea),
+                                                                    inBefore.getClippedImage(inArea), 16)
+                                            .mDifferingPixels > 0;
+    };
+    // The browser (its Browse button): the preset list fills its rows.
+    const juce::Rectangle<int> lowerRows(470, 360, 440, 330);
+    const juce::Image beforeBrowser = host.Capture(window);
+    ASSERT_TRUE(click(835, 25));
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return changed(lowerRows, beforeBrowser) && !flat(lowerRows); }, 30s))
+        << "the browser did not open";
+
+    // The search field: "pad" leaves a few presets, the lower rows empty.
+    ASSERT_TRUE(click(600, 76));
+    ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "pad"}));
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return flat(lowerRows); }, 30s)) << "the search did not filter the list";
+    EXPECT_FALSE(Corvane::Test::SavePicture(host.Capture(window), "product", "sdk-editor-host-search-" + Name(GetParam()))
+                     .empty());
+
+    // A new playlist: its dialog's name field has the keyboard; the name typed names the playlist.
+    const std::filesystem::path playlists = std::filesystem::path(host.GetDataFolder()) / "Corvane/Presets/Lumo V/Playlists";
+    const juce::Image beforePlaylist = host.Capture(window);
+    ASSERT_TRUE(click(410, 601));
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return changed({430, 310, 340, 140}, beforePlaylist); }, 30s))
+        << "no playlist dialog";
+    ASSERT_TRUE(click(600, 370));
+    ASSERT_TRUE(host.XdoTool({"key", "ctrl+a"}));
+    ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "Drones"}));
+    EXPECT_FALSE(Corvane::Test::SavePicture(host.Capture(window), "product", "sdk-editor-host-playlist-" + Name(GetParam()))
+                     .empty());
+    ASSERT_TRUE(host.XdoTool({"key", "Return"}));
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return std::filesystem::exists(playlists / "Drones"); }, 30s))
+        << "no playlist named as typed: " << [&] {
+               std::string names;
+               std::error_code ignored;
+               for (const auto& entry : std::filesystem::directory_iterator(playlists, ignored))
+                   names += entry.path().filename().string() + "; ";
+               return names;
+           }();
+
+    // The save dialog's name: the preset is saved under the name typed.
+    const std::filesystem::path user = std::filesystem::path(host.GetDataFolder()) / "Corvane/Presets/Lumo V/User/User";
+    const juce::Image beforeSave = host.Capture(window);
+    ASSERT_TRUE(click(930, 25));
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return changed({190, 195, 820, 370}, beforeSave); }, 30s))
+        << "no save dialog";
+    ASSERT_TRUE(click(435, 248));
+    ASSERT_TRUE(host.XdoTool({"key", "ctrl+a"}));
+    ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "Warm Pad Two"}));
+    EXPECT_FALSE(Corvane::Test::SavePicture(host.Capture(window), "product", "sdk-editor-host-save-" + Name(GetParam()))
+                     .empty());
+    ASSERT_TRUE(click(940, 542));
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return std::filesystem::exists(user / "Warm Pad Two"); }, 30s))
+        << "no preset saved under the name typed";
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, SdkEditorHostTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& inInfo) { return inInfo.param ? "Openbox" : "Bare"; });

@@ -1,0 +1,157 @@
+#include "vodizivudo/src/VST3/sdk/juce/HostKeyboardFocus.h"
+
+// The toolkit's display connection (its X window system and X11 functions: the library asks for
+// them with JUCE_GUI_BASICS_INCLUDE_XHEADERS, sdk/CMakeLists.txt).
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <dlfcn.h>
+
+#include <vector>
+
+namespace Corvane::VodizivUdo {
+
+namespace {
+// The window's parent, 0 at the root or on an error.
+::Window ParentOf(::Display* inDisplay, ::Window inWindow, ::Window& outRoot)
+{
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    auto* x11 = juce::X11Symbols::getInstance();
+    if (x11->xQueryTree(inDisplay, inWindow, &outRoot, &parent, &children, &count) == 0)
+        return 0;
+    if (children != nullptr)
+        x11->xFree(children);
+    return parent;
+}
+
+bool HasWmState(::Display* inDisplay, ::Window inWindow)
+{
+    const ::Atom wmState = juce::XWindowSystemUtilities::Atoms::getIfExists(inDisplay, "WM_STATE");
+    if (wmState == None)
+        return false;
+    const juce::XWindowSystemUtilities::GetXProperty property(inDisplay, inWindow, wmState, 0, 1, false, wmState);
+    return property.success && property.actualFormat == 32 && property.numItems > 0;
+}
+
+// The toolkit's display connection, the window of the handle and the window with the keyboard
+// focus (None, or PointerRoot); false without a connection or a window. The caller holds the
+// display's lock.
+bool LookAtFocus(void* inPluginWindow, ::Display*& outDisplay, ::Window& outOwn, ::Window& outFocused)
+{
+    juce::XWindowSystem* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    outDisplay = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    outOwn = ::Window(reinterpret_cast<uintptr_t>(inPluginWindow));
+    if (outDisplay == nullptr || outOwn == 0)
+        return false;
+    int revert = 0;
+    juce::X11Symbols::getInstance()->xGetInputFocus(outDisplay, &outFocused, &revert);
+    return true;
+}
+
+void GiveKeyboardTo(::Display* inDisplay, ::Window inWindow)
+{
+    auto* x11 = juce::X11Symbols::getInstance();
+    x11->xSetInputFocus(inDisplay, inWindow, RevertToParent, CurrentTime);
+    x11->xFlush(inDisplay);
+}
+} // namespace
+
+void GiveKeyboardToHostWindow(void* inPluginWindow)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    ::Display* display = nullptr;
+    ::Window own = 0, focused = 0;
+    if (!LookAtFocus(inPluginWindow, display, own, focused))
+        return;
+    // Whether the focus lies in the plug-in's window: the window itself or below it.
+    ::Window root = 0;
+    bool ours = false;
+    for (::Window w = focused; w != None && w != PointerRoot && !ours; w = ParentOf(display, w, root))
+        ours = w == own;
+    if (!ours)
+        return;
+    ::Window target = 0, topmost = 0;
+    for (::Window w = ParentOf(display, own, root); w != 0 && w != root; w = ParentOf(display, w, root))
+    {
+        topmost = w;
+        if (HasWmState(display, w))
+            target = w;
+    }
+    if (target == 0)
+        target = topmost;
+    if (target != 0)
+        GiveKeyboardTo(display, target);
+}
+
+void TakeKeyboardFromHostWindow(void* inPluginWindow)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    ::Display* display = nullptr;
+    ::Window own = 0, focused = 0;
+    if (!LookAtFocus(inPluginWindow, display, own, focused) || focused == None || focused == PointerRoot)
+        return;
+    ::Window root = 0;
+    bool ancestor = false;
+    for (::Window w = ParentOf(display, own, root); w != 0 && w != root && !ancestor; w = ParentOf(display, w, root))
+        ancestor = w == focused;
+    if (ancestor)
+        GiveKeyboardTo(display, own);
+}
+
+namespace {
+// Xlib's look through its queue, which the toolkit's table of functions leaves out; Xlib is loaded
+// by the toolkit once it has a display connection.
+using CheckIfEventFunction = Bool (*)(::Display*, XEvent*, Bool (*)(::Display*, XEvent*, XPointer), XPointer);
+CheckIfEventFunction CheckIfEvent()
+{
+    static const CheckIfEventFunction function = [] {
+        void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        return library != nullptr ? reinterpret_cast<CheckIfEventFunction>(dlsym(library, "XCheckIfEvent")) : nullptr;
+    }();
+    return function;
+}
+
+struct QueuedClick
+{
+    const std::vector<::Window>* mWindows;
+    ::Window mWindow = 0;
+};
+
+// Looks at every queued event and takes none: the first button press on one of the windows.
+Bool FindClick(::Display*, XEvent* inEvent, XPointer inScan)
+{
+    auto& scan = *reinterpret_cast<QueuedClick*>(inScan);
+    if (scan.mWindow == 0 && inEvent->type == ButtonPress)
+        for (const ::Window w : *scan.mWindows)
+            if (inEvent->xbutton.window == w)
+                scan.mWindow = w;
+    return False;
+}
+} // namespace
+
+void TakeKeyboardForQueuedClicks()
+{
+    juce::XWindowSystem* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    ::Display* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    const CheckIfEventFunction checkIfEvent = display != nullptr ? CheckIfEvent() : nullptr;
+    if (checkIfEvent == nullptr || juce::ComponentPeer::getNumPeers() == 0)
+        return;
+    std::vector<::Window> windows;
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        windows.push_back(::Window(reinterpret_cast<uintptr_t>(juce::ComponentPeer::getPeer(i)->getNativeHandle())));
+    void* clicked = nullptr;
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        if (juce::X11Symbols::getInstance()->xEventsQueued(display, QueuedAfterReading) == 0)
+            return;
+        QueuedClick scan{&windows};
+        XEvent event;
+        checkIfEvent(display, &event, &FindClick, reinterpret_cast<XPointer>(&scan));
+        clicked = reinterpret_cast<void*>(uintptr_t(scan.mWindow));
+    }
+    if (clicked != nullptr)
+        TakeKeyboardFromHostWindow(clicked);
+}
+
+} // namespace Corvane::VodizivUdo

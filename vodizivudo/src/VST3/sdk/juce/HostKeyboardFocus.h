@@ -1,0 +1,22 @@
+#pragma once
+// The X keyboard focus between a plug-in's window and the host's window it is embedded in.
+// Threads: the toolkit's message thread.
+
+namespace Corvane::VodizivUdo {
+
+// When the plug-in's window (a toolkit window, given by its handle) or one of its children has the
+// keyboard focus, gives it to the host's top-level window: the window-manager's client (the
+// highest ancestor with WM_STATE), else the ancestor right below the root. Nothing otherwise.
+void GiveKeyboardToHostWindow(void* inPluginWindow);
+// When one of the plug-in's window's ancestors (the host's windows) has the keyboard focus, gives
+// it to the plug-in's window. Nothing otherwise.
+void TakeKeyboardFromHostWindow(void* inPluginWindow);
+// A click on a toolkit window embedded in a host's window, where a window manager gave the
+// keyboard to the host's top-level window for it: before the toolkit reads the click (and the
+// focus change before it), the clicked window takes the keyboard back. The toolkit then sees no
+// loss of focus, and the component the click gives the keyboard to keeps it (else the toolkit
+// hands it back to the one that had it before the click once its window has the keyboard again).
+// Called on every message-loop cycle, before the toolkit's events are handled.
+void TakeKeyboardForQueuedClicks();
+
+} // namespace Corvane::VodizivUdo
