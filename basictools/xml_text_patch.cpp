@@ -3,8 +3,9 @@
 
 #include "basictools/xml_tools.h"
 
+#include "basictools/FileReplace.h"
+
 #include <array>
-#include <cstdio>
 
 namespace xml_tools
 {
@@ -150,12 +151,7 @@ bool ReplaceNodeInFile(const std::string& path, const Node* node)
         printed.pop_back();
     text.replace(begin, count, printed);
 
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    return true;
+    return Corvane::WriteFileIfChanged(path, text);
 }
 
 } // namespace xml_tools

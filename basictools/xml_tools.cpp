@@ -1,6 +1,7 @@
 #include "basictools/xml_tools.h"
 
 #include "basictools/CException.h"
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/XMLUtils.h"
 #include "basictools/stlutils/StringUtils.h"
@@ -522,13 +523,11 @@ bool SaveDocument(const std::string& path, const DocumentPtr& document)
     // Printed before the file is opened: a document that cannot be printed (invalid UTF-8)
     // must not leave a truncated file behind.
     const std::string text = DocumentToString(*document);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fflush(file);
-    std::fclose(file);
-    return true;
+    std::string failure;
+    if (Corvane::WriteFileIfChanged(path, text, &failure))
+        return true;
+    CLOG_ERROR("xml", failure, "; the previous file is kept");
+    return false;
 }
 
 } // namespace xml_tools

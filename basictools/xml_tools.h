@@ -72,7 +72,8 @@ void AddAttribute(Document& document, Node* node, std::string_view name, std::st
 Node* CopyElementTree(Document& document, std::string_view name, Node* parent, const Node* source);
 
 // Print format: one node per line, tab indentation, our own escaping (line feeds and
-// non-ASCII characters as numeric references). Invalid UTF-8 throws utf8::exception.
+// non-ASCII characters as numeric references). Invalid UTF-8 throws utf8::exception. The file is
+// replaced whole (WriteFileIfChanged); false, logged, with the old file kept, on failure.
 bool SaveDocument(const std::string& path, const DocumentPtr& document);
 void PrintNode(std::string& out, const Node* node, int flags, int depth);
 std::string DocumentToString(const Document& document);
@@ -85,7 +86,8 @@ void EraseAttributeInText(std::string& text, std::string_view name);
 void SplitAtColon(const std::string& text, std::string& before, std::string& after);
 // Where the element (identified by its "title" attribute) stands in text: [begin, end).
 void FindNodeSpanInText(const std::string& text, const Node* node, size_t start, size_t& begin, size_t& end);
-// Reprints the element in place in the file; false (file untouched) when it cannot be found.
+// Reprints the element in place in the file (replaced whole, WriteFileIfChanged); false (file
+// untouched) when the element cannot be found or the file cannot be written.
 bool ReplaceNodeInFile(const std::string& path, const Node* node);
 
 } // namespace xml_tools

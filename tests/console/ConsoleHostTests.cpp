@@ -147,24 +147,101 @@ TEST_F(Console, SavesTheSoundAsAUserPresetAndToAFile)
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("lumo-console-save-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "Extracted Preset").string();
-    EXPECT_EQ(Ask("saveto \"" + path + "\""), "");
+    EXPECT_EQ(Ask("saveto \"" + path + "\""), "Saved the current preset to " + path);
     EXPECT_GT(std::filesystem::file_size(path), 0u);
-    // Under a file instead of a folder the write fails, and the reply says so.
-    const std::string refused = (folder / "Extracted Preset" / "x").string();
-    EXPECT_EQ(Ask("saveto \"" + refused + "\""), "Error: failed to save preset to " + refused);
     std::filesystem::remove_all(folder);
 
     EXPECT_EQ(Ask("saveas \"Console Bank\" \"Console Sound\""), "saved");
     EXPECT_TRUE(WaitFor([&] { return Ask("list_presets user").find("\"Console Sound\" \"Console Bank\"") != std::string::npos; }))
         << Ask("list_presets user");
 
-    // The user bank goes with its presets; the factory bank stays, though the answer is the same.
+    // The user bank goes with its presets; the factory bank stays, and the answer says so.
     EXPECT_EQ(Ask("deletebank"), "Error: incorrect number of arguments in command 'deletebank'.\n");
     const std::string factory = Ask("list_presets factory");
-    EXPECT_EQ(Ask("deletebank Factory"), "Deleted bank Factory");
+    EXPECT_EQ(Ask("deletebank Factory"), "Error: Factory is not a user bank: nothing was deleted.");
     EXPECT_EQ(Ask("list_presets factory"), factory);
     EXPECT_EQ(Ask("deletebank \"Console Bank\""), "Deleted bank Console Bank");
     EXPECT_EQ(Ask("list_presets user").find("\"Console Bank\""), std::string::npos) << Ask("list_presets user");
+}
+
+// Every bank or preset name from the console meets the save dialog's rules, every path is used
+// as given, and every answer says what was done or why nothing was.
+TEST_F(Console, NamesStayInsideTheirFolderAndEveryAnswerIsTrue)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("lumo-console-names-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    // Where an escaping name would land: no such folder may appear.
+    const fs::path outside = folder / "outside";
+    std::string up;
+    for (int n = 0; n < 16; ++n)
+        up += "../";
+    const std::string escape = up + outside.relative_path().string();
+    const std::string missingRoot = "/lumo-console-missing-" + std::to_string(::getpid());
+    const std::string preset = (folder / "preset").string();
+    std::ofstream(preset) << "";
+    for (const char* name : {"empty.kplst", "empty.KPLST", "empty.syx", "junk.vosx"})
+        std::ofstream(folder / name) << (std::string(name) == "junk.vosx" ? "not an archive" : "");
+    fs::create_directories(folder / "folder.vosx");
+    const std::string at = folder.string() + "/";
+
+    struct Case
+    {
+        std::string line;
+        std::string reply;   // a prefix when it ends with "..."
+    };
+    const Case cases[] = {
+        {"saveas \"" + escape + "\" Sound", "Error: This bank name cannot start or end with a dot. Nothing was saved."},
+        {"saveas \"" + outside.string() + "\" Sound", "Error: This bank name is not allowed. Nothing was saved."},
+        {"saveas Bank \"" + escape + "/OUTSIDE\"", "Error: This preset name cannot start or end with a dot. Nothing was saved."},
+        {"saveas Bank \"x/" + escape + "/OUTSIDE\"", "Error: This preset name is not allowed. Nothing was saved."},
+        {"saveas Bank \"a\\\\b\"", "Error: This preset name is not allowed. Nothing was saved."},
+        {"saveas .. Sound", "Error: This bank name cannot start or end with a dot. Nothing was saved."},
+        {"saveas Bank ..", "Error: This preset name cannot start or end with a dot. Nothing was saved."},
+        {"saveas \"\" Sound", "Error: This bank name cannot be empty. Nothing was saved."},
+        {"saveas \" Bank\" Sound", "Error: This bank name cannot start or end with a space. Nothing was saved."},
+        {"saveas Bank con", "Error: This preset name cannot be used because it's reserved by the system. Nothing was saved."},
+        {"saveas factory Sound", "Error: factory is a reserved bank name Nothing was saved."},
+        {"deletebank \"" + escape + "\"", "Error: This bank name cannot start or end with a dot. Nothing was deleted."},
+        {"deletebank \"" + outside.string() + "\"", "Error: This bank name is not allowed. Nothing was deleted."},
+        {"deletebank ..", "Error: This bank name cannot start or end with a dot. Nothing was deleted."},
+        {"deletebank \"Lumo V Factory\"", "Error: Lumo V Factory is not a user bank: nothing was deleted."},
+        {"deletebank Nowhere", "Error: Nowhere is not a user bank: nothing was deleted."},
+        // A path of the user's own: no folder is made for it.
+        {"saveto " + missingRoot + "/dir/x",
+         "Error: failed to save preset to " + missingRoot + "/dir/x: the folder " + missingRoot + "/dir does not exist; nothing was written"},
+        {"saveto \"" + at + "folder.vosx\"", "Error: failed to save preset to " + at + "folder.vosx: it is a folder; nothing was written"},
+        {"saveto \"" + preset + "/x\"", "Error: failed to save preset to " + preset + "/x: " + preset + " is not a folder; nothing was written"},
+        {"import /etc/passwd",
+         "Error: cannot import /etc/passwd: the name has no extension (a preset, bank, playlist or SysEx file is expected)"},
+        {"import /tmp/dir.d/file", "Error: cannot import /tmp/dir.d/file: the file does not exist"},
+        {"import " + missingRoot + ".syx", "Error: cannot import " + missingRoot + ".syx: the file does not exist"},
+        {"import \"" + at + "folder.vosx\"", "Error: cannot import " + at + "folder.vosx: it is not a regular file"},
+        {"import \"" + at + "empty.kplst\"", "Error: Couldn't import playlist"},
+        {"import \"" + at + "empty.syx\"", "Error: The Sysex file could not be converted."},
+        // Only the exact playlist extension is a playlist; the rest goes to the preset import.
+        {"import \"" + at + "empty.KPLST\"", "Error: An error occured while importing " + at + "empty.KPLST: ..."},
+        {"import \"" + at + "junk.vosx\"", "Error: An error occured while importing " + at + "junk.vosx: ..."},
+        {"perf dump /proc/version", "Error: could not dump performance statistics to file '/proc/version': ..."},
+        {"perf dump " + missingRoot + "/perf.json",
+         "Error: could not dump performance statistics to file '" + missingRoot + "/perf.json': cannot open the file for writing: No such file or directory"},
+    };
+    const std::string factory = Ask("list_presets factory");
+    const std::string user = Ask("list_presets user");
+    for (const Case& c : cases)
+    {
+        const std::string reply = Ask(c.line);
+        const bool prefix = c.reply.size() > 3 && c.reply.compare(c.reply.size() - 3, 3, "...") == 0;
+        if (prefix)
+            EXPECT_EQ(reply.rfind(c.reply.substr(0, c.reply.size() - 3), 0), 0u) << c.line << "\n" << reply;
+        else
+            EXPECT_EQ(reply, c.reply) << c.line;
+    }
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(missingRoot));
+    EXPECT_EQ(Ask("list_presets factory"), factory);
+    EXPECT_EQ(Ask("list_presets user"), user);
+    fs::remove_all(folder);
 }
 
 TEST_F(Console, ImportsAndExportsBanksAndSysexDumps)
@@ -175,14 +252,8 @@ TEST_F(Console, ImportsAndExportsBanksAndSysexDumps)
     const ValueCase refusals[] = {
         {"import", "Error: incorrect number of arguments in command 'import'.\nusage:\nimport path_to_file :"},
         {"export Bank", "Error: incorrect number of arguments in command 'export'.\nusage:\nexport bank_name path_to_file :"},
-        {"import /tmp/noextension", "Error: string_view::substr"},
-        {"import /tmp/missing.syx", "Error: The Sysex file could not be converted."},
-        {"import /tmp/missing.kplst", "Error: Couldn't import playlist"},
-        // Only the exact playlist extension is a playlist; the rest goes to the preset import.
-        {"import /tmp/missing.KPLST", "Error: An error occured while importing /tmp/missing.KPLST"},
-        {"import /tmp/dir.d/file", "Error: An error occured while importing /tmp/dir.d/file"},
-        // Without the editor the browser has no toolbar: nothing to save, nothing wrong.
-        {"save", ""},
+        // Without the editor the browser has no toolbar: nothing is saved, and the answer says so.
+        {"save", "Error: nothing was saved: saving in place needs the preset browser's toolbar (the editor is not open)"},
     };
     for (const ValueCase& c : refusals)
         EXPECT_EQ(Ask(c.line), c.reply) << c.line;

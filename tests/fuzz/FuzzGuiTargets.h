@@ -17,6 +17,8 @@ int ImageFile(const uint8_t* inData, size_t inSize);      // an image strip, a n
 int UiDocument(const uint8_t* inData, size_t inSize);     // a GUI document built into a view
 int LocalPreset(const uint8_t* inData, size_t inSize);    // an envelope shape's preset file loaded (FuzzGuiFolders.cpp)
 int SampleFolder(const uint8_t* inData, size_t inSize);   // a folder of samples listed, its file names the input's lines
+int TutorialFile(const uint8_t* inData, size_t inSize);   // a tutorial file of the resources read (FuzzGuiTutorials.cpp)
+int ColumnBrowserConfig(const uint8_t* inData, size_t inSize); // the column browser's reorder and regroup files (FuzzGuiColumnBrowser.cpp)
 
 inline constexpr Target kGuiTargets[] = {
     {"look_and_feel", &LookAndFeelXml},
@@ -24,6 +26,8 @@ inline constexpr Target kGuiTargets[] = {
     {"ui_document", &UiDocument},
     {"local_preset", &LocalPreset},
     {"sample_folder", &SampleFolder},
+    {"tutorial_file", &TutorialFile},
+    {"column_browser_config", &ColumnBrowserConfig},
 };
 
 } // namespace Corvane::Fuzz

@@ -42,8 +42,15 @@ int MidiConfiguration(const uint8_t* inData, size_t inSize);     // a MIDI confi
 int ControllerDescription(const uint8_t* inData, size_t inSize); // a controller description file with includes
 int RuleData(const uint8_t* inData, size_t inSize);              // a data file of the parameter rules
 
-// What a peer sends to the remote console's socket (FuzzIpcFrames.cpp).
+// What a peer sends to the remote console's socket (FuzzIpcFrames.cpp, FuzzConsoleLines.cpp).
 int IpcFrames(const uint8_t* inData, size_t inSize);             // frames read by a socket session
+int ConsoleLines(const uint8_t* inData, size_t inSize);          // command lines tokenised and looked up
+
+// The store's catalogue document (FuzzStoreFiles.cpp).
+int StoreCatalogue(const uint8_t* inData, size_t inSize);        // pack records read, synchronised and read back
+
+// The macro mapping file of the resources (FuzzMacroMapping.cpp).
+int MacroMapping(const uint8_t* inData, size_t inSize);          // read, its slot built and its mappings applied
 
 struct Target
 {
@@ -68,6 +75,9 @@ inline constexpr Target kTargets[] = {
     {"controller_description", &ControllerDescription},
     {"rule_data", &RuleData},
     {"ipc_frames", &IpcFrames},
+    {"console_lines", &ConsoleLines},
+    {"store_catalogue", &StoreCatalogue},
+    {"macro_mapping", &MacroMapping},
 };
 
 } // namespace Corvane::Fuzz

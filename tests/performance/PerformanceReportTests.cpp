@@ -99,7 +99,7 @@ TEST(PerformanceReport, DumpWritesTheFileAndClearsTheRecordings)
     AudioProcessingStatistics history[3];
     ASSERT_TRUE(WaitFor([&] { return manager.CopyAudioHistory(history, 3) == 3; }));
     manager.StopRecording();
-    manager.DumpStatistics(path.c_str(), {});
+    EXPECT_TRUE(manager.DumpStatistics(path.c_str(), {}));
     std::ifstream file(path);
     const nlohmann::json report = nlohmann::json::parse(file);
     EXPECT_EQ(TestOf(report)["name"], "Run");
@@ -111,7 +111,9 @@ TEST(PerformanceReport, DumpWritesTheFileAndClearsTheRecordings)
     // A folder that does not exist: nothing written, the recordings still cleared.
     manager.StartRecording("Again");
     manager.StopRecording();
-    manager.DumpStatistics((folder / "missing" / "x.json").string().c_str(), {});
+    std::string failure;
+    EXPECT_FALSE(manager.DumpStatistics((folder / "missing" / "x.json").string().c_str(), {}, &failure));
+    EXPECT_EQ(failure, "cannot open the file for writing: No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
     EXPECT_EQ(TestOf(Report(manager, {}))["name"], "Unnamed");
     std::filesystem::remove_all(folder);

@@ -72,7 +72,7 @@ TEST(PresetFiles, AFailedWriteKeepsThePreviousFile)
     ASSERT_TRUE(WritePresetFile(path, MakePreset("Pad", "Bank")));
     const std::string before = ReadFile(path);
     // A folder where the temporary file would go makes the write fail before the rename.
-    const std::string blocker = path + ".~" + std::to_string(::getpid()) + ".tmp";
+    const std::string blocker = path + ".~" + std::to_string(::getpid()) + "." + std::to_string(::gettid()) + ".tmp";
     fs::create_directories(blocker);
     EXPECT_FALSE(WritePresetFile(path, MakePreset("Pad", "Other")));
     EXPECT_EQ(ReadFile(path), before);

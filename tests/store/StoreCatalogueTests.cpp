@@ -2,8 +2,11 @@
 
 #include "StoreFixture.h"
 
+#include "tests/common/LogCapture.h"
+
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib::Test
 {
@@ -121,6 +124,50 @@ TEST(StorePreviewUrls, OnlyHttpsAndFilesOfTheDataFolderArePlayed)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsAllowedPreviewUrl(c.url, folder.Path().string()), c.allowed) << c.url;
+}
+
+TEST_F(StoreTest, IssueDatesAreCheckedBeforeTheyAreConverted)
+{
+    using boost::gregorian::date;
+    const struct
+    {
+        const char* text;
+        std::optional<date> parsed;
+    } cases[] = {
+        {"2024-03-01", date(2024, 3, 1)},
+        {"2024-3-1", date(2024, 3, 1)},
+        {"2024-02-29", date(2024, 2, 29)},
+        {"not-a-date-time", date(boost::gregorian::not_a_date_time)},
+        {"+infinity", date(boost::gregorian::pos_infin)},
+        // The date library's own reading would overflow a signed integer on this one.
+        {"2000&000000000 0244-0-01", std::nullopt},
+        {"2023-02-29", std::nullopt},
+        {"2024-13-01", std::nullopt},
+        {"2024-00-10", std::nullopt},
+        {"1399-01-01", std::nullopt},
+        {"20240-01-01", std::nullopt},
+        {"2024-01-011", std::nullopt},
+        {"2024-Mar-01", std::nullopt},
+        {"-2024-01-01", std::nullopt},
+        {"2024-01-01 ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        const std::optional<date> parsed = ParseIssueDate(c.text);
+        EXPECT_EQ(parsed.has_value(), c.parsed.has_value()) << c.text;
+        if (parsed && c.parsed)
+            EXPECT_EQ(FormatIssueDate(*parsed), FormatIssueDate(*c.parsed)) << c.text;
+    }
+
+    // A record with a bad date is told by its id and kept without one; the others keep theirs.
+    Corvane::Test::LogCapture log({"soundstore"}, "store_issue_dates", true);
+    nlohmann::json bad = PackRecord(1, "Bad Date", "");
+    bad["issued_on"] = "2000&000000000 0244-0-01";
+    SyncCatalogue({bad, PackRecord(2, "Good Date", "")});
+    EXPECT_TRUE(log.Contains("Catalogue record 1: issued_on \"2000&000000000 0244-0-01\" is not a date")) << log.All();
+    EXPECT_EQ(Sql("SELECT product_id, issued_on FROM Purchasable_Packs ORDER BY product_id"),
+              "1|not-a-date-time\n2|2024-03-01");
 }
 
 } // namespace

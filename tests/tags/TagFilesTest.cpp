@@ -3,9 +3,11 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
+#include "tests/common/KilledWriter.h"
 
 #include <boost/filesystem.hpp>
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -105,6 +107,43 @@ TEST_F(TagFiles, EditedFilesAreKeptRepairedOrResetAndUnreadableOnesLeftAlone)
         file.Save(true);
         EXPECT_EQ(ReadText(TagPath("Red")), c.afterSave.empty() ? c.text : c.afterSave);
     }
+}
+
+TEST_F(TagFiles, ASecondStartLeavesTheUnchangedFilesAlone)
+{
+    Populate();
+    // Dated far back: a file written again would carry today's date.
+    const std::time_t longAgo = 946684800;
+    for (const JsonData::Tag& tag : GetDefaultTags())
+        fs::last_write_time(TagPath(tag.name), longAgo);
+    controller.reset();
+    MakeController().populateDatabase();
+    for (const JsonData::Tag& tag : GetDefaultTags())
+        EXPECT_EQ(fs::last_write_time(TagPath(tag.name)), longAgo) << tag.name;
+    EXPECT_EQ(ReadText(TagPath("Red")), kRedDefault);
+}
+
+TEST_F(TagFiles, AWriterKilledDuringATagWriteLeavesTheOldOrTheNewFile)
+{
+    Populate();
+    JsonData::Tag many = GetDefaultTags().front();
+    for (int n = 0; n < 5000; ++n)
+        many.presets.push_back({"Preset " + std::to_string(n), "/Lumo V/User/Mine/Preset " + std::to_string(n), 1});
+    const std::string large = DumpJson(nlohmann::json(many));
+    const std::string path = TagPath("Red").string();
+    for (int round = 0; round < 12; ++round)
+    {
+        // Killed after a different number of finished writes each round: in the next one.
+        ASSERT_TRUE(Corvane::Test::KillWriterAfter(1 + round % 3, [&](unsigned inWrite) {
+            return WriteTextFile(path, inWrite % 2 == 0 ? large : kRedDefault);
+        }));
+        const std::string content = ReadText(TagPath("Red"));
+        EXPECT_TRUE(content == kRedDefault || content == large) << "round " << round << ": " << content.size() << " bytes";
+    }
+    // The file reads back as a tag at the next start.
+    controller.reset();
+    MakeController().populateDatabase();
+    EXPECT_FALSE(TagFile("Red", *controller).IsUnreadable());
 }
 
 TEST_F(TagFiles, OnlyTheSevenNamesOpen)

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowser.h"
 
 #include "basictools/CException.h"
+#include "basictools/FileReplace.h"
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/ITextInputPopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -100,22 +101,15 @@ void MCBFileBrowser::SaveUserFolders()
     const std::string path = UserFoldersFilePath();
     std::error_code error;
     if (!fs::exists(path, error))
-    {
         fs::create_directories(fs::path(path).parent_path(), error);
-        std::ofstream{path};
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || fs::is_directory(path, error))
-    {
-        CLOG("gui", CLog::kError, "Could not open user folder list JSON file ", mUserFoldersFile, " for saving");
-        return;
-    }
     juce::Array<juce::var> folders;
     for (const std::string& folder : mUserFolders)
         folders.add(juce::String(folder));
     auto* object = new juce::DynamicObject();
     object->setProperty("user-folders", folders);
-    out << juce::JSON::toString(juce::var(object)).toStdString();
+    std::string failure;
+    if (!WriteFileIfChanged(path, juce::JSON::toString(juce::var(object)).toStdString(), &failure))
+        CLOG("gui", CLog::kError, "Could not save the user folder list ", mUserFoldersFile, ": ", failure);
 }
 
 void MCBFileBrowser::ShowUserFolderError()

@@ -348,8 +348,12 @@ private:
     std::shared_ptr<IPresetManager*> mAlive;
 };
 
-// The save dialog's check of a preset id.
+// The save dialog's check of a preset id: the mandatory fields, then CheckPresetNamesBeforeSave.
 SaveCheckResult CheckPresetBeforeSave(IPresetManager& manager, const PresetDataId& id);
+// The rules of the bank and name of a preset to save, for the save dialog and every outside
+// caller alike: the factory bank is reserved outside sound-design mode, and both names must pass
+// CheckFileNameValidity (they become a folder and a file inside the user's preset folder).
+SaveCheckResult CheckPresetNamesBeforeSave(IPresetManager& manager, const std::string& bank, const std::string& name);
 // A copy of the edited preset holding the current parameter values of a slot.
 PresetData BuildPresetDataFromParams(IPresetParamWrapper& wrapper, uint32_t slot, int32_t variant);
 bool SaveToFile(const PresetData& preset, const std::string& root);

@@ -229,17 +229,16 @@ SaveCheckResult CheckPresetBeforeSave(IPresetManager& manager, const PresetDataI
         return {false, "Missing information", "Bank's name is mandatory"};
     if (id.mType.empty())
         return {false, "Missing information", "Type's name is mandatory"};
-    if (!manager.IsSoundDesignMode() && ToLowerAscii(id.mBank) == "factory")
-        return {false, "Reserved bank name", id.mBank + " is a reserved bank name"};
-    // Bank and name become a folder and a file inside the product's folder: each one path component.
-    constexpr int kNameNotAllowed = 6;
-    auto validity = [](const std::string& name) {
-        const int code = CheckNameValidity(name);
-        return code == 0 && !IsSinglePathComponent(name) ? kNameNotAllowed : code;
-    };
-    if (const int code = validity(id.mBank))
+    return CheckPresetNamesBeforeSave(manager, id.mBank, id.mName);
+}
+
+SaveCheckResult CheckPresetNamesBeforeSave(IPresetManager& manager, const std::string& bank, const std::string& name)
+{
+    if (!manager.IsSoundDesignMode() && ToLowerAscii(bank) == "factory")
+        return {false, "Reserved bank name", bank + " is a reserved bank name"};
+    if (const int code = CheckFileNameValidity(bank))
         return {false, "Action canceled", GetNameValidityMessage(code, "bank")};
-    if (const int code = validity(id.mName))
+    if (const int code = CheckFileNameValidity(name))
         return {false, "Action canceled", GetNameValidityMessage(code, "preset")};
     return {true, "", ""};
 }
@@ -259,6 +258,12 @@ bool SaveToFile(const PresetData& preset, const std::string& root)
     if (id.mName.empty() || id.mBank.empty())
     {
         PRESET_LOG_ERROR("preset", "SaveToFile", "can not save a preset that has no pack nor preset name : ", id.ToString());
+        return false;
+    }
+    // Whoever named it, the preset stays inside its bank's folder under the root.
+    if (!IsSinglePathComponent(id.mName) || !IsSinglePathComponent(id.mBank))
+    {
+        PRESET_LOG_ERROR("preset", "SaveToFile", "bank and preset names must be plain file names : ", id.ToString());
         return false;
     }
     return WritePresetFile(GetPresetPath(id, root, id.mIsFactory), preset);

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/Preset/PresetBankArchive.h"
 
+#include "basictools/FileReplace.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"

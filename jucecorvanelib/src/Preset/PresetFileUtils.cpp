@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 
+#include "basictools/FileReplace.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
 #include "basictools/UserFolders.h"
@@ -62,38 +63,6 @@ int32_t LeadingInteger(const std::string& text)
 }
 } // namespace
 
-void WriteFileReplacing(const std::string& path, const std::function<void(std::ostream&)>& write)
-{
-    const std::string temporary = path + ".~" + std::to_string(::getpid()) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw TextArchiveError("output stream error");
-        try
-        {
-            write(out);
-            out.close();
-            if (!out)
-                throw TextArchiveError("output stream error");
-        }
-        catch (...)
-        {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error)
-    {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw fs::filesystem_error("rename", temporary, path, error);
-    }
-}
-
 PresetData ReadPresetDataFromStream(std::istream& in)
 {
     std::istream fresh(in.rdbuf());
@@ -152,7 +121,7 @@ void CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& id)
     {
         WriteFileReplacing(path, [&preset](std::ostream& out) { WritePresetArchive(out, preset); });
     }
-    catch (const TextArchiveError&)
+    catch (const std::exception&)
     {
         PRESET_LOG_ERROR("preset", "CheckPresetDataAgainstFileSystem",
                          "could not reopen preset for save for error checking permissions: ", QuotePath(path));

@@ -61,9 +61,4 @@ int IsPresetArchiveFile(PresetValidationReport& report, const std::string& path)
 void CheckPresetName(const PresetData& preset, PresetValidationReport& report, const std::string& fileName,
                      bool checkLength);
 
-// Writes a file through a temporary file in the same folder and a rename, so a failed write
-// leaves any earlier file whole. Throws TextArchiveError when the file cannot be written and
-// std::filesystem::filesystem_error when the rename fails.
-void WriteFileReplacing(const std::string& path, const std::function<void(std::ostream&)>& write);
-
 } // namespace Corvane::JuceCorvaneLib

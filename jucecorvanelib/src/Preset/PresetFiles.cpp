@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 
+#include "basictools/FileReplace.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
 #include "basictools/UserFolders.h"

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
 
+#include "jucecorvanelib/src/Preset/PresetBankArchive.h"
+
 #include <locale>
 
 namespace Corvane::JuceCorvaneLib
@@ -24,6 +26,13 @@ int CheckNameValidity(const std::string& name)
     if (name.front() == '.' || name.back() == '.')
         return 3;
     return 0;
+}
+
+int CheckFileNameValidity(const std::string& name)
+{
+    constexpr int kNotOnePathComponent = 6;
+    const int code = CheckNameValidity(name);
+    return code == 0 && !IsSinglePathComponent(name) ? kNotOnePathComponent : code;
 }
 
 std::string GetNameValidityMessage(int result, const std::string& noun)

@@ -21,6 +21,10 @@ extern const std::unordered_set<std::string> ReservedSystemNames;
 // system (its upper-case form is a device name). Callers use 5 for a name already taken and
 // higher codes for their own refusals.
 int CheckNameValidity(const std::string& name);
+// The rules of a name that becomes a file or folder name (bank, preset): CheckNameValidity, then
+// 6 when it is not one path component (a separator, "." or "..", a NUL), so that the name stays
+// inside its folder whoever gives it.
+int CheckFileNameValidity(const std::string& name);
 // "This " + noun + the reason; empty for 0.
 std::string GetNameValidityMessage(int result, const std::string& noun);
 

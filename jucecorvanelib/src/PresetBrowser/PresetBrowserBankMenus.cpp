@@ -65,7 +65,7 @@ bool PresetBrowserController::CheckPresetEdit(const PresetInfoRecord& edited, co
 
     if (!multiple && edited.bank != previous.bank)
     {
-        if (const int code = CheckNameValidity(edited.bank))
+        if (const int code = CheckFileNameValidity(edited.bank))
         {
             message = GetNameValidityMessage(code, "bank");
             return false;
@@ -100,7 +100,7 @@ bool PresetBrowserController::CheckPresetEdit(const PresetInfoRecord& edited, co
     }
     if (edited.name != previous.name)
     {
-        if (const int code = CheckNameValidity(edited.name))
+        if (const int code = CheckFileNameValidity(edited.name))
         {
             message = GetNameValidityMessage(code, "preset");
             return false;
@@ -156,9 +156,9 @@ bool PresetBrowserController::CreateBankFromPopup(const std::string& name, const
         messagePopup.Open();
         return false;
     };
-    int code = CheckNameValidity(name);
-    // The name becomes a folder: one path component, and never the factory bank's name.
-    if (code == 0 && (!IsSinglePathComponent(name) || (name == kPresetBrowserBankMenusFactoryBank && !IsSoundDesignMode())))
+    int code = CheckFileNameValidity(name);
+    // The name becomes a folder, never the factory bank's.
+    if (code == 0 && name == kPresetBrowserBankMenusFactoryBank && !IsSoundDesignMode())
         code = kNameNotAllowed;
     if (code != 0)
         return refuse(GetNameValidityMessage(code, "bank"));

@@ -3,6 +3,8 @@
 
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 
+#include "basictools/FileReplace.h"
+#include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/PresetManager/PresetParamWrapper.h"
@@ -11,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -84,9 +85,9 @@ void PresetManager::SetSoundDesignMode(bool on)
     mSoundDesignMode = on;
     const std::string path =
         Resources::GetInstance()->GetProgramDataFolder() + "/" + "Corvane" + "/" + "sounddesignmode.txt";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out << (on ? '1' : '0');
+    std::string failure;
+    if (!WriteFileIfChanged(path, on ? "1" : "0", &failure))
+        CLOG_ERROR("preset", failure);
 }
 
 void PresetManager::SetReserved(ReservedRef ref, uint32_t part, float value)

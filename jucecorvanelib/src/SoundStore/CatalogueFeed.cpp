@@ -93,15 +93,11 @@ CatalogueFeed ReadCatalogueFeed(const std::string& path)
                     pack.demoSongs.push_back({TextOf(song, "title"), TextOf(song, "file"), TextOf(song, "description"),
                                               TextOf(song, "url")});
         const std::string issued = TextOf(record, "issued_on");
-        try
-        {
-            if (!issued.empty())
-                pack.issueDate = boost::gregorian::from_simple_string(issued);
-        }
-        catch (const std::exception&)
-        {
-            CLOG("soundstore", 3, "Catalogue record ", pack.productId, ": ", issued, " is not a date");
-        }
+        if (const auto date = ParseIssueDate(issued))
+            pack.issueDate = *date;
+        else if (!issued.empty())
+            CLOG_ERROR("soundstore", "Catalogue record ", pack.productId, ": issued_on \"", issued,
+                       "\" is not a date (YYYY-MM-DD expected); the pack has no issue date");
         pack.contentHash = ContentHash(record.dump());
         pack.hashComputed = true;
         std::string archive = TextOf(record, "archive");

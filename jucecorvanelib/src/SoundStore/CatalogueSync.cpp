@@ -61,6 +61,37 @@ std::string FormatIssueDate(const boost::gregorian::date& date)
     return boost::gregorian::to_iso_extended_string(date);
 }
 
+std::optional<boost::gregorian::date> ParseIssueDate(const std::string& text)
+{
+    using boost::gregorian::date;
+    if (text == "not-a-date-time")
+        return date(boost::gregorian::not_a_date_time);
+    if (text == "-infinity")
+        return date(boost::gregorian::neg_infin);
+    if (text == "+infinity")
+        return date(boost::gregorian::pos_infin);
+    // Digits only, read here: year, month and day each within its few digits.
+    int parts[3] = {0, 0, 0};
+    const size_t widths[3] = {4, 2, 2};
+    size_t at = 0;
+    for (int part = 0; part < 3; ++part)
+    {
+        if (part > 0 && (at >= text.size() || text[at++] != '-'))
+            return std::nullopt;
+        const size_t start = at;
+        while (at < text.size() && at - start < widths[part] && text[at] >= '0' && text[at] <= '9')
+            parts[part] = parts[part] * 10 + (text[at++] - '0');
+        if (at == start || (part == 0 && at - start != 4))
+            return std::nullopt;
+    }
+    if (at != text.size() || parts[0] < 1400 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 ||
+        parts[2] > boost::gregorian::gregorian_calendar::end_of_month_day(static_cast<unsigned short>(parts[0]),
+                                                                          static_cast<unsigned short>(parts[1])))
+        return std::nullopt;
+    return date(static_cast<unsigned short>(parts[0]), static_cast<unsigned short>(parts[1]),
+                static_cast<unsigned short>(parts[2]));
+}
+
 namespace
 {
 int ReadPackHashRow(void* map, int columns, char** values, char**)
@@ -308,15 +339,11 @@ int ReadCurrentPackRow(void* pack, int columns, char** values, char**)
     info.productId = static_cast<int32_t>(std::strtol(text(4).c_str(), nullptr, 10));
     info.baseline = text(6);
     info.soundDesigner = text(7);
-    try
-    {
-        info.issueDate = boost::gregorian::from_simple_string(text(8));
-    }
-    catch (const std::exception&)
-    {
+    if (const auto issued = ParseIssueDate(text(8)))
+        info.issueDate = *issued;
+    else
         CLOG("database", 4, "Invalid value for the field 'issued_on' of the pack ", info.productId, ": ", text(8),
              " is not a date.");
-    }
     info.instruments = ParseInstrumentEntries(text(5));
     return 0;
 }

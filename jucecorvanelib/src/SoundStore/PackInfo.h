@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -88,5 +89,9 @@ std::string JoinInstrumentEntries(const std::vector<PackInstrument>& instruments
 std::vector<PackInstrument> ParseInstrumentEntries(const std::string& text);
 // The ISO extended form ("2024-03-01"), or "not-a-date-time", "-infinity", "+infinity".
 std::string FormatIssueDate(const boost::gregorian::date& date);
+// The inverse, checked before anything is converted: "YYYY-MM-DD" (month and day of one or two
+// digits, a year from 1400 to 9999, a day the month has) or one of the three special texts.
+// Nothing for any other text, which the date library would misread or overflow on.
+std::optional<boost::gregorian::date> ParseIssueDate(const std::string& text);
 
 } // namespace Corvane::JuceCorvaneLib

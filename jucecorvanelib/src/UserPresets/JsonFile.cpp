@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/UserPresets/JsonFile.h"
 
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 
 #include <boost/filesystem.hpp>
@@ -40,11 +41,11 @@ std::string DumpJson(const nlohmann::json& value)
 
 bool WriteTextFile(const std::string& path, const std::string& text)
 {
-    std::ofstream output(path, std::ios::binary | std::ios::trunc);
-    output << text;
-    output.flush();
-    output.close();
-    return !output.fail();
+    std::string failure;
+    if (WriteFileIfChanged(path, text, &failure))
+        return true;
+    CLOG_ERROR(kJsonFileCategory, failure, "; the previous file is kept");
+    return false;
 }
 
 template <class T>
@@ -89,9 +90,8 @@ void JsonFile<T>::SerializeJsonFile(const std::string& path, const T& data, bool
             if (!parent.empty())
                 fs::create_directories(parent);
         }
-        // The whole text exists before the file is touched.
-        const std::string text = DumpJson(json);
-        WriteTextFile(path, text);
+        // The whole text exists before the file is touched; a failed write is logged there.
+        WriteTextFile(path, DumpJson(json));
     }
     catch (const std::exception& failure)
     {

@@ -27,7 +27,8 @@ constexpr uintmax_t kMaxJsonFileBytes = 16u << 20;
 nlohmann::json ReadJsonDocument(const std::string& path);
 // The compact text of the value; throws nlohmann::json::type_error for text that is not UTF-8.
 std::string DumpJson(const nlohmann::json& value);
-// Writes the text in place of the file; false when the file cannot be opened or written.
+// Replaces the file with the text through a temporary file (WriteFileIfChanged: a file already
+// holding the text is not written again); false, logged, with the old file kept, on failure.
 bool WriteTextFile(const std::string& path, const std::string& text);
 
 template <class T>

@@ -41,7 +41,8 @@ std::string RemoteController::Perf(const Tokens& inTokens)
                 options.includeNamedDataPoints = true;
             }
         }
-        manager->DumpStatistics(file.c_str(), options);
+        if (std::string failure; !manager->DumpStatistics(file.c_str(), options, &failure))
+            return "Error: could not dump performance statistics to file '" + file + "': " + failure;
         return "Dumped performance statistics to file '" + file + "'.";
     }
     if (command == "clean_named_dps")

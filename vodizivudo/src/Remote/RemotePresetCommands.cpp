@@ -3,6 +3,7 @@
 #include "vodizivudo/src/Remote/RemoteController.h"
 
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/BaseController.h"
@@ -145,9 +146,15 @@ std::string RemoteController::DeleteBank(const Tokens& inTokens)
 {
     if (inTokens.size() != 2)
         return "Error: incorrect number of arguments in command 'deletebank'.\n";
-    // A user bank goes with its presets and its image; the factory bank stays. The answer is the same.
-    PresetBrowserOf(*mController).DeletePack(inTokens[1]);
-    return "Deleted bank " + inTokens[1];
+    // A user bank goes with its presets and its image; the factory banks stay. A name the save
+    // dialog would refuse names no bank folder.
+    const std::string& bank = inTokens[1];
+    PresetBrowserController& browser = PresetBrowserOf(*mController);
+    if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank))
+        return "Error: " + JuceCorvaneLib::GetNameValidityMessage(code, "bank") + " Nothing was deleted.";
+    if (!browser.DeletePack(bank))
+        return "Error: " + bank + " is not a user bank: nothing was deleted.";
+    return "Deleted bank " + bank;
 }
 
 } // namespace Corvane::VodizivUdo

@@ -1,6 +1,7 @@
 // The console's preset exchange: import a playlist, a SysEx dump or a preset or bank file; export a
-// bank; save the current sound in place, as a preset under a bank and name, or into a file. A save
-// or write that fails says so.
+// bank; save the current sound in place, as a preset under a bank and name, or into a file. Bank
+// and preset names follow the save dialog's rules; paths are the user's, used as given. Every
+// answer says what was done, or what failed and why.
 #include "vodizivudo/src/Remote/RemoteController.h"
 
 #include "basictools/Log.h"
@@ -14,7 +15,6 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 namespace Corvane::VodizivUdo
 {
@@ -25,13 +25,40 @@ using JuceCorvaneLib::PresetBrowserController;
 using JuceCorvaneLib::PresetData;
 using JuceCorvaneLib::PresetDataId;
 
-// From the path's last "." to its end; throws std::out_of_range without a dot.
+// From the path's last "." to its end; empty without a dot.
 std::string ExtensionOf(const std::string& inPath)
 {
     const size_t dot = inPath.rfind('.');
-    if (dot == std::string::npos)
-        throw std::out_of_range("string_view::substr");
-    return inPath.substr(dot);
+    return dot == std::string::npos ? std::string() : inPath.substr(dot);
+}
+
+// Why a path given to the console cannot be read as a file; empty when it can.
+std::string WhyNotAFile(const std::string& inPath)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(inPath, error);
+    if (!std::filesystem::exists(status))
+        return "the file does not exist";
+    if (!std::filesystem::is_regular_file(status))
+        return "it is not a regular file";
+    return {};
+}
+
+// Why a file cannot be written at a path the user chose; empty when its folder is there. Nothing
+// is made on the user's behalf: a missing folder is an error to report, not one to create.
+std::string WhyNotWritable(const std::string& inPath)
+{
+    const std::filesystem::path target(inPath);
+    std::error_code error;
+    if (std::filesystem::is_directory(target, error))
+        return "it is a folder";
+    const std::filesystem::path folder = target.parent_path();
+    if (folder.empty() || std::filesystem::is_directory(folder, error))
+        return {};
+    if (std::filesystem::exists(folder, error))
+        return folder.string() + " is not a folder";
+    return "the folder " + folder.string() + " does not exist";
+    return {};
 }
 
 std::string PresetSaveArgumentCountError(const RemoteController& inConsole, const std::string& inWord)
@@ -46,6 +73,10 @@ std::string RemoteController::Import(const Tokens& inTokens)
         return PresetSaveArgumentCountError(*this, "import");
     const std::string& path = inTokens[1];
     const std::string extension = ExtensionOf(path);
+    if (extension.empty())
+        return "Error: cannot import " + path + ": the name has no extension (a preset, bank, playlist or SysEx file is expected)";
+    if (const std::string reason = WhyNotAFile(path); !reason.empty())
+        return "Error: cannot import " + path + ": " + reason;
     JuceCorvaneLib::PresetManager* manager = mController->GetPresetManager();
     if (!manager)
         return "Error: no preset manager";
@@ -55,20 +86,16 @@ std::string RemoteController::Import(const Tokens& inTokens)
     if (playlists != nullptr && extension == JuceCorvaneLib::kPlaylistArchiveExtension)
         return playlists->Import(path) ? std::string() : "Error: Couldn't import playlist";
 
-    std::error_code error;
     if (ToLowerAscii(extension) == ".syx")
     {
         std::vector<PresetData> made;
-        if (std::filesystem::exists(path, error))
-        {
-            manager->SendUsageEvent("Preset", "Import Sysex", nlohmann::json(1));
-            manager->ImportSysexFile(path, made, "User");
-        }
+        manager->SendUsageEvent("Preset", "Import Sysex", nlohmann::json(1));
+        manager->ImportSysexFile(path, made, "User");
         return made.empty() ? "Error: The Sysex file could not be converted." : std::string();
     }
 
     manager->SendUsageEvent("Preset", "Import Files", nlohmann::json(1));
-    const std::string failure = "Error: An error occured while importing " + path;
+    const std::string failure = "Error: An error occured while importing " + path + ": ";
     try
     {
         std::vector<PresetData> imported;
@@ -76,15 +103,17 @@ std::string RemoteController::Import(const Tokens& inTokens)
         std::string refusal;
         if (!manager->Import(path, imported, failed, &refusal))
         {
-            CLOG("preset", CLog::kError, failure, " : ", refusal);
-            return failure;
+            CLOG("preset", CLog::kError, failure, refusal);
+            return failure + (refusal.empty() ? "it is not a preset, bank or preset archive file" : refusal);
         }
+        if (imported.empty())
+            return failure + "the file holds no preset; nothing was imported";
         manager->AddPresetsToDataBase(imported, true);
     }
     catch (const std::exception& inError)
     {
-        CLOG("preset", CLog::kError, failure, " : ", inError.what());
-        return failure;
+        CLOG("preset", CLog::kError, failure, inError.what());
+        return failure + inError.what();
     }
     return {};
 }
@@ -126,8 +155,12 @@ std::string RemoteController::Export(const Tokens& inTokens)
 std::string RemoteController::Save(const Tokens&)
 {
     PresetBrowserController& browser = PresetBrowserOf(*mController);
-    // Without a toolbar nothing saves and nothing is wrong; a save in place that failed is told.
-    if (JuceCorvaneLib::IPresetToolbar* toolbar = browser.GetToolbar(); toolbar && !toolbar->RequestSave(false, 0))
+    // The save in place is the toolbar's, which exists with the editor: without it nothing is saved,
+    // and the answer says so.
+    JuceCorvaneLib::IPresetToolbar* toolbar = browser.GetToolbar();
+    if (toolbar == nullptr)
+        return "Error: nothing was saved: saving in place needs the preset browser's toolbar (the editor is not open)";
+    if (!toolbar->RequestSave(false, 0))
         return "Error: failed to save preset";
     return {};
 }
@@ -139,6 +172,11 @@ std::string RemoteController::SaveAs(const Tokens& inTokens)
     JuceCorvaneLib::PresetManager* manager = mController->GetPresetManager();
     if (!manager)
         return "Error: no access to preset manager.";
+    // The names the save dialog would take, and no other: each stays one folder and one file
+    // inside the user's preset folder.
+    const JuceCorvaneLib::SaveCheckResult check = JuceCorvaneLib::CheckPresetNamesBeforeSave(*manager, inTokens[1], inTokens[2]);
+    if (!check.ok)
+        return "Error: " + check.message + " Nothing was saved.";
     PresetData preset = manager->GetCurrentPreset();
     preset.mId.mBank = inTokens[1];
     preset.mId.mName = inTokens[2];
@@ -153,8 +191,12 @@ std::string RemoteController::SaveTo(const Tokens& inTokens)
     JuceCorvaneLib::PresetManager* manager = mController->GetPresetManager();
     if (!manager)
         return "Error: no access to preset manager.";
-    return JuceCorvaneLib::WritePresetFile(path, manager->GetCurrentPresetData()) ? std::string()
-                                                                                  : "Error: failed to save preset to " + path;
+    const std::string failure = "Error: failed to save preset to " + path;
+    if (const std::string reason = WhyNotWritable(path); !reason.empty())
+        return failure + ": " + reason + "; nothing was written";
+    if (!JuceCorvaneLib::WritePresetFile(path, manager->GetCurrentPresetData()))
+        return failure;
+    return "Saved the current preset to " + path;
 }
 
 } // namespace Corvane::VodizivUdo

@@ -5,6 +5,7 @@
 
 #include "vodizivudo/src/VST3/BaseController.h"
 
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/PathUtils.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -392,13 +393,9 @@ void BaseController::InitAccessibilityState()
 void BaseController::WriteAccessibilityState(bool inEnabled)
 {
     gAccessibilityEnabled = inEnabled;
-    std::ofstream file(mAccessibilityStatePath, std::ios::trunc);
-    if (!file.is_open())
-    {
-        CLOG("init", 3, "[WriteAccessibilityState] cannot write ", mAccessibilityStatePath);
-        return;
-    }
-    file << (inEnabled ? "1" : "0");
+    std::string failure;
+    if (!WriteFileIfChanged(mAccessibilityStatePath, inEnabled ? "1" : "0", &failure))
+        CLOG("init", 3, "[WriteAccessibilityState] ", failure);
 }
 
 bool BaseController::IsAccessibilityEnabled()

@@ -73,8 +73,9 @@ public:
     // name for the report.
     void StartRecording(const char* inName);
     void StopRecording();
-    // The report to the file, or to the log ("performance", notice) without a path.
-    void DumpStatistics(const char* inPath, Performance::DumpOptions inOptions);
+    // The report to the file, or to the log ("performance", notice) without a path. False, with
+    // the reason in outError when given, when the file could not be written whole.
+    bool DumpStatistics(const char* inPath, Performance::DumpOptions inOptions, std::string* outError = nullptr);
     // The report as text (what DumpStatistics writes), without clearing anything.
     std::string BuildReport(Performance::DumpOptions inOptions) const;
 

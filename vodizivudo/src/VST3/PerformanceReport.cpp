@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 
@@ -112,26 +114,40 @@ std::string PerformanceManagerImpl::BuildReport(Performance::DumpOptions inOptio
     return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-void PerformanceManagerImpl::DumpStatistics(const char* inPath, Performance::DumpOptions inOptions)
+bool PerformanceManagerImpl::DumpStatistics(const char* inPath, Performance::DumpOptions inOptions, std::string* outError)
 {
     std::lock_guard<std::recursive_mutex> lock(mLock);
     const std::string report = BuildReport(inOptions);
+    std::string failure;
     if (inPath != nullptr && inPath[0] != '\0')
     {
+        // The path is the user's, written as given (a device or a pipe included); only a write
+        // that went through whole counts.
+        errno = 0;
         std::ofstream file(inPath, std::ios::binary | std::ios::trunc);
         if (!file)
-            CLOG("performance", 4, "Failed to open file for write:", inPath);
+            failure = std::string("cannot open the file for writing: ") + std::strerror(errno != 0 ? errno : EIO);
         else
+        {
             file << report;
+            file.close();
+            if (!file)
+                failure = std::string("cannot write the file: ") + std::strerror(errno != 0 ? errno : EIO);
+        }
+        if (!failure.empty())
+            CLOG("performance", 4, "Failed to write the report to ", inPath, ": ", failure);
     }
     else
         CLOG("performance", 2, "Stats dump:\n", report);
+    if (outError != nullptr)
+        *outError = failure;
     if (inOptions.clearRecordings)
     {
         mAudio.recording.clear();
         mRender.recording.clear();
         mLastRecordingName.clear();
     }
+    return failure.empty();
 }
 
 } // namespace Corvane::VodizivUdo

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/ivoren1/BrowsableVelocityEditor.h"
 
 #include "basictools/CException.h"
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/AColour.h"
@@ -167,11 +168,10 @@ bool BrowsableVelocityEditor::SaveVelocityCurveFile(const std::string& inName)
     }
     text += "</rootnode>\n";
     const fs::path file = folder / (inName + kExtension);
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream << text;
-    if (!stream)
+    std::string failure;
+    if (!WriteFileIfChanged(file.string(), text, &failure))
     {
-        CLOG("gui", 4, "[BrowsableVelocityEditor] [SaveVelocityCurveFile] cannot write ", file.string());
+        CLOG("gui", 4, "[BrowsableVelocityEditor] [SaveVelocityCurveFile] ", failure);
         return false;
     }
     return true;
