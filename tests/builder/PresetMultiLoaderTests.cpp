@@ -33,7 +33,11 @@ constexpr int32_t kParts = 3;
 class FileBrowser : public Corvane::Test::NeutralBrowserController
 {
 public:
-    void RecordSavedPreset(const PresetDataId& inId, const std::string& inPath) override { mFiles[inId.mName] = inPath; }
+    std::string RecordSavedPreset(const PresetDataId& inId, const std::string& inPath) override
+    {
+        mFiles[inId.mName] = inPath;
+        return {};
+    }
     bool IsPresetInDatabase(const PresetDataId& inId, bool) override { return mFiles.count(inId.mName) != 0; }
     std::string GetPresetFilePath(const PresetDataId& inId, bool) override
     {

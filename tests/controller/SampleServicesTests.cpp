@@ -57,7 +57,7 @@ struct FakeBrowser : Corvane::JuceCorvaneLib::IPresetBrowserController
 {
     using Id = Corvane::JuceCorvaneLib::PresetDataId;
     std::string GetPresetFolder() override { return {}; }
-    void RecordSavedPreset(const Id&, const std::string&) override {}
+    std::string RecordSavedPreset(const Id&, const std::string&) override { return {}; }
     void CompletePresetId(Id&) override {}
     void OnPresetLoaded(const PresetData&) override {}
     std::string GetCurrentPlaylistEntryPath() override { return {}; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <sstream>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -69,6 +70,66 @@ TEST(Database, UnopenableFileThrowsDatabaseError)
         EXPECT_NE(error.code, 0);
         EXPECT_NE(std::string(error.what()).find("Failed to open/create database : "), std::string::npos);
     }
+}
+
+// The calling thread's failures are counted with the last code; a damage code marks the database.
+TEST(Database, FailuresAreCountedPerThreadAndDamageIsMarked)
+{
+    TempFolder folder;
+    Database database(folder.File("db.sqlite"), 1000);
+    ASSERT_EQ(database.execute("CREATE TABLE t (name TEXT)"), 0);
+    const uint64_t before = database.GetThreadFailures().count;
+    EXPECT_NE(database.execute("SELECT * FROM nowhere"), 0);
+    EXPECT_EQ(database.GetThreadFailures().count, before + 1);
+    EXPECT_EQ(database.GetThreadFailures().lastCode, 1);
+    std::async(std::launch::async, [&] { EXPECT_EQ(database.GetThreadFailures().count, 0u); }).get();
+    EXPECT_FALSE(database.IsDamageSeen());
+    int code = 0;
+    EXPECT_EQ(database.QuickCheck(code), "ok");
+    EXPECT_TRUE(Database::IsDamageCode(11) && Database::IsDamageCode(26) && Database::IsDamageCode(11 | (1 << 8)));
+    EXPECT_FALSE(Database::IsDamageCode(5) || Database::IsDamageCode(8));
+}
+
+// The file is replaced only while nothing uses it: not inside a transaction, not while another
+// thread has a connection of its own; afterwards the new file is the one in use.
+TEST(Database, AFileIsReplacedOnlyWhileTheDatabaseIsQuiet)
+{
+    TempFolder folder;
+    const std::string path = folder.File("db.sqlite");
+    Database database(path, 1000);
+    ASSERT_EQ(database.execute("CREATE TABLE old (a)"), 0);
+    int replacements = 0;
+    const auto replace = [&](const std::string& file) {
+        ++replacements;
+        EXPECT_EQ(file, path);
+        boost::filesystem::rename(file, file + ".kept");
+        boost::system::error_code ignored;
+        boost::filesystem::remove(file + "-wal", ignored);
+        boost::filesystem::remove(file + "-shm", ignored);
+    };
+    {
+        ScopedTransaction transaction(database);
+        EXPECT_FALSE(database.ReplaceFile(replace));
+    }
+    std::promise<void> opened, release;
+    auto worker = std::async(std::launch::async, [&] {
+        database.OpenThreadConnection();
+        opened.set_value();
+        release.get_future().wait();
+        database.CloseThreadConnection();
+    });
+    opened.get_future().wait();
+    EXPECT_FALSE(database.ReplaceFile(replace));
+    release.set_value();
+    worker.get();
+    EXPECT_EQ(replacements, 0);
+
+    EXPECT_TRUE(database.ReplaceFile(replace));
+    EXPECT_EQ(replacements, 1);
+    EXPECT_NE(database.execute("SELECT * FROM old"), 0);
+    EXPECT_EQ(database.execute("CREATE TABLE fresh (a)"), 0);
+    EXPECT_EQ(TrimLines(RunSqlite3(path, "SELECT name FROM sqlite_master")), "fresh");
+    EXPECT_EQ(TrimLines(RunSqlite3(path + ".kept", "SELECT name FROM sqlite_master")), "old");
 }
 
 TEST(Database, FailedStatementReportsCodeAndBoundValuesStayLiteral)

@@ -32,23 +32,27 @@ std::string TrimLines(std::string text)
     return text;
 }
 
-std::string RunSqlite3(const std::string& database, const std::string& sql, bool sqlOnStdin)
+namespace
 {
-    int output[2];
-    int input[2];
-    if (pipe(output) != 0 || pipe(input) != 0)
+// sqlite3 on the database with its standard input and output on pipes; the pid, and the pipes'
+// ends this process keeps (write to input, read from output).
+pid_t SpawnSqlite3(const std::string& database, const std::string* sql, int& input, int& output)
+{
+    int out[2];
+    int in[2];
+    if (pipe(out) != 0 || pipe(in) != 0)
         throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
     // The product may hold a write open at that moment (a worker of its own): wait for it rather
     // than print nothing.
     std::vector<std::string> args = {"sqlite3", "-batch", "-cmd", ".timeout 10000", database};
-    if (!sqlOnStdin)
-        args.push_back(sql);
+    if (sql != nullptr)
+        args.push_back(*sql);
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -56,35 +60,102 @@ std::string RunSqlite3(const std::string& database, const std::string& sql, bool
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, "sqlite3", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    close(input[0]);
+    close(out[1]);
+    close(in[0]);
     if (spawned != 0)
     {
-        close(output[0]);
-        close(input[1]);
+        close(out[0]);
+        close(in[1]);
         throw std::runtime_error("cannot run sqlite3");
     }
+    input = in[1];
+    output = out[0];
+    return pid;
+}
+} // namespace
+
+std::string RunSqlite3(const std::string& database, const std::string& sql, bool sqlOnStdin)
+{
+    int input = -1;
+    int output = -1;
+    const pid_t pid = SpawnSqlite3(database, sqlOnStdin ? nullptr : &sql, input, output);
     if (sqlOnStdin)
     {
         size_t written = 0;
         while (written < sql.size())
         {
-            const ssize_t n = write(input[1], sql.data() + written, sql.size() - written);
+            const ssize_t n = write(input, sql.data() + written, sql.size() - written);
             if (n <= 0)
                 break;
             written += static_cast<size_t>(n);
         }
     }
-    close(input[1]);
+    close(input);
     std::string text;
     char buffer[4096];
     ssize_t n = 0;
-    while ((n = read(output[0], buffer, sizeof(buffer))) > 0)
+    while ((n = read(output, buffer, sizeof(buffer))) > 0)
         text.append(buffer, static_cast<size_t>(n));
-    close(output[0]);
+    close(output);
     int status = 0;
     waitpid(pid, &status, 0);
     return text;
+}
+
+HeldWriteLock::HeldWriteLock(const std::string& database)
+{
+    mPid = SpawnSqlite3(database, nullptr, mInput, mOutput);
+    const std::string take = "BEGIN IMMEDIATE;\n.print locked\n";
+    // The answer comes once the lock is held.
+    std::string text;
+    char c = 0;
+    if (write(mInput, take.data(), take.size()) == static_cast<ssize_t>(take.size()))
+        while (text.find("locked") == std::string::npos && read(mOutput, &c, 1) == 1)
+            text.push_back(c);
+    if (text.find("locked") == std::string::npos)
+    {
+        Release();
+        throw std::runtime_error("sqlite3 did not take the lock");
+    }
+}
+
+HeldWriteLock::~HeldWriteLock()
+{
+    Release();
+}
+
+void HeldWriteLock::Release()
+{
+    if (mPid < 0)
+        return;
+    const std::string end = "ROLLBACK;\n.quit\n";
+    static_cast<void>(write(mInput, end.data(), end.size()));
+    close(mInput);
+    close(mOutput);
+    int status = 0;
+    waitpid(mPid, &status, 0);
+    mPid = -1;
+}
+
+WithoutRootRights::WithoutRootRights(const boost::filesystem::path& folder)
+{
+    if (geteuid() != 0)
+        return;
+    constexpr uid_t kNobody = 65534;
+    bool given = chown(folder.c_str(), kNobody, kNobody) == 0;
+    for (boost::filesystem::recursive_directory_iterator entry(folder), end; given && entry != end; ++entry)
+        given = chown(entry->path().c_str(), kNobody, kNobody) == 0;
+    if (!given || setegid(kNobody) != 0 || seteuid(kNobody) != 0)
+        throw std::runtime_error("cannot leave root's rights");
+    mSwitched = true;
+}
+
+WithoutRootRights::~WithoutRootRights()
+{
+    if (!mSwitched)
+        return;
+    static_cast<void>(seteuid(0));
+    static_cast<void>(setegid(0));
 }
 
 } // namespace Corvane::JuceCorvaneLib::Test

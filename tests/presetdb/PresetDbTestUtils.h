@@ -30,4 +30,36 @@ std::string TrimLines(std::string text);
 
 std::string RunSqlite3(const std::string& database, const std::string& sql, bool sqlOnStdin = false);
 
+// A second sqlite3 process holding the database's write lock (an immediate transaction) from the
+// constructor's return until Release or the destructor.
+class HeldWriteLock
+{
+public:
+    explicit HeldWriteLock(const std::string& database);
+    ~HeldWriteLock();
+    HeldWriteLock(const HeldWriteLock&) = delete;
+    HeldWriteLock& operator=(const HeldWriteLock&) = delete;
+    void Release();
+
+private:
+    int mPid = -1;
+    int mInput = -1;
+    int mOutput = -1;
+};
+
+// While it lives, the process's effective user is one without root's right to write anywhere
+// (nobody), so that file modes stop writes as they do for a user; the folder and what it holds
+// are given to that user first. Nothing when the process is not root.
+class WithoutRootRights
+{
+public:
+    explicit WithoutRootRights(const boost::filesystem::path& folder);
+    ~WithoutRootRights();
+    WithoutRootRights(const WithoutRootRights&) = delete;
+    WithoutRootRights& operator=(const WithoutRootRights&) = delete;
+
+private:
+    bool mSwitched = false;
+};
+
 } // namespace Corvane::JuceCorvaneLib::Test

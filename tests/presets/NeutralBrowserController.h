@@ -16,7 +16,7 @@ public:
     using PresetDataId = JuceCorvaneLib::PresetDataId;
 
     std::string GetPresetFolder() override { return {}; }
-    void RecordSavedPreset(const PresetDataId&, const std::string&) override {}
+    std::string RecordSavedPreset(const PresetDataId&, const std::string&) override { return {}; }
     void CompletePresetId(PresetDataId&) override {}
     void OnPresetLoaded(const PresetData&) override {}
     std::string GetCurrentPlaylistEntryPath() override { return {}; }

@@ -47,12 +47,13 @@ public:
     std::map<std::string, std::string> files;                      // name -> path
 
     std::string GetPresetFolder() override { return folder; }
-    void RecordSavedPreset(const PresetDataId& id, const std::string& path) override
+    std::string RecordSavedPreset(const PresetDataId& id, const std::string& path) override
     {
         recorded.emplace_back(id.mName, path);
         presetsInBank.emplace(id.mBank, id.mName);
         usedNames.insert(id.mName);
         usedBanks.insert(id.mBank);
+        return {};
     }
     void CompletePresetId(PresetDataId&) override {}
     void OnPresetLoaded(const PresetData&) override {}

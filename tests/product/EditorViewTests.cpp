@@ -51,7 +51,7 @@ class FakeBrowser : public Corvane::JuceCorvaneLib::IPresetBrowserController
 {
 public:
     std::string GetPresetFolder() override { return {}; }
-    void RecordSavedPreset(const Corvane::JuceCorvaneLib::PresetDataId&, const std::string&) override {}
+    std::string RecordSavedPreset(const Corvane::JuceCorvaneLib::PresetDataId&, const std::string&) override { return {}; }
     void CompletePresetId(Corvane::JuceCorvaneLib::PresetDataId&) override {}
     void OnPresetLoaded(const Corvane::JuceCorvaneLib::PresetData&) override {}
     std::string GetCurrentPlaylistEntryPath() override { return {}; }

@@ -9,6 +9,9 @@
 
 #include "basictools/Resources.h"
 
+#include "PresetDbTestUtils.h"
+
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -239,6 +242,37 @@ TEST_F(PresetToolbarInProduct, TheSettingsMenuListsItsEntriesAndTheyAct)
     EXPECT_FALSE(dialog->isVisible());
     FindEntry(menu, "Save Preset As...")->action();
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// A save while another program holds the preset database's write lock: the file is written and
+// the popup says so, and that the browser does not list the preset yet, and why; the browser's
+// next tick after the lock is gone lists it.
+TEST_F(PresetToolbarInProduct, ASaveIntoALockedDatabaseSaysThePresetIsSavedButNotListedYet)
+{
+    mToolbar->StepToNextPreset();
+    ASSERT_TRUE(LoadedAs(mListed[0]));
+    PresetDataId id = mManager->GetCurrentPreset().mId;
+    id.mIsFactory = false;
+    id.mBank = "Locked Bank";
+    id.mName = "Locked Sound";
+    MessagePopup* popup = mToolbar->GetMessagePopup();
+    ASSERT_NE(popup, nullptr);
+    {
+        Corvane::JuceCorvaneLib::Test::HeldWriteLock lock(mBrowser->GetModel().GetDatabasePath());
+        EXPECT_FALSE(mToolbar->SaveConfirmed(id));
+        EXPECT_TRUE(mManager->GetLastSaveOutcome().fileWritten);
+        EXPECT_TRUE(popup->IsOpen());
+        EXPECT_EQ(popup->GetTitle(), "Preset saved, not listed yet");
+        EXPECT_EQ(popup->GetMessageComponent()->GetText(),
+                  "\"Locked Sound\" was saved into the bank \"Locked Bank\", but the browser cannot list it yet: the "
+                  "preset database is locked by another program. It is listed as soon as the preset database can be "
+                  "written again.");
+        EXPECT_EQ(mBrowser->GetUnlistedSaveCount(), 1u);
+        EXPECT_FALSE(mBrowser->IsPresetInDatabase(id, false));
+    }
+    mBrowser->timerCallback(0);
+    EXPECT_EQ(mBrowser->GetUnlistedSaveCount(), 0u);
+    EXPECT_TRUE(mBrowser->IsPresetInDatabase(id, false));
 }
 
 TEST_F(PresetToolbarInProduct, TheDevelopersEntriesShowWhileTheirMarkerFilesAre)

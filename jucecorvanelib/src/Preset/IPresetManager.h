@@ -120,8 +120,18 @@ public:
     void SetCurrentPresetId(const PresetDataId& id, int32_t container);
     void UpdateInstrumentVersions(IPresetParamWrapper& wrapper, PresetData& preset);
     void LoadSingleIntoPart(const PresetDataId& single, int32_t fromPart, int32_t toPart);
+    // The file's path when the file was written (its row may still be missing: see
+    // GetLastSaveOutcome).
     std::optional<std::string> SavePresetFileAndUpdatePresetList(const PresetData& preset, uint32_t slot,
                                                                  bool skipVersionStamp, bool select);
+    // What the last save reached: the file, the browser's list, and the problem in words.
+    struct SaveOutcome
+    {
+        bool fileWritten = false;
+        bool listed = false;
+        std::string problem;
+    };
+    const SaveOutcome& GetLastSaveOutcome() const { return mLastSaveOutcome; }
     bool PresetFileExists(const PresetDataId& id);
     std::optional<PresetData> ReadPresetFromId(const PresetDataId& id);
     bool IsPresetVersionSupported(const PresetData& preset, InstrumentId instrument);
@@ -222,6 +232,7 @@ public:
     virtual void ClearCurrentPresetComment() { mCurrentPreset.mId.mComment.clear(); }
     virtual void SelectPart(uint32_t parameterId, int32_t slot, int32_t child);
     virtual bool LoadPresetData(PresetData& preset, const PresetLoadRequest& request);
+    // True when the file was written and the browser lists it; GetLastSaveOutcome tells more.
     virtual bool SaveCurrentPreset(const PresetData& info, uint32_t slot, bool select);
     // The stored name (with its version) of the instrument loaded in the slot; here the product's.
     virtual std::string GetSlotInstrumentName(int32_t slot);
@@ -328,6 +339,7 @@ protected:
     int32_t mCurrentPart = 0;
     std::unique_ptr<IPresetParamWrapper> mPresetParamWrapper;
     bool mImporting = false;
+    SaveOutcome mLastSaveOutcome;
     PresetDataId mSelectedPresetId;
     int32_t mSelectedSlot = 0;
     int32_t mSelectedChild = -1;

@@ -301,14 +301,19 @@ std::optional<std::string> IPresetManager::SavePresetFileAndUpdatePresetList(con
         if (SaveToFile(q, root))
             saved = GetPresetPath(q.mId, root, q.mId.mIsFactory);
     }
+    mLastSaveOutcome = SaveOutcome{};
     if (!saved)
     {
         PRESET_LOG_ERROR("preset", "SavePresetFileAndUpdatePresetList", "could not save to file ", q.mId.ToString());
+        mLastSaveOutcome.problem = "the preset file could not be written";
         return std::nullopt;
     }
+    mLastSaveOutcome.fileWritten = true;
+    mLastSaveOutcome.listed = true;
     if (mPresetBrowserController)
     {
-        mPresetBrowserController->RecordSavedPreset(q.mId, *saved);
+        mLastSaveOutcome.problem = mPresetBrowserController->RecordSavedPreset(q.mId, *saved);
+        mLastSaveOutcome.listed = mLastSaveOutcome.problem.empty();
         if (!mImporting)
         {
             mPresetBrowserController->RefreshAfterWrite(select);
@@ -343,7 +348,7 @@ bool IPresetManager::SaveCurrentPreset(const PresetData& info, uint32_t slot, bo
             EndPresetUndoStep();
         }
     }
-    return path.has_value();
+    return path.has_value() && mLastSaveOutcome.listed;
 }
 
 bool IPresetManager::LoadPresetData(PresetData& preset, const PresetLoadRequest& request)

@@ -17,7 +17,8 @@ namespace
 {
 constexpr const char* kCategory = "database";
 constexpr int kBusy = 5;
-constexpr int kMaxBusyRetries = 3;
+constexpr int kCorrupt = 11;
+constexpr int kNotADatabase = 26;
 // The library copies bound text before the call returns.
 const auto kTransient = reinterpret_cast<void (*)(void*)>(-1);
 
@@ -401,11 +402,13 @@ int Database::execute(const std::string& sql, const SqlParams& params, RowCallba
     return Execute(sql, &params, callback, userData);
 }
 
-int Database::Execute(const std::string& sql, const SqlParams* params, RowCallback callback, void* userData)
+int Database::Execute(const std::string& sql, const SqlParams* params, RowCallback callback, void* userData,
+                      int busyRetries)
 {
     if (!mLoaded)
         return kNotLoaded;
     CLOG_NOTICE(kCategory, "[execute] ", sql);
+    const RunningStatement running(*this);
     int result = 1;
     std::string error;
     int runs = 0;
@@ -415,9 +418,10 @@ int Database::Execute(const std::string& sql, const SqlParams* params, RowCallba
         mSharedStatementsRunning.fetch_add(1);
     try
     {
-        result = RunOnce(connection, sql, params, callback, userData, error);
+        // A replaced file that could not be opened again leaves no connection.
+        result = connection == nullptr ? kNotLoaded : RunOnce(connection, sql, params, callback, userData, error);
         runs = 1;
-        while (result == kBusy && runs <= kMaxBusyRetries)
+        while (result == kBusy && runs <= busyRetries)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             result = RunOnce(connection, sql, params, callback, userData, error);
@@ -433,9 +437,89 @@ int Database::Execute(const std::string& sql, const SqlParams* params, RowCallba
         mSharedStatementsRunning.fetch_sub(1);
     if (result == 0)
         return 0;
+    {
+        std::lock_guard<std::mutex> lock(mFailureLock);
+        Failures& failures = mFailures[ThisThread()];
+        ++failures.count;
+        failures.lastCode = result;
+    }
+    if (IsDamageCode(result))
+        mDamageSeen.store(true);
     CLOG_ERROR(kCategory, "[execute] query failed with error code ", result, " (",
                error.empty() ? std::string("Unknown sqlite error") : error, "): ", sql);
     return result;
+}
+
+Database::RunningStatement::RunningStatement(Database& database) : mDatabase(database)
+{
+    // Counted first, then the replacement looked at: a replacement either sees this statement or
+    // is seen by it.
+    for (mDatabase.mStatementsRunning.fetch_add(1); mDatabase.mReplacing.load(); mDatabase.mStatementsRunning.fetch_add(1))
+    {
+        mDatabase.mStatementsRunning.fetch_sub(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+Database::RunningStatement::~RunningStatement()
+{
+    mDatabase.mStatementsRunning.fetch_sub(1);
+}
+
+bool Database::ReplaceFile(const std::function<void(const std::string& path)>& replaceFile)
+{
+    if (!mLoaded)
+        return false;
+    std::lock_guard<std::mutex> connections(mConnectionLock);
+    std::lock_guard<std::mutex> transactions(mTransactionLock);
+    if (!mConnections.empty() || !mTransactions.empty())
+        return false;
+    mReplacing.store(true);
+    if (mStatementsRunning.load() != 0)
+    {
+        mReplacing.store(false);
+        return false;
+    }
+    FinalizeAll(mMainStatements);
+    sqlite3_close(mMainConnection);
+    mMainConnection = nullptr;
+    replaceFile(mPath);
+    mSerial.store(NextDatabaseSerial());
+    mDamageSeen.store(false);
+    try
+    {
+        OpenConnection(mPath, mMainConnection, mBusyTimeoutMs.load(std::memory_order_relaxed));
+        sqlite3_exec(mMainConnection, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(mMainConnection, "PRAGMA cache_size=-20000", nullptr, nullptr, nullptr);
+    }
+    catch (const DatabaseError& error)
+    {
+        CLOG_ERROR(kCategory, error.what());
+    }
+    mReplacing.store(false);
+    return true;
+}
+
+Database::Failures Database::GetThreadFailures()
+{
+    std::lock_guard<std::mutex> lock(mFailureLock);
+    const auto found = mFailures.find(ThisThread());
+    return found != mFailures.end() ? found->second : Failures{};
+}
+
+bool Database::IsDamageCode(int code)
+{
+    const int primary = code & 0xff;
+    return primary == kCorrupt || primary == kNotADatabase;
+}
+
+std::string Database::QuickCheck(int& code)
+{
+    std::string first;
+    code = execute("PRAGMA quick_check(1)", &Database::KeepSingleColumn, &first);
+    if (code != 0)
+        return "error " + std::to_string(code) + (mLoaded ? std::string(": ") + sqlite3_errmsg(CurrentConnection()) : "");
+    return first;
 }
 
 int Database::KeepSingleColumn(void* text, int count, char** values, char**)
@@ -504,7 +588,10 @@ Database::ChangeStamp Database::GetChangeStamp()
     ChangeStamp stamp;
     if (!mLoaded)
         return stamp;
+    const RunningStatement running(*this);
     sqlite3* connection = CurrentConnection();
+    if (connection == nullptr)
+        return stamp;
     stamp.database = mSerial;
     stamp.connection = reinterpret_cast<uintptr_t>(connection);
     stamp.changes = sqlite3_total_changes(connection);
@@ -530,10 +617,12 @@ void Database::Checkpoint(uint8_t mode)
 {
     if (!mLoaded)
         return;
-    sqlite3_wal_checkpoint_v2(CurrentConnection(), nullptr, mode, nullptr, nullptr);
+    const RunningStatement running(*this);
+    if (sqlite3* connection = CurrentConnection())
+        sqlite3_wal_checkpoint_v2(connection, nullptr, mode, nullptr, nullptr);
 }
 
-bool Database::BeginTransaction()
+bool Database::BeginTransaction(bool immediate)
 {
     sqlite3* connection = CurrentConnection();
     std::lock_guard<std::mutex> lock(mTransactionLock);
@@ -542,7 +631,10 @@ bool Database::BeginTransaction()
         CLOG_ERROR(kCategory, "ScopedTransaction: could not begin a transaction on this connection.");
         return false;
     }
-    execute("BEGIN");
+    // Taking the write lock is the busy handler's wait alone: it waited the whole busy timeout
+    // when it gives up.
+    if ((immediate ? Execute("BEGIN IMMEDIATE", nullptr, nullptr, nullptr, 0) : execute("BEGIN")) != 0)
+        return false;
     mTransactions[connection] = true;
     return true;
 }
@@ -584,7 +676,7 @@ void Database::CommitAndBegin()
     execute("BEGIN");
 }
 
-void Database::OpenThreadConnection()
+void Database::OpenThreadConnection(bool waitForLocks)
 {
     // Without a library there is nothing to open: the thread goes on with the main (absent)
     // connection and every statement reports that the library is not loaded.
@@ -595,7 +687,11 @@ void Database::OpenThreadConnection()
     if (connection == nullptr)
         connection = std::make_unique<ThreadConnection>();
     if (connection->handle == nullptr)
+    {
         OpenConnection(mPath, connection->handle, mBusyTimeoutMs.load(std::memory_order_relaxed));
+        if (!waitForLocks)
+            sqlite3_busy_handler(connection->handle, nullptr, nullptr);
+    }
 }
 
 void Database::CloseThreadConnection()
@@ -609,9 +705,9 @@ void Database::CloseThreadConnection()
     mConnections.erase(found);
 }
 
-ScopedTransaction::ScopedTransaction(Database& database) : mDatabase(database)
+ScopedTransaction::ScopedTransaction(Database& database, bool immediate) : mDatabase(database)
 {
-    mStarted = mDatabase.BeginTransaction();
+    mStarted = mDatabase.BeginTransaction(immediate);
 }
 
 ScopedTransaction::~ScopedTransaction()

@@ -13,6 +13,10 @@
 // for another's write lock retries every millisecond up to its busy timeout, and a worker that
 // commits a batch lets the statements already waiting on the shared connection through before
 // it writes again, so the message thread never waits for a whole indexing.
+//
+// A statement that meets a damaged file marks the database (IsDamageSeen); its owner replaces
+// the file at a quiet moment (ReplaceFile). Each thread's failed statements are counted, so that
+// a writer knows whether all of its writes reached the file.
 
 #include "basictools/DynamicLibrary.h"
 
@@ -76,7 +80,9 @@ public:
     void SetUserVersion(int version);
     void Checkpoint(uint8_t mode);
 
-    bool BeginTransaction();
+    // False (and no transaction) when the BEGIN failed. An immediate one takes the write lock at
+    // once: a writer then waits once, for the busy timeout, instead of at each of its statements.
+    bool BeginTransaction(bool immediate = false);
     bool CommitTransaction();
     void RollbackTransaction();
     // A transaction is open on the calling thread's connection (its writes are not yet seen by
@@ -87,9 +93,12 @@ public:
     void CommitAndBegin();
     static constexpr int kYieldAfterCommitMs = 500;
     static constexpr size_t kCachedStatementsPerConnection = 64;
+    static constexpr int kMaxBusyRetries = 3;
 
-    // Worker threads: before the first statement and before the thread ends.
-    void OpenThreadConnection();
+    // Worker threads: before the first statement and before the thread ends. A connection that
+    // does not wait for locks answers SQLITE_BUSY at once while another holds the write lock.
+    void OpenThreadConnection(bool waitForLocks = true);
+    bool HasThreadConnection() { return CurrentThreadConnection() != nullptr; }
     void CloseThreadConnection();
 
     // Differs from an earlier stamp of the same thread whenever the database may have changed in
@@ -105,6 +114,26 @@ public:
         bool operator!=(const ChangeStamp& other) const { return !(*this == other); }
     };
     ChangeStamp GetChangeStamp();
+
+    // Statements that failed on the calling thread, and the code of its last failure: a caller
+    // compares the count before and after its writes to know whether they all reached the file.
+    struct Failures
+    {
+        uint64_t count = 0;
+        int lastCode = 0;
+    };
+    Failures GetThreadFailures();
+    // A statement of any thread met a damaged file (SQLITE_CORRUPT or SQLITE_NOTADB).
+    bool IsDamageSeen() const { return mDamageSeen.load(); }
+    static bool IsDamageCode(int code);
+    // Closes the main connection, lets replaceFile put a new file in place (it is told the path)
+    // and opens the main connection on what is there then. Only while no statement runs, no
+    // transaction is open and no thread has a connection of its own (false then, nothing done);
+    // statements of other threads wait for it meanwhile. The damage mark is cleared. Any thread.
+    bool ReplaceFile(const std::function<void(const std::string& path)>& replaceFile);
+    // "ok", or the library's first complaint, or "error <code>: <message>" when the check itself
+    // failed (a damaged header fails it with SQLITE_NOTADB).
+    std::string QuickCheck(int& code);
 
     bool IsLoaded() const { return mLoaded; }
     const std::string& GetPath() const { return mPath; }
@@ -132,6 +161,19 @@ private:
         StatementCache cache;
     };
 
+    // While one lives on a thread, the file is not replaced (it waits for a replacement under way).
+    class RunningStatement
+    {
+    public:
+        explicit RunningStatement(Database& database);
+        ~RunningStatement();
+        RunningStatement(const RunningStatement&) = delete;
+        RunningStatement& operator=(const RunningStatement&) = delete;
+
+    private:
+        Database& mDatabase;
+    };
+
     void openDatabase(const std::string& path, int busyTimeoutMs);
     sqlite3* CurrentConnection();
     ThreadConnection* CurrentThreadConnection();
@@ -141,7 +183,10 @@ private:
     sqlite3_stmt* AcquireStatement(sqlite3* connection, const std::string& sql, bool& cached, int& result);
     void ReleaseStatement(sqlite3* connection, const std::string& sql, sqlite3_stmt* statement, bool cached);
     static int RetryEveryMillisecond(void* timeoutMs, int retries);
-    int Execute(const std::string& sql, const SqlParams* params, RowCallback callback, void* userData);
+    // A busy statement runs again up to busyRetries times (for the waits the busy handler is not
+    // asked about, as when two readers both want to write).
+    int Execute(const std::string& sql, const SqlParams* params, RowCallback callback, void* userData,
+                int busyRetries = kMaxBusyRetries);
     int RunOnce(sqlite3* connection, const std::string& sql, const SqlParams* params,
                 RowCallback callback, void* userData, std::string& error);
     int RunPrepared(sqlite3* connection, const std::string& sql, const SqlParams& params,
@@ -183,7 +228,11 @@ private:
     std::mutex mConnectionLock;
     std::unordered_map<uint64_t, std::unique_ptr<ThreadConnection>> mConnections;
     std::string mPath;
-    const uint64_t mSerial;   // unique among the process's databases
+    // Unique among the process's databases and the files one of them replaced.
+    std::atomic<uint64_t> mSerial;
+    // Statements running on any connection, and a file replacement under way (which they wait for).
+    std::atomic<int> mStatementsRunning{0};
+    std::atomic<bool> mReplacing{false};
     // Read by the busy handler of every connection, on any thread.
     std::atomic<int> mBusyTimeoutMs{0};
     std::atomic<int> mSharedStatementsRunning{0};
@@ -192,6 +241,9 @@ private:
     bool mLoaded = false;
     std::mutex mTransactionLock;
     std::unordered_map<sqlite3*, bool> mTransactions;
+    std::mutex mFailureLock;
+    std::unordered_map<uint64_t, Failures> mFailures;   // by thread
+    std::atomic<bool> mDamageSeen{false};
 };
 
 // Copy in which every single quote is doubled.
@@ -202,7 +254,8 @@ std::string EscapeSqlQuotes(std::string_view text);
 class ScopedTransaction
 {
 public:
-    explicit ScopedTransaction(Database& database);
+    explicit ScopedTransaction(Database& database, bool immediate = false);
+    bool IsStarted() const { return mStarted; }
     ~ScopedTransaction();
     ScopedTransaction(const ScopedTransaction&) = delete;
     ScopedTransaction& operator=(const ScopedTransaction&) = delete;

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseRecovery.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 namespace fs = boost::filesystem;
@@ -39,6 +41,28 @@ constexpr uint64_t kRunningPopulationSeconds = 121;
 constexpr uint64_t kRecentPopulationSeconds = 10;
 
 std::atomic<bool> gAnnouncementsEnabled{false};
+
+constexpr int kSqliteReadOnly = 8;
+
+// Why a saved preset's row did not reach the database, from the library's failure code.
+std::string UnlistedSaveReason(int code)
+{
+    switch (code & 0xff)
+    {
+    case 5:
+    case 6:
+        return "the preset database is locked by another program";
+    case 8:
+        return "the preset database is read-only";
+    case 13:
+        return "the disk is full";
+    case 11:
+    case 26:
+        return "the preset database is damaged";
+    default:
+        return "the preset database could not be written (error " + std::to_string(code) + ")";
+    }
+}
 
 uint64_t SecondsNow()
 {
@@ -115,6 +139,8 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
     mFilters.mState.category9 = mCategory9Instrument;
     mTagsController = std::make_unique<TagsController>(*this);
     mPlaylistController = std::make_unique<PlaylistController>(presetManager, this, true);
+    if (!mModel.GetDamagedDatabaseKeptAs().empty())
+        mEditorNotices.push_back(DamagedDatabaseNotice(mModel.GetDamagedDatabaseKeptAs()));
 }
 
 PresetBrowserController::~PresetBrowserController()
@@ -198,9 +224,17 @@ void PresetBrowserController::IncrementUpdateCounter()
 void PresetBrowserController::Initialize(bool populate, bool runAsync, bool migrateFavorites)
 {
     mDatabaseBusy.exchange(runAsync);
+    mRunAsync = runAsync;
     if (migrateFavorites)
         MigrateFavorites();
     if (populate)
+        StartPopulation(runAsync, migrateFavorites);
+    mFilters.ConfigureControllers();
+    BuildBrowseTree();
+}
+
+void PresetBrowserController::StartPopulation(bool runAsync, bool migrateFavorites)
+{
     {
         std::string previous;
         uint64_t stamp = 0;
@@ -239,8 +273,19 @@ void PresetBrowserController::Initialize(bool populate, bool runAsync, bool migr
             StartTimer(kWaitTickMs);
         }
     }
-    mFilters.ConfigureControllers();
-    BuildBrowseTree();
+}
+
+void PresetBrowserController::RecoverDamagedDatabase()
+{
+    // Between populations and refills only: their threads hold connections to the file.
+    if (mPopulationTask.valid() || IsRefillPending() || !mModel.ReplaceDamagedDatabase())
+        return;
+    mEditorNotices.push_back(DamagedDatabaseNotice(mModel.GetDamagedDatabaseKeptAs()));
+    mUnlistedSaves.clear();   // their files are indexed with all the others
+    mDatabaseBusy.exchange(mRunAsync);
+    StartPopulation(mRunAsync, false);
+    if (!mPopulationTask.valid())
+        RefreshAfterWrite(false);
 }
 
 int PresetBrowserController::PopulationDecision(bool, bool, std::string& previousValue, uint64_t& stamp)
@@ -303,6 +348,9 @@ void PresetBrowserController::timerCallback(int timerId)
     StartTimer(kTickMs);
     try
     {
+        if (mModel.GetDatabase().IsDamageSeen())
+            RecoverDamagedDatabase();
+        RetryUnlistedSaves();
         if (IsReady(mPopulationTask, std::chrono::milliseconds(1)))
         {
             CompletePopulation();
@@ -600,9 +648,108 @@ std::string PresetBrowserController::GetPresetFolder()
     return mModel.GetDatabaseFolder();
 }
 
-void PresetBrowserController::RecordSavedPreset(const PresetDataId& id, const std::string& path)
+int PresetBrowserController::WriteSavedPresetRow(const PresetDataId& id, const std::string& path)
 {
-    AddPresetToDatabase(id, path, 0, true);
+    Database& database = mModel.GetDatabase();
+    const uint64_t failuresBefore = database.GetThreadFailures().count;
+    std::optional<ScopedTransaction> transaction;
+    // The population's open batch takes the row with its own; otherwise the write lock is taken
+    // first, so that a locked database costs one wait, not one per statement.
+    if (!mTransactionOpen)
+    {
+        transaction.emplace(database, true);
+        if (!transaction->IsStarted())
+            return WriteFailure(database);
+    }
+    AddPresetToDatabase(id, path, 0, false);
+    // A row written in part is rolled back (by the transaction's end) rather than kept.
+    if (database.GetThreadFailures().count != failuresBefore || (transaction && !transaction->Commit()))
+        return WriteFailure(database);
+    return 0;
+}
+
+int PresetBrowserController::WriteFailure(Database& database)
+{
+    const int code = database.GetThreadFailures().lastCode;
+    // The connections opened while the file was read-only stay so: they are opened again once the
+    // file may be written.
+    if ((code & 0xff) == kSqliteReadOnly)
+        mReopenWhenWritable = true;
+    return code != 0 ? code : 1;
+}
+
+std::string PresetBrowserController::RecordSavedPreset(const PresetDataId& id, const std::string& path)
+{
+    const int failure = WriteSavedPresetRow(id, path);
+    const std::string problem = failure != 0 ? UnlistedSaveReason(failure) : std::string();
+    auto same = [&path](const UnlistedSave& save) { return save.path == path; };
+    mUnlistedSaves.erase(std::remove_if(mUnlistedSaves.begin(), mUnlistedSaves.end(), same), mUnlistedSaves.end());
+    if (!problem.empty())
+    {
+        CLOG_ERROR("preset", "The saved preset ", path, " is not listed yet: ", problem);
+        mUnlistedSaves.push_back({id, path});
+    }
+    return problem;
+}
+
+bool PresetBrowserController::RetryUnlistedSaves()
+{
+    if (mUnlistedSaves.empty())
+        return true;
+    Database& database = mModel.GetDatabase();
+    // The library shares one read-only index of a file among the process's connections: once the
+    // file may be written, the main connection is opened again (at a quiet moment) and with it the
+    // index.
+    if (mReopenWhenWritable && PrepareWritableDatabase(database.GetPath()) &&
+        database.ReplaceFile([](const std::string&) {}))
+        mReopenWhenWritable = false;
+    // The retry runs on a connection of its own, which answers at once while another program
+    // holds the lock (the message thread does not wait).
+    bool ownConnection = false;
+    try
+    {
+        ownConnection = !database.HasThreadConnection();
+        if (ownConnection)
+            database.OpenThreadConnection(false);
+    }
+    catch (const DatabaseError& error)
+    {
+        CLOG_ERROR("preset", "The saved presets cannot be listed yet: ", error.what());
+        if (ownConnection)
+            database.CloseThreadConnection();   // forgets the thread's entry that could not open
+        return false;
+    }
+    bool listed = false;
+    while (!mUnlistedSaves.empty())
+    {
+        const UnlistedSave& save = mUnlistedSaves.front();
+        boost::system::error_code error;
+        // A file deleted meanwhile has nothing to list.
+        if (fs::exists(save.path, error) && WriteSavedPresetRow(save.id, save.path) != 0)
+            break;
+        CLOG("preset", 2, "The saved preset ", save.path, " is listed now");
+        mUnlistedSaves.erase(mUnlistedSaves.begin());
+        listed = true;
+    }
+    if (ownConnection)
+        database.CloseThreadConnection();
+    if (listed)
+    {
+        IncrementUpdateCounter();
+        RefreshAfterWrite(false);
+    }
+    return mUnlistedSaves.empty();
+}
+
+std::string PresetBrowserController::TakeEditorNotice()
+{
+    std::string text;
+    for (const std::string& notice : mEditorNotices)
+        text += (text.empty() ? "" : " ") + notice;
+    mEditorNotices.clear();
+    if (const std::string& reason = mModel.GetSavingOffReason(); !reason.empty())
+        text += (text.empty() ? "" : " ") + std::string("Saving is off: ") + reason + ".";
+    return text;
 }
 
 void PresetBrowserController::OnPresetLoaded(const PresetData&)

@@ -487,7 +487,16 @@ public:
 
     // ---- what the preset manager asks ----
     std::string GetPresetFolder() override;
-    void RecordSavedPreset(const PresetDataId& id, const std::string& path) override;
+    // A row the database refused (locked by another program, read-only, full) is written again
+    // at the timer's next ticks, until the database takes it.
+    std::string RecordSavedPreset(const PresetDataId& id, const std::string& path) override;
+    std::string TakeEditorNotice() override;
+    // Saved presets whose row is still missing. Message thread.
+    size_t GetUnlistedSaveCount() const { return mUnlistedSaves.size(); }
+    // Writes their rows again, on a connection of its own that does not wait for another
+    // program's lock (a database that was read-only is opened again once it may be written);
+    // true when none is missing any more. Message thread.
+    bool RetryUnlistedSaves();
     void CompletePresetId(PresetDataId& id) override {}
     void OnPresetLoaded(const PresetData& preset) override;
     std::string GetCurrentPlaylistEntryPath() override { return {}; }
@@ -530,6 +539,11 @@ protected:
     }
     void CompletePopulation();
     void RunPopulationTask();
+    // The start-up population's decision (another instance may be populating) and its run.
+    void StartPopulation(bool runAsync, bool migrateFavorites);
+    // On the timer's tick once a statement met a damaged file: the file is kept aside, a new one
+    // takes its place and is populated again; the user is told when the editor opens.
+    void RecoverDamagedDatabase();
     void PrepareResultListOnce();
     int PopulationDecision(bool runAsync, bool migrateFavorites, std::string& previousValue, uint64_t& stamp);
     void MigrateFavorites();
@@ -587,6 +601,7 @@ protected:
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mPopulating{false};
     bool mDatabaseExisted = true;
+    bool mRunAsync = false;
     bool mStageView = false;
     bool mViewRestored = false;
     bool mLoadingFirst = false;
@@ -605,12 +620,24 @@ protected:
     std::unique_ptr<TagsController> mTagsController;
 
 private:
+    struct UnlistedSave
+    {
+        PresetDataId id;
+        std::string path;
+    };
+    // 0 when every write of the row reached the file (none is kept otherwise), else the library's
+    // failure code.
+    int WriteSavedPresetRow(const PresetDataId& id, const std::string& path);
+    int WriteFailure(Database& database);
     static BrowseNode MakeBrowseRoot();
     void StartRefill(int triesLeft);
     void RunPendingRefreshes();
 
     TimerScheduler mTimerScheduler;
     int mTimerInterval = 0;
+    std::vector<UnlistedSave> mUnlistedSaves;
+    bool mReopenWhenWritable = false;
+    std::vector<std::string> mEditorNotices;
     std::vector<std::function<void()>> mPendingRefreshes;
     std::vector<SqlText> mPendingSuggestions;
     // A row asked of LoadPresetAtIndex while the first rows were being read, -1 for none.

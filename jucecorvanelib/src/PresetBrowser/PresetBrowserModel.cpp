@@ -4,6 +4,7 @@
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetCategories.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseRecovery.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetDatabaseSchema.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
@@ -83,9 +84,17 @@ void RunBatches(Database& database, const std::string& prefix, const char* tuple
 } // namespace
 
 PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames)
-    : mDatabase(std::make_unique<Database>(databasePath, kBusyTimeoutMs)), mDatabasePath(databasePath)
+    : mDatabasePath(databasePath)
 {
-    mDatabaseFolder = boost::filesystem::canonical(databasePath).parent_path().string();
+    OpenedDatabase opened = OpenCheckedDatabase(databasePath, kBusyTimeoutMs);
+    mDatabase = std::move(opened.database);
+    mDamagedDatabaseKeptAs = std::move(opened.keptAs);
+    mSavingOffReason = std::move(opened.savingOffReason);
+    mTemporaryDatabasePath = std::move(opened.temporaryPath);
+    // A folder without a database of its own is still the one whose presets are listed.
+    mDatabaseFolder = mTemporaryDatabasePath.empty()
+                          ? boost::filesystem::canonical(databasePath).parent_path().string()
+                          : boost::filesystem::weakly_canonical(boost::filesystem::absolute(databasePath)).parent_path().string();
     mPathPairs.reserve(3);
     {
         std::random_device device("/dev/urandom");
@@ -105,7 +114,35 @@ PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, const st
     if (tables == 0)
         CreateTables();
 
+    // Kept for a file replaced later.
+    mInstrumentNames = instrumentNames;
     RegisterInstruments(instrumentNames);
+}
+
+bool PresetBrowserModel::ReplaceDamagedDatabase()
+{
+    if (mReplacedInUse || !mDatabase->IsDamageSeen())
+        return false;
+    std::string kept;
+    if (!mDatabase->ReplaceFile([&kept](const std::string& path) { kept = MoveDamagedDatabaseAside(path); }))
+        return false;
+    mReplacedInUse = true;
+    if (kept.empty())
+        return false;
+    mDamagedDatabaseKeptAs = kept;
+    CreateTables();
+    RegisterInstruments(mInstrumentNames);
+    return true;
+}
+
+PresetBrowserModel::~PresetBrowserModel()
+{
+    mDatabase.reset();
+    if (mTemporaryDatabasePath.empty())
+        return;
+    boost::system::error_code error;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        boost::filesystem::remove(mTemporaryDatabasePath + suffix, error);
 }
 
 void PresetBrowserModel::CreateTables()

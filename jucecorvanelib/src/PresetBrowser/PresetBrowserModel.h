@@ -53,9 +53,13 @@ public:
     std::vector<std::pair<std::string, std::string>> mPathPairs;
     int32_t mSecondaryPathIndex = -1;
 
-    // Throws what Database throws, the file-system error of a path that cannot be made
-    // canonical, and CException for an instrument without name or major version.
+    // Throws what Database throws for its library, and CException for an instrument without
+    // name or major version. A damaged file is replaced, a folder that cannot hold the database
+    // gives a temporary one (see DatabaseRecovery.h).
     PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames);
+    ~PresetBrowserModel();
+    PresetBrowserModel(const PresetBrowserModel&) = delete;
+    PresetBrowserModel& operator=(const PresetBrowserModel&) = delete;
 
     void CreateTables();
 
@@ -162,6 +166,14 @@ public:
     const std::string& GetDatabasePath() const { return mDatabasePath; }
     const std::string& GetDatabaseFolder() const { return mDatabaseFolder; }
     const std::vector<std::string>& GetInstrumentIds() const { return mInstrumentIds; }
+    // A statement met the damaged file while in use: the file is kept aside and a new one with the
+    // tables and the instruments takes its place, once per model. False when nothing was done (no
+    // damage seen, done already, or the database busy on another thread: asked again later).
+    bool ReplaceDamagedDatabase();
+    // Where the last damaged database was kept; empty when none was found.
+    const std::string& GetDamagedDatabaseKeptAs() const { return mDamagedDatabaseKeptAs; }
+    // Why the user's saves cannot be kept (the folder holds no database); empty when they can.
+    const std::string& GetSavingOffReason() const { return mSavingOffReason; }
     std::mt19937& GetRandomEngine() { return mRandom; }
 
 private:
@@ -175,6 +187,11 @@ private:
     std::unique_ptr<Database> mDatabase;
     std::string mDatabasePath;
     std::string mDatabaseFolder;
+    std::string mDamagedDatabaseKeptAs;
+    std::vector<std::string> mInstrumentNames;
+    bool mReplacedInUse = false;
+    std::string mSavingOffReason;
+    std::string mTemporaryDatabasePath;
     std::mt19937 mRandom;
     std::vector<std::string> mInstrumentIds;
 };

@@ -270,6 +270,10 @@ private:
     void ScanOtherFolders()
     {
         bool anyChanged = false;
+        boost::system::error_code missing;
+        // A preset folder that is missing (the browser then lists the shipped presets) has no others.
+        if (!fs::is_directory(Root(), missing))
+            return;
         for (fs::directory_iterator entry(Root()), end; entry != end; ++entry)
         {
             YieldToModuleEnd();

@@ -14,6 +14,7 @@ add_library(vodizivudo_editor STATIC
   ${CMAKE_CURRENT_LIST_DIR}/VuvorBaseView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorUndoKeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorBrowserKeys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EditorNotices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ComputerKeyboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerEditor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControllerEditorSlots.cpp

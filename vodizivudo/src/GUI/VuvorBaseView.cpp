@@ -7,6 +7,7 @@
 #include "vodizivudo/src/GUI/ComputerKeyboard.h"
 #include "vodizivudo/src/GUI/EditorBrowserKeys.h"
 #include "vodizivudo/src/GUI/EditorCallScope.h"
+#include "vodizivudo/src/GUI/EditorNotices.h"
 #include "vodizivudo/src/GUI/EditorUndoKeys.h"
 #include "vodizivudo/src/GUI/FreeMemory.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
@@ -265,6 +266,8 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
         SyncDisplayEvents();
         peer->performAnyPendingRepaintsNow();
     }
+    if (JuceCorvaneLib::UIBuilder* builder = mComponent->GetBuilder())
+        ShowBrowserNotice(builder, builder->GetTooltips() != nullptr ? builder->GetTooltips()->GetMessageManager() : nullptr);
     CLOG("gui", 2, "Out : VuvorBaseView::attached");
     return kResultOk;
 }

@@ -180,7 +180,12 @@ std::string RemoteController::SaveAs(const Tokens& inTokens)
     PresetData preset = manager->GetCurrentPreset();
     preset.mId.mBank = inTokens[1];
     preset.mId.mName = inTokens[2];
-    return manager->SaveCurrentPreset(preset, 0, false) ? "saved" : "Error: failed to save preset";
+    if (manager->SaveCurrentPreset(preset, 0, false))
+        return "saved";
+    const JuceCorvaneLib::IPresetManager::SaveOutcome& outcome = manager->GetLastSaveOutcome();
+    if (outcome.fileWritten)
+        return "Error: preset saved to its file but not listed in the browser yet: " + outcome.problem;
+    return "Error: failed to save preset";
 }
 
 std::string RemoteController::SaveTo(const Tokens& inTokens)

@@ -475,6 +475,18 @@ bool BrowserToolbarPreset::SaveConfirmed(const PresetDataId& inId)
         return true;
     }
     CLOG("preset", CLog::kError, "[PopupSaveOk] could not save preset ... ", inId.ToString());
+    const IPresetManager::SaveOutcome& outcome = mPresetManager.GetLastSaveOutcome();
+    if (outcome.fileWritten)
+    {
+        // The file holds the preset: only the list lacks it for now.
+        mSaveDone();
+        OpenMessagePopup("Preset saved, not listed yet",
+                         "\"" + inId.mName + "\" was saved into the bank \"" + inId.mBank +
+                             "\", but the browser cannot list it yet: " + outcome.problem +
+                             ". It is listed as soon as the preset database can be written again.",
+                         false);
+        return false;
+    }
     OpenMessagePopup("Preset not saved",
                      "\"" + inId.mName + "\" could not be written into the bank \"" + inId.mBank +
                          "\". The folder of your presets may be read-only or the disk full; the earlier preset "

@@ -1,0 +1,50 @@
+#pragma once
+
+// Opening the preset database so that the browser always has one. The file is checked when it
+// opens: one the library finds damaged (its quick check complains, or it is no database at all)
+// is moved aside beside it as "<name>.corrupt-<date>" (its write-ahead log with it, so nothing of
+// it is lost) and a new file takes its place, which the population then fills from the preset
+// files. When the folder allows no database at all (read-only, missing), the browser runs on a
+// temporary one outside it: the presets are listed, the user's saves are off.
+// Threads: the thread that builds the preset-browser model.
+
+#include "jucecorvanelib/src/PresetBrowser/Database.h"
+
+#include <memory>
+#include <string>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+struct OpenedDatabase
+{
+    std::unique_ptr<Database> database;
+    // Where the damaged file was kept; empty when nothing was moved.
+    std::string keptAs;
+    // Why saving is off (the database lies outside the preset folder); empty when it is on.
+    std::string savingOffReason;
+    // The temporary file the browser runs on instead, removed with the model.
+    std::string temporaryPath;
+};
+
+// Throws what Database throws for the library itself; a file that cannot be opened or created
+// gives the temporary database instead.
+OpenedDatabase OpenCheckedDatabase(const std::string& path, int busyTimeoutMs);
+
+// A check's outcome that shows the file damaged: not "ok", or a failure with a damage code.
+bool IsDamagedCheck(int code, const std::string& text);
+
+// Renames the file (and its write-ahead log) to "<path>.corrupt-<YYYYMMDD-HHMMSS>", with "-2",
+// "-3"... when that name is taken, and removes its shared-memory index. The new path, empty when
+// the file could not be moved.
+std::string MoveDamagedDatabaseAside(const std::string& path);
+
+// Whether the effective user may write the file. When it may, its write-ahead log and index
+// (which the library makes read-only after a read-only file, and which outlive it) are given the
+// file's mode, or the database would stay read-only for good.
+bool PrepareWritableDatabase(const std::string& path);
+
+// The user's message after a damaged database was replaced.
+std::string DamagedDatabaseNotice(const std::string& keptAs);
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,331 @@
+// Faults a user's machine meets, injected into the preset database: a damaged file (random bytes,
+// truncated, garbled pages), another program holding its write lock, a read-only file, a folder
+// that cannot hold it. Each case checks that nothing is lost and that the answers are true.
+
+#include "BrowserControllerFixture.h"
+#include "PostedTasks.h"
+
+#include <boost/filesystem.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <random>
+#include <sys/stat.h>
+
+using namespace Corvane::JuceCorvaneLib;
+using namespace Corvane::JuceCorvaneLib::Test;
+namespace fs = boost::filesystem;
+
+namespace
+{
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes, std::streamoff offset)
+{
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(offset);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RandomBytes(size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+enum class Damage
+{
+    RandomBytes,
+    Truncated,
+    GarbledPages
+};
+
+void DamageFile(const std::string& path, Damage damage)
+{
+    const std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 4096u);
+    const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    switch (damage)
+    {
+    case Damage::RandomBytes:
+        WriteBytes(path, RandomBytes(bytes.size(), 1), 0);
+        break;
+    case Damage::Truncated:
+        fs::resize_file(path, bytes.size() / 2);
+        break;
+    case Damage::GarbledPages:
+        // Twenty pages after the header's page, or all of them in a smaller file.
+        for (size_t page = 1; page <= 20 && (page + 1) * pageSize <= bytes.size(); ++page)
+            WriteBytes(path, RandomBytes(pageSize, static_cast<unsigned>(page)), static_cast<std::streamoff>(page * pageSize));
+        break;
+    }
+}
+
+std::vector<std::string> KeptDamagedFiles(const fs::path& folder)
+{
+    std::vector<std::string> kept;
+    for (fs::directory_iterator entry(folder), end; entry != end; ++entry)
+        if (entry->path().filename().string().rfind("db.db3.corrupt-", 0) == 0)
+            kept.push_back(entry->path().string());
+    return kept;
+}
+
+std::vector<std::string> Names(const std::vector<PresetDataId>& ids)
+{
+    std::vector<std::string> names;
+    for (const PresetDataId& id : ids)
+        names.push_back(id.mName);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class DatabaseFaultsTest : public BrowserControllerTest
+{
+protected:
+    // A factory and a user preset, indexed by a first start.
+    void IndexTwoPresets()
+    {
+        WriteOwnPreset(true, "Factory Bank", "Factory One");
+        mUserPreset = WriteOwnPreset(false, "Mine", "User One");
+        MakeController().Initialize(true, false, false);
+        controller.reset();
+        ASSERT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "2");
+    }
+
+    std::vector<std::string> ListedNames() { return Names(controller->GetPresets(2, PresetBrowserController::kOwnInstrumentId)); }
+
+    // The identity a save hands over: the one its file holds.
+    static PresetDataId SavedId(const std::string& path)
+    {
+        PresetData preset;
+        EXPECT_TRUE(ReadPresetFile(path, preset, 0));
+        return preset.mId;
+    }
+
+    std::string mUserPreset;
+};
+} // namespace
+
+// A damaged file is kept as it was, under a name that says why, and the list is rebuilt from the
+// preset files at once: the factory bank and the user's presets are listed, and the user is told
+// once.
+TEST_F(DatabaseFaultsTest, ADamagedDatabaseIsKeptAsideAndTheListRebuilt)
+{
+    const std::pair<const char*, Damage> cases[] = {
+        {"random bytes", Damage::RandomBytes}, {"truncated", Damage::Truncated}, {"garbled pages", Damage::GarbledPages}};
+    for (const auto& [label, damage] : cases)
+    {
+        SCOPED_TRACE(label);
+        controller.reset();
+        for (const std::string& kept : KeptDamagedFiles(folder.Path()))
+            fs::remove(kept);
+        fs::remove(DatabasePath());
+        IndexTwoPresets();
+        DamageFile(DatabasePath(), damage);
+        const std::string damaged = ReadBytes(DatabasePath());
+
+        MakeController().Initialize(true, false, false);
+        EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One"}));
+        const std::vector<std::string> kept = KeptDamagedFiles(folder.Path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), damaged);
+        const std::string notice = controller->TakeEditorNotice();
+        EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
+        EXPECT_NE(notice.find(fs::path(kept[0]).filename().string()), std::string::npos) << notice;
+        EXPECT_EQ(controller->TakeEditorNotice(), "");
+
+        // The next start finds the new file sound: nothing more is moved.
+        MakeController().Initialize(true, false, false);
+        EXPECT_EQ(KeptDamagedFiles(folder.Path()).size(), 1u);
+        EXPECT_EQ(controller->TakeEditorNotice(), "");
+        EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One"}));
+    }
+}
+
+// A file damaged while the instance runs: the first statement that meets the damage marks it, and
+// the next tick keeps the file aside, puts a new one in its place and fills it from the preset
+// files; the user is told once.
+TEST_F(DatabaseFaultsTest, ADatabaseDamagedWhileInUseIsReplacedAtTheNextTick)
+{
+    IndexTwoPresets();
+    PostedTasks tasks;
+    MakeController().SetBackgroundPoster(tasks.Poster());
+    controller->Initialize(true, false, false);
+    EXPECT_EQ(controller->TakeEditorNotice(), "");
+    DamageFile(DatabasePath(), Damage::RandomBytes);
+    // A refill reads on a connection of its own, from the file as it is now.
+    controller->RefillInBackground([] {});
+    ASSERT_TRUE(tasks.RunNext());
+    ASSERT_TRUE(controller->GetDatabase().IsDamageSeen());
+
+    controller->timerCallback(0);
+    EXPECT_FALSE(controller->GetDatabase().IsDamageSeen());
+    EXPECT_EQ(KeptDamagedFiles(folder.Path()).size(), 1u);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One"}));
+    const std::string notice = controller->TakeEditorNotice();
+    EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
+    EXPECT_EQ(controller->TakeEditorNotice(), "");
+    // Saves go on into the new file.
+    const std::string path = WriteOwnPreset(false, "Mine", "User Two");
+    EXPECT_EQ(controller->RecordSavedPreset(SavedId(path), path), "");
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One", "User Two"}));
+    controller.reset();
+}
+
+// A sound database is left alone, and the saves of a normal start answer that they are listed.
+TEST_F(DatabaseFaultsTest, ASoundDatabaseIsKeptAndSavesAreListed)
+{
+    IndexTwoPresets();
+    MakeController().Initialize(true, false, false);
+    EXPECT_TRUE(KeptDamagedFiles(folder.Path()).empty());
+    EXPECT_EQ(controller->TakeEditorNotice(), "");
+    const std::string path = WriteOwnPreset(false, "Mine", "User Two");
+    EXPECT_EQ(controller->RecordSavedPreset(SavedId(path), path), "");
+    EXPECT_EQ(controller->GetUnlistedSaveCount(), 0u);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name = 'User Two'"), "1");
+}
+
+// Another program holds the write lock: the save says the preset is not listed and why, waits a
+// bounded time, and the row comes at the first tick after the lock is gone, without a restart.
+TEST_F(DatabaseFaultsTest, ASaveIntoALockedDatabaseSaysSoAndIsListedOnceTheLockIsGone)
+{
+    IndexTwoPresets();
+    MakeController().Initialize(true, false, false);
+    const std::string path = WriteOwnPreset(false, "Mine", "User Two");
+    {
+        HeldWriteLock lock(DatabasePath());
+        const auto start = std::chrono::steady_clock::now();
+        const std::string problem = controller->RecordSavedPreset(SavedId(path), path);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("save into the locked database answered after %.2f s\n", seconds);
+        EXPECT_NE(problem.find("locked"), std::string::npos) << problem;
+        EXPECT_EQ(controller->GetUnlistedSaveCount(), 1u);
+        // Still locked: a tick tries without making the message thread wait, and keeps it.
+        controller->timerCallback(0);
+        EXPECT_EQ(controller->GetUnlistedSaveCount(), 1u);
+    }
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name = 'User Two'"), "0");
+    controller->timerCallback(0);
+    EXPECT_EQ(controller->GetUnlistedSaveCount(), 0u);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name = 'User Two'"), "1");
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One", "User Two"}));
+    EXPECT_TRUE(fs::exists(mUserPreset));
+}
+
+// Two instances saving into one database at once: each save takes the write lock in turn, every
+// answer is that the preset is listed, and every preset is.
+TEST_F(DatabaseFaultsTest, TwoInstancesSavingAtOnceAreBothListed)
+{
+    IndexTwoPresets();
+    constexpr int kSaves = 40;
+    std::vector<std::string> paths[2];
+    for (int instance = 0; instance < 2; ++instance)
+        for (int i = 0; i < kSaves; ++i)
+            paths[instance].push_back(WriteOwnPreset(false, "Mine", "Save " + std::to_string(instance) + "-" + std::to_string(i)));
+    std::unique_ptr<CountingController> instances[2];
+    for (auto& instance : instances)
+        instance = std::make_unique<CountingController>(DatabasePath(), &manager,
+                                                        std::vector<std::string>{GetInstrumentName(kOwnInstrumentId, true)});
+    std::vector<std::string> problems[2];
+    std::promise<void> start;
+    std::shared_future<void> go = start.get_future().share();
+    auto saves = [&](int instance) {
+        go.wait();
+        for (const std::string& path : paths[instance])
+            problems[instance].push_back(instances[instance]->RecordSavedPreset(SavedId(path), path));
+    };
+    auto first = std::async(std::launch::async, saves, 0);
+    auto second = std::async(std::launch::async, saves, 1);
+    start.set_value();
+    first.get();
+    second.get();
+    for (int instance = 0; instance < 2; ++instance)
+        EXPECT_EQ(problems[instance], std::vector<std::string>(kSaves, "")) << instance;
+    instances[0].reset();
+    instances[1].reset();
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name LIKE 'Save %'"), std::to_string(2 * kSaves));
+}
+
+// A database file the user may not write: the presets are listed, a save says it is not listed
+// because the file is read-only and leaves the file as it was; once the file may be written, the
+// next tick lists it, and so does the next start.
+TEST_F(DatabaseFaultsTest, ASaveIntoAReadOnlyDatabaseSaysSoAndIsListedOnceItIsWritable)
+{
+    IndexTwoPresets();
+    WithoutRootRights user(folder.Path());
+    fs::permissions(DatabasePath(), fs::owner_read | fs::group_read | fs::others_read);
+    const std::string before = ReadBytes(DatabasePath());
+    MakeController().Initialize(true, false, false);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One"}));
+    EXPECT_EQ(controller->TakeEditorNotice(), "");
+    const std::string path = WriteOwnPreset(false, "Mine", "User Two");
+    const std::string problem = controller->RecordSavedPreset(SavedId(path), path);
+    EXPECT_NE(problem.find("read-only"), std::string::npos) << problem;
+    EXPECT_EQ(controller->GetUnlistedSaveCount(), 1u);
+    controller->timerCallback(0);
+    EXPECT_EQ(controller->GetUnlistedSaveCount(), 1u);
+    EXPECT_EQ(ReadBytes(DatabasePath()), before);
+
+    fs::permissions(DatabasePath(), fs::owner_read | fs::owner_write | fs::group_read | fs::others_read);
+    controller->timerCallback(0);
+    EXPECT_EQ(controller->GetUnlistedSaveCount(), 0u);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One", "User Two"}));
+    const std::string later = WriteOwnPreset(false, "Mine", "User Three");
+    EXPECT_EQ(controller->RecordSavedPreset(SavedId(later), later), "");
+    MakeController().Initialize(true, false, false);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One", "User Three", "User Two"}));
+}
+
+// A preset folder that cannot hold the database (read-only, or missing under a read-only parent):
+// the controller is built all the same, lists the presets it can read and says why saving is off,
+// each time the editor opens; nothing is written into the folder.
+TEST_F(DatabaseFaultsTest, AFolderThatCannotHoldTheDatabaseListsThePresetsWithSavingOff)
+{
+    WriteOwnPreset(true, "Factory Bank", "Factory One");
+    WriteOwnPreset(false, "Mine", "User One");
+    WithoutRootRights user(folder.Path());
+    const mode_t readOnly = S_IRUSR | S_IXUSR | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
+    ASSERT_EQ(chmod(folder.Path().c_str(), readOnly), 0);
+    struct Case
+    {
+        const char* label;
+        std::string databasePath;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"read-only folder", DatabasePath(), "is read-only"},
+        {"missing folder", folder.File("missing/db.db3"), "is missing"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::string temporary;
+        {
+            PresetBrowserController browser(c.databasePath, &manager,
+                                            std::vector<std::string>{GetInstrumentName(kOwnInstrumentId, true)});
+            browser.Initialize(true, false, false);
+            if (fs::exists(folder.Path() / PresetBrowserController::kOwnInstrumentFolder) && c.databasePath == DatabasePath())
+                EXPECT_EQ(Names(browser.GetPresets(2, PresetBrowserController::kOwnInstrumentId)),
+                          (std::vector<std::string>{"Factory One", "User One"}));
+            for (int open = 0; open < 2; ++open)
+            {
+                const std::string notice = browser.TakeEditorNotice();
+                EXPECT_NE(notice.find("Saving is off"), std::string::npos) << notice;
+                EXPECT_NE(notice.find(c.reason), std::string::npos) << notice;
+            }
+            temporary = browser.GetDatabase().GetPath();
+            EXPECT_TRUE(fs::exists(temporary));
+        }
+        EXPECT_FALSE(fs::exists(temporary));
+        EXPECT_FALSE(fs::exists(DatabasePath()));
+    }
+    chmod(folder.Path().c_str(), S_IRWXU | readOnly);
+}
