@@ -37,9 +37,9 @@ int StorePreview(const uint8_t* inData, size_t inSize)
     if (stream == nullptr)
         return 0;
     std::unique_ptr<juce::AudioFormatReader> reader(formats->createReaderFor(std::move(stream)));
-    if (reader == nullptr || reader->lengthInSamples < 1)
+    if (reader == nullptr || !VodizivUdo::IsPlayableStream(*reader))
         return 0;
-    const juce::int64 channels = std::max(1, int(reader->numChannels));
+    const juce::int64 channels = reader->numChannels;
     VodizivUdo::PreviewStreamBuffer buffer(std::move(reader), kRingSamples);
     juce::AudioBuffer<float> out(2, kBlockSamples);
     buffer.Prefill(kRingSamples / 2);
