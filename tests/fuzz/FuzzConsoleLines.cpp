@@ -15,8 +15,10 @@ namespace Corvane::Fuzz
 int ConsoleLines(const uint8_t* inData, size_t inSize)
 {
     using VodizivUdo::RemoteController;
-    // One name for every process: the socket of the first only, never the product's console.
-    RemoteController console(nullptr, "Lumo V fuzz console");
+    // One name for every process: the socket of the first only, never the product's console. One
+    // console for the process: without a controller a line leaves nothing behind, and starting
+    // and stopping its server for each input would take most of the time (some 20 inputs a second).
+    static RemoteController console(nullptr, "Lumo V fuzz console");
     const std::string input(reinterpret_cast<const char*>(inData), inSize);
     size_t start = 0;
     for (int line = 0; start <= input.size() && line < 64; ++line)

@@ -19,6 +19,7 @@ int LocalPreset(const uint8_t* inData, size_t inSize);    // an envelope shape's
 int SampleFolder(const uint8_t* inData, size_t inSize);   // a folder of samples listed, its file names the input's lines
 int TutorialFile(const uint8_t* inData, size_t inSize);   // a tutorial file of the resources read (FuzzGuiTutorials.cpp)
 int ColumnBrowserConfig(const uint8_t* inData, size_t inSize); // the column browser's reorder and regroup files (FuzzGuiColumnBrowser.cpp)
+int StorePreview(const uint8_t* inData, size_t inSize);   // a store preview's audio file decoded for playing (FuzzGuiPreview.cpp)
 
 inline constexpr Target kGuiTargets[] = {
     {"look_and_feel", &LookAndFeelXml},
@@ -28,6 +29,7 @@ inline constexpr Target kGuiTargets[] = {
     {"sample_folder", &SampleFolder},
     {"tutorial_file", &TutorialFile},
     {"column_browser_config", &ColumnBrowserConfig},
+    {"store_preview", &StorePreview},
 };
 
 } // namespace Corvane::Fuzz

@@ -27,6 +27,7 @@ int EngineAutomation(const uint8_t* inData, size_t inSize); // parameter changes
 int TagFile(const uint8_t* inData, size_t inSize);        // a tag file read and written back
 int PlaylistFile(const uint8_t* inData, size_t inSize);   // a playlist file read and written back
 int BrowserCatalogue(const uint8_t* inData, size_t inSize); // the featured list and the descriptions merged (FuzzBrowserFiles.cpp)
+int PresetDatabase(const uint8_t* inData, size_t inSize);  // the preset database file opened, checked and listed (FuzzPresetDatabase.cpp)
 
 // The engine library EngineAutomation renders from its first input on: the build's own unless
 // the program names another before that.
@@ -65,6 +66,7 @@ inline constexpr Target kTargets[] = {
     {"piano_roll_midi", &PianoRollMidi},
     {"legacy_playlist", &LegacyPlaylist}, {"engine_automation", &EngineAutomation},
     {"tag_file", &TagFile},         {"playlist_file", &PlaylistFile}, {"browser_catalogue", &BrowserCatalogue},
+    {"preset_database", &PresetDatabase},
     // documents
     {"ui_walk", &UiWalk},
     {"xml_doc", &XmlDocument},

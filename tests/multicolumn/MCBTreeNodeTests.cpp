@@ -189,6 +189,22 @@ TEST_F(OrderingFiles, ReorderRegroupAndUnlistedContentReshapeTheTree)
                                                       Write("star.txt", "Pads/*;Keys;Soft/Pads\n"), false));
               },
               "Keys(EP Suitcase EP Wurli Organ Soft(Pads(Warm Cold))) Old(x)"},
+             {"a node a line would move into its own subtree stays where it is, with what it holds",
+              [&](MCBTreeNode& ioRoot) {
+                  MCBTreeNode* soft = ioRoot.FindChild("Keys")->AddChild(std::make_unique<MCBTreeNode>("Soft", "Soft", false));
+                  soft->AddChild(std::make_unique<MCBTreeNode>("Pad", true));
+                  MCBConfig::ReorderNodes(ioRoot, MCBConfig::ReadReorderLeavesFile(
+                                                      Write("star.txt", "Keys/*;Keys/Soft;Deep\n"), false));
+              },
+              "Pads(Warm Cold) Keys(Soft(Pad Deep(EP Suitcase EP Wurli Organ))) Old(x)"},
+             {"a legacy line may remove the key's own node: the rest of its lines are skipped",
+              [&](MCBTreeNode& ioRoot) {
+                  ioRoot.FindChild("Keys")->AddChild(std::make_unique<MCBTreeNode>("Soft", "Soft", false))->AddChild(
+                      std::make_unique<MCBTreeNode>("Pad", true));
+                  MCBConfig::ReorderNodes(ioRoot, MCBConfig::ReadReorderLeavesFile(
+                                                      Write("legacy.txt", "Keys/*;Keys/Soft;##LEGACY\nOrgan;Keys/Soft;/\n"), false));
+              },
+              "Pads(Warm Cold) Old(x)"},
              {"a regroup line moves the prefixed children and strips the prefix",
               [&](MCBTreeNode& ioRoot) {
                   MCBConfig::RegroupAndRename(ioRoot, MCBConfig::ReadRegroupAndRenameFile(

@@ -80,6 +80,11 @@ TEST_F(PreviewPlayerTest, RefusedOrUnreadableStreamsNeverPlay)
     Corvane::Test::LogCapture log({"web"}, "preview_player_refused", true);
     const juce::File text(folder.File("notes.txt"));
     text.replaceWithText("not audio");
+    // An AIFF header the toolkit's reader opens but would decode forever: a frame of 52226
+    // channels, larger than the reader's buffer (an input the fuzzing found).
+    const juce::File huge(folder.File("channels.aiff"));
+    const juce::String found = juce::String(LUMO_SOURCE_DIR) + "/tests/fuzz/regressions/store_preview/aiff-frame-larger-than-the-readers-buffer";
+    ASSERT_TRUE(juce::File(found).copyFileTo(huge));
     TempFolder other;
     const std::string outside = WriteLevels(other, "outside.wav", 0.5f, 0.5f);
     const struct
@@ -90,6 +95,7 @@ TEST_F(PreviewPlayerTest, RefusedOrUnreadableStreamsNeverPlay)
         {"file://" + text.getFullPathName().toStdString(), "Cannot read audio stream from url"},
         {outside, "Refused audio stream url"},
         {"http://127.0.0.1:9/none.mp3", "Refused audio stream url"},
+        {"file://" + huge.getFullPathName().toStdString(), "Cannot read audio stream from url"},
     };
     for (const auto& c : cases)
     {

@@ -5,6 +5,7 @@
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/IMCBBrowser.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -128,12 +129,15 @@ MCBTreeNode* MoveChild(MCBTreeNode& ioBase, MCBTreeNode& ioOldParent, const std:
     }
     if (ioOldParent.FindChild(inChildName) == nullptr)
         return nullptr;
+    // The node the move takes (the first child of that name). One moved into its own subtree
+    // would own itself: it stays where it is, and so does what it holds.
+    const auto taken = std::find_if(ioOldParent.mChildren.begin(), ioOldParent.mChildren.end(),
+                                    [&](const auto& child) { return child != nullptr && child->GetName() == inChildName; });
+    if (taken != ioOldParent.mChildren.end() && (taken->get() == destination || (*taken)->IsAncestorOf(destination)))
+        return nullptr;
     ioOldParent.EraseName(inChildName);
     std::unique_ptr<MCBTreeNode> moved = ioOldParent.TakeChildByName(inChildName);
     if (moved == nullptr)
-        return nullptr;
-    // A node moved into its own subtree would own itself: it stays out of the tree.
-    if (moved.get() == destination || moved->IsAncestorOf(destination))
         return nullptr;
     const std::string base = inChildName.empty() || ioOldParent.GetParent() == nullptr ? std::string() : ioOldParent.mPathPart;
     moved->mPathPart = JoinPathPart(base, moved->mPathPart);
@@ -147,11 +151,14 @@ void ReorderNodes(MCBTreeNode& ioRoot, const Groups& inGroups)
         return;
     for (const Group& group : inGroups)
     {
-        MCBTreeNode* target = group.mKey == "##ROOT" ? &ioRoot : ioRoot.FindNodeByPath(group.mKey);
-        if (target == nullptr)
-            continue;
+        // Looked up again after every change: a legacy entry or the removal of empty folders may
+        // take the group's node out of the tree.
+        const auto findTarget = [&] { return group.mKey == "##ROOT" ? &ioRoot : ioRoot.FindNodeByPath(group.mKey); };
         for (const auto& [source, destination] : group.mEntries)
         {
+            MCBTreeNode* target = findTarget();
+            if (target == nullptr)
+                break;
             if (!source.empty() && source.back() == '*')
             {
                 const std::string folderPath = source.size() > 1 ? source.substr(0, source.size() - 2) : source;
@@ -166,13 +173,19 @@ void ReorderNodes(MCBTreeNode& ioRoot, const Groups& inGroups)
                         names.push_back(slash == std::string::npos ? child->mPathPart : child->mPathPart.substr(slash + 1));
                     }
                 for (const std::string& name : names)
+                {
+                    target = findTarget();
+                    if (target == nullptr)
+                        break;
                     MoveChild(*target, *folder, destination, name);
+                }
                 folder->RemoveEmptyChildren();
             }
             else
                 MoveChild(ioRoot, *target, destination, source);
         }
-        target->RemoveEmptyChildren();
+        if (MCBTreeNode* target = findTarget())
+            target->RemoveEmptyChildren();
     }
     ioRoot.RemoveEmptyChildren();
 }

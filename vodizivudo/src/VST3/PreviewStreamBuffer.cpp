@@ -14,6 +14,12 @@ constexpr int kFullPauseMs = 20;
 constexpr int kDecodedPauseMs = 500;
 } // namespace
 
+bool IsPlayableStream(const juce::AudioFormatReader& reader)
+{
+    return reader.lengthInSamples >= 1 && reader.numChannels >= 1 && reader.numChannels <= 8 &&
+           reader.bitsPerSample >= 8 && reader.bitsPerSample <= 64;
+}
+
 PreviewStreamBuffer::PreviewStreamBuffer(std::unique_ptr<juce::AudioFormatReader> reader, int capacity)
     : TimeSliceClient(),
       mReader(std::move(reader)),

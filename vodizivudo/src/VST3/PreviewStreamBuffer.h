@@ -15,6 +15,11 @@
 namespace Corvane::VodizivUdo
 {
 
+// Whether a reader's stream can be decoded: some samples, 1 to 8 channels of 8 to 64 bits. The
+// toolkit's AIFF reader takes a header's channel count and sample size as they stand and, with a
+// frame larger than its buffer or smaller than a byte, decodes forever or divides by zero.
+bool IsPlayableStream(const juce::AudioFormatReader& reader);
+
 class PreviewStreamBuffer : private juce::TimeSliceClient
 {
 public:

@@ -71,7 +71,7 @@ void PreviewStreamPlayer::Open(bool play)
         return;
     }
     std::unique_ptr<juce::AudioFormatReader> reader(mFormats.createReaderFor(std::move(stream)));
-    if (reader == nullptr || reader->lengthInSamples < 1)
+    if (reader == nullptr || !IsPlayableStream(*reader))
     {
         CLOG("web", 4, "Cannot read audio stream from url ", mUrl, " | Error code: ", status);
         mStopRequested.store(true);
