@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Corvane::VodizivUdo
 {
@@ -40,6 +41,16 @@ inline int32_t ToStored(int32_t inTarget, int32_t inDestSlot)
     if (inTarget == kNoMapping || inDestSlot == kAbsoluteIds)
         return inTarget;
     return int32_t(uint32_t(inTarget) - uint32_t(inDestSlot) * kParamIdSlotFactor);
+}
+
+// The first of the free targets after the family's last used one; the list's size when the last
+// one is used (a gap before a used target is not taken).
+inline size_t FirstFreeAfterLastUsed(const std::vector<int32_t>& inTargets)
+{
+    size_t free = inTargets.size();
+    while (free > 0 && inTargets[free - 1] == kNoMapping)
+        --free;
+    return free;
 }
 
 } // namespace Corvane::VodizivUdo

@@ -175,10 +175,7 @@ bool ParamMappingMgr::AssignToEditedMacro(int32_t inTarget)
         TellPanel();
         return false;
     }
-    // The free slots after the last used one; none when the last one is used.
-    size_t free = targets.size();
-    while (free > 0 && targets[free - 1] == kNoMapping)
-        --free;
+    const size_t free = FirstFreeAfterLastUsed(targets);
     if (free == targets.size())
         return false;
     const int32_t macro = family.mSources[0];

@@ -48,10 +48,7 @@ bool ParamMappingMgr::AssignToMacro(size_t inMacro, int32_t inTarget)
     const std::vector<int32_t>& targets = family->mTargets;
     if (std::find(targets.begin(), targets.end(), inTarget) != targets.end())
         return false;
-    // The free slots after the last used one; none when the last one is used.
-    size_t free = targets.size();
-    while (free > 0 && targets[free - 1] == kNoMapping)
-        --free;
+    const size_t free = FirstFreeAfterLastUsed(targets);
     if (free == targets.size())
         return false;
     SetMappedParameterModel(uint32_t(family->mSources[0]), inTarget, int32_t(free));
