@@ -20,6 +20,7 @@ int SampleFolder(const uint8_t* inData, size_t inSize);   // a folder of samples
 int TutorialFile(const uint8_t* inData, size_t inSize);   // a tutorial file of the resources read (FuzzGuiTutorials.cpp)
 int ColumnBrowserConfig(const uint8_t* inData, size_t inSize); // the column browser's reorder and regroup files (FuzzGuiColumnBrowser.cpp)
 int StorePreview(const uint8_t* inData, size_t inSize);   // a store preview's audio file decoded for playing (FuzzGuiPreview.cpp)
+int SoundDesignComments(const uint8_t* inData, size_t inSize); // a pack's comments file imported into its presets (FuzzGuiComments.cpp)
 
 inline constexpr Target kGuiTargets[] = {
     {"look_and_feel", &LookAndFeelXml},
@@ -30,6 +31,7 @@ inline constexpr Target kGuiTargets[] = {
     {"tutorial_file", &TutorialFile},
     {"column_browser_config", &ColumnBrowserConfig},
     {"store_preview", &StorePreview},
+    {"sound_design_comments", &SoundDesignComments},
 };
 
 } // namespace Corvane::Fuzz

@@ -51,6 +51,25 @@ void SoundDesignerModeController::ExportComments()
     SetMessage("Successfully exported comments to text", eMessage_Success);
 }
 
+std::string ImportCommentLine(const std::string& inRoot, const std::string& inLine)
+{
+    const auto separator = inLine.find_first_of(",;");
+    if (separator == std::string::npos)
+        return "Bad formatted: " + inLine;
+    std::string comment = inLine.substr(separator + 1);
+    if (comment.size() >= 2 && comment.front() == '"' && comment.back() == '"')
+        comment = comment.substr(1, comment.size() - 2);
+    // The path comes from the file: only a preset inside the presets folder is rewritten.
+    const boost::filesystem::path full = boost::filesystem::path(inRoot) / inLine.substr(0, separator);
+    PresetData preset;
+    if (!IsInsideFolder(inRoot, full) || !ReadPresetFile(full.string(), preset, eReadPreset_Upgrade))
+        return "Cannot load preset " + inLine;
+    preset.mId.mComment = comment;
+    if (!WritePresetFile(full.string(), preset))
+        return "Cannot write comment for " + inLine;
+    return {};
+}
+
 void SoundDesignerModeController::ImportComments()
 {
     SetMessage("Importing comments into presets", eMessage_Info);
@@ -69,27 +88,10 @@ void SoundDesignerModeController::ImportComments()
     {
         if (IsCancelRequested())
             return;
-        const auto separator = line.find_first_of(",;");
-        if (separator == std::string::npos)
+        const std::string failure = ImportCommentLine(root, line);
+        if (!failure.empty())
         {
-            SetMessage("Bad formatted: " + line, eMessage_Error);
-            return;
-        }
-        std::string comment = line.substr(separator + 1);
-        if (comment.size() >= 2 && comment.front() == '"' && comment.back() == '"')
-            comment = comment.substr(1, comment.size() - 2);
-        // The path comes from the file: only a preset inside the presets folder is rewritten.
-        const boost::filesystem::path full = boost::filesystem::path(root) / line.substr(0, separator);
-        PresetData preset;
-        if (!IsInsideFolder(root, full) || !ReadPresetFile(full.string(), preset, eReadPreset_Upgrade))
-        {
-            SetMessage("Cannot load preset " + line, eMessage_Error);
-            return;
-        }
-        preset.mId.mComment = comment;
-        if (!WritePresetFile(full.string(), preset))
-        {
-            SetMessage("Cannot write comment for " + line, eMessage_Error);
+            SetMessage(failure, eMessage_Error);
             return;
         }
     }

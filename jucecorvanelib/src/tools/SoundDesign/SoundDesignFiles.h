@@ -17,5 +17,10 @@ bool IsFileNamePart(const std::string& name);
 std::string RelativePresetPath(const PresetDataId& id);
 // Whether the instrument of a preset's key is an effect (kind 9 of the instrument table).
 bool IsEffectKey(int32_t key);
+// One line of a pack's comments file, "<preset path under the root>;<comment>" (or "," as the
+// separator; the comment may stand in double quotes): that preset's comment rewritten. Empty when
+// done, else the message saying why not (no separator, a preset outside the root or unreadable, a
+// failed write). Any thread (the preset files are its only state; CommentFiles.cpp).
+std::string ImportCommentLine(const std::string& inRoot, const std::string& inLine);
 
 } // namespace Corvane::JuceCorvaneLib::SoundDesignManager
