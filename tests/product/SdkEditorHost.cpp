@@ -228,6 +228,26 @@ bool SdkEditorHost::XdoTool(const std::vector<std::string>& inArguments)
     return RunProgram(arguments, {"DISPLAY=" + mServer.GetDisplayName()}, output) == 0;
 }
 
+std::vector<Window> SdkEditorHost::ShownPopups()
+{
+    std::vector<Window> popups;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) == 0)
+        return popups;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(mDisplay, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+            attributes.override_redirect)
+            popups.push_back(children[i]);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return popups;
+}
+
 bool SdkEditorHost::Click(Window inWindow, int inX, int inY)
 {
     const juce::Rectangle<int> bounds = GetWindowBounds(inWindow);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace ProductTest;
@@ -86,6 +87,66 @@ TEST_P(SdkEditorHostTest, TheSizeMenuAt150PercentGrowsTheHostsWindowAndThePanelF
     const juce::Colour corner = picture.getPixelAt(picture.getWidth() - 20, picture.getHeight() - 20);
     EXPECT_GT(corner.getBrightness(), 0.05f) << "the panel does not fill the grown window";
     EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
+// The Size choice on a screen where 150 % does not fit and on one where it fits (200 % fits
+// neither): the sizes that do not fit are disabled, their text saying why (the list is then wider
+// than the choice), and the zoom key (ctrl with +) goes no larger than the largest that fits.
+TEST_P(SdkEditorHostTest, TheSizeChoiceOffersTheSizesThatFitTheScreen)
+{
+    struct Screen
+    {
+        int mWidth, mHeight;
+        int mLargestWidth;   // the window's width at the largest size that fits
+    };
+    for (const Screen screen : {Screen{1280, 1024, 1200}, Screen{1920, 1200, 1800}})
+    {
+        SCOPED_TRACE(std::to_string(screen.mWidth) + "x" + std::to_string(screen.mHeight));
+        SdkEditorHost host;
+        std::string error;
+        ASSERT_TRUE(host.Start(GetParam(), screen.mWidth, screen.mHeight, error)) << error;
+        const Window window = host.WaitForPaintedEditor();
+        ASSERT_NE(window, 0u) << host.Output();
+        ASSERT_EQ(host.GetWindowBounds(window).getWidth(), 1200);
+        // The status row's left end: no control there; the panel gets the keyboard.
+        ASSERT_TRUE(host.Click(window, 30, kSizeChoiceY));
+        ASSERT_TRUE(host.XdoTool({"key", "--delay", "100", "ctrl+plus", "ctrl+plus"}));
+        if (screen.mLargestWidth != 1200)
+            EXPECT_TRUE(Corvane::Test::WaitFor(
+                [&] { return host.GetWindowBounds(window).getWidth() == screen.mLargestWidth; }, 30s))
+                << host.GetWindowBounds(window).toString();
+        // The list opens after the keys were handled: the window keeps the largest size that fits.
+        const float zoom = float(screen.mLargestWidth) / 1200.0f;
+        const std::vector<Window> before = host.ShownPopups();
+        Window list = 0;
+        ASSERT_TRUE(Corvane::Test::WaitFor(
+            [&] {
+                for (const Window shown : host.ShownPopups())
+                    if (std::find(before.begin(), before.end(), shown) == before.end())
+                        list = shown;
+                if (list == 0)
+                    host.Click(window, juce::roundToInt(float(kSizeChoiceX) * zoom), juce::roundToInt(float(kSizeChoiceY) * zoom));
+                return list != 0;
+            },
+            30s))
+            << "the Size choice's list did not open";
+        EXPECT_EQ(host.GetWindowBounds(window).getWidth(), screen.mLargestWidth);
+        // The list once it painted: wide enough for a reason.
+        juce::Image picture;
+        EXPECT_TRUE(Corvane::Test::WaitFor(
+            [&] {
+                picture = host.Capture(list);
+                return picture.isValid() && !Corvane::Test::IsFlat(picture);
+            },
+            30s));
+        EXPECT_GT(host.GetWindowBounds(list).getWidth(), 250) << "no reason beside a size that does not fit";
+        EXPECT_FALSE(Corvane::Test::SavePicture(picture, "product",
+                                                "sdk-editor-host-size-list-" + std::to_string(screen.mWidth) + "-" +
+                                                    Name(GetParam()))
+                         .empty());
+        ASSERT_TRUE(host.XdoTool({"key", "Escape"}));
+        EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+    }
 }
 
 TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
