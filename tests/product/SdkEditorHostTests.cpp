@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -147,6 +149,31 @@ TEST_P(SdkEditorHostTest, TheSizeChoiceOffersTheSizesThatFitTheScreen)
         ASSERT_TRUE(host.XdoTool({"key", "Escape"}));
         EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
     }
+}
+
+// Keys the panel does not use, typed while its window has the keyboard, reach the host's window:
+// space (a host's transport) and a letter outside a text field.
+TEST_P(SdkEditorHostTest, KeysThePanelDoesNotUseReachTheHostsWindow)
+{
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    host.WatchHostKeys(window);
+    // The status row's left end: no control there; the panel gets the keyboard.
+    ASSERT_TRUE(host.Click(window, 30, kSizeChoiceY));
+    ASSERT_TRUE(host.XdoTool({"key", "--delay", "50", "space", "x"}));
+    std::vector<unsigned long> keys;
+    EXPECT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            for (const unsigned long key : host.TakeSentKeys())
+                keys.push_back(key);
+            return keys.size() >= 2;
+        },
+        30s));
+    EXPECT_EQ(keys, (std::vector<unsigned long>{XK_space, XK_x}));
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
 }
 
 TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
