@@ -2,8 +2,10 @@
 // window manager (openbox): the host opens, shows and closes it and ends with exit status 0 (that
 // host's run loop fails at its end when a plug-in left a registration in it), and a size chosen
 // in the panel's Size menu grows the host's window, which the panel then fills; keys typed after a
-// click in a text field (the preset search, the save dialog's name, a new playlist's name) reach
-// the field, also where a window manager gives the host's window the keyboard on every click.
+// click in a text field (the MIDI page's CC cell, the preset search, the save dialog's name, a new
+// playlist's name) reach the field, also where a window manager gives the host's window the
+// keyboard on every click, and keys the panel does not use reach the host's window; only the sizes
+// that fit the screen are offered.
 // Skipped when the host is not beside the checkout (LUMO_VALIDATOR_TOOLS names another folder).
 
 #include "SdkEditorHost.h"
@@ -203,6 +205,28 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
                                                                     inBefore.getClippedImage(inArea), 16)
                                             .mDifferingPixels > 0;
     };
+    // The MIDI page (the bar's MIDI button): the first row's CC cell takes a number typed.
+    const juce::Image beforeMidi = host.Capture(window);
+    ASSERT_TRUE(click(954, kSizeChoiceY));
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return changed({610, 400, 570, 350}, beforeMidi); }, 30s))
+        << "the MIDI page did not open";
+    const juce::Rectangle<int> firstCc(696, 476, 40, 18);
+    const juce::Image beforeCc = host.Capture(window);
+    ASSERT_TRUE(click(716, 485));
+    // The cell's editor shows, its text ("1") replaced by the number typed, taken on Return.
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return changed(firstCc, beforeCc); }, 30s)) << "no editor in the CC cell";
+    const juce::Image editing = host.Capture(window);
+    ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "Home", "shift+End"}));
+    ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "74"}));
+    ASSERT_TRUE(host.XdoTool({"key", "Return"}));
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return changed(firstCc, editing); }, 30s)) << "the CC typed was not taken";
+    EXPECT_FALSE(Corvane::Test::SavePicture(host.Capture(window), "product", "sdk-editor-host-midi-" + Name(GetParam()))
+                     .empty());
+    // The page closed (its x) leaves the panel as it was for the browser.
+    ASSERT_TRUE(click(1155, 423));
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return !changed({610, 400, 570, 350}, beforeMidi); }, 30s))
+        << "the MIDI page did not close";
+
     // The browser (its Browse button): the preset list fills its rows.
     const juce::Rectangle<int> lowerRows(470, 360, 440, 330);
     const juce::Image beforeBrowser = host.Capture(window);
