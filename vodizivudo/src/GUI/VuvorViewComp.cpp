@@ -261,7 +261,6 @@ void VuvorViewComp::UpdateFittingSizes()
     for (size_t i = 0; i < count; ++i)
     {
         std::string text = GetSizeItemText(i);
-
         if (text == mSizeItemTexts[i])
             continue;
         mSizeItemTexts[i] = std::move(text);
