@@ -230,48 +230,15 @@ TEST_F(EditorHost, FollowsTheHostContentScale)
     EXPECT_EQ(scaled.getWidth(), mSize.getWidth());
 }
 
-// A size the panel asks for (the zoom keys) counts once the host grants it: until then the view
-// reports the size the host gave it, and after a refusal the panel is laid out at that size again.
-// A size that does not fit the screen is not offered to a host that asks.
-TEST_F(EditorHost, ASizeThePanelAsksForCountsOnceTheHostGrantsIt)
+// A size that does not fit the screen is not offered to a host that asks: on this 1280x1024
+// screen a host asking for 150 % hears the largest size that fits it.
+TEST_F(EditorHost, AHostAskingForASizeLargerThanTheScreenHearsTheLargestThatFits)
 {
     OpenEditor();
-    // The pointer off the panel: the message bar shows nothing.
-    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1270", "1010"}));
-    const juce::Image full = Screenshot();
-    // A click on a section's title gives the panel the keyboard; ctrl with + asks for 150 %.
-    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1040", "428", "click", "1"}));
-    mFrame->SetRefuseResize(true);
-    size_t requests = mFrame->GetRequests().size();
-    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "ctrl+plus"}));
-    ASSERT_TRUE(WaitFor([&] { return mFrame->GetRequests().size() > requests; }, 30s));
-    EXPECT_EQ(mFrame->GetRequests().back().getWidth(), 1800);
-    Steinberg::ViewRect size;
-    ASSERT_EQ(mView->getSize(&size), Steinberg::kResultOk);
-    EXPECT_EQ(size.getWidth(), 1200);
-    EXPECT_EQ(size.getHeight(), 790);
-    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1270", "1010"}));
-    const juce::Rectangle<int> all(0, 0, mSize.getWidth(), mSize.getHeight());
-    WaitFor([&] { return Corvane::Test::ComparePictures(Corvane::Test::CaptureScreen(all), full, 16).mShare <= 0.01; },
-            30s);
-    const juce::Image refused = Screenshot();
-    EXPECT_TRUE(Corvane::Test::PicturesMatch(refused, full, "product", "editor-panel-resize-refused", {16, 0.01}));
-
-    // A host asking whether 150 % may be had on this 1280x1024 screen hears the largest size that
-    // fits it.
     Steinberg::ViewRect proposed(0, 0, 1800, 1219);
     ASSERT_EQ(mView->checkSizeConstraint(&proposed), Steinberg::kResultOk);
     EXPECT_EQ(proposed.getWidth(), 1200);
     EXPECT_EQ(proposed.getHeight(), 790);
-
-    mFrame->SetRefuseResize(false);
-    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1040", "428", "click", "1"}));
-    requests = mFrame->GetRequests().size();
-    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "ctrl+plus"}));
-    ASSERT_TRUE(WaitFor([&] { return mFrame->GetRequests().size() > requests; }, 30s));
-    ASSERT_EQ(mView->getSize(&size), Steinberg::kResultOk);
-    EXPECT_EQ(size.getWidth(), 1800);
-    EXPECT_EQ(size.getHeight(), 1185);
 }
 
 TEST_F(EditorHost, ClosingAndReopeningTwentyTimesLeavesNothingBehind)

@@ -125,3 +125,39 @@ TEST_F(EditorSizes, ZoomKeysAndTheSizeChoiceDrawTheWholePanelSharpAtEachSize)
 }
 
 } // namespace
+
+// A size the panel asks for (the zoom keys) counts once the host grants it: until then the view
+// reports the size the host gave it, and after a refusal the panel is laid out at that size again.
+TEST_F(EditorSizes, ASizeThePanelAsksForCountsOnceTheHostGrantsIt)
+{
+    OpenEditor();
+    // The pointer off the panel: the message bar shows nothing.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "2550", "1590"}));
+    const juce::Image full = Screenshot();
+    // A click on a section's title gives the panel the keyboard; ctrl with + asks for 150 %.
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1040", "428", "click", "1"}));
+    mFrame->SetRefuseResize(true);
+    size_t requests = mFrame->GetRequests().size();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "ctrl+plus"}));
+    ASSERT_TRUE(WaitFor([&] { return mFrame->GetRequests().size() > requests; }, 30s));
+    EXPECT_EQ(mFrame->GetRequests().back().getWidth(), 1800);
+    Steinberg::ViewRect size;
+    ASSERT_EQ(mView->getSize(&size), Steinberg::kResultOk);
+    EXPECT_EQ(size.getWidth(), 1200);
+    EXPECT_EQ(size.getHeight(), 790);
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "2550", "1590"}));
+    const juce::Rectangle<int> all(0, 0, mSize.getWidth(), mSize.getHeight());
+    WaitFor([&] { return Corvane::Test::ComparePictures(Corvane::Test::CaptureScreen(all), full, 16).mShare <= 0.01; },
+            30s);
+    const juce::Image refused = Screenshot();
+    EXPECT_TRUE(Corvane::Test::PicturesMatch(refused, full, "product", "editor-panel-resize-refused", {16, 0.01}));
+
+    mFrame->SetRefuseResize(false);
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1040", "428", "click", "1"}));
+    requests = mFrame->GetRequests().size();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"key", "ctrl+plus"}));
+    ASSERT_TRUE(WaitFor([&] { return mFrame->GetRequests().size() > requests; }, 30s));
+    ASSERT_EQ(mView->getSize(&size), Steinberg::kResultOk);
+    EXPECT_EQ(size.getWidth(), 1800);
+    EXPECT_EQ(size.getHeight(), 1185);
+}

@@ -228,6 +228,54 @@ bool SdkEditorHost::XdoTool(const std::vector<std::string>& inArguments)
     return RunProgram(arguments, {"DISPLAY=" + mServer.GetDisplayName()}, output) == 0;
 }
 
+std::vector<Window> SdkEditorHost::ShownPopups()
+{
+    std::vector<Window> popups;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) == 0)
+        return popups;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(mDisplay, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+            attributes.override_redirect)
+            popups.push_back(children[i]);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return popups;
+}
+
+void SdkEditorHost::WatchHostKeys(Window inWindow)
+{
+    XSelectInput(mDisplay, inWindow, KeyPressMask);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(mDisplay, inWindow, &root, &parent, &children, &count) != 0)
+        for (unsigned i = 0; i < count; ++i)
+            XSelectInput(mDisplay, children[i], KeyPressMask);
+    if (children != nullptr)
+        XFree(children);
+    XSync(mDisplay, False);
+}
+
+std::vector<unsigned long> SdkEditorHost::TakeSentKeys()
+{
+    std::vector<unsigned long> keys;
+    while (XPending(mDisplay) > 0)
+    {
+        XEvent event{};
+        XNextEvent(mDisplay, &event);
+        // Only keys sent by a client: the server's own (xdotool's) go to the window with the focus.
+        if (event.type == KeyPress && event.xkey.send_event)
+            keys.push_back(XLookupKeysym(&event.xkey, 0));
+    }
+    return keys;
+}
+
 bool SdkEditorHost::Click(Window inWindow, int inX, int inY)
 {
     const juce::Rectangle<int> bounds = GetWindowBounds(inWindow);

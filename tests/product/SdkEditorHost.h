@@ -39,6 +39,13 @@ public:
     juce::Image Capture(Window inWindow);
     // xdotool on the server; whether it succeeded.
     bool XdoTool(const std::vector<std::string>& inArguments);
+    // The shown top-level windows no window manager frames (a menu's list, a tooltip).
+    std::vector<Window> ShownPopups();
+    // The host's windows (the top-level window and the windows right below it, the plug-in's
+    // parent) are watched for keys sent to them.
+    void WatchHostKeys(Window inWindow);
+    // The keys sent to the watched windows since (X key symbols).
+    std::vector<unsigned long> TakeSentKeys();
     // A click of the first button at the point of the window (in the window's coordinates).
     bool Click(Window inWindow, int inX, int inY);
     // Asks the window to close (WM_DELETE_WINDOW, as a user's close does) and waits for the host

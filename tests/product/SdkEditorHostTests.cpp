@@ -2,8 +2,10 @@
 // window manager (openbox): the host opens, shows and closes it and ends with exit status 0 (that
 // host's run loop fails at its end when a plug-in left a registration in it), and a size chosen
 // in the panel's Size menu grows the host's window, which the panel then fills; keys typed after a
-// click in a text field (the preset search, the save dialog's name, a new playlist's name) reach
-// the field, also where a window manager gives the host's window the keyboard on every click.
+// click in a text field (the MIDI page's CC cell, the preset search, the save dialog's name, a new
+// playlist's name) reach the field, also where a window manager gives the host's window the
+// keyboard on every click, and keys the panel does not use reach the host's window; only the sizes
+// that fit the screen are offered.
 // Skipped when the host is not beside the checkout (LUMO_VALIDATOR_TOOLS names another folder).
 
 #include "SdkEditorHost.h"
@@ -13,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
+#include <algorithm>
 #include <filesystem>
 
 using namespace ProductTest;
@@ -88,6 +93,91 @@ TEST_P(SdkEditorHostTest, TheSizeMenuAt150PercentGrowsTheHostsWindowAndThePanelF
     EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
 }
 
+// The Size choice on a screen where 150 % does not fit and on one where it fits (200 % fits
+// neither): the sizes that do not fit are disabled, their text saying why (the list is then wider
+// than the choice), and the zoom key (ctrl with +) goes no larger than the largest that fits.
+TEST_P(SdkEditorHostTest, TheSizeChoiceOffersTheSizesThatFitTheScreen)
+{
+    struct Screen
+    {
+        int mWidth, mHeight;
+        int mLargestWidth;   // the window's width at the largest size that fits
+    };
+    for (const Screen screen : {Screen{1280, 1024, 1200}, Screen{1920, 1200, 1800}})
+    {
+        SCOPED_TRACE(std::to_string(screen.mWidth) + "x" + std::to_string(screen.mHeight));
+        SdkEditorHost host;
+        std::string error;
+        ASSERT_TRUE(host.Start(GetParam(), screen.mWidth, screen.mHeight, error)) << error;
+        const Window window = host.WaitForPaintedEditor();
+        ASSERT_NE(window, 0u) << host.Output();
+        ASSERT_EQ(host.GetWindowBounds(window).getWidth(), 1200);
+        // The status row's left end: no control there; the panel gets the keyboard.
+        ASSERT_TRUE(host.Click(window, 30, kSizeChoiceY));
+        ASSERT_TRUE(host.XdoTool({"key", "--delay", "100", "ctrl+plus", "ctrl+plus"}));
+        if (screen.mLargestWidth != 1200)
+            EXPECT_TRUE(Corvane::Test::WaitFor(
+                [&] { return host.GetWindowBounds(window).getWidth() == screen.mLargestWidth; }, 30s))
+                << host.GetWindowBounds(window).toString();
+        // The list opens after the keys were handled: the window keeps the largest size that fits.
+        const float zoom = float(screen.mLargestWidth) / 1200.0f;
+        const std::vector<Window> before = host.ShownPopups();
+        Window list = 0;
+        ASSERT_TRUE(Corvane::Test::WaitFor(
+            [&] {
+                for (const Window shown : host.ShownPopups())
+                    if (std::find(before.begin(), before.end(), shown) == before.end())
+                        list = shown;
+                if (list == 0)
+                    host.Click(window, juce::roundToInt(float(kSizeChoiceX) * zoom), juce::roundToInt(float(kSizeChoiceY) * zoom));
+                return list != 0;
+            },
+            30s))
+            << "the Size choice's list did not open";
+        EXPECT_EQ(host.GetWindowBounds(window).getWidth(), screen.mLargestWidth);
+        // The list once it painted: wide enough for a reason.
+        juce::Image picture;
+        EXPECT_TRUE(Corvane::Test::WaitFor(
+            [&] {
+                picture = host.Capture(list);
+                return picture.isValid() && !Corvane::Test::IsFlat(picture);
+            },
+            30s));
+        EXPECT_GT(host.GetWindowBounds(list).getWidth(), 250) << "no reason beside a size that does not fit";
+        EXPECT_FALSE(Corvane::Test::SavePicture(picture, "product",
+                                                "sdk-editor-host-size-list-" + std::to_string(screen.mWidth) + "-" +
+                                                    Name(GetParam()))
+                         .empty());
+        ASSERT_TRUE(host.XdoTool({"key", "Escape"}));
+        EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+    }
+}
+
+// Keys the panel does not use, typed while its window has the keyboard, reach the host's window:
+// space (a host's transport) and a letter outside a text field.
+TEST_P(SdkEditorHostTest, KeysThePanelDoesNotUseReachTheHostsWindow)
+{
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    host.WatchHostKeys(window);
+    // The status row's left end: no control there; the panel gets the keyboard.
+    ASSERT_TRUE(host.Click(window, 30, kSizeChoiceY));
+    ASSERT_TRUE(host.XdoTool({"key", "--delay", "50", "space", "x"}));
+    std::vector<unsigned long> keys;
+    EXPECT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            for (const unsigned long key : host.TakeSentKeys())
+                keys.push_back(key);
+            return keys.size() >= 2;
+        },
+        30s));
+    EXPECT_EQ(keys, (std::vector<unsigned long>{XK_space, XK_x}));
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
 TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
 {
     SdkEditorHost host;
@@ -115,6 +205,28 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
                                                                     inBefore.getClippedImage(inArea), 16)
                                             .mDifferingPixels > 0;
     };
+    // The MIDI page (the bar's MIDI button): the first row's CC cell takes a number typed.
+    const juce::Image beforeMidi = host.Capture(window);
+    ASSERT_TRUE(click(954, kSizeChoiceY));
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return changed({610, 400, 570, 350}, beforeMidi); }, 30s))
+        << "the MIDI page did not open";
+    const juce::Rectangle<int> firstCc(696, 476, 40, 18);
+    const juce::Image beforeCc = host.Capture(window);
+    ASSERT_TRUE(click(716, 485));
+    // The cell's editor shows, its text ("1") replaced by the number typed, taken on Return.
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return changed(firstCc, beforeCc); }, 30s)) << "no editor in the CC cell";
+    const juce::Image editing = host.Capture(window);
+    ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "Home", "shift+End"}));
+    ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "74"}));
+    ASSERT_TRUE(host.XdoTool({"key", "Return"}));
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return changed(firstCc, editing); }, 30s)) << "the CC typed was not taken";
+    EXPECT_FALSE(Corvane::Test::SavePicture(host.Capture(window), "product", "sdk-editor-host-midi-" + Name(GetParam()))
+                     .empty());
+    // The page closed (its x) leaves the panel as it was for the browser.
+    ASSERT_TRUE(click(1155, 423));
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return !changed({610, 400, 570, 350}, beforeMidi); }, 30s))
+        << "the MIDI page did not close";
+
     // The browser (its Browse button): the preset list fills its rows.
     const juce::Rectangle<int> lowerRows(470, 360, 440, 330);
     const juce::Image beforeBrowser = host.Capture(window);

@@ -13,6 +13,7 @@
 #include "vodizivudo/src/GUI/TextFieldFocus.h"
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/sdk/juce/HostKeyboardFocus.h"
 #include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 #include "vodizivudo/src/VST3/sdk/juce/WindowManagerAtoms.h"
@@ -58,7 +59,8 @@ public:
     // Keys no widget took: the preset browser's and the log keys, in debug mode shift with R
     // rebuilds the GUI and shift with D opens or closes the debug window (with ctrl or command
     // also the widget editor), escape (the store panel's popups close, then the root's "KeyPressedEchap"), undo and redo, the computer
-    // keyboard's notes, the zoom keys (command with + or -).
+    // keyboard's notes, the zoom keys (command with + or -); any other key is sent to the host's
+    // window.
     bool keyPressed(const juce::KeyPress& inKey) override
     {
         const JuceCorvaneLib::ViewTooltips* tooltips = GetBuilder() != nullptr ? GetBuilder()->GetTooltips() : nullptr;
@@ -114,7 +116,13 @@ public:
             mOwner.mRoot->Zoom(plus);
             return true;
         }
-        return BaseView::keyPressed(inKey);
+        if (BaseView::keyPressed(inKey))
+            return true;
+        // A key the panel does not use (space for the transport, a letter outside a text field)
+        // is the host's.
+        juce::ComponentPeer* peer = getPeer();
+        return peer != nullptr && PassKeyToHostWindow(peer->getNativeHandle(), inKey.getKeyCode(),
+                                                      inKey.getModifiers().getRawFlags());
     }
 
     // A released key ends its note; a focus change ends every note.

@@ -1,12 +1,14 @@
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "vodizivudo/src/VST3/sdk/juce/DirectRendering.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace Corvane::VodizivUdo
 {
@@ -27,6 +29,8 @@ VuvorViewComp::VuvorViewComp() : ViewComp(kName)
     RegisterSignal("BaseViewLoaded", e_void_void, &mBaseViewLoaded);
     RegisterSignal("UpOrDownArrowKeyPressed", e_void_int, &mUpOrDownArrowKeyPressed);
     RegisterSignal("LeftOrRightArrowKeyPressed", e_void_int, &mLeftOrRightArrowKeyPressed);
+    RegisterSignal("SizeItemDisabled", e_void_int_int, &mSizeItemDisabled);
+    RegisterSignal("SizeItemText", e_void_string_int, &mSizeItemText);
     // The audio settings, the about box and the automatic mapping belong to the standalone
     // application and to panels this plug-in does not have: logged only.
     for (const char* name : {"OpenAudioSettings", "OpenAbout"})
@@ -168,6 +172,7 @@ void VuvorViewComp::UpdateSizeToScreen()
             base->resized();
         }
     }
+    UpdateFittingSizes();
     // Nothing asked for a size yet (no GUI built): there is no height to fit.
     if (GetRequestedHeight() <= 0)
         return;
@@ -185,6 +190,83 @@ void VuvorViewComp::UpdateSizeToScreen()
     }
     if (mRepaintOnUpdate)
         repaint();
+}
+
+juce::Rectangle<int> VuvorViewComp::NeededSize(size_t inIndex) const
+{
+    const JuceCorvaneLib::BaseView* base = GetBaseView();
+    const JuceCorvaneLib::UIBuilder* builder = base != nullptr ? base->GetBuilder() : nullptr;
+    if (builder == nullptr || inIndex >= builder->GetResolutions().size())
+        return {};
+    // The layout keeps its size at every zoom (a page opened beside the panel widens it): the
+    // resolution's zoom times the layout, times the host's scale.
+    const float zoom = float(std::strtod(builder->GetResolutions()[inIndex].mName.c_str(), nullptr) / 100.0);
+    const float scale = (zoom > 0.0f ? zoom : 1.0f) * mContentScale;
+    return {0, 0, juce::roundToInt(float(getWidth()) * scale), juce::roundToInt(float(getHeight()) * scale)};
+}
+
+juce::Rectangle<int> VuvorViewComp::GetWorkArea() const
+{
+    const JuceCorvaneLib::BaseView* base = GetBaseView();
+    if (base == nullptr || !base->isOnDesktop())
+        return {};
+    const juce::Displays::Display* display = FindDisplay(base->getScreenPosition());
+    if (display == nullptr)
+        return {};
+    // In the screen's pixels, as the host's are.
+    return (display->userArea.toDouble() * display->scale).toNearestInt().withZeroOrigin();
+}
+
+bool VuvorViewComp::FitsScreen(size_t inIndex) const
+{
+    const juce::Rectangle<int> area = GetWorkArea();
+    const juce::Rectangle<int> needed = NeededSize(inIndex);
+    return area.isEmpty() || needed.isEmpty() ||
+           (needed.getWidth() <= area.getWidth() && needed.getHeight() <= area.getHeight());
+}
+
+std::string VuvorViewComp::GetSizeItemText(size_t inIndex) const
+{
+    const JuceCorvaneLib::BaseView* base = GetBaseView();
+    const JuceCorvaneLib::UIBuilder* builder = base != nullptr ? base->GetBuilder() : nullptr;
+    if (builder == nullptr || inIndex >= builder->GetResolutions().size())
+        return {};
+    const std::string& name = builder->GetResolutions()[inIndex].mName;
+    if (FitsScreen(inIndex))
+        return name;
+    const juce::Rectangle<int> needed = NeededSize(inIndex);
+    const juce::Rectangle<int> area = GetWorkArea();
+    return name + " (needs " + std::to_string(needed.getWidth()) + " x " + std::to_string(needed.getHeight()) +
+           "; the screen has " + std::to_string(area.getWidth()) + " x " + std::to_string(area.getHeight()) + ")";
+}
+
+void VuvorViewComp::UpdateFittingSizes()
+{
+    const JuceCorvaneLib::BaseView* base = GetBaseView();
+    const JuceCorvaneLib::UIBuilder* builder = base != nullptr ? base->GetBuilder() : nullptr;
+    const size_t count = builder != nullptr ? builder->GetResolutions().size() : 0;
+    // The Size choice of a GUI built since is connected and told everything.
+    SmartComponent* choice = builder != nullptr ? builder->GetSharedComponent(kSizeChoiceName) : nullptr;
+    if (choice != mSizeChoice.getComponent())
+    {
+        mSizeChoice = choice;
+        mSizeItemTexts.clear();
+        if (choice != nullptr)
+        {
+            SignalConnector(*this, *choice).Connect("SizeItemText", "SetItemText");
+            SignalConnector(*this, *choice).Connect("SizeItemDisabled", "SetItemDisabled");
+        }
+    }
+    mSizeItemTexts.resize(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        std::string text = GetSizeItemText(i);
+        if (text == mSizeItemTexts[i])
+            continue;
+        mSizeItemTexts[i] = std::move(text);
+        mSizeItemText(mSizeItemTexts[i], int(i));
+        mSizeItemDisabled(int(i), FitsScreen(i) ? 0 : 1);
+    }
 }
 
 bool VuvorViewComp::keyPressed(const juce::KeyPress& inKey)
@@ -209,10 +291,23 @@ void VuvorViewComp::Zoom(bool inIn)
     JuceCorvaneLib::UIBuilder* builder = base != nullptr ? base->GetBuilder() : nullptr;
     if (builder == nullptr)
         return;
-    if (inIn)
-        builder->SelectNextResolution();
-    else
+    if (!inIn)
+    {
         builder->SelectPreviousResolution();
+        return;
+    }
+    const auto& resolutions = builder->GetResolutions();
+    const auto current = std::find_if(resolutions.begin(), resolutions.end(), [&](const auto& inResolution) {
+        return inResolution.mName == builder->GetCurrentResolution();
+    });
+    // The next larger that fits; none past the largest that fits.
+    for (size_t i = current == resolutions.end() ? resolutions.size() : size_t(current - resolutions.begin()) + 1;
+         i < resolutions.size(); ++i)
+        if (FitsScreen(i))
+        {
+            builder->SetResolution(resolutions[i].mName);
+            return;
+        }
 }
 
 } // namespace Corvane::VodizivUdo

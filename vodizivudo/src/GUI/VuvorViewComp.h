@@ -14,8 +14,12 @@
 // Signals: "CurrentGuiVariation" (string), "CurrentGuiBuildInvalid", "CurrentSlotEdited" (int),
 // "SlotLoaded", "KeyPressedEchap", "SetAudioSettingsEnabled" (int), "GuiLoaded",
 // "CanOptimizeSize" (int), "BaseViewLoaded", "UpOrDownArrowKeyPressed" (int, 1 up),
-// "LeftOrRightArrowKeyPressed" (int, 1 right). Slots: "OpenAudioSettings", "OpenAbout",
+// "LeftOrRightArrowKeyPressed" (int, 1 right), "SizeItemDisabled" (int index, int disabled) and
+// "SizeItemText" (string, int index), connected to the Size choice ("GUI Size") of the GUI built. Slots: "OpenAudioSettings", "OpenAbout",
 // "OptimizeSize", "Automap", "FocusSearchBar", "ZoomIn", "ZoomOut".
+// Sizes that fit: a resolution whose panel does not fit the work area of the screen the panel shows
+// on (what its panels and docks leave) is disabled in the Size choice, its text saying why; the
+// zoom keys go no larger than the largest that fits.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/UIBuilder/ViewComp.h"
@@ -23,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Corvane::VodizivUdo
 {
@@ -33,6 +38,8 @@ public:
     static constexpr const char* kName = "VUVOR_VIEW_COMP";
     static constexpr int kSizeUpdateMs = 100;
     static constexpr int kMinimumHeight = 1150;
+    // The GUI's Size choice (a combobox of the resolutions).
+    static constexpr const char* kSizeChoiceName = "GUI Size";
 
     // Timer 0 fits the root to the screen; timer 1 is a one-shot delay after which timer 0 runs.
     class SizeUpdaterTimer : public juce::MultiTimer
@@ -90,14 +97,27 @@ public:
     bool keyPressed(const juce::KeyPress& inKey) override;
     void resized() override;
 
-    // The next larger (or smaller) of the GUI's resolutions.
+    // The next larger of the GUI's resolutions that fits the screen (or the next smaller).
     void Zoom(bool inIn);
+    // Whether the resolution (by index) fits the screen the panel shows on: true while the panel
+    // shows on none.
+    bool FitsScreen(size_t inIndex) const;
+    // The Size choice's text of the resolution: its name, with what it needs and what the screen
+    // has when it does not fit (empty when unknown).
+    std::string GetSizeItemText(size_t inIndex) const;
 
 protected:
     // The display that contains a screen point; null when none does.
     virtual const juce::Displays::Display* FindDisplay(juce::Point<int> inScreenPoint) const;
 
 private:
+    // The panel's size at the resolution (in the host's pixels) and the work area of the screen
+    // it shows on (empty when it shows on none).
+    juce::Rectangle<int> NeededSize(size_t inIndex) const;
+    juce::Rectangle<int> GetWorkArea() const;
+    // Tells the Size choice the texts and disabled states that changed.
+    void UpdateFittingSizes();
+
     // The drawn scale: the host's content scale times the resolution's zoom.
     float GetDrawnScale() const { return mContentScale * mZoom; }
     void ApplyDrawnScale();
@@ -119,6 +139,11 @@ private:
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mBaseViewLoaded;
     JuceCorvaneLib::DeclarativeUI::Signal<void(int)> mUpOrDownArrowKeyPressed;
     JuceCorvaneLib::DeclarativeUI::Signal<void(int)> mLeftOrRightArrowKeyPressed;
+    JuceCorvaneLib::DeclarativeUI::Signal<void(int, int)> mSizeItemDisabled;
+    JuceCorvaneLib::DeclarativeUI::Signal<void(const std::string&, int)> mSizeItemText;
+    // The Size choice's texts last told (empty: not told).
+    std::vector<std::string> mSizeItemTexts;
+    juce::Component::SafePointer<JuceCorvaneLib::DeclarativeUI::SmartComponent> mSizeChoice;
     // Last, so that it stops before the signals it emits go.
     std::unique_ptr<SizeUpdaterTimer> mSizeUpdater;
 };

@@ -154,4 +154,57 @@ void TakeKeyboardForQueuedClicks()
         TakeKeyboardFromHostWindow(clicked);
 }
 
+namespace {
+// The X key symbol of a toolkit key code: the toolkit gives a cursor or editing key its symbol's
+// low byte with its extended flag, any other key its character or its symbol.
+KeySym KeySymOf(int inKeyCode)
+{
+    constexpr int kExtended = 0x10000000;
+    if ((inKeyCode & kExtended) != 0)
+        return KeySym(0xff00 | (inKeyCode & 0xff));
+    return inKeyCode > 0 && inKeyCode < 0x10000 ? KeySym(inKeyCode) : NoSymbol;
+}
+} // namespace
+
+bool PassKeyToHostWindow(void* inPluginWindow, int inKeyCode, int inModifierFlags)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    juce::XWindowSystem* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    ::Display* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    const ::Window own = ::Window(reinterpret_cast<uintptr_t>(inPluginWindow));
+    const KeySym symbol = KeySymOf(inKeyCode);
+    if (display == nullptr || own == 0 || symbol == NoSymbol)
+        return false;
+    auto* x11 = juce::X11Symbols::getInstance();
+    ::Window root = 0;
+    const ::Window host = ParentOf(display, own, root);
+    const KeyCode code = x11->xKeysymToKeycode(display, symbol);
+    if (host == 0 || host == root || code == 0)
+        return false;
+    // A window of the toolkit's own (a panel inside this process's window) would hand it back.
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (::Window(reinterpret_cast<uintptr_t>(juce::ComponentPeer::getPeer(i)->getNativeHandle())) == host)
+            return false;
+    const juce::ModifierKeys modifiers(inModifierFlags);
+    XEvent event{};
+    event.xkey.display = display;
+    event.xkey.window = host;
+    event.xkey.root = root;
+    event.xkey.subwindow = None;
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = code;
+    event.xkey.state = (modifiers.isShiftDown() ? ShiftMask : 0u) | (modifiers.isCtrlDown() ? ControlMask : 0u) |
+                       (modifiers.isAltDown() ? Mod1Mask : 0u);
+    // X's event types (its names clash with the toolkit's, which leaves them out).
+    constexpr int kPress = 2, kRelease = 3;
+    for (const int type : {kPress, kRelease})
+    {
+        event.xkey.type = type;
+        x11->xSendEvent(display, host, True, type == kPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    x11->xFlush(display);
+    return true;
+}
+
 } // namespace Corvane::VodizivUdo

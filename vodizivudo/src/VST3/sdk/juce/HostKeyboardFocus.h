@@ -18,5 +18,10 @@ void TakeKeyboardFromHostWindow(void* inPluginWindow);
 // hands it back to the one that had it before the click once its window has the keyboard again).
 // Called on every message-loop cycle, before the toolkit's events are handled.
 void TakeKeyboardForQueuedClicks();
+// A key no component of the plug-in's window used (the toolkit's key code and modifier flags): it
+// is sent, pressed and released, to the host's window the plug-in's window is embedded in (the
+// server hands it on to the nearest ancestor that listens), as the host would have had it without
+// the plug-in's window. False when there is no such window or no X key for the code.
+bool PassKeyToHostWindow(void* inPluginWindow, int inKeyCode, int inModifierFlags);
 
 } // namespace Corvane::VodizivUdo
