@@ -46,6 +46,9 @@ public:
     void WatchHostKeys(Window inWindow);
     // The keys sent to the watched windows since (X key symbols).
     std::vector<unsigned long> TakeSentKeys();
+    // Whether the keyboard is with a window inside the host's top-level window, below it (the
+    // plug-in's window, as a click in one of its text fields makes it).
+    bool KeyboardInside(Window inWindow);
     // A click of the first button at the point of the window (in the window's coordinates).
     bool Click(Window inWindow, int inX, int inY);
     // Asks the window to close (WM_DELETE_WINDOW, as a user's close does) and waits for the host

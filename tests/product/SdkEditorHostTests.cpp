@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 using namespace ProductTest;
 using namespace std::chrono_literals;
@@ -205,6 +206,23 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
                                                                     inBefore.getClippedImage(inArea), 16)
                                             .mDifferingPixels > 0;
     };
+    // Once an area of the window has stopped changing (a dialog drawn whole, not only begun): the
+    // pictures of two looks a tenth of a second apart are the same.
+    const auto settled = [&](juce::Rectangle<int> inArea) {
+        juce::Image last;
+        return Corvane::Test::WaitFor(
+            [&] {
+                std::this_thread::sleep_for(100ms);
+                const juce::Image picture = host.Capture(window);
+                const bool same = last.isValid() && picture.isValid() &&
+                                  Corvane::Test::ComparePictures(picture.getClippedImage(inArea),
+                                                                 last.getClippedImage(inArea), 0)
+                                          .mDifferingPixels == 0;
+                last = picture;
+                return same;
+            },
+            30s);
+    };
     // The MIDI page (the bar's MIDI button): the first row's CC cell takes a number typed.
     const juce::Image beforeMidi = host.Capture(window);
     ASSERT_TRUE(click(954, kSizeChoiceY));
@@ -247,9 +265,18 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
     ASSERT_TRUE(click(410, 601));
     ASSERT_TRUE(Corvane::Test::WaitFor([&] { return changed({430, 310, 340, 140}, beforePlaylist); }, 30s))
         << "no playlist dialog";
+    ASSERT_TRUE(settled({430, 310, 340, 140})) << "the playlist dialog did not settle";
+    const juce::Image beforeField = host.Capture(window);
     ASSERT_TRUE(click(600, 370));
+    // The field shows it has the keyboard (its caret), and the keyboard is with the plug-in's window.
+    ASSERT_TRUE(Corvane::Test::WaitFor(
+        [&] { return changed({430, 350, 340, 40}, beforeField) && host.KeyboardInside(window); }, 30s))
+        << "the name field did not take the keyboard";
     ASSERT_TRUE(host.XdoTool({"key", "ctrl+a"}));
+    const juce::Image beforeDrones = host.Capture(window);
     ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "Drones"}));
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return changed({430, 350, 340, 40}, beforeDrones); }, 30s))
+        << "the name typed did not show";
     EXPECT_FALSE(Corvane::Test::SavePicture(host.Capture(window), "product", "sdk-editor-host-playlist-" + Name(GetParam()))
                      .empty());
     ASSERT_TRUE(host.XdoTool({"key", "Return"}));
@@ -268,9 +295,17 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
     ASSERT_TRUE(click(930, 25));
     ASSERT_TRUE(Corvane::Test::WaitFor([&] { return changed({190, 195, 820, 370}, beforeSave); }, 30s))
         << "no save dialog";
+    ASSERT_TRUE(settled({190, 195, 820, 370})) << "the save dialog did not settle";
+    const juce::Image beforeNameField = host.Capture(window);
     ASSERT_TRUE(click(435, 248));
+    ASSERT_TRUE(Corvane::Test::WaitFor(
+        [&] { return changed({300, 236, 300, 24}, beforeNameField) && host.KeyboardInside(window); }, 30s))
+        << "the name field did not take the keyboard";
     ASSERT_TRUE(host.XdoTool({"key", "ctrl+a"}));
+    const juce::Image beforeName = host.Capture(window);
     ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "Warm Pad Two"}));
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return changed({300, 236, 300, 24}, beforeName); }, 30s))
+        << "the name typed did not show";
     EXPECT_FALSE(Corvane::Test::SavePicture(host.Capture(window), "product", "sdk-editor-host-save-" + Name(GetParam()))
                      .empty());
     ASSERT_TRUE(click(940, 542));
