@@ -90,18 +90,19 @@ protected:
         }
         return rows;
     }
-    // The line under the search's suggestions (their colour down from the search field's lower
-    // left corner, then their one-pixel border); the field's lower edge while none show.
+    // The first line under the search's suggestions (their colour down from the search field's
+    // lower left corner, clear of their rounded corners and left of their captions); the
+    // field's lower edge while none show.
     int SuggestionsBottom()
     {
         const juce::Rectangle<int> bar = PanelBounds("searchbar");
-        const juce::Image column = CaptureScreen({bar.getX() + 4, bar.getBottom(), 1, 400});
+        const juce::Image column = CaptureScreen({bar.getX() + 7, bar.getBottom(), 1, 400});
         int y = 4;
         if (column.getPixelAt(0, y) != juce::Colour(0xFF2A2F3Au))
             return bar.getBottom();
         while (y < column.getHeight() && column.getPixelAt(0, y) == juce::Colour(0xFF2A2F3Au))
             ++y;
-        return bar.getBottom() + y + 1;
+        return bar.getBottom() + y;
     }
     // Waits until the list shows that many rows (and stays so for a moment).
     bool ShowsRows(int inRows)
