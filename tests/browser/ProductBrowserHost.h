@@ -72,9 +72,12 @@ class ProductBrowser : public EditorHostOwnSettings
 protected:
     // The rows of the list that show a text, counted from the screen's pixels: a row band holds
     // a text when bright pixels lie in its name column.
+    // While the search's suggestions show, the list lies under them, pushed down by as much as
+    // they reach below its header's place.
     int ShownRows()
     {
-        const juce::Rectangle<int> list = PanelBounds("PRL Scroll");
+        const int pushed = std::max(0, SuggestionsBottom() - PanelBounds("PRL Header").getY());
+        const juce::Rectangle<int> list = PanelBounds("PRL Scroll").translated(0, pushed).withTrimmedBottom(pushed);
         const juce::Image shot = CaptureScreen(list);
         int rows = 0;
         for (int top = 0; top + kRowHeight <= list.getHeight(); top += kRowHeight)
@@ -86,6 +89,20 @@ protected:
             rows += bright > 8 ? 1 : 0;
         }
         return rows;
+    }
+    // The first line under the search's suggestions (their colour down from the search field's
+    // lower left corner, clear of their rounded corners and left of their captions); the
+    // field's lower edge while none show.
+    int SuggestionsBottom()
+    {
+        const juce::Rectangle<int> bar = PanelBounds("searchbar");
+        const juce::Image column = CaptureScreen({bar.getX() + 7, bar.getBottom(), 1, 400});
+        int y = 4;
+        if (column.getPixelAt(0, y) != juce::Colour(0xFF2A2F3Au))
+            return bar.getBottom();
+        while (y < column.getHeight() && column.getPixelAt(0, y) == juce::Colour(0xFF2A2F3Au))
+            ++y;
+        return bar.getBottom() + y;
     }
     // Waits until the list shows that many rows (and stays so for a moment).
     bool ShowsRows(int inRows)

@@ -548,13 +548,15 @@ TEST_F(ProductBrowser, ThePresetMenuTagsTheLoadedPresetAndAddsItToAPlaylist)
 
     // "+ New Playlist" of "Add To Playlist" names a new playlist that takes the preset (the name
     // field wants a press before it takes the keys); then that playlist's entry adds the preset
-    // again. The menu's rows are 22 px apart, "Add To Playlist" 32 px under Gray; its sub-menu
-    // opens to the left, its first entry level with it.
+    // again. The menu's rows are 22 px apart, "Add To Playlist" 32 px under the last tag (the
+    // tags the tag list shows); its sub-menu opens to the left, its first entry level with it.
+    const int tags = std::atoi(sql("SELECT COUNT(*) FROM Tags_V2 WHERE show_in_menu = 1").c_str());
+    ASSERT_EQ(tags, 3);
     const auto firstPlaylistEntry = [&] {
         juce::Rectangle<int> shown;
         if (!openMenu(shown))
             return false;
-        const juce::Point<int> add = red + juce::Point<int>(60, 6 * 22 + 32);
+        const juce::Point<int> add = red + juce::Point<int>(60, (tags - 1) * 22 + 32);
         const juce::Rectangle<int> beside{red.x - 150, add.y - 8, 120, 16};
         const juce::Image before = CaptureScreen(beside);
         if (!XdoTool({"mousemove", std::to_string(add.x), std::to_string(add.y)}))

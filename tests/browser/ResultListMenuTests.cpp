@@ -7,6 +7,7 @@
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
+#include "jucecorvanelib/src/UserPresets/TagFile.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "tests/product/PanelMenus.h"
@@ -214,3 +215,43 @@ TEST_F(ResultListMenu, AUserPresetIsDeletedOnceTheQuestionIsAnsweredAndAFactoryO
 }
 
 } // namespace Corvane::Test
+
+TEST_F(ResultListMenu, TheMenuOffersTheTagsTheTagListShowsAndAHiddenOneThePresetCarries)
+{
+    // What the tag list's edit switch does: the tag file and the database told.
+    const auto showInMenu = [&](const std::string& inTag, bool inShown) {
+        Corvane::JuceCorvaneLib::TagFile file(inTag, *mController);
+        file.GetData().show_in_menu = inShown;
+        mController->GetModel().SetTagShowInMenu(file.GetTagKey(), inShown);
+        file.Save(false);
+    };
+    const auto menuShows = [&](const std::vector<std::string>& inTags) {
+        std::vector<std::string> shown;
+        for (const std::string& tag : {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"})
+            if (ProductTest::FindMenuItem(tag) != nullptr)
+                shown.push_back(tag);
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_TRUE(UiSession::RunUntil([&] { return ProductTest::MenuWindows(mHost).empty(); }, 20s));
+        return shown == inTags;
+    };
+    // As the tag list: the tags shown in menus, in their order.
+    ASSERT_EQ(Sql("SELECT name FROM Tags_V2 WHERE show_in_menu = 1 ORDER BY idx"), "Red\nOrange\nYellow");
+    ASSERT_NO_FATAL_FAILURE(RightClick("Cold Lead"));
+    EXPECT_TRUE(menuShows({"Red", "Orange", "Yellow"}));
+    // A tag shown (as the tag list's edit switch shows it) is offered too.
+    showInMenu("Green", true);
+    ASSERT_NO_FATAL_FAILURE(RightClick("Cold Lead"));
+    ASSERT_NE(ProductTest::FindMenuItem("Green"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ProductTest::ChooseMenuItemByText("Green"));
+    EXPECT_EQ(Tagged("Green"), "Cold Lead");
+    // Hidden again, it is offered only to the presets that carry it, to take it off.
+    showInMenu("Green", false);
+    ASSERT_NO_FATAL_FAILURE(RightClick("Amber Pad"));
+    EXPECT_TRUE(menuShows({"Red", "Orange", "Yellow"}));
+    ASSERT_NO_FATAL_FAILURE(RightClick("Cold Lead"));
+    EXPECT_TRUE(IsTicked("Green"));
+    ASSERT_NO_FATAL_FAILURE(ProductTest::ChooseMenuItemByText("Green"));
+    EXPECT_EQ(Tagged("Green"), "");
+    ASSERT_NO_FATAL_FAILURE(RightClick("Cold Lead"));
+    EXPECT_TRUE(menuShows({"Red", "Orange", "Yellow"}));
+}

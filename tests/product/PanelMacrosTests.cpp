@@ -19,6 +19,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Tutorials/TutorialAction.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "vodizivudo/src/Macros/MacroContentPanel.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 #include "vodizivudo/src/Macros/ParamSelector.h"
@@ -691,4 +692,41 @@ TEST_F(PanelMacros, TheEditedMacrosRowsAreFoundByTheNamesThatFollowIt)
     step.signals = {{"Macro Container 2", "SetEnabledVoid", ""}};
     ASSERT_TRUE(tutorial.ExecuteAction(&step));
     EXPECT_TRUE(Find("Macro 3 Row 2")->isEnabled());
+}
+
+TEST_F(PanelMacros, ADestinationCutToItsSelectorNamesItsTargetWholeOnTheBar)
+{
+    Click("Modulation Macros Tab");
+    auto* selector = dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"));
+    ASSERT_NE(selector, nullptr);
+    // The first destination of the menu's sections whose name is wider than the selector's text
+    // (the matrix's routes, a long section of their own, left aside).
+    const auto& text = selector->GetDrawable().GetTextDrawable();
+    std::optional<ParamMappingMgr::MappingCandidate> longest;
+    for (const ParamMappingMgr::MappingCandidate& candidate : Manager().ListMappingCandidates(Id("Macro1")))
+        if (!longest && candidate.mGroup != "Modulation" &&
+            text.GetFont().getStringWidthFloat(candidate.mLabel) > text.GetArea().getWidth())
+            longest = candidate;
+    ASSERT_TRUE(longest.has_value());
+    ChooseInMenu("Macro 1 Destination 1", longest->mGroup, longest->mLabel);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return selector->GetText() == longest->mLabel; }, 20s)) << selector->GetText();
+
+    // Resting on it: the bar names the target whole, then what the selector does.
+    auto* bar = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent*>(
+        Find(Corvane::JuceCorvaneLib::MessageManager::kDescriptionLabelName));
+    ASSERT_NE(bar, nullptr);
+    const std::string expected = longest->mLabel + ": Choose the parameter this slot of Macro 1 drives";
+    bool shown = false;
+    for (int move = 0; move < 10 && !shown; ++move)
+    {
+        PointAt(selector->getScreenBounds().getCentre() + juce::Point<int>(move % 2, 0));
+        shown = UiSession::RunUntil([&] { return bar->GetText() == expected; }, 2s);
+    }
+    EXPECT_TRUE(shown) << bar->GetText();
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(mRoot.getScreenBounds()), "product",
+                                              "panel-macro-destination-whole-name", {16, 0.01}));
+    // A free slot describes only what it does.
+    ChooseInMenu("Macro 1 Destination 1", "", ParamSelector::kNoTargetText);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return selector->GetText() == ParamSelector::kNoTargetText; }, 20s));
+    EXPECT_EQ(selector->GetTooltipText(), "Choose the parameter this slot of Macro 1 drives");
 }

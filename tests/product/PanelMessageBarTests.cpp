@@ -1,7 +1,8 @@
 // The product's panel as the bundle ships it, built by the product's builder over the product's
 // controller on a private X server: the X server's own pointer resting on a control writes the
 // control's name and value into the message bar at the bottom of the panel, the bar follows the
-// value while the pointer stays, a described button shows its description, and leaving clears it.
+// value while the pointer stays, a described button shows its description (an effect's caption
+// what it is), and leaving clears it.
 
 #include "ProductBundle.h"
 #include "ProductInProcess.h"
@@ -102,6 +103,17 @@ TEST_F(PanelMessageBar, ThePointerRestingOnAControlShowsItsNameAndValueOnTheBar)
     // A choice shows the name of its value; a button without a parameter its description.
     EXPECT_TRUE(RestOn(root, "Line 1 Wave A", "Line 1 Wave A: Saw"));
     EXPECT_TRUE(RestOn(root, "Toolbar_Preset_Next", "Next preset"));
+
+    // The caption over an effect's screen says what it is: the effect's parameter that the
+    // matrix's row of the slot modulates.
+    const auto fxType = product.mController->GetParamIdFromName("FX1_ModuleType");
+    ASSERT_TRUE(fxType.has_value());
+    ASSERT_EQ(controller->setParamNormalized(*fxType, 1.0), Steinberg::kResultOk);
+    auto* target = root.FindChild("FX 1 Target", true);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return target->isShowing() && !target->GetText().empty(); }, 20s));
+    EXPECT_TRUE(RestOn(root, "FX 1 Target", "What the modulation matrix reaches in this effect through its FX 1 row"))
+        << target->GetText();
 
     // Off every control the bar is empty.
     EXPECT_TRUE(RestOn(root, "Product Name", ""));

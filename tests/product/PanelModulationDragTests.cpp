@@ -10,7 +10,8 @@
 #include "PanelInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
-#include "jucecorvanelib/src/widgets/DestinationEditor.h"
+#include "jucecorvanelib/src/widgets/DestinationEditorWithMatrix.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSource.h"
 #include "jucecorvanelib/src/widgets/SourceEditorWithMatrix.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
@@ -363,4 +364,35 @@ TEST_F(PanelModulationDrag, EverySourceOfTheMatrixPagesDragsItsOwnRoutes)
                            "modulation-matrix-source-destinations");
     ASSERT_TRUE(undo.Undo());
     Click("Modulation LFOs Tab");
+}
+
+TEST_F(PanelModulationDrag, ARouteRowCutToItsWidthNamesItsDestinationWholeOnTheBar)
+{
+    // LFO 1 reaches Line 1's pitch envelope rate, the longest name of its pop-up's rows.
+    auto* destinations = dynamic_cast<Corvane::JuceCorvaneLib::DestinationEditorWithMatrix*>(Find("Mod Destination Editor"));
+    ASSERT_NE(destinations, nullptr);
+    constexpr uint32_t kLfo1 = 17;   // the matrix's sources in the pop-ups' order
+    const int32_t route = destinations->GetAmountParamId(kLfo1, 0);
+    ASSERT_NE(route, -1);
+    ASSERT_EQ(Controller()->setParamNormalized(uint32_t(route), 0.75), Steinberg::kResultOk);
+    UiSession::RunFor(100ms);
+    MoveTo(Centre("LFO 1 Source"));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return destinations->isVisible(); }, 20s));
+    ASSERT_EQ(destinations->GetShownEntries().size(), 1u);
+    const std::string name = destinations->GetShownEntries()[0].mName;
+    EXPECT_EQ(name, "Line 1 Pitch EG Rate");
+    auto* text = destinations->GetRows()[0].mText;
+    ASSERT_GT(text->GetDrawable().GetTextDrawable().GetFont().getStringWidthFloat(name), float(text->getWidth()))
+        << "the row shows its name whole";
+
+    // Along the pop-up onto the row's text: the bar names the destination whole.
+    auto* bar = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent*>(
+        Find(Corvane::JuceCorvaneLib::MessageManager::kDescriptionLabelName));
+    ASSERT_NE(bar, nullptr);
+    const juce::Point<int> row = text->getScreenBounds().getCentre();
+    MoveTo({Centre("LFO 1 Source").x, row.y});
+    MoveTo(row);
+    EXPECT_TRUE(UiSession::RunUntil([&] { return bar->GetText() == name; }, 20s)) << bar->GetText();
+    EXPECT_TRUE(destinations->isVisible());
+    EXPECT_EQ(text->GetTooltipText(), name);
 }

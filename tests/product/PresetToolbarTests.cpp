@@ -317,7 +317,8 @@ TEST_F(PresetToolbarInProduct, TheContextMenuTagsItsPresetsAndAddsThemToAPlaylis
         return text;
     };
     juce::PopupMenu menu = sections(id);
-    EXPECT_EQ(Entries(menu), "Red;Orange;Yellow;Green;Blue;Purple;Gray;|Add To Playlist>[+ New Playlist;];");
+    // The tags the tag list shows (those shown in menus), in their order.
+    EXPECT_EQ(Entries(menu), "Red;Orange;Yellow;|Add To Playlist>[+ New Playlist;];");
     EXPECT_NE(FindEntry(menu, "Red")->image, nullptr);
 
     // An unticked tag is given to the preset; the menu then shows it ticked, and choosing it again
@@ -325,22 +326,22 @@ TEST_F(PresetToolbarInProduct, TheContextMenuTagsItsPresetsAndAddsThemToAPlaylis
     FindEntry(menu, "Orange")->action();
     EXPECT_EQ(tagsOf(0), "Orange;");
     menu = sections(id);
-    EXPECT_EQ(Entries(menu).substr(0, 20), "Red;Orange*;Yellow;G");
+    EXPECT_EQ(Entries(menu).substr(0, 20), "Red;Orange*;Yellow;|");
     FindEntry(menu, "Orange")->action();
     EXPECT_EQ(tagsOf(0), "");
 
     // With three rows selected the tags act on all three, whatever the current preset; a tag only
     // one of them carries shows ticked and is taken from all.
-    FindEntry(sections(id), "Blue")->action();
+    FindEntry(sections(id), "Yellow")->action();
     mBrowser->GetModel().mSelectedRows = {0, 1, 2};
     ASSERT_NE(mBrowser->GetBrowserView(), nullptr);
     mBrowser->GetBrowserView()->GetResultList()->SelectRows({0, 1, 2}, false);
     menu = sections(id);
-    EXPECT_NE(Entries(menu).find("Blue*"), std::string::npos) << Entries(menu);
+    EXPECT_NE(Entries(menu).find("Yellow*"), std::string::npos) << Entries(menu);
     FindEntry(menu, "Red")->action();
     for (size_t row : {0u, 1u, 2u})
-        EXPECT_EQ(tagsOf(row), row == 0 ? "Blue;Red;" : "Red;") << row;
-    FindEntry(sections(id), "Blue")->action();
+        EXPECT_EQ(tagsOf(row), row == 0 ? "Red;Yellow;" : "Red;") << row;
+    FindEntry(sections(id), "Yellow")->action();
     EXPECT_EQ(tagsOf(0), "Red;");
     mBrowser->GetBrowserView()->GetResultList()->SelectRows({0}, false);
     mBrowser->GetModel().mSelectedRows = {0};

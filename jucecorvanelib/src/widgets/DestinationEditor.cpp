@@ -95,6 +95,17 @@ void DestinationEditorBase::InitAfterAllGUILoaded(SShared& ioShared)
     mSourceEditor = found != ioShared.mSharedComponents.end() ? dynamic_cast<SourceEditorBase*>(found->second) : nullptr;
 }
 
+namespace
+{
+// A row's text may be cut to its width: its description (when the element gives it one, which
+// makes it described at all) names the destination whole.
+void SetDescription(DeclarativeUI::SmartComponent& ioText, const std::string& inName)
+{
+    if (!ioText.GetTooltipText().empty())
+        ioText.GetAttributesMap().GetAttribute("tooltip").mSetter(ioText, DeclarativeUI::AttributeValue(inName));
+}
+} // namespace
+
 void DestinationEditorBase::UpdateAndShow()
 {
     if (mRows.empty())
@@ -113,6 +124,7 @@ void DestinationEditorBase::UpdateAndShow()
         DestinationRow& row = mRows[i];
         row.mContainer->Open();
         row.mText->SetText(entry.mName);
+        SetDescription(*row.mText, entry.mName);
         row.mText->repaint();
         row.mAmount->ReplaceParameterController(0, uint32_t(entry.mAmountId), true);
         if (row.mOffOn != nullptr && entry.mActivationId != -1)

@@ -103,10 +103,11 @@ void ParamSelector::ShowTarget(const SelectorTarget& inTarget)
 {
     // A selector of one mapping slot (a row of the macro panel) names a two-part preset's part.
     const std::string part = mAttributes.mMappingIndex >= 0 ? inTarget.mPartPrefix : std::string();
-    if (inTarget.mText.empty())
-        SetText(kNoTargetText);
-    else
-        SetText(part + (mAttributes.mShowPrefix ? inTarget.mPrefix + inTarget.mText : inTarget.mText));
+    mTargetName = inTarget.mText.empty()
+                      ? std::string()
+                      : part + (mAttributes.mShowPrefix ? inTarget.mPrefix + inTarget.mText : inTarget.mText);
+    SetText(mTargetName.empty() ? std::string(kNoTargetText) : mTargetName);
+    UpdateTooltip();
     const std::optional<bool> macroDefined = mTarget.mMacroDefined;
     mTarget = inTarget;
     if (!mTarget.mMacroDefined)
@@ -143,8 +144,23 @@ void ParamSelector::EnableClick()
     Send(kEnableClick, 1);
 }
 
+void ParamSelector::UpdateTooltip()
+{
+    // The slot's text may be cut to the selector's width: its description names the target whole.
+    if (!mDescription.has_value())
+        return;
+    if (mTargetName.empty())
+        mTooltip = *mDescription;
+    else
+        mTooltip = mDescription->empty() ? mTargetName : mTargetName + ": " + *mDescription;
+}
+
 void ParamSelector::UpdateAfterChildrenLoading()
 {
+    // The description the element gives, read once its attributes are.
+    if (!mDescription.has_value())
+        mDescription = mTooltip;
+    UpdateTooltip();
     bool self = false;
     bool children = false;
     getInterceptsMouseClicks(self, children);

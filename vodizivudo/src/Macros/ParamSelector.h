@@ -39,6 +39,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace Corvane::JuceCorvaneLib
@@ -126,6 +128,8 @@ private:
     // Frees the slot as one step of the history.
     void Clear(const std::string& inStepName);
     void SetParamDefined(bool inDefined);
+    // The description: the target's whole name before the element's own text.
+    void UpdateTooltip();
 
     ParamMappingMgr& mManager;
     uint32_t mSource;
@@ -136,6 +140,8 @@ private:
     bool mParamDefined = true;
     bool mClickable = true;
     juce::Path mArrowPath;
+    std::string mTargetName;                  // the target's whole name, as the selector shows it uncut
+    std::optional<std::string> mDescription;  // the element's own "tooltip"
 };
 
 } // namespace Corvane::VodizivUdo

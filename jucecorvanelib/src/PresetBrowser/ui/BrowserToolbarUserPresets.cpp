@@ -43,7 +43,7 @@ void BrowserToolbarPreset::BuildSettingsMenuTags(juce::PopupMenu& ioMenu, const 
     PresetBrowserController& controller = Controller();
     ioMenu.addSeparator();
     const std::set<std::string> carried = controller.GetModel().GetTagNamesOfPresets(GetTargetPresetPaths(&controller, inId));
-    for (const MenuTag& tag : controller.GetModel().GetMenuTags(false))
+    for (const MenuTag& tag : TagsOfPresetMenus(controller.GetModel(), carried))
     {
         const bool ticked = carried.count(tag.name) != 0;
         ioMenu.addItem(MakeTagMenuItem(tag, ticked, Guarded([this, id = inId, name = tag.name, ticked] {

@@ -7,6 +7,18 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+std::vector<MenuTag> TagsOfPresetMenus(PresetBrowserModel& ioModel, const std::set<std::string>& inCarried)
+{
+    std::set<std::string> shown;
+    for (const MenuTag& tag : ioModel.GetMenuTags(true))
+        shown.insert(tag.name);
+    std::vector<MenuTag> offered;
+    for (MenuTag& tag : ioModel.GetMenuTags(false))
+        if (shown.count(tag.name) != 0 || inCarried.count(tag.name) != 0)
+            offered.push_back(std::move(tag));
+    return offered;
+}
+
 juce::PopupMenu::Item MakeTagMenuItem(const MenuTag& inTag, bool inTicked, std::function<void()> inAction)
 {
     juce::PopupMenu::Item item(inTag.displayName);

@@ -1,6 +1,6 @@
 #pragma once
-// Pieces of the preset context menus that the result list and the preset toolbar share: a tag's
-// item (its name, ticked when the presets carry it, the tag's disc or ring), the "Add To Playlist"
+// Pieces of the preset context menus that the result list and the preset toolbar share: the tags
+// they offer, a tag's item (its name, ticked when the presets carry it, the tag's disc or ring), the "Add To Playlist"
 // submenu, the controller's submenus given as data, and the question before presets are deleted.
 // Threads: the message thread.
 
@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,12 @@ namespace Corvane::JuceCorvaneLib
 
 class MessagePopup;
 class PresetBrowserController;
+class PresetBrowserModel;
 struct MenuTag;
+
+// The tags a preset's menu offers, in their order: those the tag list shows (the tags shown in
+// menus), and a hidden one that the presets carry (inCarried), so that it can be taken off.
+std::vector<MenuTag> TagsOfPresetMenus(PresetBrowserModel& ioModel, const std::set<std::string>& inCarried);
 
 // The item of a tag; chosen, it runs inAction.
 juce::PopupMenu::Item MakeTagMenuItem(const MenuTag& inTag, bool inTicked, std::function<void()> inAction);

@@ -62,7 +62,7 @@ juce::PopupMenu PresetsResultList::BuildContextMenu(const std::vector<int>& inRo
     }
     menu.addItem(juce::PopupMenu::Item("Tags...").setID(1).setEnabled(false));
     const std::set<std::string> carried = controller.GetModel().GetTagNamesOfPresets(inPaths);
-    for (const MenuTag& tag : controller.GetModel().GetMenuTags(false))
+    for (const MenuTag& tag : TagsOfPresetMenus(controller.GetModel(), carried))
         menu.addItem(MakeTagMenuItem(tag, carried.count(tag.name) != 0, [&controller, name = tag.name, inPaths] {
             ToggleTagOnPresets(controller, name, inPaths);
         }));

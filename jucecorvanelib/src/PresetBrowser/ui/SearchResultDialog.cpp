@@ -149,6 +149,7 @@ SearchResultDialog* SearchResultDialog::Create(const rapidxml::xml_node<char>* i
                                                       std::numeric_limits<int32_t>::max());
     };
     dialog->mSearchResultWidth = integer("search-result-width", 0);
+    dialog->mPushed.SetNames(XMLUtils::GetResolvedStringAttribute(ioShared, "pushes", inNode, style, ""));
     dialog->mItemHeight = integer("item-h", dialog->mItemHeight);
     dialog->mItemMaxHeight = dialog->mItemHeight;
     dialog->mItemGap = integer("item-gap", dialog->mItemGap);
@@ -236,6 +237,8 @@ void SearchResultDialog::ShowResults(const std::string& inText, int inX, int inY
     setVisible(true);
     toFront(false);
     mOpen = true;
+    if (juce::Component* parent = getParentComponent())
+        mPushed.Push(*parent, getBottom());
     for (DeclarativeUI::SmartComponent* results : mResults)
         results->UpdateLayout();
     repaint();
@@ -348,6 +351,7 @@ void SearchResultDialog::HideResults()
     UpdateItemColours();
     setVisible(false);
     mOpen = false;
+    mPushed.Release();
 }
 
 bool SearchResultDialog::IsActiveFilter(const SearchResultInfo& inInfo) const

@@ -12,10 +12,13 @@
 // filled. Attributes "item-bg-color", "item-text-color", "item-text-color-active" (a value that is
 // a filter now) and "search-result-width" (0: the bar's width); the labels' sizes "item-h",
 // "item-gap", "item-padding", "char-width", "item-fontsize" and "item-rounded-corners-size".
+// "pushes" names the components under it (separated by ';') that move down below it while it
+// shows, the last giving up the height (see PushedDown).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PushedDown.h"
 
 #include <array>
 #include <cstdint>
@@ -138,6 +141,7 @@ private:
     std::optional<size_t> mSelected;
     int32_t mVisibleRows = 0;
     int32_t mRowHeight = 0;
+    PushedDown mPushed;
 };
 
 } // namespace Corvane::JuceCorvaneLib
