@@ -1,6 +1,7 @@
 // The editor root's height policy over a display the test gives: the height the screen leaves
 // below the editor view, never below 1150 pixels; "OptimizeSize" fits the root to it, and
-// "CanOptimizeSize" tells each change of whether fitting would make the root taller.
+// "CanOptimizeSize" tells each change of whether fitting would make the root taller. The size
+// updater that asks the screen slows down while the answer changes nothing.
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
@@ -157,4 +158,42 @@ TEST_F(EditorRootSize, CanOptimizeSizeIsToldOncePerChangeAndTheHeightMovesOnlyWh
     LeaveBelow(900);
     mRoot.SetApplyOptimisedHeight(true);
     ASSERT_TRUE(Corvane::Test::UiSession::RunUntil([&] { return mRoot.getHeight() == 1150; }));
+}
+
+TEST_F(EditorRootSize, TheSizeUpdaterSlowsDownWhileTheScreenChangesNothingAndSpeedsUpOnAChange)
+{
+    using Corvane::VodizivUdo::VuvorViewComp;
+    LeaveBelow(900);
+    mRoot.AttachToBaseView(&mBase);
+    mRoot.SetSize(800, 1300);
+    ASSERT_EQ(mRoot.getHeight(), 1150);
+    VuvorViewComp::SizeUpdaterTimer& updater = *mRoot.GetSizeUpdater();
+    EXPECT_EQ(updater.getTimerInterval(0), VuvorViewComp::kSizeUpdateMs);
+    // Each update that changes nothing doubles the wait, up to the longest.
+    const auto stillUpdates = [&] {
+        std::vector<int> periods;
+        for (int i = 0; i < 8; ++i)
+        {
+            updater.timerCallback(0);
+            periods.push_back(updater.getTimerInterval(0));
+        }
+        return periods;
+    };
+    // The first update tells the first answer: a change.
+    updater.timerCallback(0);
+    EXPECT_EQ(updater.getTimerInterval(0), VuvorViewComp::kSizeUpdateMs);
+    const std::vector<int> still = {200, 400, 800, 1600, 1600, 1600, 1600, 1600};
+    EXPECT_EQ(stillUpdates(), still);
+    EXPECT_TRUE(updater.isTimerRunning(0));
+
+    // The screen now leaves room to fit: the update tells it and polls fast again.
+    const size_t told = mCan.size();
+    LeaveBelow(1400);
+    updater.timerCallback(0);
+    EXPECT_EQ(mCan.size(), told + 1);
+    EXPECT_EQ(updater.getTimerInterval(0), VuvorViewComp::kSizeUpdateMs);
+    EXPECT_EQ(stillUpdates(), still);
+    // "OptimizeSize" applies the height at the next update, which is a change too.
+    mAsk();
+    EXPECT_EQ(mRoot.getHeight(), 1300);
 }

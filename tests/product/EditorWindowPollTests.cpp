@@ -1,7 +1,8 @@
 // The editor's window poll on a private X server: the product's panel in the editor view, embedded
 // in a host window. While the pointer rests on a knob the message bar shows its parameter; when the
 // editor's window loses the keyboard focus to another window, or is hidden, the bar is cleared, and
-// the controller's "GUI Visible" follows the window's visibility.
+// the controller's "GUI Visible" follows the window's visibility. While the window's states stay,
+// the poll slows down; a change of the panel's visibility makes it fast at once.
 
 #include "ProductBundle.h"
 #include "ProductInProcess.h"
@@ -122,8 +123,12 @@ TEST_F(EditorWindowPoll, LosingTheFocusOrBeingHiddenClearsTheParameterTooltip)
         ASSERT_TRUE(focusEditor());
         ASSERT_TRUE(RestOn(root, "Product Name", ""));
         ASSERT_TRUE(RestOn(root, "Master Volume", "Master Volume: -6.00 dB"));
+        // Still, the poll slows down to its longest period.
+        EXPECT_TRUE(UiSession::RunUntil([&] { return view->PollPeriodMs() == VuvorBaseView::kStillPollMs; }, 30s))
+            << view->PollPeriodMs();
         // Hidden, it clears the bar and tells the controller; shown again, the controller hears it.
         editor.setVisible(false);
+        EXPECT_EQ(view->PollPeriodMs(), VuvorBaseView::kPollMs) << "hiding the panel left the poll slow";
         EXPECT_TRUE(UiSession::RunUntil([&] { return Label(root)->GetText().empty(); }, 30s))
             << Label(root)->GetText();
         EXPECT_TRUE(UiSession::RunUntil([&] { return !product.mController->IsSlotGuiVisible(0); }, 30s));

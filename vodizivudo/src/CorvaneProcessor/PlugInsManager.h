@@ -130,9 +130,13 @@ public:
     // has written fresh values; the front tables are then read without a lock.
     const std::vector<OutputParamTable>& SwapOutputTables();
     const std::vector<OutputParamTable>& LockAllSlots() { return SwapOutputTables(); }
+    // Any thread: the audio thread has written fresh values the message thread has not taken.
+    bool HasFreshOutputTables() const { return mTasksRan.load(std::memory_order_relaxed); }
     // Audio thread: reads the slot's engine output values into its back table; never waits.
     bool ReadBackOutputTables(uint32_t inSlot);
     void ReadOutputEntry(ProcessorInstance& ioInstance, OutputEntry& ioEntry);
+    // The same value, bit for bit (data entries byte for byte).
+    static bool SameOutputValue(const OutputEntry& inEntry, const OutputEntry& inFront);
 
     // Parameter binding of a slot's instance (thread that loads the slot). The notification,
     // when enabled, is called before, during and after the value transfer with 0, 1 and 2.

@@ -4,6 +4,7 @@
 #include "basictools/Log.h"
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace Corvane::VodizivUdo
@@ -236,15 +237,39 @@ bool PlugInsManager::ReadBackOutputTables(uint32_t inSlot)
     if (!mTaskLocks[inSlot].compare_exchange_strong(expected, 1))
         return false;
     OutputParamTable& table = mBackTables[inSlot];
+    const OutputParamTable& front = mFrontTables[inSlot];
     ProcessorInstance& instance = mMainInstances[inSlot];
-    for (OutputEntry& entry : table.mFirst)
-        ReadOutputEntry(instance, entry);
+    // Fresh only when a value differs from the front table's, which the message thread has:
+    // steady values leave it nothing to take (and its drain at rest).
+    bool fresh = false;
+    const auto readList = [&](std::vector<OutputEntry>& ioList, const std::vector<OutputEntry>& inFront) {
+        for (size_t k = 0; k < ioList.size(); ++k)
+        {
+            ReadOutputEntry(instance, ioList[k]);
+            fresh = fresh || k >= inFront.size() || !SameOutputValue(ioList[k], inFront[k]);
+        }
+    };
+    readList(table.mFirst, front.mFirst);
     if (mController != nullptr && mController->IsSecondOutputListWanted(inSlot))
-        for (OutputEntry& entry : table.mSecond)
-            ReadOutputEntry(instance, entry);
-    mTasksRan.exchange(true);
+        readList(table.mSecond, front.mSecond);
+    if (fresh)
+        mTasksRan.exchange(true);
     mTaskLocks[inSlot].exchange(0);
     return true;
+}
+
+bool PlugInsManager::SameOutputValue(const OutputEntry& inEntry, const OutputEntry& inFront)
+{
+    if (inEntry.mValue.IsFloat() != inFront.mValue.IsFloat())
+        return false;
+    if (inEntry.mValue.IsFloat())
+    {
+        const float a = inEntry.mValue.GetFloat(), b = inFront.mValue.GetFloat();
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    return inEntry.mDataSize == inFront.mDataSize && inEntry.mDataSize <= inEntry.mValue.GetSize() &&
+           inFront.mDataSize <= inFront.mValue.GetSize() &&
+           (inEntry.mDataSize == 0 || std::memcmp(inEntry.mValue.GetData(), inFront.mValue.GetData(), inEntry.mDataSize) == 0);
 }
 
 void PlugInsManager::ReadOutputEntry(ProcessorInstance& ioInstance, OutputEntry& ioEntry)

@@ -553,6 +553,18 @@ void ProcessDataManager::DrainSlot(uint32_t inSlot)
     }
 }
 
+bool ProcessDataManager::HasOutputToDrain() const
+{
+    for (uint32_t slot = 0; slot < kDrainedSlots; ++slot)
+    {
+        const SlotQueues& queues = mQueues[slot];
+        if (!queues.mMessageOutputQueue.Empty() || !queues.mParamOutputQueue.Empty() ||
+            !queues.mMidiControllerQueue.Empty() || !queues.mFreeQueue.Empty())
+            return true;
+    }
+    return false;
+}
+
 void ProcessDataManager::TimerCallback()
 {
     if (!IsSetUp())

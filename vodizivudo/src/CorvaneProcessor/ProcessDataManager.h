@@ -238,6 +238,9 @@ public:
     std::size_t ReadFeedback(uint32_t inSlot, uint32_t inStream, float* outSamples, std::size_t inCount);
 
     SlotQueues& Queues(uint32_t inSlot) { return mQueues[inSlot]; }
+    // Audio thread, after a block: whether the drained slots' output queues hold anything for
+    // the message thread (lock-free reads of the queues' ends).
+    bool HasOutputToDrain() const;
 
 protected:
     // Hooks for subclasses (audio side). The MIDI hook answers whether a non-note message is

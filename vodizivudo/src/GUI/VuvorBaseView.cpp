@@ -135,11 +135,23 @@ public:
     {
         mKeyboard.ReleaseAllKeys();
         BaseView::focusLost(inCause);
+        mOwner.PollSoon();
     }
     void focusOfChildComponentChanged(FocusChangeType inCause) override
     {
         mKeyboard.ReleaseAllKeys();
         BaseView::focusOfChildComponentChanged(inCause);
+        mOwner.PollSoon();
+    }
+    void focusGained(FocusChangeType inCause) override
+    {
+        BaseView::focusGained(inCause);
+        mOwner.PollSoon();
+    }
+    void visibilityChanged() override
+    {
+        BaseView::visibilityChanged();
+        mOwner.PollSoon();
     }
 
     // Drawn over the whole panel: the panel has been painted.
@@ -163,7 +175,7 @@ VuvorBaseView::VuvorBaseView(BaseController& inController, VuvorViewComp* inRoot
     const EditorCallScope scope(mController);
     mComponent = std::make_unique<Component>(*this, inBuilder, inGuiLoaded);
     AttachRoot(inRoot, inBuilder);
-    startTimer(kPollMs);
+    startTimer(mPollBackOff.Period());
 }
 
 VuvorBaseView::~VuvorBaseView()
@@ -265,6 +277,7 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
     mComponent->setVisible(true);
     mPainted = false;
     mReturnMemoryAfterPaint = true;
+    PollSoon();
     if (mRoot != nullptr)
     {
         mRoot->RenewOpenGLContext();
@@ -400,10 +413,29 @@ tresult VuvorBaseView::setContentScaleFactor(ScaleFactor factor)
     return kResultOk;
 }
 
-void VuvorBaseView::timerCallback()
+void VuvorBaseView::PollSoon()
 {
+    // Not while the component goes (its focus leaves as it is deleted).
     if (!mComponent)
         return;
+    const int fast = mPollBackOff.Next(true);
+    if (!isTimerRunning() || getTimerInterval() != fast)
+        startTimer(fast);
+}
+
+void VuvorBaseView::timerCallback()
+{
+    const int next = mPollBackOff.Next(Poll());
+    if (next != getTimerInterval())
+        startTimer(next);
+}
+
+bool VuvorBaseView::Poll()
+{
+    if (!mComponent)
+        return false;
+    // A paint still to come keeps the poll fast, so that its memory goes back soon after it.
+    bool changed = mReturnMemoryAfterPaint;
     if (mReturnMemoryAfterPaint && mPainted)
     {
         mReturnMemoryAfterPaint = false;
@@ -416,16 +448,18 @@ void VuvorBaseView::timerCallback()
     {
         mIsShowing = showing;
         mController.SetGuiVisible(showing);
+        changed = true;
     }
     if (key == mIsKeyWindow)
-        return;
+        return changed;
     mIsKeyWindow = key;
     if (key)
-        return;
+        return true;
     const JuceCorvaneLib::UIBuilder* builder = mComponent->GetBuilder();
     const JuceCorvaneLib::ViewTooltips* tooltips = builder != nullptr ? builder->GetTooltips() : nullptr;
     if (auto* manager = tooltips != nullptr ? tooltips->GetParamTooltipManager() : nullptr)
         manager->Hide(JuceCorvaneLib::DeclarativeUI::ParamTooltipManager::kHideDelayMs);
+    return true;
 }
 
 void VuvorBaseView::ResizeHostToRoot()

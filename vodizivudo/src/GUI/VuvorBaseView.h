@@ -30,6 +30,8 @@
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
 #include "vodizivudo/src/VST3/sdk/PluginView.h"
 
+#include "vodizivudo/src/GUI/PollBackOff.h"
+
 #include <memory>
 
 namespace Corvane::VodizivUdo
@@ -43,7 +45,10 @@ class VuvorBaseView : public Steinberg::Vst::EditorView,
                       private juce::Timer
 {
 public:
+    // The window poll's period while the window's states change, and the longest it grows to
+    // while they stay (a focus or visibility change of the panel polls soon again).
     static constexpr int kPollMs = 100;
+    static constexpr int kStillPollMs = 1600;
 
     // The root component is the controller's; the view shows it while it lives.
     VuvorBaseView(BaseController& inController, VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder,
@@ -72,10 +77,17 @@ public:
     JuceCorvaneLib::BaseView* GetComponent() const;
     // The component's size changed: the host's window follows.
     void ResizeHostToRoot();
+    // The window poll's current period.
+    int PollPeriodMs() const { return getTimerInterval(); }
 
 private:
-    // The window poll.
+    // The window poll; its period follows what it finds (PollBackOff).
     void timerCallback() override;
+    // Whether the poll found a change: the window shown or hidden, its key focus, the memory of
+    // the first paint given back (or still to give back).
+    bool Poll();
+    // The next poll at the fast period.
+    void PollSoon();
 
     class Component;
     // No longer counted among the views attached to a host window.
@@ -98,6 +110,7 @@ private:
     // allocations back to the system (FreeMemory.h).
     bool mPainted = false;
     bool mReturnMemoryAfterPaint = false;
+    PollBackOff mPollBackOff{kPollMs, kStillPollMs};
 };
 
 } // namespace Corvane::VodizivUdo

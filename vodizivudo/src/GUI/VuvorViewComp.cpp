@@ -50,11 +50,13 @@ void VuvorViewComp::SizeUpdaterTimer::timerCallback(int inTimerId)
 {
     if (inTimerId == 0)
     {
-        mOwner.UpdateSizeToScreen();
+        const int next = mBackOff.Next(mOwner.UpdateSizeToScreen());
+        if (next != getTimerInterval(0))
+            startTimer(0, next);
         return;
     }
     stopTimer(1);
-    startTimer(0, kSizeUpdateMs);
+    startTimer(0, mBackOff.Next(true));
 }
 
 VuvorViewComp::~VuvorViewComp()
@@ -160,8 +162,9 @@ int VuvorViewComp::GetAvailableScreenHeight() const
     return std::max(int(left), minimum);
 }
 
-void VuvorViewComp::UpdateSizeToScreen()
+bool VuvorViewComp::UpdateSizeToScreen()
 {
+    bool changed = false;
     JuceCorvaneLib::BaseView* base = GetBaseView();
     if (base != nullptr)
     {
@@ -170,26 +173,30 @@ void VuvorViewComp::UpdateSizeToScreen()
         {
             mDisplayScale = float(display->scale);
             base->resized();
+            changed = true;
         }
     }
     UpdateFittingSizes();
     // Nothing asked for a size yet (no GUI built): there is no height to fit.
     if (GetRequestedHeight() <= 0)
-        return;
+        return changed;
     const int fitted = std::min(GetRequestedHeight(), GetAvailableScreenHeight());
     const bool canOptimise = getHeight() < fitted;
     if (canOptimise != mCanOptimise)
     {
         mCanOptimise = canOptimise;
         mCanOptimizeSize(canOptimise ? 1 : 0);
+        changed = true;
     }
     if (mApplyOptimisedHeight)
     {
         mApplyOptimisedHeight = false;
         setBounds(getX(), getY(), getWidth(), fitted);
+        changed = true;
     }
     if (mRepaintOnUpdate)
         repaint();
+    return changed;
 }
 
 juce::Rectangle<int> VuvorViewComp::NeededSize(size_t inIndex) const

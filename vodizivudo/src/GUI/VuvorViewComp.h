@@ -23,6 +23,7 @@
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/UIBuilder/ViewComp.h"
+#include "vodizivudo/src/GUI/PollBackOff.h"
 
 #include <functional>
 #include <memory>
@@ -36,12 +37,17 @@ class VuvorViewComp : public JuceCorvaneLib::ViewComp
 {
 public:
     static constexpr const char* kName = "VUVOR_VIEW_COMP";
+    // The size updater's period while the screen's answer changes, and the longest it grows to
+    // while it does not.
     static constexpr int kSizeUpdateMs = 100;
+    static constexpr int kStillSizeUpdateMs = 1600;
     static constexpr int kMinimumHeight = 1150;
     // The GUI's Size choice (a combobox of the resolutions).
     static constexpr const char* kSizeChoiceName = "GUI Size";
 
-    // Timer 0 fits the root to the screen; timer 1 is a one-shot delay after which timer 0 runs.
+    // Timer 0 fits the root to the screen, every kSizeUpdateMs while that changes something and
+    // less often while it does not (up to kStillSizeUpdateMs); timer 1 is a one-shot delay after
+    // which timer 0 runs.
     class SizeUpdaterTimer : public juce::MultiTimer
     {
     public:
@@ -50,6 +56,7 @@ public:
 
     private:
         VuvorViewComp& mOwner;
+        PollBackOff mBackOff{kSizeUpdateMs, kStillSizeUpdateMs};
     };
 
     VuvorViewComp();
@@ -86,8 +93,8 @@ public:
     // never below 1150 x the rendering scale; the largest int when no display holds the root.
     int GetAvailableScreenHeight() const override;
     // A change of the display's scale refreshes the view's layout; "CanOptimizeSize" when fitting
-    // would change; applies the fitted height when asked.
-    void UpdateSizeToScreen();
+    // would change; applies the fitted height when asked. Whether any of them happened.
+    bool UpdateSizeToScreen();
     // The next size update sets the fitted height (the editor view, when attached).
     void SetApplyOptimisedHeight(bool inApply) { mApplyOptimisedHeight = inApply; }
     // Every size update repaints the whole root.

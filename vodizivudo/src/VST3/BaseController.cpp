@@ -145,13 +145,18 @@ void BaseController::StopMessageLoopCycles()
 
 std::chrono::steady_clock::time_point BaseController::RunMessageLoopCycle()
 {
-    // The engine's output values are drained every 20 ms while blocks come; posted work at every
-    // cycle.
+    // The engine's output values are drained every 20 ms while blocks bring some; posted work at
+    // every cycle.
     constexpr auto kEngineDrainInterval = std::chrono::milliseconds(20);
     TakeProcessedHostValues();
     const auto now = MessageLoop::Now();
     if (!mEngineDrainRunning.load() || now - mLastEngineDrain < kEngineDrainInterval)
+    {
+        // The settings the drain reads for the audio thread stay current while it rests.
+        if (!mEngineDrainRunning.load())
+            RefreshSettingsForAudioThread();
         DispatchMessages();
+    }
     else
     {
         mLastEngineDrain = now;
@@ -173,8 +178,15 @@ std::chrono::steady_clock::time_point BaseController::RunMessageLoopCycle()
     return next;
 }
 
-void BaseController::NoteBlockForMessageThread()
+void BaseController::NoteBlockForMessageThread(const Steinberg::Vst::ProcessData& inData)
 {
+    // A block that brought nothing for the message thread leaves the drain as it is: silent
+    // blocks with nothing to show let it stop.
+    const bool hostInput = (inData.inputParameterChanges != nullptr && inData.inputParameterChanges->getParameterCount() > 0) ||
+                           (inData.inputEvents != nullptr && inData.inputEvents->getEventCount() > 0);
+    if (!hostInput && !(mProcessDataManager && mProcessDataManager->HasOutputToDrain()) &&
+        !(mPlugInsManager && mPlugInsManager->HasFreshOutputTables()))
+        return;
     // Already raised: the message thread's next look clears it and drains once more, as it would
     // after the store (which then stays off the audio thread, a locked operation every block).
     if (!mBlockSinceDrain.load(std::memory_order_relaxed))

@@ -1053,9 +1053,14 @@ private:
     void OfferHostRunLoop(Steinberg::FUnknown* inContext);
     // The values the processed blocks brought become the table's, as if the host had set them.
     void TakeProcessedHostValues();
-    // Audio thread, every block: the engine drain runs (lock-free; wakes the loop when it had
-    // stopped).
-    void NoteBlockForMessageThread();
+    // Audio thread, after every block: the engine drain runs when the block brought the message
+    // thread something (host values or events, queued output, fresh output values; lock-free;
+    // wakes the loop when it had stopped).
+    void NoteBlockForMessageThread(const Steinberg::Vst::ProcessData& inData);
+    // Message thread: the settings the drain reads for the audio thread (the multi-core flag, the
+    // MIDI channel and learn mode), read while the drain rests.
+    void RefreshSettingsForAudioThread();
+    Steinberg::tresult ProcessBlock(Steinberg::Vst::ProcessData& data);
     void WithdrawHostRunLoop();
 
     std::thread::id mMessageThread;
@@ -1064,8 +1069,9 @@ private:
     // The run loop the host context offers, driving the module's loop while initialised.
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     std::chrono::steady_clock::time_point mLastEngineDrain{};
-    // The engine drain's timer runs while blocks come: a drain that finds no block since the one
-    // before stops it, and the next block (audio thread) starts it again and wakes the loop.
+    // The engine drain's timer runs while blocks bring something: a drain that finds no such
+    // block since the one before stops it, and the next one (audio thread) starts it again and
+    // wakes the loop.
     std::atomic<bool> mEngineDrainRunning{true};
     std::atomic<bool> mBlockSinceDrain{false};
     // Host values of slot 0's parameters that the processed blocks brought, for the table.

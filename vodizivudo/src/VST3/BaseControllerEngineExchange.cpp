@@ -185,6 +185,14 @@ void BaseController::SetSlotLoadLock(bool inLock, uint32_t inSlot)
 
 // --- Message-thread timers and output values ---
 
+void BaseController::RefreshSettingsForAudioThread()
+{
+    if (const auto id = GetReservedSlotParamId(kMultiCoreReservedIndex, 0))
+        mMultiCoreFlag = GetParamValue(*id) > 0.5f;
+    if (mProcessDataManager && mProcessDataManager->IsSetUp())
+        mProcessDataManager->RefreshMidiSettings();
+}
+
 void BaseController::RunMessageTimers()
 {
     if (!IsMessageThread())

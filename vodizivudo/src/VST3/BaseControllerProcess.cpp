@@ -173,10 +173,16 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
 {
     if (RefusesHostCalls())
         return Steinberg::kResultFalse;
+    const Steinberg::tresult result = ProcessBlock(data);
+    NoteBlockForMessageThread(data);
+    return result;
+}
+
+Steinberg::tresult BaseController::ProcessBlock(Steinberg::Vst::ProcessData& data)
+{
     // Written only when it changes: a locked store every block is a full barrier behind the block's writes.
     if (!mProcessStarted.load(std::memory_order_relaxed))
         mProcessStarted.store(true);
-    NoteBlockForMessageThread();
     if (!mBlockSinceStateApplied.load(std::memory_order_relaxed))
         mBlockSinceStateApplied.store(true);
     if (data.inputParameterChanges != nullptr)
