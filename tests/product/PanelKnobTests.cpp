@@ -3,6 +3,7 @@
 // size, with Shift sixteen times finer; a wheel notch steps it by 1 to 2 %, a double click resets
 // it; each is one gesture of the host. While a knob is dragged its value shows beside it, in the terms of its caption.
 
+#include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 #include "GestureChecks.h"
 #include "PanelInProcess.h"
 
@@ -135,6 +136,11 @@ TEST_F(PanelKnobs, ADraggedKnobShowsItsValueBesideIt)
     juce::Component* knob = Find("Master Volume");
     ASSERT_NE(knob, nullptr);
     Set("MasterVolume", 0.5);
+    // The knob has taken the host's value before the drag starts from it.
+    auto* slider = dynamic_cast<Corvane::JuceCorvaneLib::ISlider*>(knob);
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] { return std::abs(slider->GetPosition(int32_t(Id("MasterVolume"))) - 0.5f) < 1e-4f; }, 10s));
     const juce::Point<int> centre = knob->getScreenBounds().getCentre();
     ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
     ASSERT_TRUE(XdoTool({"mousedown", "1"}));
@@ -159,6 +165,18 @@ TEST_F(PanelKnobs, ADraggedKnobShowsItsValueBesideIt)
         },
         10s);
     ASSERT_NE(popup, nullptr);
+    // The bubble fits its text once the last value has reached it: its bounds have stopped
+    // changing (a loaded machine draws the drag's last values late).
+    juce::Rectangle<int> lastBounds;
+    UiSession::RunUntil(
+        [&] {
+            UiSession::RunFor(std::chrono::milliseconds(50));
+            const juce::Rectangle<int> bounds = popup->getScreenBounds();
+            const bool same = bounds == lastBounds;
+            lastBounds = bounds;
+            return same;
+        },
+        10s);
     const juce::Rectangle<int> knobArea = knob->getScreenBounds();
     const juce::Rectangle<int> popupArea = popup->getScreenBounds();
     EXPECT_LT(popupArea.getCentre().getDistanceFrom(knobArea.getCentre()), 120);

@@ -253,9 +253,15 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
         << "the browser did not open";
 
     // The search field: "pad" leaves a few presets, the lower rows empty.
+    const juce::Image beforeSearch = host.Capture(window);
     ASSERT_TRUE(click(600, 76));
+    ASSERT_TRUE(Corvane::Test::WaitFor(
+        [&] { return changed({470, 62, 460, 28}, beforeSearch) && host.KeyboardInside(window); }, 30s))
+        << "the search field did not take the keyboard";
     ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "pad"}));
-    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return flat(lowerRows); }, 30s)) << "the search did not filter the list";
+    // Below the seven pads and the end of the list (pushed down under the suggestions): empty.
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return flat({470, 430, 440, 260}); }, 30s))
+        << "the search did not filter the list";
     EXPECT_FALSE(Corvane::Test::SavePicture(host.Capture(window), "product", "sdk-editor-host-search-" + Name(GetParam()))
                      .empty());
 
