@@ -24,6 +24,7 @@
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 #include "vodizivudo/src/Macros/ParamSelector.h"
 #include "vodizivudo/src/Params/ParamDescriptor.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
 #include <gtest/gtest.h>
@@ -225,8 +226,18 @@ TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDe
     const double level = Value("Osc1_AMPEGLevel");
     // The history takes edits only once the panel has been open a while.
     std::this_thread::sleep_until(historyOpens);
+    // The panel asks for the edit view of the slot whose macro takes the destination.
+    int openedSlot = -1;
+    auto* panel = dynamic_cast<Corvane::VodizivUdo::MacroContentPanel*>(Find("Modulation Macros"));
+    ASSERT_NE(panel, nullptr);
+    const auto* signal = panel->FindSignal("OpenEditViewPanel");
+    ASSERT_NE(signal, nullptr);
+    const boost::signals2::scoped_connection opened =
+        boost::any_cast<Corvane::JuceCorvaneLib::DeclarativeUI::Signal<void(int)>*>(signal->value)->connect(
+            [&](int inSlot) { openedSlot = inSlot; });
     Click("Panel Macro Add Destination");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
+    EXPECT_EQ(openedSlot, 0);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(mRoot.getScreenBounds()), "product",
                                               "panel-macros-assigning", {16, 0.01}));
     Click("Line 1 Level");
@@ -355,9 +366,15 @@ TEST_F(PanelMacros, ASelectorsArrowAndItsRowsKnobsFollowTheDestination)
     EXPECT_TRUE(second->IsParamDefined());
     EXPECT_FALSE(dynamic_cast<ParamSelector*>(Find("Macro Destination 3"))->IsParamDefined());
 
-    // Assign mode ends when the page is left for another of the section.
-    Click("Panel Macro Add Destination");
-    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
+    // "Assign" clicked again ends the mode; it ends too when the page is left for another of the section.
+    auto* assign = dynamic_cast<Corvane::JuceCorvaneLib::Button*>(Find("Panel Macro Add Destination"));
+    ASSERT_NE(assign, nullptr);
+    for (const bool on : {true, false, true})
+    {
+        Click("Panel Macro Add Destination");
+        ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn() == on; }, 20s)) << on;
+        EXPECT_EQ(assign->GetToggleState(), on);
+    }
     Click("Modulation LFOs Tab");
     ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().IsAssignModeOn(); }, 20s));
     EXPECT_FALSE(dynamic_cast<ParamSelector*>(Find("Macro Destination 3"))->IsParamDefined());
@@ -750,6 +767,12 @@ TEST_F(PanelMacros, AnotherMacroChosenBindsTheSameRowsToItsSlots)
     EXPECT_EQ(Text("Macro Destination 2"), "Line 1 Level");
     // The row's own text is its destination's name too.
     EXPECT_EQ(Text("Macro Container 2"), "Line 1 Level");
+    // Row 1 selected by a press at its left end: the selection is Macro 3's, not the row's.
+    auto* panel = dynamic_cast<Corvane::VodizivUdo::MacroContentPanel*>(Find("Modulation Macros"));
+    ASSERT_NE(panel, nullptr);
+    PointAt({row->getScreenX() + 4, row->getScreenBounds().getCentreY()});
+    ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return panel->IsRowSelected(0); }, 20s));
 
     Click("Macro 2 Tab");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().GetEditedMacro() == 1; }, 20s));
@@ -760,6 +783,8 @@ TEST_F(PanelMacros, AnotherMacroChosenBindsTheSameRowsToItsSlots)
     EXPECT_EQ(Text("Macro Destination 1"), "Line 2 Level");
     EXPECT_EQ(Text("Macro Destination 2"), ParamSelector::kNoTargetText);
     EXPECT_EQ(Text("Macro Container 2"), "");
+    EXPECT_FALSE(panel->IsRowSelected(0));
+    EXPECT_FALSE(dynamic_cast<Lib::Button*>(row)->GetToggleState());
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
                                               "panel-macros-other-macro", {16, 0.01}));
 

@@ -65,6 +65,19 @@ void MacroContentPanel::SelectByClick(size_t inRow, bool inShift, bool inCommand
 void MacroContentPanel::onSmartComponentClicked(JuceCorvaneLib::DeclarativeUI::SmartComponent* inComponent,
                                                 const juce::MouseEvent& inEvent)
 {
+    if (inComponent != nullptr && inComponent == mAddDestination)
+    {
+        // The button's parameter ("MapAssignModeOn") has turned assign mode on or off already.
+        if (mManager.IsAssignModeOn())
+        {
+            const uint32_t slot = mManager.GetCurrentSlot();
+            mManager.SetEditedPart(slot);
+            if (MacroContentPanelHooks* panel = mManager.GetPanelHooks())
+                panel->OpenEditViewPanel(slot);
+        }
+        Refresh();
+        return;
+    }
     const MappingFamily* family = EditedFamily();
     if (family == nullptr)
         return;
