@@ -31,11 +31,11 @@ bool FXContainer::PassesSilenceThrough()
     return dsp::SmootherSetUp::AtRest(mGainSmoother[0]) && dsp::SmootherSetUp::AtRest(mGainSmoother[1]);
 }
 
-void FXContainer::AdvanceRestingClocks(uint32_t n)
+void FXContainer::AdvanceRestingClocks(const dsp::ProcessArgs& context)
 {
     for (uint32_t k = 0; k < kNumSlots; ++k)
         if (!Slot(k).PassesInputThrough(0))
-            Slot(k).AdvanceRestingClocks(n);
+            Slot(k).AdvanceRestingClocks(context);
 }
 
 FXVariant& FXContainer::Slot(uint32_t k)

@@ -49,8 +49,8 @@ public:
     // free-running clocks: every slot empty (or bypassed, copying its input) and steady, or running
     // an effect that has settled (its tail has died away), both bus gains at rest.
     bool PassesSilenceThrough();
-    // Moves the clocks of the settled effects over n samples of a block left out.
-    void AdvanceRestingClocks(uint32_t n);
+    // Moves the clocks of the settled effects over a block left out (context: its timing).
+    void AdvanceRestingClocks(const dsp::ProcessArgs& context);
 
     // The block of a rack in series whose only running slot runs only its chorus, as it did in
     // the block before, with the converter's filter or the direct outputs given and none of the

@@ -211,7 +211,7 @@ public:
     // settled (a type that cannot tell never has). AdvanceRestingClocks moves those clocks over
     // the runs left out.
     bool RestsInSilence() { return RunsOnly(mActive) && RestTable()[mActive](*this); }
-    void AdvanceRestingClocks(uint32_t n) { ClockTable()[mActive](*this, n); }
+    void AdvanceRestingClocks(const dsp::ProcessArgs& context) { ClockTable()[mActive](*this, context); }
     float BypassRamp() const { return mBypassRamp.mCurrent; }
     float ChangeRamp() const { return mChangeRamp.mCurrent; }
     // Whether the last run of the active module ran its Process.
@@ -315,7 +315,7 @@ private:
     }
 
     using Rester = bool (*)(ModuleVariant&);
-    using Clocker = void (*)(ModuleVariant&, uint32_t);
+    using Clocker = void (*)(ModuleVariant&, const dsp::ProcessArgs&);
 
     template <size_t I>
     static bool RestType(ModuleVariant& self)
@@ -323,9 +323,9 @@ private:
         return dsp::RestsInSilence(std::get<I>(self.mChildren));
     }
     template <size_t I>
-    static void ClockType(ModuleVariant& self, uint32_t n)
+    static void ClockType(ModuleVariant& self, const dsp::ProcessArgs& context)
     {
-        dsp::AdvanceRestingClocks(std::get<I>(self.mChildren), n);
+        dsp::AdvanceRestingClocks(std::get<I>(self.mChildren), context);
     }
     template <size_t... I>
     static constexpr std::array<Rester, kNumTypes> MakeRestTable(std::index_sequence<I...>)

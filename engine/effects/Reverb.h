@@ -54,7 +54,7 @@ public:
 
     // Settled: the tail has died away and was cleared, nothing glides, the tank is not frozen.
     bool RestsInSilence();
-    void AdvanceRestingClocks(uint32_t n) { Child<0>().AdvanceModulation(n); }
+    void AdvanceRestingClocks(const ProcessArgs& context) { Child<0>().AdvanceModulation(context.mNumSamples); }
 
 private:
     void UpdateFilters();

@@ -4,11 +4,13 @@
 // it stays silent. An effect tells it with
 //     bool RestsInSilence();                // its state has decayed to zero, its smoothers rest
 // and, where it has clocks that run free of its input (LFOs), moves them over left-out blocks with
-//     void AdvanceRestingClocks(uint32_t n);
+//     void AdvanceRestingClocks(const ProcessArgs& context);   // the block's timing, no buffers
 // Each effect sets a state that has decayed below what its output can show (a float's step
 // around the signal it passes) to exactly zero as it runs, with the shortcut on or off alike, so
 // that leaving blocks out changes no sample. An effect without RestsInSilence never rests.
 // Audio thread only.
+
+#include "processorsdk/tools/ProcessArgs.h"
 
 #include <cmath>
 #include <cstdint>
@@ -34,7 +36,7 @@ struct HasRestingClocks : std::false_type
 {
 };
 template <typename T>
-struct HasRestingClocks<T, std::void_t<decltype(std::declval<T&>().AdvanceRestingClocks(uint32_t()))>>
+struct HasRestingClocks<T, std::void_t<decltype(std::declval<T&>().AdvanceRestingClocks(std::declval<const ProcessArgs&>()))>>
     : std::true_type
 {
 };
@@ -49,12 +51,12 @@ bool RestsInSilence(T& module)
 }
 
 template <typename T>
-void AdvanceRestingClocks(T& module, uint32_t n)
+void AdvanceRestingClocks(T& module, const ProcessArgs& context)
 {
     if constexpr (HasRestingClocks<T>::value)
-        module.AdvanceRestingClocks(n);
+        module.AdvanceRestingClocks(context);
     else
-        (void)module, (void)n;
+        (void)module, (void)context;
 }
 
 // Sets a decaying value that is below kRestingState in magnitude to exactly zero.

@@ -120,9 +120,10 @@ const Case kCases[] = {
      {{"VibratoDepth", 0.4f}, {"VibratoRateMode", 1.0f}, {"VibratoWave", 0.5f}}, true, true, true},
     {"noise between the lines",
      {{"LineMode", 2.0f / 3.0f}, {"ModMode", 1.0f}, {"NoiseGenerator_NoiseLevel", 0.3f}}, false, false, true},
-    // A chorus keeps running over silence: no shortcut.
     {"a setting and a bend in the silence", {{"VibratoDepth", 0.4f}}, true, false, true, true},
-    {"chorus in the rack", {{"FX1_ModuleType", 0.35f}, {"FX1_Dry_Wet", 0.5f}}, false, false, false},
+    {"a chorus in the rack", {{"FX1_ModuleType", 0.35f}, {"FX1_Dry_Wet", 0.5f}}, false, false, true},
+    {"a chorus locked to the song, transport running",
+     {{"FX1_ModuleType", 0.35f}, {"FX1_Dry_Wet", 0.5f}, {"FX1_Chorus_MidiSync", 1.0f}}, false, true, true},
     // Effects whose tails die away: once settled, they rest through the silence.
     {"a compressor as the gain stage", {}, false, false, true, false, "Rubber Sub"},
     // A plate's tail and echoes fall to -180 dB in six to nine seconds.
@@ -130,6 +131,9 @@ const Case kCases[] = {
     {"echoes", {}, false, false, true, false, "Glass Lead", 12000},
     // With the voices' noise, which the voice the matrix follows runs on in the silence.
     {"a plate, a filter and noise", {}, false, false, true, false, "Reed Pipe", 12000},
+    {"a chorus, its sweeps running on", {}, false, false, true, false, "Square Strings", 12000},
+    {"a flanger", {}, false, false, true, false, "Flanged Poly", 12000},
+    {"a phaser", {}, false, false, true, false, "Phaser Strings", 12000},
 };
 
 TEST(EngineSilence, NoteAfterSilenceSoundsAsWithoutTheShortcut)
