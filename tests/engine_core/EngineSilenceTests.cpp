@@ -134,6 +134,7 @@ const Case kCases[] = {
     {"a chorus, its sweeps running on", {}, false, false, true, false, "Square Strings", 12000},
     {"a flanger", {}, false, false, true, false, "Flanged Poly", 12000},
     {"a phaser", {}, false, false, true, false, "Phaser Strings", 12000},
+    {"an overdrive", {}, false, false, true, false, "Screamer", 12000},
 };
 
 TEST(EngineSilence, NoteAfterSilenceSoundsAsWithoutTheShortcut)
