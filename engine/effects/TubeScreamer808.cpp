@@ -7,6 +7,11 @@
 
 namespace Corvane::dsp {
 
+// Below this the states that die away count as gone: far below what the drive's gain (up to some
+// thousands) could raise into the output.
+constexpr float kSettledState = 1e-20f;
+
+
 TubeScreamer808::TubeScreamer808(const std::string& name)
     : EffectUnit(name, 6, 2,
                  std::vector<std::string>{"DryWet", "Drive", "Tone", "Level", "Stereo", "InGainCompensated",
@@ -161,10 +166,10 @@ void TubeScreamer808::Process(const ProcessArgs& args)
         }
     }
     // Under a silent input the circuit's states die away, but for the diode stage's, which
-    // settles on a small value of its own; once the others are below the tail level and that one
+    // settles on a small value of its own; once the others are below kSettledState and that one
     // holds still, they are cleared and the circuit rests until the input sounds again.
     SettleToZero(mEnvelope);
-    if (silent && !mSettled && StatePeak() < TailWatch::kTailLevel && mS3[0] == s3Before[0] &&
+    if (silent && !mSettled && StatePeak() < kSettledState && mS3[0] == s3Before[0] &&
         mS3[1] == s3Before[1])
     {
         ClearDecayingStates();
