@@ -94,6 +94,38 @@ TEST_P(SdkEditorHostTest, TheSizeMenuAt150PercentGrowsTheHostsWindowAndThePanelF
     EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
 }
 
+// The message bar's Keys switch asks the host for a window taller by the keyboard, which shows
+// below the panel, and off again for the panel's own height.
+TEST_P(SdkEditorHostTest, TheKeysSwitchGrowsTheHostsWindowByTheKeyboardAndBack)
+{
+    constexpr int kKeysX = 1018, kPanelHeight = 790, kKeyboardHeight = 120;
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    ASSERT_EQ(host.GetWindowBounds(window).getHeight(), kPanelHeight);
+    ASSERT_TRUE(host.Click(window, kKeysX, kSizeChoiceY));
+    EXPECT_TRUE(Corvane::Test::WaitFor(
+        [&] { return host.GetWindowBounds(window).getHeight() == kPanelHeight + kKeyboardHeight; }, 30s))
+        << host.GetWindowBounds(window).toString();
+    EXPECT_EQ(host.GetWindowBounds(window).getWidth(), 1200);
+    // The grown strip shows the keys: a white key's lower end and the black key above it.
+    juce::Image picture;
+    EXPECT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            picture = host.Capture(window);
+            return picture.isValid() && picture.getHeight() == kPanelHeight + kKeyboardHeight &&
+                   picture.getPixelAt(36, 880).getBrightness() > 0.8f && picture.getPixelAt(52, 820).getBrightness() < 0.3f;
+        },
+        30s));
+    EXPECT_FALSE(Corvane::Test::SavePicture(picture, "product", "sdk-editor-host-keyboard-" + Name(GetParam())).empty());
+    ASSERT_TRUE(host.Click(window, kKeysX, kSizeChoiceY));
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return host.GetWindowBounds(window).getHeight() == kPanelHeight; }, 30s))
+        << host.GetWindowBounds(window).toString();
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
 // The Size choice on a screen where 150 % does not fit and on one where it fits (200 % fits
 // neither): the sizes that do not fit are disabled, their text saying why (the list is then wider
 // than the choice), and the zoom key (ctrl with +) goes no larger than the largest that fits.
