@@ -172,15 +172,26 @@ bool SourceEditorBase::CoversKeptClear(juce::Rectangle<int> inArea) const
     {
         // The sections are built before the pop-up: they are all there by its first layout.
         const CorvaneContext* context = GetDrawableContext();
-        SmartComponent* root = context != nullptr ? context->mRoot : nullptr;
+        SmartComponent* root = context != nullptr && context->mRoot != nullptr
+                                   ? context->mRoot
+                                   : dynamic_cast<SmartComponent*>(getTopLevelComponent());
         for (const std::string& title : mKeepClear)
             if (juce::Component* found = root != nullptr ? root->FindChild(title, true) : nullptr)
                 mKeptClear.emplace_back(found);
     }
+    // Shown: it and every component holding it below the top-level one are visible (also in a
+    // view not on the screen).
+    const auto shown = [](const juce::Component* inComponent) {
+        for (; inComponent != nullptr && inComponent->getParentComponent() != nullptr;
+             inComponent = inComponent->getParentComponent())
+            if (!inComponent->isVisible())
+                return false;
+        return true;
+    };
     for (const auto& kept : mKeptClear)
     {
         const juce::Component* component = kept.getComponent();
-        if (component != nullptr && component->isShowing() &&
+        if (component != nullptr && shown(component) &&
             parent->getLocalArea(component, component->getLocalBounds()).intersects(inArea))
             return true;
     }
