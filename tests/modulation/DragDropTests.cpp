@@ -51,6 +51,16 @@ std::string Editor(const std::string& inAttributes, const std::string& inParams)
     return editor + "</source-editor-with-matrix>";
 }
 
+// The owner record of destination 1 over a component, the pointer on it.
+struct OwnerOfDestination1 : IModulationEditor::OwnerComp
+{
+    juce::Component* mComponent = nullptr;
+    bool IsMouseOverGroup() const override { return true; }
+    int GetOwnerIndex() const override { return 1; }
+    juce::Rectangle<int> GetOwnerBounds() const override { return mComponent->getBounds(); }
+    juce::Component* GetComponent() override { return mComponent; }
+};
+
 const std::string kColours = R"(src-colors="ff7ddc6f,ffff9f43,ffb48cff")";
 const std::string kAmounts = R"(<multiple_params param="Amount0" title="first-amount"/>)";
 
@@ -198,14 +208,7 @@ TEST_F(DragAndDrop, TheMatrixModelItsLayoutAndItsSidechains)
     // The grid: two columns, the third knob centred under them; placed below its owner.
     juce::Component* owner = Find("Cut Dest");
     owner->setBounds(100, 50, 64, 64);
-    struct Owner : IModulationEditor::OwnerComp
-    {
-        juce::Component* mComponent;
-        bool IsMouseOverGroup() const override { return true; }
-        int GetOwnerIndex() const override { return 1; }
-        juce::Rectangle<int> GetOwnerBounds() const override { return mComponent->getBounds(); }
-        juce::Component* GetComponent() override { return mComponent; }
-    } record;
+    OwnerOfDestination1 record;
     record.mComponent = owner;
     se.SetOwner(&record);
     se.UpdateAndShow();
@@ -254,14 +257,7 @@ TEST_F(DragAndDrop, LabelsNameTheSourcesAndThePopUpKeepsClearOfWhatItIsTold)
     mMatrix.Set(104, 0.75f);   // LFO 2 > destination 1
     juce::Component* owner = Find("Cut Dest");
     juce::Component* bar = Find("Bar");
-    struct Owner : IModulationEditor::OwnerComp
-    {
-        juce::Component* mComponent = nullptr;
-        bool IsMouseOverGroup() const override { return true; }
-        int GetOwnerIndex() const override { return 1; }
-        juce::Rectangle<int> GetOwnerBounds() const override { return mComponent->getBounds(); }
-        juce::Component* GetComponent() override { return mComponent; }
-    } record;
+    OwnerOfDestination1 record;
     record.mComponent = owner;
     // One knob of 40 in a column of 60: the pop-up 72 + 2 x 4 square, the label under the knob.
     const struct

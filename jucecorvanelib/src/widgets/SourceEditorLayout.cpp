@@ -113,12 +113,8 @@ void SourceEditorBase::LayOutGrid(const std::vector<SmartComponent*>& inPlacehol
     const bool belowFits = owner.getY() - B + owner.getHeight() + height <= ph;
     int py = belowFits ? below : above;
     const auto at = [&](int inY) { return juce::Rectangle<int>(px, inY, width, height); };
-    if (!mKeepClear.empty() && CoversKeptClear(at(py)))
-    {
-        const int other = belowFits ? above : below;
-        if ((belowFits ? above >= 0 : true) && !CoversKeptClear(at(other)))
-            py = other;
-    }
+    if (belowFits && above >= 0 && !mKeepClear.empty() && CoversKeptClear(at(below)) && !CoversKeptClear(at(above)))
+        py = above;
     setBounds(px, py, width, height);
     if (mBackground != nullptr)
     {
