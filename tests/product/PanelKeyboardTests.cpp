@@ -1,4 +1,5 @@
-// The panel's keyboard with the X server's pointer: the Keys switch shows it, a held key sounds its
+// The panel's keyboard with the X server's pointer: the Keys switch shows it below the message bar,
+// the panel taller by it and nothing under it (and takes it away again), a held key sounds its
 // note at its pitch, a drag across the keys plays each one in turn, and the notes the host plays
 // light their keys until they end (a picture of the keyboard with a chord).
 

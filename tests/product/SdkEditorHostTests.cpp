@@ -1,7 +1,8 @@
 // The product's editor in the VST3 SDK's editor host, on a private X server without and with a
 // window manager (openbox): the host opens, shows and closes it and ends with exit status 0 (that
 // host's run loop fails at its end when a plug-in left a registration in it), and a size chosen
-// in the panel's Size menu grows the host's window, which the panel then fills; keys typed after a
+// in the panel's Size menu grows the host's window, which the panel then fills, as the Keys
+// switch grows it by the keyboard and back; keys typed after a
 // click in a text field (the MIDI page's CC cell, the preset search, the save dialog's name, a new
 // playlist's name) reach the field, also where a window manager gives the host's window the
 // keyboard on every click, and keys the panel does not use reach the host's window; only the sizes
