@@ -165,7 +165,7 @@ TEST_F(EditorSizes, ASizeThePanelAsksForCountsOnceTheHostGrantsIt)
 // The Keys switch asks the host for the panel taller by the keyboard, and for the panel's own
 // height when it goes off. A host that refuses leaves the window as it was, the panel above the
 // message bar unchanged (the keyboard lies outside the window, over no control); one that grants
-// it shows the keyboard below the bar.
+// it shows the keyboard below the bar, also when the editor is opened again.
 TEST_F(EditorSizes, TheKeysSwitchAsksTheHostForTheKeyboardsHeightAndARefusalCoversNothing)
 {
     const juce::Point<int> keys(1018, 775);
@@ -203,8 +203,16 @@ TEST_F(EditorSizes, TheKeysSwitchAsksTheHostForTheKeyboardsHeightAndARefusalCove
     mSize = size;
     mWindow->Resize(size.getWidth(), size.getHeight());
     ASSERT_TRUE(pointerOff());
-    EXPECT_TRUE(WaitFor([&] { return Corvane::Test::CaptureScreen({36, 880, 1, 1}).getPixelAt(0, 0).getBrightness() > 0.8f; },
-                        30s));
+    const auto keyboardShown = [] {
+        return WaitFor([&] { return Corvane::Test::CaptureScreen({36, 880, 1, 1}).getPixelAt(0, 0).getBrightness() > 0.8f; },
+                       30s);
+    };
+    EXPECT_TRUE(keyboardShown());
+    // The editor closed and opened again keeps the keyboard, as the instance keeps its panel.
+    CloseEditor();
+    OpenEditor();
+    EXPECT_EQ(mSize.getHeight(), 910);
+    EXPECT_TRUE(keyboardShown());
     requests = mFrame->GetRequests().size();
     ASSERT_TRUE(click(keys));
     ASSERT_TRUE(WaitFor([&] { return mFrame->GetRequests().size() > requests; }, 30s));
