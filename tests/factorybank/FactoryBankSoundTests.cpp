@@ -94,6 +94,8 @@ constexpr double kAfterRelease = 10.0;
 // reads well over it (Rubber Sub: +37 dB with no release, +20 dB with 1 ms, +7 dB with 5 ms), a
 // 10 ms release under it (+2 dB).
 constexpr double kReleaseClick = 6.0;
+// A chord let go early, while a strike decays or a swell rises (frames from its start).
+constexpr size_t kEarlyRelease = 14400;
 // A harder key or a controller turned up makes it this much louder (dB) or brighter (factor of
 // the spectral centroid) where the preset claims so; velocities 40 against 110.
 constexpr double kLevelResponse = 4.0;
@@ -490,9 +492,14 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
         const double after = Sound::LevelsOverTime(phrase, 12000, Sound::kPhraseFrames - 12000, Sound::kPhraseFrames).front();
         if (after >= loudest - kAfterRelease)
             fault("release", "still " + Db(after - loudest) + " a second after the release");
-        // Letting go of the keys ends the tone without a click.
+        // Letting go of the keys ends the tone without a click: after the held chord, and after
+        // one let go while its envelopes still move (a strike's decay, a swell, a sweep).
         if (const double click = Sound::ReleaseClickDb(phrase, releaseFrame); click > kReleaseClick)
             fault("release click", "the highest partials rise " + Db(click) + " at the note-off");
+        const Stereo early = player.PlayChord(values, 100, Sound::kChord, Sound::kNoController, kEarlyRelease);
+        if (const double click = Sound::ReleaseClickDb(early, player.ReleaseFrame()); click > kReleaseClick)
+            fault("release click", "the highest partials rise " + Db(click) + " at a note-off " +
+                                       std::to_string(kEarlyRelease * 1000 / size_t(Sound::kMeasureRate)) + " ms in");
     }
 
     // The hands: a harder key, the mod wheel and aftertouch each do what the claims say.
@@ -609,6 +616,8 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
         {"White Noise Wash", "brown noise with no high-pass under it", {{"NoiseGenerator_NoiseColor", "0"}, {"FX3_Bypass", "\"On\""}}, "dc"},
         {"Round Kick", "a drum that rings on", {{"Osc1_AMPEGADSRDecay", "4"}}, "envelope"},
         {"Warm Pad", "its release cut off at once", {{"Osc1_AMPEGADSRRelease", "0"}, {"Osc2_AMPEGADSRRelease", "0"}}, "release click"},
+        {"Felt Piano", "its release cut off at once (a click the held chord's faded tail hides)",
+         {{"Osc1_AMPEGADSRRelease", "0"}, {"Osc2_AMPEGADSRRelease", "0"}}, "release click"},
         {"Pulse Runner", "every step played", {{"ArpSeq_TrigProba1", "100"}}, "steps"},
         {"Pulse Runner", "no accents", {{"ArpSeq_Random3_Amount", "0"}}, "steps"},
         {"Swing Steps", "its step lanes drawn once, never again", {{"ArpSeq_RandomizeRate", "\"Off\""}}, "steps"},
