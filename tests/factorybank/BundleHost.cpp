@@ -3,7 +3,6 @@
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 
 #include <map>
-#include <mutex>
 #include <sstream>
 
 namespace Corvane::Test {
@@ -11,13 +10,11 @@ namespace {
 
 constexpr uint32_t kBundleBlock = 128;
 
-// One loaded module per bundle for the process: the instances it made must not outlive it, and
-// it stays until the process ends.
+// One loaded module per bundle for the process (the tests play from one thread): the instances
+// it made must not outlive it, and it stays until the process ends.
 Host::Vst3Module* Module(const std::string& bundlePath, std::string& error)
 {
-    static std::mutex lock;
     static std::map<std::string, std::unique_ptr<Host::Vst3Module>> modules;
-    std::lock_guard<std::mutex> guard(lock);
     auto& module = modules[bundlePath];
     if (!module)
         module = Host::Vst3Module::Load(bundlePath, &error);
