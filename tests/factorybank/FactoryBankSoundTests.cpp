@@ -641,7 +641,7 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
 }
 
 // The bank's figures do not depend on the path the presets play through: a few presets (held, struck,
-// a drum, with a vibrato and a brightness wheel) played through the plug-in bundle, loaded as a
+// a drum, a mono lead, with a vibrato and a brightness wheel) played through the plug-in bundle, loaded as a
 // host loads it, with their values restored as its state and the wheel sent as MIDI CC 1, measure
 // as they do on the engine library; and through the bundle too, presets broken on purpose are
 // caught by the checks that catch them on the engine.
@@ -669,10 +669,13 @@ TEST(FactoryBankSound, TheBundlePlaysThePresetsAsTheEngineDoes)
          [](auto& p, auto&, auto& v) {
              return Sound::Brightness(p.PlayChord(v, 100, Sound::kChord, 127), 0, Sound::kHeldFrames) /
                     Sound::Brightness(p.PlayChord(v), 0, Sound::kHeldFrames); }, 0.03},
+        {"a click at the note-off (dB)", [](auto& p, auto&, auto& v) {
+             const Stereo phrase = p.PlayChord(v);
+             return Sound::ReleaseClickDb(phrase, p.ReleaseFrame()); }, 1.0},
         {"the full wheel's vibrato (cents)",
          [](auto& p, auto& c, auto& v) { return c.modWheel == "vibrato" ? WheelVibrato(p, c, v).first : 0.0; }, 2.0},
     };
-    for (const char* preset : {"Warm Pad", "Tine EP", "Concert Grand", "Hand Clap"})
+    for (const char* preset : {"Warm Pad", "Tine EP", "Concert Grand", "Hand Clap", "Sync Scream"})
         for (const auto& figure : figures)
         {
             SCOPED_TRACE(std::string(preset) + ", " + figure.what);
@@ -689,6 +692,7 @@ TEST(FactoryBankSound, TheBundlePlaysThePresetsAsTheEngineDoes)
         {"Glass Lead", {{"Modulations_ControlDst4_ControlSrc6_Amount", "0"}}, "mod wheel"},
         {"Pulse Pluck Bass", {{"Modulations_ControlDst8_ControlSrc6_Amount", "-40"}}, "mod wheel"},
         {"Stepped Fifths", {{"FX3_Bypass", "\"On\""}}, "dc"},
+        {"Warm Pad", {{"Osc1_AMPEGADSRRelease", "0"}, {"Osc2_AMPEGADSRRelease", "0"}}, "release click"},
     };
     for (const auto& [preset, changes, kind] : broken)
     {
