@@ -3,7 +3,9 @@
 // sends CC 1, and what its claims in the bank's description say is measured on the render: the
 // parts that must be heard, the interval between its lines, a stereo image, how it holds its
 // level while the keys are held, what the hands do. Every preset is as loud as the bank's target
-// (or its peaks), carries no offset, and no two sound alike. Each render is written as a WAV file and a
+// (or its peaks), carries no offset, and no two sound alike; the bank's level is measured, and a
+// few presets' figures compared, through the plug-in bundle loaded as a host loads it (the file's
+// values restored as its state, the notes and CC 1 sent as MIDI). Each render is written as a WAV file and a
 // spectrogram picture to test-audio/factory-bank/ in the build folder, to listen and look at.
 
 #include "tests/common/AudioTestUtils.h"
@@ -37,13 +39,16 @@ namespace
 const std::string kDescription = std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/FactoryBank.json";
 const std::string kParamXml = std::string(LUMO_SOURCE_DIR) + "/data/resources/Lumo V.xml";
 const std::string kBankFolder = std::string(LUMO_SOURCE_DIR) + "/data/preset/Lumo V/Factory/Lumo V Factory";
+// The plug-in the presets play through, loaded as a host loads it.
+const std::string kBundle = LUMO_PRODUCT_BUNDLE;
 
 // What the bank is held to, measured on the shipped preset files:
 // Loudness of the held chord (integrated, K-weighted, gated) every preset meets within
 // kLoudnessWindow, with Master Volume at its default: the level the sounds' own parameters give,
 // as loud as a player expects a synthesizer's starting sounds. The bank's median lies within
-// kMedianWindow of the target, and kWithinShare of the presets that hold or repeat their notes
-// within kLoudnessWindow of the median.
+// kMedianWindow of the target, and kWithinShare of all presets within kLoudnessWindow of the
+// median: plucks, pianos and drums too, their strikes held under the peak by the limiter in their
+// last slot.
 constexpr double kTargetLoudness = -18.0;
 constexpr double kLoudnessWindow = 3.0;
 constexpr double kMedianWindow = 2.0;
@@ -51,7 +56,7 @@ constexpr double kWithinShare = 0.9;
 // Above this the phrase, or five notes at velocity 127, would clip on a louder chord.
 constexpr double kHighestPeak = -1.0;
 // A sound's peaks cap its level: one whose five-note chord peaks within this of kHighestPeak may
-// sit under the window (plucks and drums, whose peaks stand 25 dB over their loudness).
+// sit under the window (one of the few a limiter cannot lift without flattening its velocity).
 constexpr double kCeilingMargin = 3.0;
 // The median preset's phrase peaks in this range (dBFS).
 constexpr double kMedianPeakLow = -10.0, kMedianPeakHigh = -3.0;
@@ -89,6 +94,8 @@ constexpr double kAfterRelease = 10.0;
 // reads well over it (Rubber Sub: +37 dB with no release, +20 dB with 1 ms, +7 dB with 5 ms), a
 // 10 ms release under it (+2 dB).
 constexpr double kReleaseClick = 6.0;
+// A chord let go early, while a strike decays or a swell rises (frames from its start).
+constexpr size_t kEarlyRelease = 14400;
 // A harder key or a controller turned up makes it this much louder (dB) or brighter (factor of
 // the spectral centroid) where the preset claims so; velocities 40 against 110.
 constexpr double kLevelResponse = 4.0;
@@ -485,9 +492,14 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
         const double after = Sound::LevelsOverTime(phrase, 12000, Sound::kPhraseFrames - 12000, Sound::kPhraseFrames).front();
         if (after >= loudest - kAfterRelease)
             fault("release", "still " + Db(after - loudest) + " a second after the release");
-        // Letting go of the keys ends the tone without a click.
+        // Letting go of the keys ends the tone without a click: after the held chord, and after
+        // one let go while its envelopes still move (a strike's decay, a swell, a sweep).
         if (const double click = Sound::ReleaseClickDb(phrase, releaseFrame); click > kReleaseClick)
             fault("release click", "the highest partials rise " + Db(click) + " at the note-off");
+        const Stereo early = player.PlayChord(values, 100, Sound::kChord, Sound::kNoController, kEarlyRelease);
+        if (const double click = Sound::ReleaseClickDb(early, player.ReleaseFrame()); click > kReleaseClick)
+            fault("release click", "the highest partials rise " + Db(click) + " at a note-off " +
+                                       std::to_string(kEarlyRelease * 1000 / size_t(Sound::kMeasureRate)) + " ms in");
     }
 
     // The hands: a harder key, the mod wheel and aftertouch each do what the claims say.
@@ -604,6 +616,8 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
         {"White Noise Wash", "brown noise with no high-pass under it", {{"NoiseGenerator_NoiseColor", "0"}, {"FX3_Bypass", "\"On\""}}, "dc"},
         {"Round Kick", "a drum that rings on", {{"Osc1_AMPEGADSRDecay", "4"}}, "envelope"},
         {"Warm Pad", "its release cut off at once", {{"Osc1_AMPEGADSRRelease", "0"}, {"Osc2_AMPEGADSRRelease", "0"}}, "release click"},
+        {"Felt Piano", "its release cut off at once (a click the held chord's faded tail hides)",
+         {{"Osc1_AMPEGADSRRelease", "0"}, {"Osc2_AMPEGADSRRelease", "0"}}, "release click"},
         {"Pulse Runner", "every step played", {{"ArpSeq_TrigProba1", "100"}}, "steps"},
         {"Pulse Runner", "no accents", {{"ArpSeq_Random3_Amount", "0"}}, "steps"},
         {"Swing Steps", "its step lanes drawn once, never again", {{"ArpSeq_RandomizeRate", "\"Off\""}}, "steps"},
@@ -626,46 +640,112 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
     }
 }
 
+// The bank's figures do not depend on the path the presets play through: a few presets (held, struck,
+// a drum, a mono lead, with a vibrato and a brightness wheel) played through the plug-in bundle, loaded as a
+// host loads it, with their values restored as its state and the wheel sent as MIDI CC 1, measure
+// as they do on the engine library; and through the bundle too, presets broken on purpose are
+// caught by the checks that catch them on the engine.
+TEST(FactoryBankSound, TheBundlePlaysThePresetsAsTheEngineDoes)
+{
+    Sound::PresetPlayer engine(Descriptors()), bundle(Descriptors(), kBundle);
+    ASSERT_TRUE(engine.IsLoaded()) << engine.Error();
+    struct Figure
+    {
+        const char* what;
+        std::function<double(Sound::PresetPlayer&, const PresetClaims&, const StoredValues&)> measure;
+        double tolerance;
+    };
+    const Figure figures[] = {
+        {"loudness (LUFS)", [](auto& p, auto&, auto& v) { return Sound::Loudness(p.PlayChord(v)); }, 0.3},
+        {"five notes at 127, peak (dBFS)", [](auto& p, auto&, auto& v) { return Sound::PeakDb(p.PlayChord(v, 127, Sound::kFiveNoteChord)); }, 0.5},
+        {"velocity 110 over 40 (dB)",
+         [](auto& p, auto&, auto& v) { return Sound::Loudness(p.PlayChord(v, 110)) - Sound::Loudness(p.PlayChord(v, 40)); }, 0.3},
+        {"dc (dB, from -80)", [](auto& p, auto&, auto& v) {
+             const Stereo phrase = p.PlayChord(v);
+             return std::max(-80.0, Sound::DcDb(phrase, 0, p.ReleaseFrame())); }, 3.0},
+        {"the full wheel's change of level (dB)",
+         [](auto& p, auto&, auto& v) { return Sound::Loudness(p.PlayChord(v, 100, Sound::kChord, 127)) - Sound::Loudness(p.PlayChord(v)); }, 0.3},
+        {"the full wheel's brightness (factor)",
+         [](auto& p, auto&, auto& v) {
+             return Sound::Brightness(p.PlayChord(v, 100, Sound::kChord, 127), 0, Sound::kHeldFrames) /
+                    Sound::Brightness(p.PlayChord(v), 0, Sound::kHeldFrames); }, 0.03},
+        {"a click at the note-off (dB)", [](auto& p, auto&, auto& v) {
+             const Stereo phrase = p.PlayChord(v);
+             return Sound::ReleaseClickDb(phrase, p.ReleaseFrame()); }, 1.0},
+        {"the full wheel's vibrato (cents)",
+         [](auto& p, auto& c, auto& v) { return c.modWheel == "vibrato" ? WheelVibrato(p, c, v).first : 0.0; }, 2.0},
+    };
+    for (const char* preset : {"Warm Pad", "Tine EP", "Concert Grand", "Hand Clap", "Sync Scream"})
+        for (const auto& figure : figures)
+        {
+            SCOPED_TRACE(std::string(preset) + ", " + figure.what);
+            const auto& claims = ClaimsOf(preset);
+            const double onEngine = figure.measure(engine, claims, Values().at(preset));
+            const double onBundle = figure.measure(bundle, claims, Values().at(preset));
+            ASSERT_EQ(bundle.Error(), "");
+            std::printf("%s, %s: %.2f on the engine, %.2f through the bundle\n", preset, figure.what, onEngine, onBundle);
+            EXPECT_NEAR(onBundle, onEngine, figure.tolerance);
+        }
+    const std::tuple<const char*, Sound::ReadableValues, const char*> broken[] = {
+        {"Warm Pad", {{"MasterVolume", "-16"}}, "loudness"},
+        {"Marimba Bar", {{"MasterVolume", "6"}}, "peak"},
+        {"Glass Lead", {{"Modulations_ControlDst4_ControlSrc6_Amount", "0"}}, "mod wheel"},
+        {"Pulse Pluck Bass", {{"Modulations_ControlDst8_ControlSrc6_Amount", "-40"}}, "mod wheel"},
+        {"Stepped Fifths", {{"FX3_Bypass", "\"On\""}}, "dc"},
+        {"Warm Pad", {{"Osc1_AMPEGADSRRelease", "0"}, {"Osc2_AMPEGADSRRelease", "0"}}, "release click"},
+    };
+    for (const auto& [preset, changes, kind] : broken)
+    {
+        SCOPED_TRACE(std::string(preset) + " broken, through the bundle");
+        Stereo phrase;
+        const auto faults = SoundFaults(bundle, ClaimsOf(preset), bundle.With(Values().at(preset), changes), phrase, true, kind);
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const Fault& f) { return f.kind == kind; }))
+            << "no " << kind << " fault; found:" << Describe(faults);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Presets, FactoryPresetSound, ::testing::ValuesIn(PresetNames()),
                          [](const auto& info) { return TestName(info.param); });
 
-// The bank as a whole: no two presets have close band spectrograms of the phrase; the median
-// preset is as loud as the target, most presets close to it, and its chord peaks where a player
-// expects it. The figures of every preset are printed.
+// The bank as a whole, played through the plug-in bundle as a host plays it: no two presets have
+// close band spectrograms of the phrase; the median preset is as loud as the target, most presets
+// close to it, and its chord peaks where a player expects it; no preset's five-note chord at
+// velocity 127 clips, none carries an offset. The figures of every preset are printed.
 TEST(FactoryBankSound, PresetsDifferAndPlayAtTheBanksLevel)
 {
-    Sound::PresetPlayer player(Descriptors());
+    Sound::PresetPlayer player(Descriptors(), kBundle);
     ASSERT_TRUE(player.IsLoaded()) << player.Error();
     std::vector<std::vector<std::vector<double>>> spectrograms;
     std::vector<double> peaks, loudness;
+    double loudest = -std::numeric_limits<double>::infinity(), worstDc = loudest;
     for (const auto& claims : Claims())
     {
         const Stereo phrase = player.PlayChord(Values().at(claims.name));
+        ASSERT_EQ(phrase.Frames(), Sound::kPhraseFrames) << player.Error();
         spectrograms.push_back(Sound::BandSpectrogram(phrase));
         peaks.push_back(Sound::PeakDb(phrase));
         loudness.push_back(Sound::Loudness(phrase));
-        std::printf("%-20s %6.1f LUFS  peak %6.1f dBFS  dc %6.1f dB\n", claims.name.c_str(), loudness.back(), peaks.back(),
-                    Sound::DcDb(phrase, 0, player.ReleaseFrame()));
+        const double dc = Sound::DcDb(phrase, 0, player.ReleaseFrame());
+        const double fullPeak = Sound::PeakDb(player.PlayChord(Values().at(claims.name), 127, Sound::kFiveNoteChord));
+        std::printf("%-20s %6.1f LUFS  peak %6.1f dBFS, five notes at 127 %6.1f dBFS  dc %6.1f dB\n", claims.name.c_str(),
+                    loudness.back(), peaks.back(), fullPeak, dc);
+        EXPECT_LT(fullPeak, kHighestPeak) << claims.name << ": five notes at velocity 127 clip";
+        EXPECT_LE(dc, kHighestDc) << claims.name << ": an offset while it plays";
+        loudest = std::max(loudest, fullPeak);
+        worstDc = std::max(worstDc, dc);
     }
     std::vector<double> sorted = loudness;
     std::sort(sorted.begin(), sorted.end());
     const double medianLoudness = sorted[sorted.size() / 2];
     EXPECT_NEAR(medianLoudness, kTargetLoudness, kMedianWindow);
-    size_t held = 0, heldWithin = 0, within = 0;
-    for (size_t i = 0; i < loudness.size(); ++i)
-    {
-        const bool close = std::fabs(loudness[i] - medianLoudness) <= kLoudnessWindow;
-        within += close;
-        if (Claims()[i].envelope != "decaying")
-        {
-            ++held;
-            heldWithin += close;
-        }
-    }
-    EXPECT_GE(double(heldWithin), kWithinShare * double(held))
-        << heldWithin << " of " << held << " presets that hold their notes within " << kLoudnessWindow << " LU of the median";
-    std::printf("median %.1f LUFS, from %.1f to %.1f; within %.0f LU of it: %zu of %zu presets, %zu of the %zu that hold their notes\n",
-                medianLoudness, sorted.front(), sorted.back(), kLoudnessWindow, within, loudness.size(), heldWithin, held);
+    size_t within = 0;
+    for (const double each : loudness)
+        within += std::fabs(each - medianLoudness) <= kLoudnessWindow;
+    EXPECT_GE(double(within), kWithinShare * double(loudness.size()))
+        << within << " of " << loudness.size() << " presets within " << kLoudnessWindow << " LU of the median";
+    std::printf("median %.1f LUFS, from %.1f to %.1f; within %.0f LU of it: %zu of %zu presets; loudest five-note chord "
+                "%.1f dBFS, worst dc %.1f dB\n", medianLoudness, sorted.front(), sorted.back(), kLoudnessWindow, within,
+                loudness.size(), loudest, worstDc);
     for (size_t a = 0; a < spectrograms.size(); ++a)
         for (size_t b = a + 1; b < spectrograms.size(); ++b)
             EXPECT_GT(Sound::SpectralDistance(spectrograms[a], spectrograms[b]), kLeastDistance)

@@ -1,6 +1,7 @@
 #include "tests/factorybank/PresetPlayer.h"
 
 #include "tests/engine_core/EnginePresets.h"
+#include "tests/factorybank/BundleHost.h"
 #include "tools/factorybank/FactoryBankBuilder.h"
 #include "vodizivudo/src/Params/ParamDescriptor.h"
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
@@ -10,6 +11,21 @@
 namespace Corvane::Test {
 
 PresetPlayer::PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors) : mDescriptors(descriptors) {}
+
+PresetPlayer::PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors, const std::string& bundlePath)
+    : mDescriptors(descriptors), mBundle(bundlePath)
+{
+}
+
+bool PresetPlayer::IsLoaded()
+{
+    if (!mLibrary.IsLoaded() || mBundle.empty())
+        return mLibrary.IsLoaded();
+    BundleHost host(mBundle);
+    const bool made = host.Initialize();
+    mBundleError = host.Error();
+    return made;
+}
 
 StoredValues PresetPlayer::With(StoredValues values, const ReadableValues& changes) const
 {
@@ -37,9 +53,10 @@ std::vector<std::pair<uint32_t, float>> PresetPlayer::Loaded(const StoredValues&
     return engineValues;
 }
 
-Stereo PresetPlayer::PlayChord(const StoredValues& values, uint8_t velocity, const std::vector<uint8_t>& notes, int modWheel)
+Stereo PresetPlayer::PlayChord(const StoredValues& values, uint8_t velocity, const std::vector<uint8_t>& notes, int modWheel,
+                               size_t held)
 {
-    return Play(values, notes, velocity, kHeldFrames, kPhraseFrames, modWheel);
+    return Play(values, notes, velocity, held, held + kPhraseFrames - kHeldFrames, modWheel);
 }
 
 Stereo PresetPlayer::PlayNote(const StoredValues& values, uint8_t note, size_t frames, int modWheel)
@@ -59,14 +76,51 @@ std::optional<uint32_t> PresetPlayer::ControllerParameter(uint8_t controller)
     return std::nullopt;
 }
 
+void PresetPlayer::Load(EngineHost& host, const StoredValues& values)
+{
+    host.LoadPreset(Loaded(values));
+}
+
+// The plug-in turns the controller into its parameter's change at the block's start.
+void PresetPlayer::MoveWheel(EngineHost& host, int modWheel)
+{
+    if (const auto wheel = ControllerParameter(1))
+        host.SetParameter(*wheel, float(modWheel) / 127.0f);
+}
+
+template <class Host>
+void PresetPlayer::Load(Host& host, const StoredValues& values)
+{
+    host.LoadPreset(values);
+}
+
+template <class Host>
+void PresetPlayer::MoveWheel(Host& host, int modWheel)
+{
+    host.Midi(0xB0, 1, uint8_t(modWheel));
+}
+
 Stereo PresetPlayer::PlayNoteAfter(const StoredValues& values, uint8_t before, uint8_t note, size_t frames, bool reload)
 {
+    if (!mBundle.empty())
+    {
+        BundleHost host(mBundle);
+        const Stereo played = PlayNoteAfter(host, values, before, note, frames, reload);
+        mBundleError = host.Error();
+        return played;
+    }
     EngineHost host(mLibrary);
+    return PlayNoteAfter(host, values, before, note, frames, reload);
+}
+
+template <class Host>
+Stereo PresetPlayer::PlayNoteAfter(Host& host, const StoredValues& values, uint8_t before, uint8_t note, size_t frames,
+                                   bool reload)
+{
     if (!host.Initialize())
         return {};
     const uint32_t block = host.SetUp(float(kMeasureRate));
-    const auto engineValues = Loaded(values);
-    host.LoadPreset(engineValues);
+    Load(host, values);
     host.RenderBlocks(uint32_t(0.1 * kMeasureRate) / block);
     host.Midi(0x90, before, 100);
     host.RenderBlocks(uint32_t(0.2 * kMeasureRate) / block);
@@ -74,7 +128,7 @@ Stereo PresetPlayer::PlayNoteAfter(const StoredValues& values, uint8_t before, u
     host.RenderBlocks(uint32_t(kMeasureRate) / block);
     if (reload)
     {
-        host.LoadPreset(engineValues);
+        Load(host, values);
         host.RenderBlocks(uint32_t(0.1 * kMeasureRate) / block);
     }
     host.ClearAudio();
@@ -86,18 +140,31 @@ Stereo PresetPlayer::PlayNoteAfter(const StoredValues& values, uint8_t before, u
 Stereo PresetPlayer::Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
                           size_t total, int modWheel)
 {
+    if (!mBundle.empty())
+    {
+        BundleHost host(mBundle);
+        const Stereo played = Play(host, values, notes, velocity, held, total, modWheel);
+        mBundleError = host.Error();
+        return played;
+    }
     EngineHost host(mLibrary);
+    return Play(host, values, notes, velocity, held, total, modWheel);
+}
+
+template <class Host>
+Stereo PresetPlayer::Play(Host& host, const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity,
+                          size_t held, size_t total, int modWheel)
+{
     if (!host.Initialize())
         return {};
     const uint32_t block = host.SetUp(float(kMeasureRate));
-    host.LoadPreset(Loaded(values));
+    Load(host, values);
     // Voice-structure changes wait behind a 20 ms fade out and in. The wheel moves half-way
-    // through, a controller the plug-in turns into its parameter's change at the block's start.
+    // through, a MIDI CC 1 as a host sends it.
     const uint32_t preRoll = uint32_t(0.1 * kMeasureRate) / block;
     host.RenderBlocks(preRoll / 2);
     if (modWheel != kNoController)
-        if (const auto wheel = ControllerParameter(1))
-            host.SetParameter(*wheel, float(modWheel) / 127.0f);
+        MoveWheel(host, modWheel);
     host.RenderBlocks(preRoll - preRoll / 2);
     host.ClearAudio();
     for (uint8_t note : notes)

@@ -1,6 +1,8 @@
 #pragma once
 // Factory presets played on the engine library as the plug-in plays them (values by parameter
-// name inside the preset-loading bracket), with a fixed phrase for the sound checks.
+// name inside the preset-loading bracket), or through the plug-in bundle as a host plays it (the
+// values restored as its state, the wheel sent as MIDI CC 1), with a fixed phrase for the sound
+// checks.
 
 #include "tests/engine_core/EngineHost.h"
 #include "tests/factorybank/SoundMeasures.h"
@@ -38,16 +40,21 @@ class PresetPlayer
 {
 public:
     explicit PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors);
-    bool IsLoaded() const { return mLibrary.IsLoaded(); }
-    const std::string& Error() const { return mLibrary.Error(); }
+    // Through the plug-in bundle at `bundlePath` ("Lumo V.vst3") instead of the engine library.
+    PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors, const std::string& bundlePath);
+    // The engine library loaded, and the bundle's plug-in made, when it plays through the bundle.
+    bool IsLoaded();
+    // Why the library is not loaded, or why the last render through the bundle failed.
+    const std::string& Error() const { return mBundle.empty() ? mLibrary.Error() : mBundleError; }
 
     // `values` with `changes` set over them (description texts converted as the tool does).
     StoredValues With(StoredValues values, const ReadableValues& changes) const;
 
     // The phrase, stereo, with the chord's notes at one velocity. `modWheel` 0..127: the wheel
-    // moved there before the notes, a MIDI CC 1 as a host sends it.
+    // moved there before the notes, a MIDI CC 1 as a host sends it. `held`: the notes let go
+    // that many frames after they start instead (the render as long).
     Stereo PlayChord(const StoredValues& values, uint8_t velocity = 100, const std::vector<uint8_t>& notes = kChord,
-                     int modWheel = kNoController);
+                     int modWheel = kNoController, size_t held = kHeldFrames);
     // One note held for `frames`, stereo, with the wheel as PlayChord moves it.
     Stereo PlayNote(const StoredValues& values, uint8_t note, size_t frames, int modWheel = kNoController);
     // One note held for `frames`, stereo, played after another: the sound loaded, `before` held
@@ -63,13 +70,27 @@ public:
     std::optional<uint32_t> ControllerParameter(uint8_t controller);
 
 private:
+    template <class Host>
+    Stereo Play(Host& host, const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
+                size_t total, int modWheel);
+    template <class Host>
+    Stereo PlayNoteAfter(Host& host, const StoredValues& values, uint8_t before, uint8_t note, size_t frames, bool reload);
     Stereo Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
                 size_t total, int modWheel);
     // `values` by engine index, as a preset load sends them.
     std::vector<std::pair<uint32_t, float>> Loaded(const StoredValues& values);
+    // A preset load and a wheel's move on either host.
+    void Load(EngineHost& host, const StoredValues& values);
+    void MoveWheel(EngineHost& host, int modWheel);
+    template <class Host>
+    void Load(Host& host, const StoredValues& values);
+    template <class Host>
+    void MoveWheel(Host& host, int modWheel);
 
     const VodizivUdo::ParameterDescriptors& mDescriptors;
     EngineLibrary mLibrary;
+    std::string mBundle;
+    std::string mBundleError;
     size_t mReleaseFrame = 0;
 };
 

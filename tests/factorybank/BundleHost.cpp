@@ -1,0 +1,79 @@
+#include "tests/factorybank/BundleHost.h"
+
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+
+#include <map>
+#include <sstream>
+
+namespace Corvane::Test {
+namespace {
+
+constexpr uint32_t kBundleBlock = 128;
+
+// One loaded module per bundle for the process (the tests play from one thread): the instances
+// it made must not outlive it, and it stays until the process ends.
+Host::Vst3Module* Module(const std::string& bundlePath, std::string& error)
+{
+    static std::map<std::string, std::unique_ptr<Host::Vst3Module>> modules;
+    auto& module = modules[bundlePath];
+    if (!module)
+        module = Host::Vst3Module::Load(bundlePath, &error);
+    return module.get();
+}
+
+} // namespace
+
+BundleHost::BundleHost(const std::string& bundlePath) : mBundlePath(bundlePath) {}
+
+bool BundleHost::Initialize()
+{
+    Host::Vst3Module* module = Module(mBundlePath, mError);
+    if (!module)
+        return false;
+    mPlugin = Host::Vst3Plugin::Create(*module, nullptr, &mError);
+    return mPlugin != nullptr;
+}
+
+uint32_t BundleHost::SetUp(float sampleRate)
+{
+    if (!mPlugin || !mPlugin->Prepare(sampleRate, int32_t(kBundleBlock), &mError))
+        return kBundleBlock;
+    mBlockLeft.assign(kBundleBlock, 0.0f);
+    mBlockRight.assign(kBundleBlock, 0.0f);
+    return kBundleBlock;
+}
+
+void BundleHost::LoadPreset(const StoredValues& values)
+{
+    JuceCorvaneLib::PresetData record;
+    record.mValues = std::map<std::string, float>(values.begin(), values.end());
+    std::ostringstream out;
+    JuceCorvaneLib::WritePresetArchive(out, record);
+    const std::string text = out.str();
+    if (mPlugin && !mPlugin->SetState(std::vector<uint8_t>(text.begin(), text.end())))
+        mError = "the plug-in refused the preset's state";
+}
+
+void BundleHost::RenderBlocks(uint32_t count)
+{
+    float* outputs[] = {mBlockLeft.data(), mBlockRight.data()};
+    for (uint32_t i = 0; i < count && mPlugin; ++i)
+    {
+        if (!mPlugin->Process(mPendingMidi, {}, outputs, int32_t(kBundleBlock)))
+        {
+            mError = "the plug-in failed to process a block";
+            return;
+        }
+        mPendingMidi.clear();
+        mLeft.insert(mLeft.end(), mBlockLeft.begin(), mBlockLeft.end());
+        mRight.insert(mRight.end(), mBlockRight.begin(), mBlockRight.end());
+    }
+}
+
+void BundleHost::ClearAudio()
+{
+    mLeft.clear();
+    mRight.clear();
+}
+
+} // namespace Corvane::Test
