@@ -31,6 +31,12 @@ const std::map<std::string, std::string> kWithoutControl = {
     {"ArpSeq_OctaveDev1", "the arpeggiator draws it (Redraw on the step page); a preset sets where it starts"},
     {"ArpSeq_VelocityDev1", "the arpeggiator draws it (Redraw on the step page); a preset sets where it starts"},
     {"NoiseGenerator_NoiseColor", "no control yet: White Noise Wash sets white noise, the winds a lighter breath than the default brown"},
+    // The struck presets' fourth slot is a limiter (docs/factory-bank.md): its compressor page
+    // shows threshold, ratio, attack, release and gains; these shape the limiter only.
+    {"FX4_Compressor_KneeWidth", "the struck presets' limiter: a soft knee, not on the compressor page"},
+    {"FX4_Compressor_LookaheadEnable", "the struck presets' limiter looks ahead, not on the compressor page"},
+    {"FX4_Compressor_LookaheadTimeMs", "the struck presets' limiter looks 3 ms ahead, not on the compressor page"},
+    {"FX4_Compressor_StereoMode", "the struck presets' limiter links its channels, not on the compressor page"},
 };
 
 // Filter parameters of the effect slots' core, which the slot's own filter parameters drive.
