@@ -250,6 +250,15 @@ void Compressor::ProcessDynamics(const ProcessArgs& args)
             mSmoother0.mState[c] = 0.0f;
         SettleToZero(mSmoother1.mState[c]);
     }
+    mLookaheadSettled = false;
+    if (la > 0 && mSmoother0.mState[0] == 0.0f && mSmoother0.mState[1] == 0.0f && BlockPeak(in0, n) == 0.0f &&
+        BlockPeak(in1, n) == 0.0f)
+    {
+        mLookaheadSettled = true;
+        for (int32_t k = 1; k <= la + 1 && mLookaheadSettled; ++k)
+            mLookaheadSettled = mLines[0].Tap(k) == 0.0f && mLines[1].Tap(k) == 0.0f &&
+                                (D < 1 || mLines[2].Tap(k) == 1.0f) && (D < 2 || mLines[3].Tap(k) == 1.0f);
+    }
     float E = 0.0f;
     for (uint32_t c = 0; c < D; ++c)
         E = std::max(E, mSmoother0.mState[c]);
@@ -259,7 +268,8 @@ void Compressor::ProcessDynamics(const ProcessArgs& args)
 bool Compressor::RestsInSilence() const
 {
     return mSmoother0.mState[0] == 0.0f && mSmoother0.mState[1] == 0.0f && mSmoother1.mState[0] == 0.0f &&
-           mSmoother1.mState[1] == 0.0f && mLookahead == 0 && SmootherSetUp::AtRest(mInGainSmoother) &&
+           mSmoother1.mState[1] == 0.0f && (mLookahead == 0 || mLookaheadSettled) &&
+           SmootherSetUp::AtRest(mInGainSmoother) &&
            SmootherSetUp::AtRest(mOutGainSmoother) && SmootherSetUp::AtRest(mRatioSmoother) &&
            SmootherSetUp::AtRest(mThresholdSmoother) && SmootherSetUp::AtRest(mWetSmoother);
 }

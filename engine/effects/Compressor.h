@@ -59,8 +59,8 @@ public:
     static float GainComputer(float L, float T, float s, float K);
     static float MeterValue(float reductionDb);
 
-    // Settled: no gain reduction left, the level detector at zero, every smoother at rest and no
-    // lookahead (whose lines would hold the last input).
+    // Settled: no gain reduction left, the level detector at zero, every smoother at rest and,
+    // with lookahead, its lines holding only silence and unit gains.
     bool RestsInSilence() const;
 
     uint32_t LookaheadSamples() const { return mLookahead; }
@@ -83,6 +83,8 @@ private:
     AlignedBuffer mWet;
     bool mStereoConfig = true, mSideChain = false, mLimit = false;
     float mLimitDb = -140.0f;
+    // After a silent block: the lookahead's reach of its lines holds silence and unit gains.
+    bool mLookaheadSettled = false;
 };
 
 } // namespace Corvane::dsp

@@ -126,6 +126,7 @@ const Case kCases[] = {
      {{"FX1_ModuleType", 0.35f}, {"FX1_Dry_Wet", 0.5f}, {"FX1_Chorus_MidiSync", 1.0f}}, false, true, true},
     // Effects whose tails die away: once settled, they rest through the silence.
     {"a compressor as the gain stage", {}, false, false, true, false, "Rubber Sub"},
+    {"a limiter looking ahead", {}, false, false, true, false, "Round Kick"},
     // A plate's tail and echoes fall to -180 dB in six to nine seconds.
     {"a reverb's tail", {}, false, false, true, false, "Soft Whistle", 12000},
     {"echoes", {}, false, false, true, false, "Glass Lead", 12000},
