@@ -86,6 +86,30 @@ TEST(PerformanceManager, AtRestTheThreadSleepsUntilARecordOrASettingWakesIt)
     ASSERT_TRUE(WaitFor([&] { return manager.GetRenderStatistics().mean.renderFrame == 4.0f; }));
 }
 
+// Blocks that nobody reads wake the thread once a quarter of the queue waits, not once a block:
+// a reader drains what waits itself and sees every record pushed before it.
+TEST(PerformanceManager, RecordsWakeTheThreadOnlyWhenAQuarterOfTheQueueWaits)
+{
+    PerformanceManagerImpl manager;
+    constexpr size_t kQuarter = PerformanceManagerImpl::kQueueCapacity / 4;
+    ASSERT_TRUE(WaitFor([] { return PerformanceManagerImpl::IsAsleep(); }));
+    const uint64_t looks = PerformanceManagerImpl::GetLookCount();
+    AudioProcessingStatistics newest;
+    for (int round = 0; round < 8; ++round)
+    {
+        for (size_t i = 0; i + 1 < kQuarter; ++i)
+            ASSERT_TRUE(manager.PushAudioStatistics(Block(float(i), 64)));
+        ASSERT_EQ(manager.CopyAudioHistory(&newest, 1), 750u);
+        EXPECT_EQ(newest.totalTime, float(kQuarter - 2));
+    }
+    // One look at most: a wake posted before the first push may still be taken.
+    EXPECT_LE(PerformanceManagerImpl::GetLookCount(), looks + 1);
+    const uint64_t before = PerformanceManagerImpl::GetLookCount();
+    for (size_t i = 0; i < kQuarter; ++i)
+        ASSERT_TRUE(manager.PushAudioStatistics(Block(float(i), 64)));
+    EXPECT_TRUE(WaitFor([&] { return PerformanceManagerImpl::GetLookCount() > before; }));
+}
+
 TEST(PerformanceManager, FirstFrameWithAGpuTimeIsTheFirstPaint)
 {
     PerformanceManagerImpl manager;

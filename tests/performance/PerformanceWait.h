@@ -1,6 +1,6 @@
 #pragma once
-// The records the tests push; they wait (WaitFor) for the managers' thread, which drains the
-// queues once a millisecond.
+// The records the tests push; they wait (WaitFor) for the managers' thread where it drains the
+// queues (readers drain them too).
 
 #include "vodizivudo/src/VST3/PerformanceStatistics.h"
 

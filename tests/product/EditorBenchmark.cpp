@@ -15,8 +15,13 @@
 //    Memory after closing also by kind: anonymous (the heap and other private memory) and the
 //    pages of mapped files (the code the editor ran, clean and shared: the kernel takes them back
 //    under pressure).
+// Each share is also split by thread (the kernel's count of each thread's time on a core), and
+// what the instance itself takes is given apart: its own threads (the host's run loop, where its
+// message thread's work runs, among them) and its process calls, without the benchmark's main
+// thread and the audio thread's own waking for each block, which are the host's.
 // A fixed number of openings (the first and the reopenings apart). Figures go to standard output.
 
+#include "ProcessThreads.h"
 #include "ProductBundle.h"
 #include "RealTimeBlocks.h"
 
@@ -99,23 +104,55 @@ struct Shares
     double mProcess = 0, mBlocks = 0, mAudioThread = 0;
     bool mAudible = false;
     double mBackToBack = 0; // the silent blocks' share measured back to back
+    // Per thread name; the benchmark's own (its main thread, and the audio thread but for the
+    // process calls it makes) apart from what the instance takes: its threads and its process calls.
+    std::vector<std::pair<std::string, double>> mThreads;
+    double mInstance = 0;
 };
+
+// The main thread's name (the process's), whose time is the benchmark's own.
+std::string MainThreadName()
+{
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+std::string ThreadList(const Shares& inShares)
+{
+    std::string list;
+    char item[96];
+    for (const auto& [name, share] : inShares.mThreads)
+        if (share >= 0.005)
+        {
+            std::snprintf(item, sizeof(item), "%s%s %.3f", list.empty() ? "" : ", ", name.c_str(), share);
+            list += item;
+        }
+    return list;
+}
 
 Shares MeasureShares(std::chrono::milliseconds inWindow, const ProductTest::RealTimeBlocks* inBlocks)
 {
     const double cpu = CpuSeconds();
     const ProductTest::RealTimeBlocks::Reading before = inBlocks ? inBlocks->Read() : ProductTest::RealTimeBlocks::Reading{};
+    const ProductTest::ThreadTimes threadsBefore = ProductTest::ReadThreadTimes();
     const auto start = Clock::now();
     std::this_thread::sleep_for(inWindow);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     Shares shares;
     shares.mProcess = 100.0 * (CpuSeconds() - cpu) / wall;
+    shares.mThreads = ProductTest::ThreadShares(threadsBefore, ProductTest::ReadThreadTimes(), wall);
+    for (const auto& [name, share] : shares.mThreads)
+        if (name != MainThreadName() && name != ProductTest::RealTimeBlocks::kThreadName)
+            shares.mInstance += share;
     if (inBlocks != nullptr)
     {
         const ProductTest::RealTimeBlocks::Reading after = inBlocks->Read();
         shares.mBlocks = ProductTest::CoreShare(after.mProcessNs - before.mProcessNs, wall);
         shares.mAudioThread = ProductTest::CoreShare(after.mThreadNs - before.mThreadNs, wall);
         shares.mAudible = after.mAudible;
+        shares.mInstance += shares.mBlocks;
     }
     return shares;
 }
@@ -286,26 +323,31 @@ int main(int argc, char** argv)
                     openings, idleSeconds, kBlockFrames, kBlockRate);
         std::printf("  silent blocks back to back (median of rounds), as a share of a core at real-time pace: "
                     "test synth %.3f %%, instance %.3f %%\n", testSynth.mBackToBack, backToBack);
-        std::printf("  test synth, silent blocks: process calls %.3f %%, audio thread %.3f %%, process %.3f %% of a core\n",
-                    testSynth.mBlocks, testSynth.mAudioThread, testSynth.mProcess);
+        std::printf("  test synth, silent blocks: process calls %.3f %%, audio thread %.3f %%, process %.3f %% of a core; "
+                    "the instance's own %.3f %%\n    threads: %s\n",
+                    testSynth.mBlocks, testSynth.mAudioThread, testSynth.mProcess, testSynth.mInstance,
+                    ThreadList(testSynth).c_str());
         std::printf("  instance without editor, no blocks: %.1f MB resident, %ld threads, CPU %.3f %% of a core\n",
                     double(rssClosed.mTotalKb) / 1024.0, threadsClosed, atRest.mProcess);
         std::printf("  instance without editor, silent blocks: process calls %.3f %%, audio thread %.3f %%, "
-                    "process %.3f %% of a core\n", closed.mBlocks, closed.mAudioThread, closed.mProcess);
+                    "process %.3f %% of a core; the instance's own %.3f %%\n    threads: %s\n",
+                    closed.mBlocks, closed.mAudioThread, closed.mProcess, closed.mInstance, ThreadList(closed).c_str());
         for (size_t k = 0; k < results.size() && status == 0; ++k)
         {
             const Opening& o = results[k];
             const auto mb = [](long inKb) { return double(inKb) / 1024.0; };
             std::printf("  opening %zu: first complete paint %.0f ms (opening call %.0f ms of CPU); open: +%.1f MB, "
-                        "+%ld threads, CPU %.3f %% in all (process calls %.3f %%, the audio thread's waits %.3f %%); closed: %+.1f MB (anonymous %+.1f, "
-                        "mapped files %+.1f), %+ld threads\n",
+                        "+%ld threads, CPU %.3f %% in all (the instance's own %.3f %%: process calls %.3f %% and its "
+                        "threads; the audio thread's waits %.3f %%); closed: %+.1f MB (anonymous %+.1f, "
+                        "mapped files %+.1f), %+ld threads\n    threads: %s\n",
                         k + 1, o.mFirstPaintMs, o.mOpenCpuMs, mb(o.mRssOpen.mTotalKb - rssClosed.mTotalKb), o.mThreadsOpen - threadsClosed,
-                        o.mCpuOpen.mProcess, o.mCpuOpen.mBlocks, o.mCpuOpen.mAudioThread - o.mCpuOpen.mBlocks, mb(o.mRssClosed.mTotalKb - rssClosed.mTotalKb),
-                        mb(o.mRssClosed.mAnonymousKb - rssClosed.mAnonymousKb), mb(o.mRssClosed.mFileKb - rssClosed.mFileKb),
-                        o.mThreadsClosed - threadsClosed);
+                        o.mCpuOpen.mProcess, o.mCpuOpen.mInstance, o.mCpuOpen.mBlocks, o.mCpuOpen.mAudioThread - o.mCpuOpen.mBlocks,
+                        mb(o.mRssClosed.mTotalKb - rssClosed.mTotalKb), mb(o.mRssClosed.mAnonymousKb - rssClosed.mAnonymousKb),
+                        mb(o.mRssClosed.mFileKb - rssClosed.mFileKb), o.mThreadsClosed - threadsClosed, ThreadList(o.mCpuOpen).c_str());
         }
-        std::printf("  instance after closing, silent blocks: process calls %.3f %%, process %.3f %% of a core\n",
-                    after.mBlocks, after.mProcess);
+        std::printf("  instance after closing, silent blocks: process calls %.3f %%, process %.3f %% of a core; "
+                    "the instance's own %.3f %%\n    threads: %s\n",
+                    after.mBlocks, after.mProcess, after.mInstance, ThreadList(after).c_str());
         plugin.reset();
         runLoop->Stop();
     }

@@ -1,10 +1,11 @@
 #include "RealTimeBlocks.h"
 
+#include <pthread.h>
 #include <time.h>
 #include <xmmintrin.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 
 namespace ProductTest
 {
@@ -15,6 +16,13 @@ int64_t ThreadNs()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+int64_t MonotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
     return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
@@ -47,16 +55,17 @@ RealTimeBlocks::Reading RealTimeBlocks::Read() const
 
 void RealTimeBlocks::Run()
 {
+    pthread_setname_np(pthread_self(), kThreadName);
     // Hosts process with denormals flushed.
     _mm_setcsr(_mm_getcsr() | 0x8040);
     std::vector<float> left(static_cast<size_t>(mFrames)), right(static_cast<size_t>(mFrames));
     float* outputs[2] = {left.data(), right.data()};
     const std::vector<Corvane::Host::MidiMessage> midi;
     const std::vector<Corvane::Host::ParameterChange> changes;
-    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(double(mFrames) / mSampleRate));
+    // One wake a block at an absolute deadline, as a host's audio thread waits for its device.
+    const int64_t period = int64_t(1e9 * double(mFrames) / mSampleRate);
     const int64_t threadStart = ThreadNs();
-    auto due = std::chrono::steady_clock::now();
+    int64_t due = MonotonicNs();
     while (!mStop)
     {
         const int64_t before = ThreadNs();
@@ -70,10 +79,13 @@ void RealTimeBlocks::Run()
             mAudible = true;
         due += period;
         // Behind by more than a block (a loaded machine): the pace starts again from now.
-        const auto now = std::chrono::steady_clock::now();
+        const int64_t now = MonotonicNs();
         if (due < now - period)
             due = now;
-        std::this_thread::sleep_until(due);
+        const timespec deadline{time_t(due / 1000000000), long(due % 1000000000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR)
+        {
+        }
     }
 }
 

@@ -24,6 +24,9 @@ public:
     RealTimeBlocks(const RealTimeBlocks&) = delete;
     RealTimeBlocks& operator=(const RealTimeBlocks&) = delete;
 
+    // The name of the thread the blocks run on.
+    static constexpr const char* kThreadName = "host audio";
+
     void Start();
     void Stop();
 

@@ -2,7 +2,8 @@
 // real-time pace on an audio thread and the message thread's periodic work running as the editor's
 // timer runs it, nothing is painted once the first frame has settled. The paints are counted by a
 // transparent component laid over the whole panel: any part of the panel painted again paints the
-// part of it over that place too.
+// part of it over that place too. After a note the views it moved come to rest the same way, with
+// none of the panel's timers running, and a hidden or closed panel starts none while a note plays.
 
 #include "PanelInProcess.h"
 #include "RealTimeBlocks.h"
@@ -10,7 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <functional>
+#include <vector>
 #include <string>
 #include <typeinfo>
 
@@ -103,6 +108,98 @@ TEST_F(StillPanel, SilentBlocksRepaintNothingAfterTheFirstFrame)
     EXPECT_FALSE(reading.mAudible);
     EXPECT_EQ(counter.mPaints, settled) << "painted again, last " << counter.mLastArea.toString()
                                         << HoldersOf(mRoot, mRoot, counter.mLastArea);
+}
+
+// The components under the root that are timers and run, with their intervals, for the failure's
+// message.
+std::string RunningTimers(juce::Component& inRoot)
+{
+    std::string running;
+    std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
+        if (auto* timer = dynamic_cast<juce::Timer*>(&inComponent); timer != nullptr && timer->isTimerRunning())
+            running += " [" + inComponent.getName().toStdString() + " " + typeid(inComponent).name() + " every " +
+                       std::to_string(timer->getTimerInterval()) + " ms]";
+        for (juce::Component* child : inComponent.getChildren())
+            walk(*child);
+    };
+    walk(inRoot);
+    return running;
+}
+
+// A note's blocks on the message thread (a second of 64-frame blocks), its views taking them in as
+// they come; the loudest sample.
+float PlayNote(ProductTest::ProductInProcess& ioProduct, int inBlocks = 750)
+{
+    std::vector<float> left(64), right(64);
+    float* outputs[] = {left.data(), right.data()};
+    float peak = 0.0f;
+    for (int i = 0; i < inBlocks; ++i)
+    {
+        std::vector<Corvane::Host::MidiMessage> midi;
+        if (i == 0 || i == inBlocks - 1)
+            midi.push_back({0, {uint8_t(i == 0 ? 0x90 : 0x80), 60, 100}});
+        ioProduct.mPlugin->Process(midi, {}, outputs, 64);
+        for (size_t k = 0; k < left.size(); ++k)
+            peak = std::max({peak, std::abs(left[k]), std::abs(right[k])});
+        if (i % 15 == 0)
+        {
+            UiSession::RunFor(1ms);
+            ioProduct.RunMessageTimers();
+        }
+    }
+    return peak;
+}
+
+// What a note moved comes to rest once its sound has died, silent blocks running on: nothing
+// paints and no view's timer runs; a hidden panel and a closed one start none while a note plays.
+TEST_F(StillPanel, AfterANoteTheViewsRestAndHiddenOrClosedStartNoTimers)
+{
+    mProduct.mController->SetGuiVisible(true);
+    PaintCounter counter;
+    mRoot.addAndMakeVisible(counter);
+    counter.setBounds(mRoot.getLocalBounds());
+    ASSERT_GT(PlayNote(mProduct), 0.001f);
+    // The views drew the note (the output's scope among them): the count below sees them.
+    ASSERT_GT(counter.mPaints, 0);
+    ProductTest::RealTimeBlocks blocks(*mProduct.mPlugin, 48000.0, 64);
+    blocks.Start();
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] {
+            const int before = counter.mPaints;
+            RunMessageThread(1000ms);
+            return counter.mPaints == before;
+        },
+        30s))
+        << "the panel kept painting, last " << counter.mLastArea.toString()
+        << HoldersOf(mRoot, mRoot, counter.mLastArea);
+    const int settled = counter.mPaints;
+    RunMessageThread(2000ms);
+    EXPECT_EQ(counter.mPaints, settled) << "painted again, last " << counter.mLastArea.toString()
+                                        << HoldersOf(mRoot, mRoot, counter.mLastArea);
+    EXPECT_EQ(RunningTimers(mRoot), "");
+    blocks.Stop();
+
+    struct Case
+    {
+        const char* mName;
+        std::function<void()> mLeave;
+    };
+    const Case cases[] = {
+        {"hidden", [&] { mRoot.setVisible(false); }},
+        {"closed", [&] {
+             mProduct.mController->SetGuiVisible(false);
+             mRoot.removeFromDesktop();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        c.mLeave();
+        const int before = counter.mPaints;
+        ASSERT_GT(PlayNote(mProduct), 0.001f);
+        EXPECT_EQ(RunningTimers(mRoot), "");
+        EXPECT_EQ(counter.mPaints, before);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/host/HostRunLoop.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -102,6 +103,8 @@ void HostRunLoop::Interrupt()
 
 void HostRunLoop::Run()
 {
+    // Named, so that what the plug-in's handlers cost on it can be told from the host's other threads.
+    pthread_setname_np(pthread_self(), "host run loop");
     for (;;)
     {
         std::vector<pollfd> fds{{mInterruptFd, POLLIN, 0}};

@@ -28,17 +28,20 @@ namespace
 {
 const std::chrono::steady_clock::time_point gBundleLoadTime = std::chrono::steady_clock::now();
 
-// One thread for every living manager: drains their queues every 16 ms while records arrive (a
-// host playing, an editor drawing). Between records it looks less often, down to every 32 ms,
-// then sleeps until a record or a change of settings wakes it, so that an instance at rest costs
-// nothing; the queues hold far more than arrives meanwhile (4,096 records: 16 ms of 32-frame
-// blocks at 192 kHz are 96). Each look takes a core from whatever runs there, often the host's
-// audio thread, and leaves its caches to refill: once a millisecond, that cost a 32-voice engine
-// half a per cent to one per cent of its time. It never waits for the managers' list, so that a
-// manager going may stop it while holding the list.
+// One thread for every living manager, asleep until a pusher wakes it: a queue that holds a
+// quarter of its room (1,024 records: 1.4 s of 64-frame blocks at 48 kHz, 0.17 s of 32-frame
+// blocks at 192 kHz, and three quarters left for the wake to come) or a change of settings. It
+// then drains every manager and sleeps again. Whoever reads what the records make (histories,
+// aggregates, the report) drains what waits first, so a reader sees every record pushed before it
+// asked. Each wake takes a core from whatever runs there, often the host's audio thread, and
+// leaves its caches to refill: a look once a millisecond cost a 32-voice engine half a per cent to
+// one per cent of its time, and a look every 16 ms while blocks ran still woke it 62 times a
+// second for records nobody read. It never waits for the managers' list, so that a manager going
+// may stop it while holding the list.
 constexpr char kThreadName[] = "PerformanceManagers";
-constexpr std::chrono::milliseconds kBusyPause{16};
-constexpr std::chrono::milliseconds kIdlePause{32};
+constexpr size_t kWakeSize = PerformanceManagerImpl::kQueueCapacity / 4;
+// After a look that found the managers' list busy (a manager coming or going), the next one.
+constexpr std::chrono::milliseconds kBusyPause{1};
 
 // Whether the kernel runs a full memory barrier on every thread of this process on request, the
 // caller's own side of an asymmetric barrier (registered once; false where it does not).
@@ -78,6 +81,7 @@ public:
     }
     bool IsRunning() const { return mRunning; }
     bool IsAsleep() const { return mSleeping; }
+    uint64_t GetLookCount() const { return mLooks; }
     // Any thread, the audio thread too (no lock, no allocation): one post per sleep. With the
     // process-wide barrier the thread raises before its last look, a pusher reads the flag
     // without a locked operation (every block otherwise): either its read comes after that barrier
@@ -112,19 +116,19 @@ private:
         }
         mSleeping = false;
     }
-    // Whether any record arrived (or the list was busy, so that nothing could be looked at).
+    // False when the list was busy, so that nothing could be looked at.
     bool Drain()
     {
         if (!mMutex.try_lock())
-            return true;
-        bool arrived = false;
+            return false;
+        ++mLooks;
         for (PerformanceManagerImpl* manager : mManagers)
         {
-            arrived = manager->ProcessQueues() || arrived;
+            manager->ProcessQueues();
             manager->UpdateStatistics();
         }
         mMutex.unlock();
-        return arrived;
+        return true;
     }
     void Sleep()
     {
@@ -137,34 +141,23 @@ private:
         SetCurrentThreadName(kThreadName, sizeof(kThreadName) - 1);
         mAsymmetricBarrier.store(RegisterProcessBarrier(), std::memory_order_relaxed);
         mRunning = true;
-        std::chrono::milliseconds pause = kBusyPause;
         while (!mExit)
         {
-            // After the longest pause the flag goes up before the last look: a record pushed after
-            // it wakes the thread, one pushed before it is drained now.
-            const bool mayStop = pause == kIdlePause;
-            if (mayStop)
+            // The flag goes up before the look: a wake after it posts, a record pushed before it
+            // is drained now.
+            mSleeping.store(true, std::memory_order_seq_cst);
+            if (mAsymmetricBarrier.load(std::memory_order_relaxed))
+                syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+            if (Drain())
             {
-                mSleeping.store(true, std::memory_order_seq_cst);
-                if (mAsymmetricBarrier.load(std::memory_order_relaxed))
-                    syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+                Sleep();
+                continue;
             }
-            const bool arrived = Drain();
-            if (mayStop)
-            {
-                if (!arrived)
-                {
-                    Sleep();
-                    pause = kBusyPause;
-                    continue;
-                }
-                // Someone saw the flag and posts: take that post, or the next sleep ends at once.
-                if (!mSleeping.exchange(false, std::memory_order_acq_rel))
-                    Sleep();
-            }
-            pause = arrived ? kBusyPause : std::min(pause * 2, kIdlePause);
+            // The list was busy: take a post made meanwhile, or the next sleep ends at once.
+            if (!mSleeping.exchange(false, std::memory_order_acq_rel))
+                Sleep();
             std::unique_lock<std::mutex> lock(mPauseMutex);
-            mWake.wait_for(lock, pause, [this] { return mExit.load(); });
+            mWake.wait_for(lock, kBusyPause, [this] { return mExit.load(); });
         }
         mRunning = false;
     }
@@ -181,6 +174,7 @@ private:
     std::atomic<bool> mAsymmetricBarrier{false};
     std::atomic<bool> mExit{false};
     std::atomic<bool> mRunning{false};
+    std::atomic<uint64_t> mLooks{0};
 };
 
 ManagersThread& GetManagersThread()
@@ -237,6 +231,8 @@ bool PerformanceManagerImpl::IsActive() { return GetManagersThread().IsRunning()
 
 bool PerformanceManagerImpl::IsAsleep() { return GetManagersThread().IsAsleep(); }
 
+uint64_t PerformanceManagerImpl::GetLookCount() { return GetManagersThread().GetLookCount(); }
+
 void PerformanceManagerImpl::RecordValue(const std::string& inName, const std::string& inUnit, float inValue)
 {
     SetNamedDataPoint(inName.c_str(), inUnit.c_str(), inValue);
@@ -281,7 +277,8 @@ void PerformanceManagerImpl::CleanNamedDataPoints()
 bool PerformanceManagerImpl::PushAudioStatistics(const AudioProcessingStatistics& inRecord)
 {
     const bool pushed = mAudio.queue.Push(inRecord);
-    GetManagersThread().Wake();
+    if (mAudio.queue.Size() >= kWakeSize)
+        GetManagersThread().Wake();
     return pushed;
 }
 
@@ -295,7 +292,8 @@ bool PerformanceManagerImpl::PushRenderStatistics(const RenderStatistics& inReco
                           static_cast<float>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count() * 1e-9));
     }
     const bool pushed = mRender.queue.Push(inRecord);
-    GetManagersThread().Wake();
+    if (mRender.queue.Size() >= kWakeSize)
+        GetManagersThread().Wake();
     return pushed;
 }
 
@@ -308,24 +306,28 @@ void PerformanceManagerImpl::EnableStatistics(bool inEnabled)
 StatisticsAggregate<AudioProcessingStatistics> PerformanceManagerImpl::GetAudioStatistics() const
 {
     std::lock_guard<std::recursive_mutex> lock(mLock);
+    CatchUp();
     return mAudio.aggregate;
 }
 
 StatisticsAggregate<RenderStatistics> PerformanceManagerImpl::GetRenderStatistics() const
 {
     std::lock_guard<std::recursive_mutex> lock(mLock);
+    CatchUp();
     return mRender.aggregate;
 }
 
 size_t PerformanceManagerImpl::GetAudioHistoryCapacity() const
 {
     std::lock_guard<std::recursive_mutex> lock(mLock);
+    CatchUp();
     return mAudio.history.Capacity();
 }
 
 size_t PerformanceManagerImpl::CopyAudioHistory(AudioProcessingStatistics* outRecords, size_t inMaxCount) const
 {
     std::lock_guard<std::recursive_mutex> lock(mLock);
+    CatchUp();
     const size_t size = mAudio.history.Size();
     const size_t count = std::min(size, inMaxCount);
     for (size_t i = 0; i < count; ++i)
@@ -353,8 +355,16 @@ void PerformanceManagerImpl::StopRecording()
     mLastRecordingName = std::exchange(mCurrentRecordingName, std::string());
 }
 
+void PerformanceManagerImpl::CatchUp() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    DrainQueues();
+    if (mStatisticsEnabled)
+        AggregateHistories();
+}
+
 template <class Record>
-void PerformanceManagerImpl::Drain(Channel<Record>& ioChannel)
+void PerformanceManagerImpl::Drain(Channel<Record>& ioChannel) const
 {
     const bool recording = !mCurrentRecordingName.empty();
     if (recording && ioChannel.recording.capacity() == 0)
@@ -375,19 +385,27 @@ void PerformanceManagerImpl::Drain(Channel<Record>& ioChannel)
 bool PerformanceManagerImpl::ProcessQueues()
 {
     std::lock_guard<std::recursive_mutex> lock(mLock);
-    const bool audioArrived = !mAudio.queue.Empty();
-    const bool renderArrived = !mRender.queue.Empty();
-    Drain(mAudio);
-    Drain(mRender);
-    // Audio keeps one second of blocks at the current rate and block size.
-    if (audioArrived && mAudio.history.Size() > 0)
-    {
-        const AudioProcessingStatistics& newest = mAudio.history.Newest();
-        const uint32_t rate = newest.sampleRate > 0.0f ? static_cast<uint32_t>(newest.sampleRate) : 0u;
-        const size_t capacity = newest.numSamples > 0 ? rate / newest.numSamples : 0u;
+    return DrainQueues();
+}
+
+bool PerformanceManagerImpl::DrainQueues() const
+{
+    // Audio keeps one second of blocks at the rate and block size of a record.
+    const auto fit = [this](const AudioProcessingStatistics& inRecord) {
+        const uint32_t rate = inRecord.sampleRate > 0.0f ? static_cast<uint32_t>(inRecord.sampleRate) : 0u;
+        const size_t capacity = inRecord.numSamples > 0 ? rate / inRecord.numSamples : 0u;
         if (capacity > 0 && capacity != mAudio.history.Capacity())
             mAudio.history.Resize(capacity);
-    }
+    };
+    const bool audioArrived = !mAudio.queue.Empty();
+    const bool renderArrived = !mRender.queue.Empty();
+    // Many records drained at once fill a history already of their rate's size.
+    if (const AudioProcessingStatistics* first = mAudio.queue.Front())
+        fit(*first);
+    Drain(mAudio);
+    Drain(mRender);
+    if (audioArrived && mAudio.history.Size() > 0)
+        fit(mAudio.history.Newest());
     return audioArrived || renderArrived;
 }
 
@@ -396,6 +414,11 @@ void PerformanceManagerImpl::UpdateStatistics()
     if (!mStatisticsEnabled)
         return;
     std::lock_guard<std::recursive_mutex> lock(mLock);
+    AggregateHistories();
+}
+
+void PerformanceManagerImpl::AggregateHistories() const
+{
     Aggregate(mAudio.history, mAudio.aggregate, kAudioFields);
     Aggregate(mRender.history, mRender.aggregate, kRenderFields);
 }

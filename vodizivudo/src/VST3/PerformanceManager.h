@@ -1,19 +1,21 @@
 #pragma once
 // The instance's performance record: per-block audio processing times and per-frame rendering
-// times (queued lock-free by their threads, drained every 16 ms by one process-wide
-// thread into short histories and, while a named recording runs, into the recording), named
+// times (queued lock-free by their threads, drained into short histories and, while a named
+// recording runs, into the recording by one process-wide thread when a queue fills a quarter of
+// its room, and by every reader before it reads), named
 // values with their units (start-up milestones in seconds, load times in milliseconds), and the
 // JSON report of it all.
 //
 // Threads: PushAudioStatistics from the audio thread and PushRenderStatistics from the render
 // thread (lock-free, allocation-free); everything else from any thread under the manager's lock;
-// the draining on the managers' thread.
+// the draining on the managers' thread and on the readers' under the lock (one consumer at a time).
 
 #include "vodizivudo/src/CorvaneProcessor/SpscQueue.h"
 #include "vodizivudo/src/VST3/PerformanceStatistics.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -57,8 +59,10 @@ public:
     void EnableStatistics(bool inEnabled);
     // The managers' thread runs: pushes will be drained.
     static bool IsActive();
-    // Whether the draining thread sleeps until a record or a setting wakes it (at rest).
+    // Whether the draining thread sleeps until a queue a quarter full or a setting wakes it.
     static bool IsAsleep();
+    // How often the thread has drained the managers so far.
+    static uint64_t GetLookCount();
     // Audio thread. False, the record dropped, when 4096 wait.
     bool PushAudioStatistics(const Performance::AudioProcessingStatistics& inRecord);
     // Render thread; the first frame with a GPU time sets "First onscreen paint" (s since load).
@@ -97,14 +101,20 @@ private:
         std::vector<Record> recording;
     };
     template <class Record>
-    void Drain(Channel<Record>& ioChannel);
+    void Drain(Channel<Record>& ioChannel) const;
+    // Under the lock. What waits in the queues into the histories (and the recording), the
+    // aggregates when enabled: a reader's view includes every record pushed before it.
+    void CatchUp() const;
+    bool DrainQueues() const;
+    void AggregateHistories() const;
 
     mutable std::recursive_mutex mLock;
     std::atomic<bool> mStatisticsEnabled{false};
     std::string mCurrentRecordingName;
     std::string mLastRecordingName;
-    Channel<Performance::AudioProcessingStatistics> mAudio{kRenderHistoryCapacity};
-    Channel<Performance::RenderStatistics> mRender{kRenderHistoryCapacity};
+    // Mutable: a reader drains the queues into them before it reads.
+    mutable Channel<Performance::AudioProcessingStatistics> mAudio{kRenderHistoryCapacity};
+    mutable Channel<Performance::RenderStatistics> mRender{kRenderHistoryCapacity};
     std::atomic<bool> mFirstPaintPending{true};
     std::unordered_map<std::string, Performance::NamedDataPoint> mNamedDataPoints;
 };

@@ -64,6 +64,7 @@ std::string LocalDate()
 std::string PerformanceManagerImpl::BuildReport(Performance::DumpOptions inOptions) const
 {
     std::lock_guard<std::recursive_mutex> lock(mLock);
+    CatchUp();
     Json points = Json::array();
     if (inOptions.includeNamedDataPoints)
         for (const auto& [name, point] : mNamedDataPoints)
