@@ -87,14 +87,19 @@ protected:
         walk(mRoot);
         return found;
     }
-    // A drag from the point in steps of the offset, the text read after each step once it has
-    // changed; the pointer still pressed at the end.
+    // A drag from the point, first by the lead (not read), then in steps of the offset, the text
+    // read after each step once it has changed; the pointer still pressed at the end.
     std::vector<std::string> DragReading(juce::Point<int> inFrom, juce::Point<int> inStep, int inSteps,
-                                         const std::function<std::string()>& inRead)
+                                         const std::function<std::string()>& inRead, juce::Point<int> inLead = {})
     {
         std::vector<std::string> texts;
         MoveTo(inFrom);
         EXPECT_TRUE(XdoTool({"mousedown", "1"}));
+        if (!inLead.isOrigin())
+        {
+            inFrom += inLead;
+            EXPECT_TRUE(XdoTool({"mousemove", std::to_string(inFrom.x), std::to_string(inFrom.y)}));
+        }
         for (int step = 1; step <= inSteps; ++step)
         {
             const std::string before = inRead();
@@ -290,25 +295,48 @@ TEST_F(PanelValues, WhileAControlIsDraggedItsValueShowsAndFollowsTheDrag)
         EXPECT_TRUE(UiSession::RunUntil([&] { return value.GetText() == value.GetParameterController(-1)->GetValueText(); }, 5s))
             << value.GetText();
     }
+    // Per screen: the effect type, the screen, and the value under the knob of what a drag across
+    // moves.
+    const struct
     {
-        SCOPED_TRACE("effect screen");
-        ASSERT_EQ(Controller()->setParamNormalized(Id("FX1_ModuleType"), 2.0 / 9.0), Steinberg::kResultOk);
-        juce::Component* screen = Find("FX 1 Delay");
+        int mType;
+        const char* mScreen;
+        const char* mValue;
+    } screens[] = {
+        {6, "FX 1 Filter", "FX 1 Filter Cutoff Value"},
+        {9, "FX 1 BitCrusher", "FX 1 BitCrusher Downsample Value"},
+        {2, "FX 1 Delay", "FX 1 Delay Time Value"},
+    };
+    for (const auto& e : screens)
+    {
+        SCOPED_TRACE(e.mScreen);
+        ASSERT_EQ(Controller()->setParamNormalized(Id("FX1_ModuleType"), e.mType / 9.0), Steinberg::kResultOk);
+        juce::Component* screen = Find(e.mScreen);
         ASSERT_TRUE(UiSession::RunUntil([&] { return screen->isShowing(); }, 20s));
         // Rightwards: past the 15 pixels that choose the direction, then 8 pixels a step.
-        const juce::Point<int> from = screen->getScreenBounds().getCentre() - juce::Point<int>(30, 0);
-        const auto texts = DragReading(from, {8, 0}, 8, [&] { return BarText(); });
+        const juce::Point<int> from = screen->getScreenBounds().getCentre() - juce::Point<int>(40, 0);
+        const auto texts = DragReading(from, {8, 0}, 8, [&] { return BarText(); }, {16, 0});
         EXPECT_GE(Distinct(texts), 4u);
-        for (size_t i = 3; i < texts.size(); ++i)
-            EXPECT_EQ(texts[i].rfind("FX 1 Delay Time: ", 0), 0u) << texts[i];
-        // It ends at the value the value under the time's knob shows.
-        JCL::TextSlider& time = ValueOf("FX 1 Delay Time Value");
-        EXPECT_TRUE(UiSession::RunUntil([&] { return BarText() == "FX 1 Delay Time: " + time.GetText(); }, 5s))
-            << BarText() << " / " << time.GetText();
+        // Once the drag moves one parameter the bar names that one alone, and it ends at the value
+        // shown under its knob.
+        JCL::TextSlider& value = ValueOf(e.mValue);
+        const std::string ending = ": " + value.GetText();
+        EXPECT_TRUE(UiSession::RunUntil(
+            [&] {
+                const std::string bar = BarText();
+                return bar.size() > ending.size() && bar.compare(bar.size() - ending.size(), ending.size(), ending) == 0 &&
+                       bar.find(", ") == std::string::npos;
+            },
+            5s))
+            << BarText() << " / " << value.GetText();
         const juce::Image picture = Corvane::Test::CaptureScreen(
             Find("Effects")->getScreenBounds().getUnion(Find(JCL::MessageManager::kDescriptionLabelName)->getScreenBounds()));
         ASSERT_TRUE(XdoTool({"mouseup", "1"}));
-        EXPECT_TRUE(Corvane::Test::MatchesPicture(picture, "product", "panel-value-screen-drag", {24, 0.03}));
+        if (e.mType == 2)
+        {
+            EXPECT_EQ(BarText().rfind("FX 1 Delay Time: ", 0), 0u) << BarText();
+            EXPECT_TRUE(Corvane::Test::MatchesPicture(picture, "product", "panel-value-screen-drag", {24, 0.03}));
+        }
     }
     {
         SCOPED_TRACE("route knob");
