@@ -81,6 +81,7 @@ void Lumo::RunSilentBlock(const dsp::ProcessArgs& args, const dsp::ProcessArgs& 
         if (args.mOutputs[k] != nullptr)
             std::memset(args.mOutputs[k], 0, sizeof(float) * n);
     mSynth.AdvanceFreeClocks(int(n));
+    mFx.AdvanceRestingClocks(context);
     // The generators, unrouted, would run only for the editor's pictures of them: they rest, so
     // that a still editor has nothing new to draw (what they feed nothing does not change the
     // sound; a route to one ends the shortcut, and with the editor hidden they rest in full
@@ -90,7 +91,6 @@ void Lumo::RunSilentBlock(const dsp::ProcessArgs& args, const dsp::ProcessArgs& 
         RunDisplayStep();
         WriteOutputStream(args);
     }
-    (void)context;
     ++mShortcutBlocks;
     mLimiter.EndBlockAndCheckShedding();
 }

@@ -128,6 +128,7 @@ void Chorus::Initialize(bool reset)
     mFeedbackSmoother.SetValue(Norm(kFBPolarity) < 0.5f ? Plain(kFeedback) : -Plain(kFeedback));
     mGainsCurrent = false;
     mFeedbackHeld = mTapsHeld = false;
+    mTail.Reset();
 }
 
 // The settings changed since the last block.
@@ -640,9 +641,6 @@ void Chorus::Process(const ProcessArgs& args)
 {
     const uint32_t n = args.mNumSamples;
     const uint32_t P = AlignedBuffer::Padded(mBlockLength);
-    float* lfoBlocks[6];
-    for (uint32_t k = 0; k < 6; ++k)
-        lfoBlocks[k] = mWork.Block(k, P);
     float* mix = mWork.Block(6, P);
     float* delay = mWork.Block(7, P);
     float* depth = mWork.Block(8, P);
@@ -677,32 +675,8 @@ void Chorus::Process(const ProcessArgs& args)
         mTapsHeld = tapsRest;
     }
 
-    float* lfoInputs[2] = {IsInputModulated(args, 3) ? args.mInputs[3] : nullptr, nullptr};
-    for (uint32_t v = 0; v < mVoices; ++v)
-    {
-        float* outs[2] = {lfoBlocks[v], lfoBlocks[3 + v]};
-        ProcessArgs lfoArgs = args;
-        lfoArgs.mInputs = lfoInputs;
-        lfoArgs.mNumInputs = 2;
-        lfoArgs.mOutputs = outs;
-        lfoArgs.mNumOutputs = 2;
-        if (!mLfos[v].RunQuickBlock(lfoArgs))
-            RunModule(mLfos[v], lfoArgs);
-    }
-    for (uint32_t m = 0; m < 2; ++m)
-        for (uint32_t v = 0; v < mVoices; ++v)
-        {
-            float* block = lfoBlocks[3 * m + v];
-            SmootherInterpLPF& s = mLfoSmoothers[m][v];
-            if (JustReset())
-                s.SetValue(block[0]);
-            s.SetTarget(block[0]);
-            // In mono the second channel's sweeps are not read; their smoothers still move on.
-            if (m < mChannels)
-                s.FillBlock(block, n);
-            else
-                s.Advance(n);
-        }
+    mSweepsModulated = IsInputModulated(args, 3);
+    RunSweeps(args, mSweepsModulated ? args.mInputs[3] : nullptr, n);
     if (gainsDue)
         for (uint32_t i = 0; i < n; ++i)
         {
@@ -729,6 +703,72 @@ void Chorus::Process(const ProcessArgs& args)
             continue;
         RunVoices(in0, in1, filter, out0, out1, start, len, gain);
     }
+    NoteTail(in0, in1, out0, out1, n);
+}
+
+void Chorus::RunSweeps(const ProcessArgs& args, float* lfoInput, uint32_t n)
+{
+    const uint32_t P = AlignedBuffer::Padded(mBlockLength);
+    float* lfoInputs[2] = {lfoInput, nullptr};
+    for (uint32_t v = 0; v < mVoices; ++v)
+    {
+        float* outs[2] = {mWork.Block(v, P), mWork.Block(3 + v, P)};
+        ProcessArgs lfoArgs = args;
+        lfoArgs.mInputs = lfoInputs;
+        lfoArgs.mNumInputs = 2;
+        lfoArgs.mOutputs = outs;
+        lfoArgs.mNumOutputs = 2;
+        lfoArgs.mNumSamples = n;
+        if (!mLfos[v].RunQuickBlock(lfoArgs))
+            RunModule(mLfos[v], lfoArgs);
+    }
+    for (uint32_t m = 0; m < 2; ++m)
+        for (uint32_t v = 0; v < mVoices; ++v)
+        {
+            float* block = mWork.Block(3 * m + v, P);
+            SmootherInterpLPF& s = mLfoSmoothers[m][v];
+            if (JustReset())
+                s.SetValue(block[0]);
+            s.SetTarget(block[0]);
+            // In mono the second channel's sweeps are not read; their smoothers still move on.
+            if (m < mChannels)
+                s.FillBlock(block, n);
+            else
+                s.Advance(n);
+        }
+}
+
+void Chorus::NoteTail(const float* in0, const float* in1, const float* out0, const float* out1, uint32_t n)
+{
+    const bool silent = BlockPeak(in0, n) == 0.0f && BlockPeak(in1, n) == 0.0f;
+    if (!mTail.Note(silent, std::max(BlockPeak(out0, n), BlockPeak(out1, n))))
+        return;
+    const float level = TailWatch::kTailLevel;
+    for (uint32_t m = 0; m < 2; ++m)
+        for (uint32_t v = 0; v < kMaxVoices; ++v)
+            if (mLines[m][v].Peak() >= level || std::fabs(mLpState[m][v]) >= level ||
+                std::fabs(mHpState[m][v]) >= level)
+                return;
+    for (auto& channel : mLines)
+        for (auto& line : channel)
+            line.Reset();
+    for (uint32_t m = 0; m < 2; ++m)
+        for (uint32_t v = 0; v < kMaxVoices; ++v)
+            mLpState[m][v] = mHpState[m][v] = 0.0f;
+    mTail.SetSettled();
+}
+
+bool Chorus::RestsInSilence()
+{
+    return mTail.Settled() && !mSweepsModulated && SmootherSetUp::AtRest(mMixSmoother) &&
+           SmootherSetUp::AtRest(mDelaySmoother) && SmootherSetUp::AtRest(mDepthSmoother) &&
+           SmootherSetUp::AtRest(mFeedbackSmoother) && SmootherSetUp::AtRest(mLpSmoother) &&
+           SmootherSetUp::AtRest(mHpSmoother) && mInputFilter == nullptr;
+}
+
+void Chorus::AdvanceRestingClocks(const ProcessArgs& context)
+{
+    RunSweeps(context, nullptr, context.mNumSamples);
 }
 
 bool Chorus::RunMonoVoice(const float* in0, const float* in1, StereoBiquad* filter, float* out0, float* out1,

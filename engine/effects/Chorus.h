@@ -9,6 +9,7 @@
 #include "engine/effects/EffectLFO.h"
 #include "engine/effects/EffectUnit.h"
 #include "engine/effects/OnePole.h"
+#include "engine/effects/SilentRest.h"
 #include "engine/framework/SmootherInterpLPF.h"
 #include "engine/framework/SmootherLPF.h"
 #include "engine/framework/SmootherSRL.h"
@@ -81,8 +82,19 @@ public:
     }
     bool ScaledOutputs() const { return mScaledOutputs; }
 
+    // Settled: the lines and loop filters have died away and were cleared, nothing glides, and
+    // the sweeps' rate is unmodulated, so that AdvanceRestingClocks moves them over a left-out
+    // block as Process would (context: the block's timing).
+    bool RestsInSilence();
+    void AdvanceRestingClocks(const ProcessArgs& context);
+
 private:
     void PrepareBlock();
+    // The block's sweeps: each voice's LFO and the smoothers of its values, into the first six
+    // work blocks (lfoInput: the rate's modulation, or null).
+    void RunSweeps(const ProcessArgs& args, float* lfoInput, uint32_t n);
+    // After a block: lines and loop filters below the tail level, under a silent input, are cleared.
+    void NoteTail(const float* in0, const float* in1, const float* out0, const float* out1, uint32_t n);
     void ApplyChanges();
     // One stretch of the block from start: the mono chorus of one voice in one loop, its inputs
     // through filter first where it is given (false where it cannot run so), or every voice's
@@ -122,6 +134,8 @@ private:
     StereoBiquad* mInputFilter = nullptr;
     const float* mOutputGain = nullptr;
     bool mScaledOutputs = false;
+    TailWatch mTail;
+    bool mSweepsModulated = true;
 };
 
 } // namespace Corvane::dsp

@@ -39,6 +39,8 @@ std::vector<ModuleParam> MakeCompressorParams()
 
 inline float LinToDb(float v) { return std::log(v) * 8.685889f; }
 
+constexpr float kSettledReductionDb = 1e-6f;
+
 } // namespace
 
 Compressor::Compressor(const std::string& name)
@@ -241,10 +243,25 @@ void Compressor::ProcessDynamics(const ProcessArgs& args)
             }
         }
     }
+    // A reduction this small moves the gain by less than a float's step around 1: it is over.
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        if (mSmoother0.mState[c] < kSettledReductionDb)
+            mSmoother0.mState[c] = 0.0f;
+        SettleToZero(mSmoother1.mState[c]);
+    }
     float E = 0.0f;
     for (uint32_t c = 0; c < D; ++c)
         E = std::max(E, mSmoother0.mState[c]);
     SetParameterPlainValue(kOutGainReduction, MeterValue(E));
+}
+
+bool Compressor::RestsInSilence() const
+{
+    return mSmoother0.mState[0] == 0.0f && mSmoother0.mState[1] == 0.0f && mSmoother1.mState[0] == 0.0f &&
+           mSmoother1.mState[1] == 0.0f && mLookahead == 0 && SmootherSetUp::AtRest(mInGainSmoother) &&
+           SmootherSetUp::AtRest(mOutGainSmoother) && SmootherSetUp::AtRest(mRatioSmoother) &&
+           SmootherSetUp::AtRest(mThresholdSmoother) && SmootherSetUp::AtRest(mWetSmoother);
 }
 
 } // namespace Corvane::dsp

@@ -8,6 +8,7 @@
 #include "engine/effects/AlignedBuffer.h"
 #include "engine/effects/DelayLineBase.h"
 #include "engine/effects/DynamicsModuleInterface.h"
+#include "engine/effects/SilentRest.h"
 #include "engine/framework/SmootherInterpLPF.h"
 #include "engine/framework/SmootherLPF.h"
 
@@ -57,6 +58,10 @@ public:
     // -1 for infinite ratio) and knee width K.
     static float GainComputer(float L, float T, float s, float K);
     static float MeterValue(float reductionDb);
+
+    // Settled: no gain reduction left, the level detector at zero, every smoother at rest and no
+    // lookahead (whose lines would hold the last input).
+    bool RestsInSilence() const;
 
     uint32_t LookaheadSamples() const { return mLookahead; }
     uint32_t LineLength() const { return mLines[0].GetLength(); }

@@ -242,8 +242,7 @@ void DattorroCore::Process(const ProcessArgs& args)
             off1[i] = std::sin(mPhase[0]) * ex;
             off2[i] = std::sin(mPhase[1]) * ex;
         }
-        mPhase[0] = std::fmod(mPhase[0], kTwoPi);
-        mPhase[1] = std::fmod(mPhase[1], kTwoPi);
+        WrapPhases();
     }
 
     const float* input;
@@ -347,6 +346,43 @@ void DattorroCore::Process(const ProcessArgs& args)
         if (outR)
             outR[i] = sum[1];
     }
+}
+
+void DattorroCore::WrapPhases()
+{
+    mPhase[0] = std::fmod(mPhase[0], kTwoPi);
+    mPhase[1] = std::fmod(mPhase[1], kTwoPi);
+}
+
+void DattorroCore::AdvanceModulation(uint32_t n)
+{
+    // Step by step, as Process moves them: the same phases to the last bit.
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        mPhase[0] += mPhaseInc[0];
+        mPhase[1] += mPhaseInc[1];
+    }
+    WrapPhases();
+}
+
+bool DattorroCore::SettleTail(float level)
+{
+    if (std::fabs(mDamp[0]) >= level || std::fabs(mDamp[1]) >= level || mPredelay.Peak() >= level)
+        return false;
+    for (const auto& line : mLines)
+        if (line.Peak() >= level)
+            return false;
+    for (auto& line : mLines)
+        line.Reset();
+    mPredelay.Reset();
+    mDamp[0] = mDamp[1] = 0.0f;
+    return true;
+}
+
+bool DattorroCore::AtRest() const
+{
+    return !mFrozen && SmootherSetUp::AtRest(mPredelaySmoother) && SmootherSetUp::AtRest(mDecaySmoother) &&
+           SmootherSetUp::AtRest(mSizeSmoother) && SmootherSetUp::AtRest(mExcursionSmoother);
 }
 
 } // namespace Corvane::dsp

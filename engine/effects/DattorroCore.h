@@ -70,6 +70,15 @@ public:
     float PhaseIncrement(int lfo) const { return mPhaseInc[lfo]; }
     float CurrentSize() const { return mSize; }
 
+    // When every line and damping state holds less than level: clears them (the tank's tail has
+    // died away) and answers true.
+    bool SettleTail(float level);
+    // Whether the next block would change nothing but the modulation's phases, given silence and
+    // a settled tail: not frozen, every smoother at rest.
+    bool AtRest() const;
+    // Moves the modulation's phases over n samples as a block of n samples does.
+    void AdvanceModulation(uint32_t n);
+
 private:
     struct Tap
     {
@@ -78,6 +87,7 @@ private:
         float sign;
     };
 
+    void WrapPhases();
     float Read(Element e, float position, bool fractional) const;
     float AllpassRead(Element e, float position, bool fractional) const;
     float Allpass(Element e, float x, float position, bool fractional);

@@ -108,6 +108,7 @@ void Delay::Initialize(bool)
     mHpSmoother.SetValue(Plain(kHPFreq));
     for (int c = 0; c < 2; ++c)
         mHpState[c] = mLpState[c] = FilterState{};
+    mTail.Reset();
 }
 
 float Delay::SyncedDelaySamples(int index, float tempo) const
@@ -262,6 +263,32 @@ void Delay::Process(const ProcessArgs& args)
         if (outR)
             outR[i] = xR * dry[i] + oR * wet[i];
     }
+    const bool silent = BlockPeak(inL, n) == 0.0f && BlockPeak(inR, n) == 0.0f;
+    if (mTail.Note(silent, std::max(BlockPeak(outL, n), BlockPeak(outR, n))))
+        SettleTail();
+}
+
+void Delay::SettleTail()
+{
+    const float level = TailWatch::kTailLevel;
+    if (mLineA.Peak() >= level || mLineB.Peak() >= level)
+        return;
+    for (const FilterState* f : {&mHpState[0], &mHpState[1], &mLpState[0], &mLpState[1]})
+        if (std::max({std::fabs(f->x1), std::fabs(f->x2), std::fabs(f->y1), std::fabs(f->y2)}) >= level)
+            return;
+    mLineA.Reset();
+    mLineB.Reset();
+    for (FilterState* f : {&mHpState[0], &mHpState[1], &mLpState[0], &mLpState[1]})
+        *f = FilterState{};
+    mTail.SetSettled();
+}
+
+bool Delay::RestsInSilence()
+{
+    return mTail.Settled() && !mSynced && SmootherSetUp::AtRest(mDelaySmoother) &&
+           SmootherSetUp::AtRest(mWidthSmoother) && SmootherSetUp::AtRest(mWetSmoother) &&
+           SmootherSetUp::AtRest(mSeparationSmoother) && SmootherSetUp::AtRest(mHpSmoother) &&
+           SmootherSetUp::AtRest(mLpSmoother);
 }
 
 } // namespace Corvane::dsp

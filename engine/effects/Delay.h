@@ -5,6 +5,7 @@
 #include "engine/effects/AlignedBuffer.h"
 #include "engine/effects/DelayLineBase.h"
 #include "engine/effects/EffectUnit.h"
+#include "engine/effects/SilentRest.h"
 #include "engine/framework/SmootherInterpLPF.h"
 #include "engine/framework/SmootherLPF.h"
 #include "engine/framework/SmootherSRL.h"
@@ -62,6 +63,10 @@ public:
     uint32_t LineLength(int line) const { return line == 0 ? mLineA.GetLength() : mLineB.GetLength(); }
     float HighPassCutoff() const { return mHpCutoff; }
 
+    // Settled: the echoes have died away and were cleared, nothing glides, and the time is free
+    // (a synchronised time follows the host's tempo, which may change in the silence).
+    bool RestsInSilence();
+
 private:
     struct FilterState
     {
@@ -76,6 +81,9 @@ private:
             return y;
         }
     };
+
+    // Clears the lines and filters once everything they hold is below the tail level.
+    void SettleTail();
 
     std::array<float, 9> mNotes;
     DelayLineBase<float> mLineA, mLineB;
@@ -93,6 +101,7 @@ private:
     SmootherInterpLPF mWetSmoother, mSeparationSmoother;
     SmootherSRL mHpSmoother, mLpSmoother;
     AlignedBuffer mWork; // Z, W, wet, dry, PP
+    TailWatch mTail;
 };
 
 } // namespace Corvane::dsp

@@ -60,6 +60,25 @@ public:
 
     uint32_t GetLength() const { return mLength; }
 
+    // The largest magnitude a read can return now, the all-pass state's included: what the line
+    // still holds.
+    T Peak() const
+    {
+        T peak = std::fabs(mAllpassState);
+        const bool window = mUnwrittenBegin < mUnwrittenEnd;
+        if (window && std::fabs(mFill) > peak)
+            peak = std::fabs(mFill);
+        const int32_t end = int32_t(mLength);
+        const auto scan = [&](int32_t from, int32_t to) {
+            for (int32_t i = from; i < to; ++i)
+                peak = std::fabs(mData[i]) > peak ? std::fabs(mData[i]) : peak;
+        };
+        scan(0, window ? mUnwrittenBegin : end);
+        if (window)
+            scan(mUnwrittenEnd, end);
+        return peak;
+    }
+
     void Write(T x)
     {
         mData[mWritePos] = x;

@@ -26,9 +26,16 @@ bool FXContainer::PassesSilenceThrough()
     if (mModuleChanged || mAnyChanged)
         return false;
     for (uint32_t k = 0; k < kNumSlots; ++k)
-        if (!Slot(k).PassesInputThrough(0))
+        if (!Slot(k).PassesInputThrough(0) && !Slot(k).RestsInSilence())
             return false;
     return dsp::SmootherSetUp::AtRest(mGainSmoother[0]) && dsp::SmootherSetUp::AtRest(mGainSmoother[1]);
+}
+
+void FXContainer::AdvanceRestingClocks(const dsp::ProcessArgs& context)
+{
+    for (uint32_t k = 0; k < kNumSlots; ++k)
+        if (!Slot(k).PassesInputThrough(0))
+            Slot(k).AdvanceRestingClocks(context);
 }
 
 FXVariant& FXContainer::Slot(uint32_t k)

@@ -45,10 +45,12 @@ public:
 
     FXVariant& Slot(uint32_t k);
 
-    // Whether the next block given silence leaves silence and changes nothing: every slot empty
-    // (or bypassed, copying its input) and steady, both bus gains at rest. A slot running an
-    // effect answers no, whatever its state: its tail and clocks run on.
+    // Whether the next block given silence leaves silence and changes nothing but the effects'
+    // free-running clocks: every slot empty (or bypassed, copying its input) and steady, or running
+    // an effect that has settled (its tail has died away), both bus gains at rest.
     bool PassesSilenceThrough();
+    // Moves the clocks of the settled effects over a block left out (context: its timing).
+    void AdvanceRestingClocks(const dsp::ProcessArgs& context);
 
     // The block of a rack in series whose only running slot runs only its chorus, as it did in
     // the block before, with the converter's filter or the direct outputs given and none of the

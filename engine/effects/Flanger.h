@@ -28,6 +28,8 @@ public:
     void Process(const ProcessArgs& args) override;
 
     Chorus& GetChorus() { return Child<0>(); }
+    bool RestsInSilence() { return GetChorus().RestsInSilence(); }
+    void AdvanceRestingClocks(const ProcessArgs& context) { GetChorus().AdvanceRestingClocks(context); }
 
 private:
     void ApplyOwnParameters();

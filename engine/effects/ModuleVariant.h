@@ -11,6 +11,7 @@
 
 #include "engine/effects/AlignedBuffer.h"
 #include "engine/effects/EffectContainer.h"
+#include "engine/effects/SilentRest.h"
 #include "engine/effects/SmootherSetUp.h"
 #include "engine/framework/SmootherSRL.h"
 
@@ -205,6 +206,12 @@ public:
     // Whether the next run only runs the active type, type, as the last run did: no setting
     // waits to be applied, neither ramp moves, the slot is not bypassed.
     bool RunsOnly(uint32_t type) const { return !this->mModuleChanged && !this->mAnyChanged && mQuiet == type; }
+    // Whether the next run, given silence, would give silence and change nothing but the active
+    // type's free-running clocks: the slot runs only its active type (RunsOnly) and that type has
+    // settled (a type that cannot tell never has). AdvanceRestingClocks moves those clocks over
+    // the runs left out.
+    bool RestsInSilence() { return RunsOnly(mActive) && RestTable()[mActive](*this); }
+    void AdvanceRestingClocks(const dsp::ProcessArgs& context) { ClockTable()[mActive](*this, context); }
     float BypassRamp() const { return mBypassRamp.mCurrent; }
     float ChangeRamp() const { return mChangeRamp.mCurrent; }
     // Whether the last run of the active module ran its Process.
@@ -305,6 +312,40 @@ private:
         routed.mInputs = inputs;
         routed.mNumInputs = count;
         return dsp::RunModuleOf(module, routed);
+    }
+
+    using Rester = bool (*)(ModuleVariant&);
+    using Clocker = void (*)(ModuleVariant&, const dsp::ProcessArgs&);
+
+    template <size_t I>
+    static bool RestType(ModuleVariant& self)
+    {
+        return dsp::RestsInSilence(std::get<I>(self.mChildren));
+    }
+    template <size_t I>
+    static void ClockType(ModuleVariant& self, const dsp::ProcessArgs& context)
+    {
+        dsp::AdvanceRestingClocks(std::get<I>(self.mChildren), context);
+    }
+    template <size_t... I>
+    static constexpr std::array<Rester, kNumTypes> MakeRestTable(std::index_sequence<I...>)
+    {
+        return {&RestType<I>...};
+    }
+    template <size_t... I>
+    static constexpr std::array<Clocker, kNumTypes> MakeClockTable(std::index_sequence<I...>)
+    {
+        return {&ClockType<I>...};
+    }
+    static const std::array<Rester, kNumTypes>& RestTable()
+    {
+        static constexpr auto table = MakeRestTable(std::index_sequence_for<Types...>{});
+        return table;
+    }
+    static const std::array<Clocker, kNumTypes>& ClockTable()
+    {
+        static constexpr auto table = MakeClockTable(std::index_sequence_for<Types...>{});
+        return table;
     }
 
     template <size_t... I>

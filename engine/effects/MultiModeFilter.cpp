@@ -127,6 +127,7 @@ void MultiModeFilter::Initialize(bool)
     mGainCompensation = Plain(kConfGainCompensationOn) > 0.5f;
     mFade = Fade::Idle;
     mFadeCounter = 0;
+    mTail.Reset();
 }
 
 int MultiModeFilter::SelectedMode()
@@ -171,6 +172,7 @@ void MultiModeFilter::ClearStates()
 
 void MultiModeFilter::ModeSetUp(const ProcessArgs& args)
 {
+    mTail.Reset();
     mMode = SelectedMode();
     mBassRequested = Plain(kBassComp) > 0.5f;
     const int m = mMode;
@@ -606,6 +608,53 @@ void MultiModeFilter::Process(const ProcessArgs& args)
     }
     if (wasIdle)
         mFadeCounter = 1;
+    NoteTail(args, channels, n);
+}
+
+void MultiModeFilter::NoteTail(const ProcessArgs& args, uint32_t channels, uint32_t n)
+{
+    bool silent = true;
+    float peak = 0.0f;
+    for (uint32_t c = 0; c < channels; ++c)
+    {
+        silent = silent && BlockPeak(args.mInputs[c], n) == 0.0f;
+        peak = std::max(peak, BlockPeak(args.mOutputs[c], n));
+    }
+    if (!mTail.Note(silent, peak) || StatePeak() >= TailWatch::kTailLevel)
+        return;
+    ClearStates();
+    mTail.SetSettled();
+}
+
+float MultiModeFilter::StatePeak() const
+{
+    float peak = 0.0f;
+    const auto take = [&peak](float v) { peak = std::max(peak, std::fabs(v)); };
+    switch (mStructure)
+    {
+    case Structure::FirstOrder:
+        for (const auto& f : mFo)
+            take(f.s[0]), take(f.s[1]);
+        break;
+    case Structure::Svf:
+        for (int s = 0; s < 3; ++s)
+            for (int c = 0; c < 2; ++c)
+                take(mIc1[s][c]), take(mIc2[s][c]);
+        break;
+    case Structure::Comb:
+        for (const auto& line : mComb)
+            take(line.Peak());
+        break;
+    }
+    return peak;
+}
+
+bool MultiModeFilter::RestsInSilence()
+{
+    return (mTail.Settled() || mBypassedOpen) && mFade == Fade::Idle && SmootherSetUp::AtRest(mCutoffSmoother) &&
+           SmootherSetUp::AtRest(mBellSmoother) && SmootherSetUp::AtRest(mQSmoother) &&
+           SmootherSetUp::AtRest(mCombSmoother) && SmootherSetUp::AtRest(mCompSmoother) &&
+           SmootherSetUp::AtRest(mBassSmoother);
 }
 
 } // namespace Corvane::dsp

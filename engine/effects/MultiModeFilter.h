@@ -8,6 +8,7 @@
 #include "engine/effects/AlignedBuffer.h"
 #include "engine/effects/DelayLineBase.h"
 #include "engine/effects/EffectUnit.h"
+#include "engine/effects/SilentRest.h"
 #include "engine/framework/SmootherInterpLPF.h"
 #include "engine/framework/SmootherLPF.h"
 #include "engine/framework/SmootherSRL.h"
@@ -87,6 +88,10 @@ public:
     uint32_t CombLineLength() const { return mComb[0].GetLength(); }
     float FirstOrderA1(int set) const { return mFo[set].a1; }
 
+    // Settled: the filter's ringing has died away and was cleared (or it passes its input as it
+    // is), no fade runs and nothing glides.
+    bool RestsInSilence();
+
 private:
     enum class Fade
     {
@@ -103,6 +108,10 @@ private:
 
     void ModeSetUp(const ProcessArgs& args);
     void ClearStates();
+    // The largest magnitude the current structure's states hold.
+    float StatePeak() const;
+    // After a block: ringing below the tail level, under a silent input, is cleared.
+    void NoteTail(const ProcessArgs& args, uint32_t channels, uint32_t n);
     int SelectedMode();
     bool Input3Connected(const ProcessArgs& args) const;
     float ModulatedCombFeedback(const ProcessArgs& args);
@@ -143,6 +152,7 @@ private:
     SmootherSRL mCombSmoother;
     SmootherInterpLPF mCompSmoother, mBassSmoother;
     AlignedBuffer mCombDelay, mOutGain, mBassGain, mFmCutoff;
+    TailWatch mTail;
 };
 
 } // namespace Corvane::dsp

@@ -81,4 +81,9 @@ void MultiModeFilterPresetVeluntFX::Process(const ProcessArgs& args)
     }
 }
 
+bool MultiModeFilterPresetVeluntFX::RestsInSilence()
+{
+    return Filter().RestsInSilence() && SmootherSetUp::AtRest(mWetSmoother);
+}
+
 } // namespace Corvane::dsp

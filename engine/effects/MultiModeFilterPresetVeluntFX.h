@@ -35,6 +35,7 @@ public:
     void Process(const ProcessArgs& args) override;
 
     MultiModeFilter& Filter() { return Child<0>(); }
+    bool RestsInSilence();
     // Inner mode for a family (0..4) and slope (12, 24, 36).
     static int InnerMode(int family, int slope);
 

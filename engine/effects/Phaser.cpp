@@ -121,7 +121,6 @@ void Phaser::Process(const ProcessArgs& args)
     float* fb = mWork.Block(2, P);
     float* comp = mWork.Block(3, P);
     float* coef[2] = {mWork.Block(4, P), mWork.Block(5, P)};
-    float* lfoOut[2] = {mWork.Block(6, P), mWork.Block(7, P)};
 
     mGainSmoother.SetTarget(OwnModulated(args, kGain, 2));
     mGainSmoother.FillBlock(g, n);
@@ -133,35 +132,9 @@ void Phaser::Process(const ProcessArgs& args)
         comp[i] = Compensation(fb[i]);
 
     const bool offsetInput = args.mNumInputs > 5 && IsInputModulated(args, 5);
-    float off[2] = {0.0f, 0.0f};
-    if (mLfoOn)
-    {
-        float* lfoIn[1] = {HasInput(args, 3) ? args.mInputs[3] : nullptr};
-        ProcessArgs lfoArgs = args;
-        lfoArgs.mInputs = lfoIn;
-        lfoArgs.mNumInputs = 1;
-        lfoArgs.mOutputs = lfoOut;
-        lfoArgs.mNumOutputs = 2;
-        RunModule(Lfo(), lfoArgs);
-        off[0] = lfoOut[0][0] * mLfoAmount;
-        off[1] = lfoOut[1][0] * mLfoAmount;
-    }
-    if (offsetInput)
-    {
-        off[0] += args.mInputs[5][0];
-        off[1] += args.mInputs[5][0];
-    }
-    for (int c = 0; c < 2; ++c)
-    {
-        float target = mA0;
-        if (mLfoOn || offsetInput)
-        {
-            const float x = std::clamp(OwnNorm(kFreq) + off[c], 0.0f, 1.0f);
-            target = Coefficient(OwnParam(kFreq).ToPlain(x));
-        }
-        mCoefSmoother[c].SetTarget(target);
-        mCoefSmoother[c].FillRamp(coef[c], n);
-    }
+    float* lfoInput = HasInput(args, 3) ? args.mInputs[3] : nullptr;
+    mSweepModulated = offsetInput || IsInputModulated(args, 3);
+    RunSweep(args, lfoInput, offsetInput ? args.mInputs[5] : nullptr, n);
 
     for (int c = 0; c < 2; ++c)
     {
@@ -185,6 +158,73 @@ void Phaser::Process(const ProcessArgs& args)
             out[i] = (x + g[i] * comp[i] * s.cur[last]) * norm[i];
         }
     }
+    const bool silent = BlockPeak(args.mInputs[0], n) == 0.0f && BlockPeak(args.mInputs[1], n) == 0.0f;
+    if (mTail.Note(silent, std::max(BlockPeak(args.mOutputs[0], n), BlockPeak(args.mOutputs[1], n))) &&
+        StatePeak() < TailWatch::kTailLevel)
+    {
+        ClearStages();
+        mTail.SetSettled();
+    }
+}
+
+void Phaser::RunSweep(const ProcessArgs& args, float* lfoInput, const float* offset, uint32_t n)
+{
+    const uint32_t P = AlignedBuffer::Padded(mBlockLength);
+    float* coef[2] = {mWork.Block(4, P), mWork.Block(5, P)};
+    float* lfoOut[2] = {mWork.Block(6, P), mWork.Block(7, P)};
+    float off[2] = {0.0f, 0.0f};
+    if (mLfoOn)
+    {
+        float* lfoIn[1] = {lfoInput};
+        ProcessArgs lfoArgs = args;
+        lfoArgs.mInputs = lfoIn;
+        lfoArgs.mNumInputs = 1;
+        lfoArgs.mOutputs = lfoOut;
+        lfoArgs.mNumOutputs = 2;
+        lfoArgs.mNumSamples = n;
+        RunModule(Lfo(), lfoArgs);
+        off[0] = lfoOut[0][0] * mLfoAmount;
+        off[1] = lfoOut[1][0] * mLfoAmount;
+    }
+    if (offset != nullptr)
+    {
+        off[0] += offset[0];
+        off[1] += offset[0];
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        float target = mA0;
+        if (mLfoOn || offset != nullptr)
+        {
+            const float x = std::clamp(OwnNorm(kFreq) + off[c], 0.0f, 1.0f);
+            target = Coefficient(OwnParam(kFreq).ToPlain(x));
+        }
+        mCoefSmoother[c].SetTarget(target);
+        mCoefSmoother[c].FillRamp(coef[c], n);
+    }
+}
+
+float Phaser::StatePeak() const
+{
+    float peak = 0.0f;
+    for (const ChannelState& s : mState)
+    {
+        peak = std::max(peak, std::fabs(s.uPrev));
+        for (int k = 0; k < kMaxStages; ++k)
+            peak = std::max({peak, std::fabs(s.prev[k]), std::fabs(s.cur[k])});
+    }
+    return peak;
+}
+
+bool Phaser::RestsInSilence()
+{
+    return mTail.Settled() && !mSweepModulated && SmootherSetUp::AtRest(mGainSmoother) &&
+           SmootherSetUp::AtRest(mFeedbackSmoother);
+}
+
+void Phaser::AdvanceRestingClocks(const ProcessArgs& context)
+{
+    RunSweep(context, nullptr, nullptr, context.mNumSamples);
 }
 
 } // namespace Corvane::dsp

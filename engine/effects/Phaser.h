@@ -6,6 +6,7 @@
 #include "engine/effects/AlignedBuffer.h"
 #include "engine/effects/EffectContainer.h"
 #include "engine/effects/EffectLFO.h"
+#include "engine/effects/SilentRest.h"
 #include "engine/framework/SmootherInterpLPF.h"
 #include "engine/framework/SmootherSRL.h"
 
@@ -43,6 +44,12 @@ public:
     float CoefficientNow(int channel) const { return mCoefSmoother[channel].mCurrent; }
     EffectLFO& Lfo() { return Child<0>(); }
 
+    // Settled: the stages' ringing has died away and was cleared, the gains rest, and the sweep
+    // is unmodulated from outside, so that AdvanceRestingClocks moves its LFO and coefficient
+    // ramps over a left-out block as Process would (context: the block's timing).
+    bool RestsInSilence();
+    void AdvanceRestingClocks(const ProcessArgs& context);
+
 private:
     struct ChannelState
     {
@@ -51,6 +58,10 @@ private:
         float cur[kMaxStages] = {};
     };
     void ClearStages();
+    // The block's sweep: the LFO (lfoInput: its modulation, or null) and each channel's
+    // coefficient ramp into the work blocks, offset by offset (null: none).
+    void RunSweep(const ProcessArgs& args, float* lfoInput, const float* offset, uint32_t n);
+    float StatePeak() const;
 
     float mSampleRate = 44100.0f, mTwoFs = 88200.0f;
     uint32_t mBlockLength = 0;
@@ -63,6 +74,8 @@ private:
     SmootherInterpLPF mGainSmoother, mFeedbackSmoother;
     SmootherSRL mCoefSmoother[2];
     AlignedBuffer mWork; // g, 1/(1+g), f, c, coef L, coef R, LFO L, LFO R
+    TailWatch mTail;
+    bool mSweepModulated = true;
 };
 
 } // namespace Corvane::dsp

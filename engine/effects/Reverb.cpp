@@ -2,6 +2,7 @@
 
 #include "engine/effects/SmootherSetUp.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Corvane::dsp {
@@ -10,7 +11,6 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 // 0.6 x 10^(-7/20): the fixed gain of the wet signal.
 constexpr float kWetGain = 0.26801017f;
-
 } // namespace
 
 Reverb::Reverb(const std::string& name)
@@ -52,6 +52,7 @@ void Reverb::Configure(uint32_t blockLength, float sampleRate)
 void Reverb::Initialize(bool)
 {
     mLpState[0] = mLpState[1] = mHpState[0] = mHpState[1] = 0.0f;
+    mTail.Reset();
     mGainSmoother.SetValue(OwnPlain(kOutputGain));
     mGain = DbToGain(OwnPlain(kOutputGain));
     mLpModulatedBefore = mHpModulatedBefore = true;
@@ -133,6 +134,23 @@ void Reverb::Process(const ProcessArgs& args)
         outL[i] = mGain * (c * inL[i] + s * (wl + m * wr));
         outR[i] = mGain * (c * inR[i] + s * (wr + m * wl));
     }
+    NoteTail(inL, inR, coreL, coreR, n);
+}
+
+void Reverb::NoteTail(const float* inL, const float* inR, const float* outL, const float* outR, uint32_t n)
+{
+    const bool silent = BlockPeak(inL, n) == 0.0f && BlockPeak(inR, n) == 0.0f;
+    if (!mTail.Note(silent, std::max(BlockPeak(outL, n), BlockPeak(outR, n))) ||
+        !Core().SettleTail(TailWatch::kTailLevel))
+        return;
+    mLpState[0] = mLpState[1] = mHpState[0] = mHpState[1] = 0.0f;
+    mTail.SetSettled();
+}
+
+bool Reverb::RestsInSilence()
+{
+    return mTail.Settled() && Core().AtRest() && SmootherSetUp::AtRest(mWetSmoother) &&
+           SmootherSetUp::AtRest(mStereoSmoother) && SmootherSetUp::AtRest(mGainSmoother);
 }
 
 } // namespace Corvane::dsp

@@ -8,6 +8,7 @@
 #include "engine/effects/DattorroCore.h"
 #include "engine/effects/EffectContainer.h"
 #include "engine/effects/OnePole.h"
+#include "engine/effects/SilentRest.h"
 #include "engine/framework/SmootherInterpLPF.h"
 #include "engine/framework/SmootherLPF.h"
 
@@ -51,8 +52,14 @@ public:
     float LowPassCutoff() const { return mLpCutoff; }
     float HighPassCutoff() const { return mHpCutoff; }
 
+    // Settled: the tail has died away and was cleared, nothing glides, the tank is not frozen.
+    bool RestsInSilence();
+    void AdvanceRestingClocks(const ProcessArgs& context) { Child<0>().AdvanceModulation(context.mNumSamples); }
+
 private:
     void UpdateFilters();
+    // After a block: a tail below what the output can show, under a silent input, is cleared.
+    void NoteTail(const float* inL, const float* inR, const float* outL, const float* outR, uint32_t n);
 
     float mFs = 29761.0f;
     uint32_t mBlockLength = 0;
@@ -64,6 +71,7 @@ private:
     SmootherInterpLPF mWetSmoother, mStereoSmoother;
     SmootherLPF mGainSmoother;
     float mGain = 1.0f;
+    TailWatch mTail;
     AlignedBuffer mWork; // wet angle, mono feed, filtered L, filtered R, core L, core R, stereo
 };
 

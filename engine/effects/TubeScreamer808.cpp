@@ -7,6 +7,11 @@
 
 namespace Corvane::dsp {
 
+// Below this the states that die away count as gone: far below what the drive's gain (up to some
+// thousands) could raise into the output.
+constexpr float kSettledState = 1e-20f;
+
+
 TubeScreamer808::TubeScreamer808(const std::string& name)
     : EffectUnit(name, 6, 2,
                  std::vector<std::string>{"DryWet", "Drive", "Tone", "Level", "Stereo", "InGainCompensated",
@@ -79,8 +84,8 @@ void TubeScreamer808::Initialize(bool)
     UpdateDrive(0.0f);
     mLastTone = 0.0f;
     mTone = ToneStage(0.0f);
-    for (int c = 0; c < 2; ++c)
-        mHp[c] = mS1[c] = mS2[c] = mS3[c] = mZ1[c] = mZ2[c] = 0.0f;
+    ClearStates();
+    mSettled = false;
     mMixSmoother.SetValue(Plain(kDryWet));
     mDriveSmoother.SetValue(Plain(kDrive));
     mToneSmoother.SetValue(Plain(kTone));
@@ -121,7 +126,15 @@ void TubeScreamer808::Process(const ProcessArgs& args)
     const uint32_t n = args.mNumSamples;
     const float wetGain = mix * mLevelGain * mGainOut;
     const float gb0 = mHpB0 * mGainIn;
+    bool silent = true;
     for (uint32_t c = 0; c < mChannels; ++c)
+        silent = silent && (!HasInput(args, c) || BlockPeak(args.mInputs[c], n) == 0.0f);
+    mSettled = mSettled && silent;
+    const float s3Before[2] = {mS3[0], mS3[1]};
+    for (uint32_t c = 0; c < mChannels && mSettled; ++c)
+        if (HasInput(args, c) && HasOutput(args, c))
+            std::fill(args.mOutputs[c], args.mOutputs[c] + n, 0.0f);
+    for (uint32_t c = 0; c < mChannels && !mSettled; ++c)
     {
         if (!HasInput(args, c) || !HasOutput(args, c))
             continue;
@@ -152,8 +165,46 @@ void TubeScreamer808::Process(const ProcessArgs& args)
             out[j] = x * (1.0f - mix) + Y * wetGain;
         }
     }
+    // Under a silent input the circuit's states die away, but for the diode stage's, which
+    // settles on a small value of its own; once the others are below kSettledState and that one
+    // holds still, they are cleared and the circuit rests until the input sounds again.
+    SettleToZero(mEnvelope);
+    if (silent && !mSettled && StatePeak() < kSettledState && mS3[0] == s3Before[0] &&
+        mS3[1] == s3Before[1])
+    {
+        ClearDecayingStates();
+        mSettled = true;
+    }
     const float led = std::clamp(mEnvelope * 3.1565657f * Norm(kDrive) - 0.010101011f, 0.0f, 1.0f);
     SetParameterValue(kClippingLED, led);
+}
+
+void TubeScreamer808::ClearStates()
+{
+    ClearDecayingStates();
+    mS3[0] = mS3[1] = 0.0f;
+}
+
+void TubeScreamer808::ClearDecayingStates()
+{
+    for (int c = 0; c < 2; ++c)
+        mHp[c] = mS1[c] = mS2[c] = mZ1[c] = mZ2[c] = 0.0f;
+    mEnvelope = 0.0f;
+}
+
+float TubeScreamer808::StatePeak() const
+{
+    float peak = std::fabs(mEnvelope);
+    for (int c = 0; c < 2; ++c)
+        for (float v : {mHp[c], mS1[c], mS2[c], mZ1[c], mZ2[c]})
+            peak = std::max(peak, std::fabs(v));
+    return peak;
+}
+
+bool TubeScreamer808::RestsInSilence()
+{
+    return mSettled && SmootherSetUp::AtRest(mMixSmoother) && SmootherSetUp::AtRest(mDriveSmoother) &&
+           SmootherSetUp::AtRest(mToneSmoother) && SmootherSetUp::AtRest(mLevelSmoother);
 }
 
 } // namespace Corvane::dsp

@@ -5,6 +5,7 @@
 // Construction and Configure on the set-up thread; everything else on the audio thread.
 
 #include "engine/effects/EffectUnit.h"
+#include "engine/effects/SilentRest.h"
 #include "engine/framework/SmootherLPF.h"
 
 #include <cstdint>
@@ -45,8 +46,17 @@ public:
     ToneCoefficients ToneStage(float t) const;
     float DiodeResistance() const { return mRd; }
 
+    // Settled: the circuit's states have died away and were cleared under a silent input, and
+    // nothing glides. A settled circuit given silence gives silence without solving it (the
+    // solver's rounding would otherwise leave a trace of a value in it).
+    bool RestsInSilence();
+
 private:
     void UpdateDrive(float d);
+    // The states that die away under silence (all but the diode stage's), their largest magnitude.
+    float StatePeak() const;
+    void ClearStates();
+    void ClearDecayingStates();
 
     float mSampleRate = 44100.0f;
     float mGainIn = 1.0f, mGainOut = 1.0f;
@@ -63,6 +73,7 @@ private:
     SmootherLPF mMixSmoother, mDriveSmoother, mToneSmoother, mLevelSmoother;
     float mEnvelope = 0.0f;
     float mIndicatorCoef = 1.0f;
+    bool mSettled = false;
 };
 
 } // namespace Corvane::dsp

@@ -575,6 +575,18 @@ void LumoSynth::AdvanceFreeClocks(int frames)
 {
     BeginBlock(frames);
     RunFreeClocks(frames);
+    UpdateParkedModulators();
+}
+
+void LumoSynth::UpdateParkedModulators()
+{
+    // A silent block runs the modulators of the voice the matrix follows (its noise among them):
+    // a block left out runs them alike.
+    if (modulations) {
+        const int current = modulations->CurrentVoice();
+        if (current >= 0 && current < VoiceCount())
+            static_cast<LumoVoice*>(VoiceAt(current))->UpdateModulators();
+    }
 }
 
 LumoSynth::BeatMemo& LumoSynth::RunFreeClocks(int frames)
@@ -710,11 +722,7 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     float* left = outputs[0];
     float* right = outputs[1];
     if (silent) {
-        if (modulations) {
-            const int current = modulations->CurrentVoice();
-            if (current >= 0 && current < VoiceCount())
-                static_cast<LumoVoice*>(VoiceAt(current))->UpdateModulators();
-        }
+        UpdateParkedModulators();
     } else {
         // The output gain per sample while it moves, then the settled gain to the end; settled
         // from the block's start, every sample is scaled by the same gain.

@@ -89,6 +89,8 @@ public:
     // In place of a block in which no voice is in use and none starts: moves what runs free of
     // the voices (the vibrato's clock, its delay ramp and the noise) as Process would.
     void AdvanceFreeClocks(int frames);
+    // The modulators a silent block runs: those of the voice the matrix follows.
+    void UpdateParkedModulators();
     void PreRenderChunk(float**, float**, int, int, int offset, int frames) override
     {
         NoteEnvelopeMasks();

@@ -596,6 +596,23 @@ TEST_F(BrowserPage, ControlAndADigitTagTheSelectionAndDeleteUnderATagUntagsIt)
     list.SetSelection({}, false);
     list.keyPressed(key('4', ctrl));
     EXPECT_EQ(tagged("Green"), "");
+    // A tag hidden from the menus is not counted: the digits go by the tags the TAGS list shows,
+    // in its order (Red, Orange and Yellow shown; Orange hidden, the second is Yellow and there is
+    // no third).
+    Sql("UPDATE Tags_V2 SET show_in_menu = 0 WHERE name = 'Orange'");
+    TagsController& tags = mController->GetTagsController();
+    tags.LoadTagsFromDatabase();
+    ASSERT_EQ(tags.GetTags().size(), 2u);
+    EXPECT_EQ(tags.GetTags()[1].name, "Yellow");
+    list.SetSelection({0, 2}, false);
+    EXPECT_TRUE(list.keyPressed(key('2', ctrl)));
+    EXPECT_EQ(tagged("Yellow"), "");
+    EXPECT_EQ(tagged("Orange"), "Amber Pad\nCold Lead");
+    EXPECT_TRUE(list.keyPressed(key('3', ctrl)));
+    EXPECT_EQ(tagged("Green"), "");
+    EXPECT_EQ(tagged("Yellow"), "");
+    Sql("UPDATE Tags_V2 SET show_in_menu = 1 WHERE name = 'Orange'");
+    tags.LoadTagsFromDatabase();
 
     // Under Orange, Delete takes it from the selected preset.
     mController->GetTagsController().SetCurrentTag("Orange", false);

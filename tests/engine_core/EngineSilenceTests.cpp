@@ -25,7 +25,7 @@ namespace {
 // four seconds, then a note held over the last half second.
 constexpr int kReleaseBlock = 20;
 constexpr int kSecondNoteBlock = 4000;
-constexpr int kBlocks = kSecondNoteBlock + 500;
+constexpr int kSecondNoteBlocks = 500;
 
 struct Case
 {
@@ -35,6 +35,8 @@ struct Case
     bool transport;         // the host's transport runs
     bool shortcutExpected;  // whether the silence takes the shortcut at all
     bool touched = false;   // a setting and a bend arrive in the silence (each ends the shortcut)
+    const char* preset = nullptr; // a factory preset instead of the init preset
+    int secondNoteBlock = kSecondNoteBlock; // a longer silence for tails that take their time
 };
 
 struct Render
@@ -64,7 +66,7 @@ Render RenderCase(const Case& c, bool shortcut)
     host.SetUp(48000.0f);
     EngineOf(host).SetSilenceShortcut(shortcut);
     NamedValues values;
-    if (!ReadPresetValues(InitPresetPath(), values, &r.error))
+    if (!ReadPresetValues(c.preset ? FactoryBankFolder() + "/" + c.preset : InitPresetPath(), values, &r.error))
         return r;
     for (const auto& [name, value] : c.values)
         values[name] = value;
@@ -81,14 +83,14 @@ Render RenderCase(const Case& c, bool shortcut)
     host.mTransportPlaying = c.transport;
     host.mCountAllocations = true;
     const uint8_t chord[] = {48, 55, 64};
-    for (int block = 0; block < kBlocks; ++block)
+    for (int block = 0; block < c.secondNoteBlock + kSecondNoteBlocks; ++block)
     {
         for (uint8_t note : chord)
             if (block == 0)
                 host.Midi(0x90, note, 100);
             else if (block == kReleaseBlock)
                 host.Midi(0x80, note, 0);
-        if (block == kSecondNoteBlock)
+        if (block == c.secondNoteBlock)
             host.Midi(0x90, 60, 110);
         if (c.touched && block == 1500)
             host.SetParameter(EngineIndex::kMasterVolume, MasterVolumeNormalized(-6.0f));
@@ -96,7 +98,7 @@ Render RenderCase(const Case& c, bool shortcut)
             host.Midi(0xE0, 0, 80);
         // The locks the silence's blocks take (the host's own calls take none).
         std::optional<ScopedLockCounter> locks;
-        if (block >= 1000 && block < kSecondNoteBlock && ScopedLockCounter::Available())
+        if (block >= 1000 && block < c.secondNoteBlock && ScopedLockCounter::Available())
             locks.emplace();
         host.RenderBlock();
         if (locks)
@@ -118,9 +120,21 @@ const Case kCases[] = {
      {{"VibratoDepth", 0.4f}, {"VibratoRateMode", 1.0f}, {"VibratoWave", 0.5f}}, true, true, true},
     {"noise between the lines",
      {{"LineMode", 2.0f / 3.0f}, {"ModMode", 1.0f}, {"NoiseGenerator_NoiseLevel", 0.3f}}, false, false, true},
-    // A chorus keeps running over silence: no shortcut.
     {"a setting and a bend in the silence", {{"VibratoDepth", 0.4f}}, true, false, true, true},
-    {"chorus in the rack", {{"FX1_ModuleType", 0.35f}, {"FX1_Dry_Wet", 0.5f}}, false, false, false},
+    {"a chorus in the rack", {{"FX1_ModuleType", 0.35f}, {"FX1_Dry_Wet", 0.5f}}, false, false, true},
+    {"a chorus locked to the song, transport running",
+     {{"FX1_ModuleType", 0.35f}, {"FX1_Dry_Wet", 0.5f}, {"FX1_Chorus_MidiSync", 1.0f}}, false, true, true},
+    // Effects whose tails die away: once settled, they rest through the silence.
+    {"a compressor as the gain stage", {}, false, false, true, false, "Rubber Sub"},
+    // A plate's tail and echoes fall to -180 dB in six to nine seconds.
+    {"a reverb's tail", {}, false, false, true, false, "Soft Whistle", 12000},
+    {"echoes", {}, false, false, true, false, "Glass Lead", 12000},
+    // With the voices' noise, which the voice the matrix follows runs on in the silence.
+    {"a plate, a filter and noise", {}, false, false, true, false, "Reed Pipe", 12000},
+    {"a chorus, its sweeps running on", {}, false, false, true, false, "Square Strings", 12000},
+    {"a flanger", {}, false, false, true, false, "Flanged Poly", 12000},
+    {"a phaser", {}, false, false, true, false, "Phaser Strings", 12000},
+    {"an overdrive", {}, false, false, true, false, "Screamer", 12000},
 };
 
 TEST(EngineSilence, NoteAfterSilenceSoundsAsWithoutTheShortcut)
@@ -143,7 +157,7 @@ TEST(EngineSilence, NoteAfterSilenceSoundsAsWithoutTheShortcut)
         EXPECT_EQ(on.allocations, 0u);
         EXPECT_EQ(on.locks, 0u);
         // The second note sounds (the comparison would pass over two silent renders).
-        const size_t second = size_t(kSecondNoteBlock) * 48;
+        const size_t second = size_t(c.secondNoteBlock) * 48;
         EXPECT_TRUE(std::any_of(on.left.begin() + long(second), on.left.end(), [](float x) { return x != 0.0f; }));
         size_t differing = 0;
         for (size_t i = 0; i < on.left.size(); ++i)

@@ -51,6 +51,16 @@ std::string Editor(const std::string& inAttributes, const std::string& inParams)
     return editor + "</source-editor-with-matrix>";
 }
 
+// The owner record of destination 1 over a component, the pointer on it.
+struct OwnerOfDestination1 : IModulationEditor::OwnerComp
+{
+    juce::Component* mComponent = nullptr;
+    bool IsMouseOverGroup() const override { return true; }
+    int GetOwnerIndex() const override { return 1; }
+    juce::Rectangle<int> GetOwnerBounds() const override { return mComponent->getBounds(); }
+    juce::Component* GetComponent() override { return mComponent; }
+};
+
 const std::string kColours = R"(src-colors="ff7ddc6f,ffff9f43,ffb48cff")";
 const std::string kAmounts = R"(<multiple_params param="Amount0" title="first-amount"/>)";
 
@@ -198,14 +208,7 @@ TEST_F(DragAndDrop, TheMatrixModelItsLayoutAndItsSidechains)
     // The grid: two columns, the third knob centred under them; placed below its owner.
     juce::Component* owner = Find("Cut Dest");
     owner->setBounds(100, 50, 64, 64);
-    struct Owner : IModulationEditor::OwnerComp
-    {
-        juce::Component* mComponent;
-        bool IsMouseOverGroup() const override { return true; }
-        int GetOwnerIndex() const override { return 1; }
-        juce::Rectangle<int> GetOwnerBounds() const override { return mComponent->getBounds(); }
-        juce::Component* GetComponent() override { return mComponent; }
-    } record;
+    OwnerOfDestination1 record;
     record.mComponent = owner;
     se.SetOwner(&record);
     se.UpdateAndShow();
@@ -233,6 +236,57 @@ TEST_F(DragAndDrop, TheMatrixModelItsLayoutAndItsSidechains)
     se.SetOwner(&empty);
     se.UpdateAndShow();
     EXPECT_FALSE(se.isVisible());
+}
+
+// With labels, each knob's column is as wide as its label, the source's name under the knob; the
+// pop-up goes above its owner when below it would cover a component it keeps clear of, unless
+// there is no room above or that component is hidden.
+TEST_F(DragAndDrop, LabelsNameTheSourcesAndThePopUpKeepsClearOfWhatItIsTold)
+{
+    std::string labels;
+    for (int i = 1; i <= 3; ++i)
+        labels += R"(<label title="SE Label )" + std::to_string(i) + R"(" x="0" y="0" w="60" h="20" text=""/>)";
+    const std::string attributes =
+        kColours + R"( src-tooltips="Env,LFO 2,Key" label-width="60" label-height="20" keep-clear="Bar")";
+    ASSERT_TRUE(BuildMatrix(DestKnob("Cut", "Cutoff", "Amount0", 40) + Editor(attributes, kAmounts + labels) +
+                                R"(<smartcomponent title="Bar" x="0" y="0" w="400" h="10" bg-color="ff000000"/>)",
+                            {}))
+        << Error();
+    SourceEditorWithMatrix& se = SE();
+    ASSERT_EQ(se.GetLabels().size(), 3u);
+    mMatrix.Set(104, 0.75f);   // LFO 2 > destination 1
+    juce::Component* owner = Find("Cut Dest");
+    juce::Component* bar = Find("Bar");
+    OwnerOfDestination1 record;
+    record.mComponent = owner;
+    // One knob of 40 in a column of 60: the pop-up 72 + 2 x 4 square, the label under the knob.
+    const struct
+    {
+        int mOwnerY, mBarY;
+        bool mBarShown;
+        int mPopUpY;
+    } cases[] = {
+        {100, 170, true, 100 - 80 + 1},   // below covers the bar: above
+        {100, 170, false, 100 - 4 + 64 - 1},   // the bar hidden: below
+        {100, 20, true, 100 - 4 + 64 - 1},   // the bar above: below
+        {40, 110, true, 40 - 4 + 64 - 1},   // no room above: below, over the bar
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mOwnerY) + " " + std::to_string(c.mBarY) + (c.mBarShown ? " shown" : " hidden"));
+        owner->setBounds(100, c.mOwnerY, 64, 64);
+        bar->setBounds(0, c.mBarY, 400, 10);
+        bar->setVisible(c.mBarShown);
+        se.SetOwner(&record);
+        se.UpdateAndShow();
+        ASSERT_TRUE(se.isVisible());
+        EXPECT_EQ(se.getBounds(), juce::Rectangle<int>(100 - 4 - (72 - 64) / 2, c.mPopUpY, 80, 80));
+        EXPECT_EQ(Find("SE Amount 1")->getBounds(), juce::Rectangle<int>(16, 6, 40, 40));
+        EXPECT_EQ(se.GetLabels()[0]->getBounds(), juce::Rectangle<int>(6, 46, 60, 20));
+        EXPECT_EQ(se.GetLabels()[0]->GetText(), "LFO 2");
+        EXPECT_TRUE(se.GetLabels()[0]->isVisible());
+        EXPECT_FALSE(se.GetLabels()[1]->isVisible());
+    }
 }
 
 TEST_F(DragAndDrop, DeclarationsThatAreRefused)

@@ -1,7 +1,7 @@
 // The product's editor at each of its sizes in the headless host, on a private X server whose
 // screen holds the largest: the zoom keys and the Size choice of the message bar switch the size,
 // the view asks the host for it, and the whole panel is drawn at it, sharp (not the 100 % picture
-// enlarged).
+// enlarged); the Keys switch asks for the keyboard's height, and a refusal covers nothing.
 
 #include "EditorHost.h"
 
@@ -160,4 +160,61 @@ TEST_F(EditorSizes, ASizeThePanelAsksForCountsOnceTheHostGrantsIt)
     ASSERT_EQ(mView->getSize(&size), Steinberg::kResultOk);
     EXPECT_EQ(size.getWidth(), 1800);
     EXPECT_EQ(size.getHeight(), 1185);
+}
+
+// The Keys switch asks the host for the panel taller by the keyboard, and for the panel's own
+// height when it goes off. A host that refuses leaves the window as it was, the panel above the
+// message bar unchanged (the keyboard lies outside the window, over no control); one that grants
+// it shows the keyboard below the bar, also when the editor is opened again.
+TEST_F(EditorSizes, TheKeysSwitchAsksTheHostForTheKeyboardsHeightAndARefusalCoversNothing)
+{
+    const juce::Point<int> keys(1018, 775);
+    const juce::Rectangle<int> panel(0, 0, 1200, 760);
+    const auto click = [](juce::Point<int> inAt) {
+        return Corvane::Test::XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y), "click", "1"});
+    };
+    const auto pointerOff = [] { return Corvane::Test::XdoTool({"mousemove", "2550", "1590"}); };
+    OpenEditor();
+    ASSERT_TRUE(pointerOff());
+    const juce::Image before = Screenshot();
+    Steinberg::ViewRect size;
+
+    mFrame->SetRefuseResize(true);
+    size_t requests = mFrame->GetRequests().size();
+    ASSERT_TRUE(click(keys));
+    ASSERT_TRUE(WaitFor([&] { return mFrame->GetRequests().size() > requests; }, 30s));
+    EXPECT_EQ(mFrame->GetRequests().back().getWidth(), 1200);
+    EXPECT_EQ(mFrame->GetRequests().back().getHeight(), 910);
+    ASSERT_EQ(mView->getSize(&size), Steinberg::kResultOk);
+    EXPECT_EQ(size.getHeight(), 790);
+    ASSERT_TRUE(pointerOff());
+    const juce::Image refused = Screenshot();
+    EXPECT_LE(Corvane::Test::ComparePictures(refused.getClippedImage(panel), before.getClippedImage(panel), 16).mShare,
+              0.001);
+    ASSERT_TRUE(click(keys));
+    mFrame->SetRefuseResize(false);
+
+    // Granted: the window grows by the keyboard, whose white keys show below the bar.
+    requests = mFrame->GetRequests().size();
+    ASSERT_TRUE(click(keys));
+    ASSERT_TRUE(WaitFor([&] { return mFrame->GetRequests().size() > requests; }, 30s));
+    ASSERT_EQ(mView->getSize(&size), Steinberg::kResultOk);
+    EXPECT_EQ(size.getHeight(), 910);
+    mSize = size;
+    mWindow->Resize(size.getWidth(), size.getHeight());
+    ASSERT_TRUE(pointerOff());
+    const auto keyboardShown = [] {
+        return WaitFor([&] { return Corvane::Test::CaptureScreen({36, 880, 1, 1}).getPixelAt(0, 0).getBrightness() > 0.8f; },
+                       30s);
+    };
+    EXPECT_TRUE(keyboardShown());
+    // The editor closed and opened again keeps the keyboard, as the instance keeps its panel.
+    CloseEditor();
+    OpenEditor();
+    EXPECT_EQ(mSize.getHeight(), 910);
+    EXPECT_TRUE(keyboardShown());
+    requests = mFrame->GetRequests().size();
+    ASSERT_TRUE(click(keys));
+    ASSERT_TRUE(WaitFor([&] { return mFrame->GetRequests().size() > requests; }, 30s));
+    EXPECT_EQ(mFrame->GetRequests().back().getHeight(), 790);
 }

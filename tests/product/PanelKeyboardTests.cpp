@@ -1,4 +1,5 @@
-// The panel's keyboard with the X server's pointer: the Keys switch shows it, a held key sounds its
+// The panel's keyboard with the X server's pointer: the Keys switch shows it below the message bar,
+// the panel taller by it and nothing under it (and takes it away again), a held key sounds its
 // note at its pitch, a drag across the keys plays each one in turn, and the notes the host plays
 // light their keys until they end (a picture of the keyboard with a chord).
 
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 using Corvane::Host::MidiMessage;
@@ -24,6 +26,7 @@ namespace
 constexpr int32_t kBlock = 256;
 constexpr double kRate = 48000.0;
 constexpr int kFirstNote = 36;   // the note of the keyboard's first key
+constexpr int kPanelHeight = 790, kKeyboardHeight = 120;
 
 double PitchOf(int inNote)
 {
@@ -40,6 +43,8 @@ protected:
             return;
         Click("Keyboard Switch");
         ASSERT_TRUE(UiSession::RunUntil([&] { return Find("Keyboard Page")->isShowing(); }, 10s));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return mRoot.getHeight() == kPanelHeight + kKeyboardHeight; }, 10s))
+            << mRoot.getHeight();
     }
     Corvane::JuceCorvaneLib::IButton& Key(int inNote)
     {
@@ -79,7 +84,53 @@ protected:
     }
 };
 
+// The showing components outside the subtree and not holding it whose bounds meet its bounds.
+std::vector<std::string> ComponentsOver(const juce::Component& inRoot, const juce::Component& inSubtree)
+{
+    std::vector<std::string> over;
+    const juce::Rectangle<int> area = inSubtree.getScreenBounds();
+    std::function<void(const juce::Component&)> walk = [&](const juce::Component& inComponent) {
+        for (const juce::Component* child : inComponent.getChildren())
+        {
+            if (child == &inSubtree || !child->isShowing())
+                continue;
+            if (!child->isParentOf(&inSubtree) && child->getScreenBounds().intersects(area))
+                over.push_back(child->getName().toStdString());
+            walk(*child);
+        }
+    };
+    walk(inRoot);
+    return over;
+}
+
 } // namespace
+
+// The Keys switch made the panel taller by the keyboard, which lies below the message bar and
+// meets no other component; at another size the keyboard stays below it; switched off, the panel
+// takes its own height again.
+TEST_F(PanelKeyboard, TheKeyboardLiesBelowThePanelAndTheSwitchTakesItsHeightAway)
+{
+    juce::Component& page = *Find("Keyboard Page");
+    const juce::Component& bar = *Find("Status Bar");
+    EXPECT_EQ(page.getBounds(), juce::Rectangle<int>(0, kPanelHeight, 1200, kKeyboardHeight));
+    EXPECT_GE(page.getY(), bar.getBottom());
+    EXPECT_EQ(ComponentsOver(mRoot, page), std::vector<std::string>{});
+    EXPECT_FALSE(Corvane::Test::SavePicture(SettledPicture(mRoot.getScreenBounds()), "product",
+                                            "panel-keyboard-shown")
+                     .empty());
+
+    mBuilder.SetResolution("150%");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mRoot.getHeight() == kPanelHeight + kKeyboardHeight; }, 10s))
+        << mRoot.getHeight();
+    EXPECT_EQ(page.getY(), kPanelHeight);
+    EXPECT_EQ(ComponentsOver(mRoot, page), std::vector<std::string>{});
+    mBuilder.SetResolution("100%");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mRoot.getHeight() == kPanelHeight + kKeyboardHeight; }, 10s));
+
+    Click("Keyboard Switch");
+    EXPECT_TRUE(UiSession::RunUntil([&] { return mRoot.getHeight() == kPanelHeight && !page.isVisible(); }, 10s))
+        << mRoot.getHeight();
+}
 
 TEST_F(PanelKeyboard, AHeldKeySoundsItsNoteUntilItIsReleased)
 {

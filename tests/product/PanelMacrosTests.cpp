@@ -8,7 +8,7 @@
 // clicks beside their controls, and the selected ones are freed by Delete or a right click; the
 // row selected by a click is the destination edited, and "Assign" chooses the slot's destination
 // for a MIDI controller. A macro's toolbar controls, in a view of the test's own, are enabled
-// while it drives something. Documents find the edited macro's rows by names without its number.
+// while it drives something. One set of rows shows the slots of the macro whose tab is chosen.
 
 #include "BoundElements.h"
 #include "PanelInProcess.h"
@@ -24,6 +24,7 @@
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 #include "vodizivudo/src/Macros/ParamSelector.h"
 #include "vodizivudo/src/Params/ParamDescriptor.h"
+#include "jucecorvanelib/src/widgets/buttons/Button.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
 #include <gtest/gtest.h>
@@ -131,8 +132,8 @@ protected:
 TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndTheDashClearsIt)
 {
     Click("Modulation Macros Tab");
-    ASSERT_EQ(Shown({"Modulation Macros", "Macro 1 Row 1", "Macro 1 Row 2"}, {"Modulation Macros", "Macro 1 Row 1"}),
-              (std::vector<std::string>{"Modulation Macros", "Macro 1 Row 1"}));
+    ASSERT_EQ(Shown({"Modulation Macros", "Macro Container 1", "Macro Container 2"}, {"Modulation Macros", "Macro Container 1"}),
+              (std::vector<std::string>{"Modulation Macros", "Macro Container 1"}));
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
                                               "panel-macros-empty", {16, 0.01}));
 
@@ -149,7 +150,7 @@ TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndTheDashClear
         }
     };
     std::vector<Item> items;
-    const juce::PopupMenu menu = dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"))->BuildMenu();
+    const juce::PopupMenu menu = dynamic_cast<ParamSelector*>(Find("Macro Destination 1"))->BuildMenu();
     for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
         if (!it.getItem().isSeparator)
             items.push_back({it.getItem().text.toStdString(), it.getItem().isEnabled, it.getItem().subMenu != nullptr});
@@ -162,14 +163,14 @@ TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndTheDashClear
     ASSERT_NE(main, nullptr);
     EXPECT_GE(MenuEntryIndex(*main, "Lines"), 0);
 
-    ChooseInMenu("Macro 1 Destination 1", "Lines", "Line 1 DCW", "panel-macros-menu");
+    ChooseInMenu("Macro Destination 1", "Lines", "Line 1 DCW", "panel-macros-menu");
     const uint32_t macro = Id("Macro1");
     int32_t target = -1;
     ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));
     EXPECT_EQ(target, int32_t(Id("Osc1_DCWBase")));
-    EXPECT_EQ(Shown({"Macro 1 Row 1", "Macro 1 Row 2", "Macro 1 Row 3"}, {"Macro 1 Row 1", "Macro 1 Row 2"}),
-              (std::vector<std::string>{"Macro 1 Row 1", "Macro 1 Row 2"}));
-    EXPECT_EQ(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"))->GetText(), "Line 1 DCW");
+    EXPECT_EQ(Shown({"Macro Container 1", "Macro Container 2", "Macro Container 3"}, {"Macro Container 1", "Macro Container 2"}),
+              (std::vector<std::string>{"Macro Container 1", "Macro Container 2"}));
+    EXPECT_EQ(dynamic_cast<ParamSelector*>(Find("Macro Destination 1"))->GetText(), "Line 1 DCW");
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
                                               "panel-macros-one-destination", {16, 0.01}));
 
@@ -178,7 +179,7 @@ TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndTheDashClear
     auto& history = mProduct.mController->GetUndoSystem();
     ASSERT_TRUE(history.Undo());
     EXPECT_TRUE(UiSession::RunUntil([&] { return !Manager().FindTargetAt(macro, 0, target); }, 20s));
-    EXPECT_EQ(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"))->GetText(), ParamSelector::kNoTargetText);
+    EXPECT_EQ(dynamic_cast<ParamSelector*>(Find("Macro Destination 1"))->GetText(), ParamSelector::kNoTargetText);
     ASSERT_TRUE(history.Redo());
     EXPECT_TRUE(UiSession::RunUntil([&] { return Manager().FindTargetAt(macro, 0, target); }, 20s));
     EXPECT_EQ(target, int32_t(Id("Osc1_DCWBase")));
@@ -190,17 +191,17 @@ TEST_F(PanelMacros, ADestinationChosenInTheMenuIsDrivenByTheMacroAndTheDashClear
     ASSERT_TRUE(UiSession::RunUntil([&] { return Value("Osc1_DCWBase") > before + 0.05; }, 20s))
         << Value("Osc1_DCWBase");
     // The bar beneath the row's curve shows where the macro stands.
-    auto* view = dynamic_cast<Corvane::JuceCorvaneLib::ISlider*>(Find("Macro 1 View 1"));
+    auto* view = dynamic_cast<Corvane::JuceCorvaneLib::ISlider*>(Find("Macro Envelope 1 Macro View"));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(UiSession::RunUntil([&] { return std::abs(view->GetPaintedPosition() - Value("Macro1")) < 1e-3; }, 20s));
     EXPECT_GT(view->GetPaintedPosition(), 0.05f);
-    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Macro 1 Row 1")->getScreenBounds()), "product",
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Macro Container 1")->getScreenBounds()), "product",
                                               "panel-macros-macro-moved", {16, 0.01}));
 
-    ChooseInMenu("Macro 1 Destination 1", "", ParamSelector::kNoTargetText);
+    ChooseInMenu("Macro Destination 1", "", ParamSelector::kNoTargetText);
     ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().FindTargetAt(macro, 0, target); }, 20s));
-    EXPECT_EQ(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"))->GetText(), ParamSelector::kNoTargetText);
-    EXPECT_EQ(Shown({"Macro 1 Row 1", "Macro 1 Row 2"}, {"Macro 1 Row 1"}), (std::vector<std::string>{"Macro 1 Row 1"}));
+    EXPECT_EQ(dynamic_cast<ParamSelector*>(Find("Macro Destination 1"))->GetText(), ParamSelector::kNoTargetText);
+    EXPECT_EQ(Shown({"Macro Container 1", "Macro Container 2"}, {"Macro Container 1"}), (std::vector<std::string>{"Macro Container 1"}));
 }
 
 TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDeletesIt)
@@ -225,8 +226,18 @@ TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDe
     const double level = Value("Osc1_AMPEGLevel");
     // The history takes edits only once the panel has been open a while.
     std::this_thread::sleep_until(historyOpens);
+    // The panel asks for the edit view of the slot whose macro takes the destination.
+    int openedSlot = -1;
+    auto* panel = dynamic_cast<Corvane::VodizivUdo::MacroContentPanel*>(Find("Modulation Macros"));
+    ASSERT_NE(panel, nullptr);
+    const auto* signal = panel->FindSignal("OpenEditViewPanel");
+    ASSERT_NE(signal, nullptr);
+    const boost::signals2::scoped_connection opened =
+        boost::any_cast<Corvane::JuceCorvaneLib::DeclarativeUI::Signal<void(int)>*>(signal->value)->connect(
+            [&](int inSlot) { openedSlot = inSlot; });
     Click("Panel Macro Add Destination");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
+    EXPECT_EQ(openedSlot, 0);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(mRoot.getScreenBounds()), "product",
                                               "panel-macros-assigning", {16, 0.01}));
     Click("Line 1 Level");
@@ -235,7 +246,7 @@ TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDe
     EXPECT_EQ(target, int32_t(Id("Osc1_AMPEGLevel")));
     EXPECT_FALSE(Manager().IsAssignModeOn());
     EXPECT_NEAR(Value("Osc1_AMPEGLevel"), level, 1e-4);
-    EXPECT_EQ(Text("Macro 2 Destination 1"), "Line 1 Level");
+    EXPECT_EQ(Text("Macro Destination 1"), "Line 1 Level");
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
                                               "panel-macros-named-assigned", {16, 0.01}));
     // The assignment is one step of the history.
@@ -247,7 +258,7 @@ TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDe
 
     // The row's curve: its end dragged half way down, the destination follows the macro at half
     // the slope (the range starts at 0 and spans the whole travel).
-    juce::Component* curve = Find("Macro 2 Curve 1 Editor");
+    juce::Component* curve = Find("Macro Envelope 1 Editor");
     ASSERT_NE(curve, nullptr);
     const juce::Rectangle<int> area = curve->getScreenBounds();
     juce::Component* end = nullptr;
@@ -267,7 +278,7 @@ TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDe
     // A right click on the destination offers "Delete", which frees the slot; the destination
     // keeps the value it has.
     const double beforeDelete = Value("Osc1_AMPEGLevel");
-    auto* selector = dynamic_cast<ParamSelector*>(Find("Macro 2 Destination 1"));
+    auto* selector = dynamic_cast<ParamSelector*>(Find("Macro Destination 1"));
     ASSERT_NE(selector, nullptr);
     const juce::Point<int> at = selector->getScreenBounds().getCentre();
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)}));
@@ -283,7 +294,7 @@ TEST_F(PanelMacros, AssignMakesTheNextControlPressedADestinationAndARightClickDe
 TEST_F(PanelMacros, ASelectorsArrowAndItsRowsKnobsFollowTheDestination)
 {
     Click("Modulation Macros Tab");
-    auto* selector = dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"));
+    auto* selector = dynamic_cast<ParamSelector*>(Find("Macro Destination 1"));
     ASSERT_NE(selector, nullptr);
     // 142 x 24: the arrow is 10 wide and 4 high, 1 from the right edge, the text keeps to 90 %.
     EXPECT_EQ(selector->GetArrowPath().getBounds(), juce::Rectangle<float>(131.0f, 10.0f, 10.0f, 4.0f));
@@ -314,11 +325,11 @@ TEST_F(PanelMacros, ASelectorsArrowAndItsRowsKnobsFollowTheDestination)
         boost::any_cast<Corvane::JuceCorvaneLib::DeclarativeUI::Signal<void(int)>*>(signal->value)->connect(
             [&](int inSteps) { steps = inSteps; });
 
-    auto* minimum = dynamic_cast<Corvane::JuceCorvaneLib::ISlider*>(Find("Macro 1 Min 1 Knob"));
+    auto* minimum = dynamic_cast<Corvane::JuceCorvaneLib::ISlider*>(Find("Macro Min 1 Knob"));
     ASSERT_NE(minimum, nullptr);
     const juce::Point<int> knob = minimum->getScreenBounds().getCentre();
     // The switch: two steps; its range is the whole travel, Min stays at 0 when dragged.
-    ChooseInMenu("Macro 1 Destination 1", toggle->mGroup, toggle->mLabel);
+    ChooseInMenu("Macro Destination 1", toggle->mGroup, toggle->mLabel);
     ASSERT_TRUE(UiSession::RunUntil([&] { return selector->IsParamDefined(); }, 20s));
     EXPECT_EQ(selector->GetText(), toggle->mLabel);
     EXPECT_EQ(steps, 2);
@@ -330,7 +341,7 @@ TEST_F(PanelMacros, ASelectorsArrowAndItsRowsKnobsFollowTheDestination)
     EXPECT_FALSE(minimum->IsBipolar());
 
     // The bipolar destination in its place: Min turns continuously and is drawn from its centre.
-    ChooseInMenu("Macro 1 Destination 1", bipolar->mGroup, bipolar->mLabel);
+    ChooseInMenu("Macro Destination 1", bipolar->mGroup, bipolar->mLabel);
     ASSERT_TRUE(UiSession::RunUntil([&] { return selector->GetText() == bipolar->mLabel; }, 20s));
     EXPECT_EQ(steps, 0);
     EXPECT_TRUE(minimum->IsBipolar());
@@ -341,10 +352,10 @@ TEST_F(PanelMacros, ASelectorsArrowAndItsRowsKnobsFollowTheDestination)
 
     // In assign mode every selector has its arrow, the free slot's too; "Assign" of a slot's
     // menu starts it, and the next control pressed is the macro's next destination.
-    auto* second = dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 2"));
+    auto* second = dynamic_cast<ParamSelector*>(Find("Macro Destination 2"));
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(second->IsParamDefined());
-    ChooseInMenu("Macro 1 Destination 2", "", "Assign");
+    ChooseInMenu("Macro Destination 2", "", "Assign");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
     EXPECT_TRUE(second->IsParamDefined());
     Click("Line 1 Level");
@@ -353,19 +364,25 @@ TEST_F(PanelMacros, ASelectorsArrowAndItsRowsKnobsFollowTheDestination)
     EXPECT_EQ(target, int32_t(Id("Osc1_AMPEGLevel")));
     EXPECT_FALSE(Manager().IsAssignModeOn());
     EXPECT_TRUE(second->IsParamDefined());
-    EXPECT_FALSE(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 3"))->IsParamDefined());
+    EXPECT_FALSE(dynamic_cast<ParamSelector*>(Find("Macro Destination 3"))->IsParamDefined());
 
-    // Assign mode ends when the page is left for another of the section.
-    Click("Panel Macro Add Destination");
-    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
+    // "Assign" clicked again ends the mode; it ends too when the page is left for another of the section.
+    auto* assign = dynamic_cast<Corvane::JuceCorvaneLib::Button*>(Find("Panel Macro Add Destination"));
+    ASSERT_NE(assign, nullptr);
+    for (const bool on : {true, false, true})
+    {
+        Click("Panel Macro Add Destination");
+        ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn() == on; }, 20s)) << on;
+        EXPECT_EQ(assign->GetToggleState(), on);
+    }
     Click("Modulation LFOs Tab");
     ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().IsAssignModeOn(); }, 20s));
-    EXPECT_FALSE(dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 3"))->IsParamDefined());
+    EXPECT_FALSE(dynamic_cast<ParamSelector*>(Find("Macro Destination 3"))->IsParamDefined());
     Click("Modulation Macros Tab");
     ASSERT_TRUE(UiSession::RunUntil([&] { return selector->isShowing(); }, 20s));
 
     // "-" clears the slot: no arrow, "-" shown; one step of the history.
-    ChooseInMenu("Macro 1 Destination 1", "", ParamSelector::kNoTargetText);
+    ChooseInMenu("Macro Destination 1", "", ParamSelector::kNoTargetText);
     ASSERT_TRUE(UiSession::RunUntil([&] { return !selector->IsParamDefined(); }, 20s));
     EXPECT_EQ(selector->GetText(), "-");
     EXPECT_FALSE(Manager().FindTargetAt(macro, 0, target));
@@ -377,7 +394,7 @@ TEST_F(PanelMacros, ASelectorsArrowAndItsRowsKnobsFollowTheDestination)
     Corvane::VodizivUdo::VuvorViewComp again;
     Corvane::Lumo::LumoUIBuilder builder{*mProduct.mController, &again, 0};
     ASSERT_TRUE(builder.BuildUI(ProductTest::ProductBundle() + "/Contents/Resources/Lumo V_gui.xml", "")) << builder.GetLastError();
-    auto* rebuilt = dynamic_cast<Corvane::JuceCorvaneLib::ISlider*>(again.FindChild("Macro 1 Min 1 Knob", true));
+    auto* rebuilt = dynamic_cast<Corvane::JuceCorvaneLib::ISlider*>(again.FindChild("Macro Min 1 Knob", true));
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_TRUE(rebuilt->IsBipolar());
 }
@@ -396,7 +413,7 @@ TEST_F(PanelMacros, RowsAreSelectedByClicksAndTheSelectedOnesDeletedAtOnce)
     ASSERT_NE(panel, nullptr);
     // A row is pressed beside its controls, at its left end.
     auto pressRow = [&](size_t inSlot, const std::vector<std::string>& inKeys = {}) {
-        const juce::Rectangle<int> row = panel->GetRow(2, inSlot)->getScreenBounds();
+        const juce::Rectangle<int> row = panel->GetRow(inSlot)->getScreenBounds();
         PointAt({row.getX() + 4, row.getCentreY()});
         for (const std::string& key : inKeys)
             ASSERT_TRUE(Corvane::Test::XdoTool({"keydown", key}));
@@ -407,7 +424,7 @@ TEST_F(PanelMacros, RowsAreSelectedByClicksAndTheSelectedOnesDeletedAtOnce)
     auto selection = [&] {
         std::vector<bool> rows;
         for (size_t n = 0; n < 4; ++n)
-            rows.push_back(panel->IsRowSelected(2, n));
+            rows.push_back(panel->IsRowSelected(n));
         return rows;
     };
     using Rows = std::vector<bool>;
@@ -459,7 +476,7 @@ TEST_F(PanelMacros, RowsAreSelectedByClicksAndTheSelectedOnesDeletedAtOnce)
 
     // A right click on a row that is not selected deletes only that row, whatever else is selected.
     pressRow(0);
-    const juce::Rectangle<int> row = panel->GetRow(2, 1)->getScreenBounds();
+    const juce::Rectangle<int> row = panel->GetRow(1)->getScreenBounds();
     PointAt({row.getX() + 4, row.getCentreY()});
     ASSERT_TRUE(Corvane::Test::XdoTool({"click", "3"}));
     juce::PopupMenu menu;
@@ -488,7 +505,7 @@ TEST_F(PanelMacros, ARowSelectedAloneIsTheDestinationEditedAndAssignChoosesItFor
     const double level2 = double(Id("Osc2_AMPEGLevel"));
     const double base1 = double(Id("Osc1_DCWBase"));
     auto pressRow = [&](size_t inSlot, const std::string& inKey = "") {
-        const juce::Rectangle<int> row = panel->GetRow(3, inSlot)->getScreenBounds();
+        const juce::Rectangle<int> row = panel->GetRow(inSlot)->getScreenBounds();
         PointAt({row.getX() + 4, row.getCentreY()});
         if (!inKey.empty())
             ASSERT_TRUE(Corvane::Test::XdoTool({"keydown", inKey}));
@@ -519,7 +536,7 @@ TEST_F(PanelMacros, ARowSelectedAloneIsTheDestinationEditedAndAssignChoosesItFor
     const boost::signals2::scoped_connection opened =
         boost::any_cast<Corvane::JuceCorvaneLib::DeclarativeUI::Signal<void(int)>*>(signal->value)->connect(
             [&](int inSlot) { openedSlot = inSlot; });
-    ChooseInMenu("Macro 4 Destination 1", "", "Assign");
+    ChooseInMenu("Macro Destination 1", "", "Assign");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
     EXPECT_EQ(openedSlot, 0);
     EXPECT_EQ(reserved("CurrentMapAssignTargetParamId"), base1);
@@ -529,7 +546,7 @@ TEST_F(PanelMacros, ARowSelectedAloneIsTheDestinationEditedAndAssignChoosesItFor
 
     // A press on a selector while the mode works on a continuous destination ends the mode and
     // opens no menu.
-    Click("Macro 4 Destination 2");
+    Click("Macro Destination 2");
     ASSERT_TRUE(UiSession::RunUntil([&] { return !Manager().IsAssignModeOn(); }, 20s));
     // The menu would be open by now: it is shown within the press.
     EXPECT_TRUE(MenuWindows(mRoot).empty());
@@ -543,13 +560,13 @@ TEST_F(PanelMacros, ARowSelectedAloneIsTheDestinationEditedAndAssignChoosesItFor
     // the preset manager edits the whole instrument again.
     Corvane::JuceCorvaneLib::PresetManager& presets = *mProduct.mController->GetPresetManager();
     presets.Corvane::JuceCorvaneLib::IPresetManager::SetCurrentPart(1);
-    auto* third = dynamic_cast<ParamSelector*>(Find("Macro 4 Destination 3"));
+    auto* third = dynamic_cast<ParamSelector*>(Find("Macro Destination 3"));
     ASSERT_NE(third, nullptr);
     third->SetText("");
     EXPECT_EQ(reserved("HardwareMappingChanged"), 0.0);
-    ChooseInMenu("Macro 4 Destination 3", "", "Assign");
+    ChooseInMenu("Macro Destination 3", "", "Assign");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().IsAssignModeOn(); }, 20s));
-    EXPECT_EQ(Text("Macro 4 Destination 3"), "");
+    EXPECT_EQ(Text("Macro Destination 3"), "");
     EXPECT_EQ(reserved("HardwareMappingChanged"), 1.0);
     EXPECT_EQ(presets.GetCurrentPart(), 0);
     EXPECT_FALSE(Manager().FindTargetAt(macro, 2, target));
@@ -568,27 +585,7 @@ protected:
     {
         ASSERT_TRUE(mProduct.mPlugin);
         std::filesystem::create_directories(mFolder);
-        std::string rows;
-        for (int m = 1; m <= 4; ++m)
-            for (int n = 1; n <= 4; ++n)
-            {
-                const std::string macro = std::to_string(m);
-                const std::string slot = std::to_string(n);
-                rows += "<button title=\"Macro " + macro + " Row " + slot + "\" toggle=\"1\" x=\"0\" y=\"" +
-                        std::to_string(40 * n) + "\" w=\"200\" h=\"36\" text=\"\">";
-                if (m == 1)
-                    rows += "<softknob title=\"Macro 1 Min " + slot + " Knob\" param=\"Macro1_Min" + slot +
-                            "\" x=\"4\" y=\"2\" w=\"32\" h=\"32\"/>";
-                rows += "</button>";
-            }
-        std::ofstream(mFolder / "toolbar_gui.xml")
-            << "<rootnode><components x=\"0\" y=\"0\" w=\"320\" h=\"240\" bg-color=\"FF1B1E24\">"
-               "<softbar title=\"Toolbar_Macros 1 Slider\" param=\"Macro1\" horizontal=\"1\" x=\"220\" y=\"20\" w=\"90\" "
-               "h=\"10\" bg-color=\"FF1E222A\" fg-color=\"FF6FB7FF\"/>"
-               "<softknob title=\"Info Macro 1 Knob\" param=\"Macro1\" x=\"240\" y=\"50\" w=\"40\" h=\"40\" "
-               "bg-color=\"FF6E7788\" fg-color=\"FF6FB7FF\"/>"
-               "<macro-content-panel title=\"Macros\" x=\"0\" y=\"0\" w=\"210\" h=\"240\">"
-            << rows << "</macro-content-panel></components></rootnode>";
+        std::ofstream(mFolder / "toolbar_gui.xml") << Document();
         ASSERT_TRUE(mBuilder.BuildUI((mFolder / "toolbar_gui.xml").string(), "")) << mBuilder.GetLastError();
         mRoot.setTopLeftPosition(0, 0);
         mRoot.addToDesktop(0);
@@ -596,6 +593,56 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(mFolder); }
     ParamMappingMgr& Manager() { return dynamic_cast<ParamMappingMgr&>(*mProduct.mController->GetParamMappingMgr()); }
+
+    // The toolbar controls and the panel with every part it looks for, but the one named, which is
+    // left out or, with inNested, put one level deeper (inside a component of its holder).
+    static std::string Document(const std::string& inOmitted = "", bool inNested = false)
+    {
+        auto part = [&](const std::string& inTitle, const std::string& inElement, const std::string& inAttributes,
+                        const std::string& inContent = "") {
+            const std::string element = "<" + inElement + " title=\"" + inTitle + "\" " + inAttributes + ">" + inContent +
+                                        "</" + inElement + ">";
+            if (inTitle != inOmitted)
+                return element;
+            // The holder spans the whole of its own holder: the panel for a row, else the row.
+            const bool row = inTitle.rfind("Macro Container ", 0) == 0;
+            return inNested ? "<smartcomponent title=\"Holder\" x=\"0\" y=\"0\" w=\"" + std::string(row ? "210" : "200") +
+                                  "\" h=\"" + (row ? "240" : "36") + "\">" + element + "</smartcomponent>"
+                            : std::string();
+        };
+        std::string rows;
+        for (int n = 1; n <= 4; ++n)
+        {
+            const std::string slot = std::to_string(n);
+            std::string curve;
+            for (int p = 1; p <= 3; ++p)
+                for (const char* axis : {"X", "Y"})
+                    curve += "<multiple_params param=\"Macro1_Curve" + slot + "_" + axis + std::to_string(p) +
+                             "\" title=\"" + (std::string(axis) == "X" ? "x" : "y") + std::to_string(p - 1) + "\"/>";
+            curve += "<multiple_params param=\"Macro1_Curve" + slot + "_Points\" title=\"EnvelopLastActivePointIndex\"/>";
+            rows += part("Macro Container " + slot, "button",
+                         "toggle=\"1\" x=\"0\" y=\"" + std::to_string(40 * n) + "\" w=\"200\" h=\"36\" text=\"\"",
+                         part("Macro Min " + slot + " Knob", "softknob",
+                              "param=\"Macro1_Min" + slot + "\" x=\"4\" y=\"2\" w=\"32\" h=\"32\"") +
+                             part("Macro Max " + slot + " Knob", "softknob",
+                                  "param=\"Macro1_Max" + slot + "\" x=\"40\" y=\"2\" w=\"32\" h=\"32\"") +
+                             part("Macro Envelope " + slot + " Editor", "multisegment",
+                                  "x=\"80\" y=\"2\" w=\"60\" h=\"28\" max-points=\"3\" segment-color=\"FF6FB7FF\" hl-color=\"FFA9D4FF\"", curve) +
+                             part("Macro Envelope " + slot + " Macro View", "softbar",
+                                  "param=\"Macro1\" horizontal=\"1\" x=\"80\" y=\"30\" w=\"60\" h=\"4\""));
+        }
+        return "<rootnode><components x=\"0\" y=\"0\" w=\"320\" h=\"240\" bg-color=\"FF1B1E24\">"
+               "<softbar title=\"Toolbar_Macros 1 Slider\" param=\"Macro1\" horizontal=\"1\" x=\"220\" y=\"20\" w=\"90\" "
+               "h=\"10\" bg-color=\"FF1E222A\" fg-color=\"FF6FB7FF\"/>"
+               "<softknob title=\"Info Macro 1 Knob\" param=\"Macro1\" x=\"240\" y=\"50\" w=\"40\" h=\"40\" "
+               "bg-color=\"FF6E7788\" fg-color=\"FF6FB7FF\"/>"
+               "<macro-content-panel title=\"Macros\" x=\"0\" y=\"0\" w=\"210\" h=\"240\">" +
+               part("macroPanel", "smartcomponent", "x=\"0\" y=\"0\" w=\"210\" h=\"40\"",
+                    part("Macro 1 Knob", "softknob", "param=\"Macro1\" x=\"0\" y=\"0\" w=\"36\" h=\"36\"") +
+                        part("Panel Macro Add Destination", "buttoncontrolled",
+                             "param=\"MapAssignModeOn\" x=\"120\" y=\"4\" w=\"72\" h=\"24\" text=\"Assign\"")) +
+               rows + "</macro-content-panel></components></rootnode>";
+    }
 
     const std::filesystem::path mFolder =
         std::filesystem::temp_directory_path() /
@@ -628,7 +675,7 @@ TEST_F(MacroToolbar, TheToolbarIsEnabledWhileTheMacroDrivesSomethingAndTheRowsRe
     EXPECT_FALSE(slider->isEnabled());
 
     // A row's knob bound elsewhere binds to its slot's minimum again.
-    auto* minimum = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(Find("Macro 1 Min 2 Knob"));
+    auto* minimum = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(Find("Macro Min 2 Knob"));
     ASSERT_NE(minimum, nullptr);
     minimum->ReplaceParameterController(0, Id("Macro1_Max2"), true);
     auto* panel = dynamic_cast<Corvane::VodizivUdo::MacroContentPanel*>(Find("Macros"));
@@ -639,65 +686,139 @@ TEST_F(MacroToolbar, TheToolbarIsEnabledWhileTheMacroDrivesSomethingAndTheRowsRe
     EXPECT_EQ(minimum->GetParamIdFromIdx(0), Id("Macro1_Min2"));
 }
 
-// Documents (a tutorial's step among them) name the rows of the macro being edited without its
-// number: "Macro Container <n>" and its parts follow the edited macro, and "macroPanel" is the panel.
-TEST_F(PanelMacros, TheEditedMacrosRowsAreFoundByTheNamesThatFollowIt)
+// The panel finds its parts where they belong, each of its kind; a document without one does not
+// build, with the name of the member that stays empty.
+TEST_F(MacroToolbar, ADocumentWithoutOneOfThePanelsPartsDoesNotBuild)
+{
+    auto* panel = dynamic_cast<Corvane::VodizivUdo::MacroContentPanel*>(Find("Macros"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsInitialized());
+    EXPECT_EQ(panel->GetRowCount(), 4u);
+    struct Case
+    {
+        std::string mOmitted;
+        bool mNested;
+        std::string mMember;
+    };
+    const std::vector<Case> cases = {
+        {"Macro Container 1", false, "mButton"},
+        // The row and its range knobs are looked for among the direct children only.
+        {"Macro Container 3", true, "mButton"},
+        {"Macro Min 2 Knob", false, "mMinSlider"},
+        {"Macro Min 1 Knob", true, "mMinSlider"},
+        {"Macro Max 4 Knob", false, "mMaxSlider"},
+        {"Macro Envelope 3 Macro View", false, "mMacroViewSlider"},
+        {"Macro Envelope 1 Editor", false, "mMacroEnv"},
+        {"macroPanel", false, "parent"},
+        {"Panel Macro Add Destination", false, "mAddDestination"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mOmitted + (test.mNested ? " one level deeper" : " left out"));
+        std::ofstream(mFolder / "part_gui.xml") << Document(test.mOmitted, test.mNested);
+        Corvane::VodizivUdo::VuvorViewComp root;
+        Corvane::Lumo::LumoUIBuilder builder{*mProduct.mController, &root, 0};
+        EXPECT_FALSE(builder.BuildUI((mFolder / "part_gui.xml").string(), ""));
+        // The message, then where it was thrown.
+        EXPECT_NE(builder.GetLastError().find(" : Error in MacroContentPanel " + test.mMember + "("), std::string::npos)
+            << builder.GetLastError();
+    }
+    // A part nested deeper than the row is still found for the curve and the macro's place.
+    std::ofstream(mFolder / "part_gui.xml") << Document("Macro Envelope 2 Editor", true);
+    Corvane::VodizivUdo::VuvorViewComp root;
+    Corvane::Lumo::LumoUIBuilder builder{*mProduct.mController, &root, 0};
+    EXPECT_TRUE(builder.BuildUI((mFolder / "part_gui.xml").string(), "")) << builder.GetLastError();
+}
+
+// The rows are the same for every macro: a tab clicked, the same components show and edit the
+// slots of the macro chosen; rows past the first free slot hide. A tutorial's step reaches a row
+// by its name whichever macro is shown.
+TEST_F(PanelMacros, AnotherMacroChosenBindsTheSameRowsToItsSlots)
 {
     namespace Lib = Corvane::JuceCorvaneLib;
-    Lib::SShared& shared = mBuilder.GetShared();
-    auto named = [&](const std::string& inName) -> juce::Component* {
-        const auto found = shared.mSharedComponents.find(inName);
-        return found != shared.mSharedComponents.end() ? found->second : nullptr;
+    const uint32_t third = Id("Macro3");
+    const uint32_t second = Id("Macro2");
+    const std::vector<std::string> targets = {"Osc1_DCWBase", "Osc1_AMPEGLevel", "Osc2_DCWBase"};
+    for (size_t n = 0; n < targets.size(); ++n)
+        Manager().SetMappedParameterModel(third, int32_t(Id(targets[n])), int32_t(n));
+    Manager().SetMappedParameterModel(second, int32_t(Id("Osc2_AMPEGLevel")), 0);
+    const std::vector<std::string> rows = {"Macro Container 1", "Macro Container 2", "Macro Container 3",
+                                           "Macro Container 4"};
+    juce::Component* row = Find("Macro Container 1");
+    auto* minimum = dynamic_cast<Lib::ISlider*>(Find("Macro Min 1 Knob"));
+    auto* curve = dynamic_cast<Lib::DeclarativeUI::IViewControlled*>(Find("Macro Envelope 1 Editor"));
+    auto* view = dynamic_cast<Lib::ISlider*>(Find("Macro Envelope 1 Macro View"));
+    auto* selector = dynamic_cast<ParamSelector*>(Find("Macro Destination 1"));
+    ASSERT_TRUE(row != nullptr && minimum != nullptr && curve != nullptr && view != nullptr && selector != nullptr);
+    // What row 1's controls are bound to, as the names of those parameters.
+    auto boundTo = [&](const std::string& inMacro) {
+        return minimum->GetParamIdFromIdx(0) == Id(inMacro + "_Min1") &&
+               dynamic_cast<Lib::ISlider*>(Find("Macro Max 1 Knob"))->GetParamIdFromIdx(0) == Id(inMacro + "_Max1") &&
+               curve->GetParamIdFromIdx(0) == Id(inMacro + "_Curve1_X1") &&
+               curve->GetParamIdFromIdx(6) == Id(inMacro + "_Curve1_Points") &&
+               view->GetParamIdFromIdx(0) == Id(inMacro) && selector->GetSource() == Id(inMacro);
     };
-    const auto expectRowsOf = [&](int inMacro) {
-        const std::string m = std::to_string(inMacro);
-        for (int row = 1; row <= 4; ++row)
-        {
-            const std::string n = std::to_string(row);
-            for (const auto& [name, component] :
-                 std::vector<std::pair<std::string, std::string>>{
-                     {"Macro Container " + n, "Macro " + m + " Row " + n},
-                     {"Macro Min " + n + " Knob", "Macro " + m + " Min " + n + " Knob"},
-                     {"Macro Max " + n + " Knob", "Macro " + m + " Max " + n + " Knob"},
-                     {"Macro Envelope " + n + " Macro View", "Macro " + m + " View " + n},
-                     {"Macro Envelope " + n + " Editor", "Macro " + m + " Curve " + n + " Editor"}})
-            {
-                ASSERT_NE(Find(component), nullptr) << component;
-                EXPECT_EQ(named(name), Find(component)) << name << " for " << component;
-                EXPECT_EQ(shared.mSlotTargets.count(name), 1u) << name;
-            }
-        }
-        EXPECT_EQ(named("Macro Container 5"), nullptr);
-    };
-    Click("Modulation Macros Tab");
-    ASSERT_EQ(Shown({"Macro 1 Row 1"}, {"Macro 1 Row 1"}), (std::vector<std::string>{"Macro 1 Row 1"}));
-    ASSERT_EQ(Manager().GetEditedMacro(), 0u);
-    expectRowsOf(1);
-    EXPECT_EQ(named("macroPanel"), Find("Modulation Macros"));
-    // The macro's own names stay.
-    EXPECT_EQ(named("Macro 1 Row 1"), Find("Macro 1 Row 1"));
 
+    Click("Modulation Macros Tab");
     Click("Macro 3 Tab");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().GetEditedMacro() == 2; }, 20s));
-    expectRowsOf(3);
+    EXPECT_EQ(Shown(rows, rows), rows);
+    EXPECT_TRUE(boundTo("Macro3"));
+    EXPECT_EQ(Text("Macro Destination 2"), "Line 1 Level");
+    // The row's own text is its destination's name too.
+    EXPECT_EQ(Text("Macro Container 2"), "Line 1 Level");
+    // Row 1 selected by a press at its left end: the selection is Macro 3's, not the row's.
+    auto* panel = dynamic_cast<Corvane::VodizivUdo::MacroContentPanel*>(Find("Modulation Macros"));
+    ASSERT_NE(panel, nullptr);
+    PointAt({row->getScreenX() + 4, row->getScreenBounds().getCentreY()});
+    ASSERT_TRUE(Corvane::Test::XdoTool({"click", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return panel->IsRowSelected(0); }, 20s));
 
-    // A tutorial's step that sends to "Macro Container 2" reaches the second row of Macro 3 only.
+    Click("Macro 2 Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().GetEditedMacro() == 1; }, 20s));
+    EXPECT_EQ(Shown(rows, {"Macro Container 1", "Macro Container 2"}),
+              (std::vector<std::string>{"Macro Container 1", "Macro Container 2"}));
+    EXPECT_EQ(Find("Macro Container 1"), row);
+    EXPECT_TRUE(boundTo("Macro2"));
+    EXPECT_EQ(Text("Macro Destination 1"), "Line 2 Level");
+    EXPECT_EQ(Text("Macro Destination 2"), ParamSelector::kNoTargetText);
+    EXPECT_EQ(Text("Macro Container 2"), "");
+    EXPECT_FALSE(panel->IsRowSelected(0));
+    EXPECT_FALSE(dynamic_cast<Lib::Button*>(row)->GetToggleState());
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Modulation")->getScreenBounds()), "product",
+                                              "panel-macros-other-macro", {16, 0.01}));
+
+    // Row 1's Min dragged: the edited macro's minimum moves, for the host too; Macro 3's stays.
+    const double before = HostValue("Macro2_Min1");
+    const double untouched = HostValue("Macro3_Min1");
+    const juce::Point<int> knob = minimum->getScreenBounds().getCentre();
+    Drag(knob, knob + juce::Point<int>(0, -30));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return HostValue("Macro2_Min1") > before + 0.05; }, 20s))
+        << HostValue("Macro2_Min1");
+    EXPECT_EQ(HostValue("Macro3_Min1"), untouched);
+
+    // A macro without destinations shows its first row only, where the first is chosen.
+    Click("Macro 4 Tab");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Manager().GetEditedMacro() == 3; }, 20s));
+    EXPECT_EQ(Shown(rows, {"Macro Container 1"}), (std::vector<std::string>{"Macro Container 1"}));
+    EXPECT_TRUE(boundTo("Macro4"));
+
+    // A tutorial's step that sends to "Macro Container 2" reaches the second row.
     auto& tutorial = dynamic_cast<Lib::TutorialAction&>(*mBuilder.GetAction("Tutorial"));
     Lib::Tutorials::Action step;
     step.signals.push_back({"Macro Container 2", "SetDisabledVoid", ""});
     ASSERT_TRUE(tutorial.ExecuteAction(&step));
-    EXPECT_FALSE(Find("Macro 3 Row 2")->isEnabled());
-    EXPECT_TRUE(Find("Macro 1 Row 2")->isEnabled());
-    EXPECT_TRUE(Find("Macro 3 Row 1")->isEnabled());
+    EXPECT_FALSE(Find("Macro Container 2")->isEnabled());
+    EXPECT_TRUE(Find("Macro Container 1")->isEnabled());
     step.signals = {{"Macro Container 2", "SetEnabledVoid", ""}};
     ASSERT_TRUE(tutorial.ExecuteAction(&step));
-    EXPECT_TRUE(Find("Macro 3 Row 2")->isEnabled());
+    EXPECT_TRUE(Find("Macro Container 2")->isEnabled());
 }
 
 TEST_F(PanelMacros, ADestinationCutToItsSelectorNamesItsTargetWholeOnTheBar)
 {
     Click("Modulation Macros Tab");
-    auto* selector = dynamic_cast<ParamSelector*>(Find("Macro 1 Destination 1"));
+    auto* selector = dynamic_cast<ParamSelector*>(Find("Macro Destination 1"));
     ASSERT_NE(selector, nullptr);
     // The first destination of the menu's sections whose name is wider than the selector's text
     // (the matrix's routes, a long section of their own, left aside).
@@ -708,14 +829,14 @@ TEST_F(PanelMacros, ADestinationCutToItsSelectorNamesItsTargetWholeOnTheBar)
             text.GetFont().getStringWidthFloat(candidate.mLabel) > text.GetArea().getWidth())
             longest = candidate;
     ASSERT_TRUE(longest.has_value());
-    ChooseInMenu("Macro 1 Destination 1", longest->mGroup, longest->mLabel);
+    ChooseInMenu("Macro Destination 1", longest->mGroup, longest->mLabel);
     ASSERT_TRUE(UiSession::RunUntil([&] { return selector->GetText() == longest->mLabel; }, 20s)) << selector->GetText();
 
     // Resting on it: the bar names the target whole, then what the selector does.
     auto* bar = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent*>(
         Find(Corvane::JuceCorvaneLib::MessageManager::kDescriptionLabelName));
     ASSERT_NE(bar, nullptr);
-    const std::string expected = longest->mLabel + ": Choose the parameter this slot of Macro 1 drives";
+    const std::string expected = longest->mLabel + ": Choose the parameter this slot of the macro drives";
     bool shown = false;
     for (int move = 0; move < 10 && !shown; ++move)
     {
@@ -726,7 +847,7 @@ TEST_F(PanelMacros, ADestinationCutToItsSelectorNamesItsTargetWholeOnTheBar)
     EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(mRoot.getScreenBounds()), "product",
                                               "panel-macro-destination-whole-name", {16, 0.01}));
     // A free slot describes only what it does.
-    ChooseInMenu("Macro 1 Destination 1", "", ParamSelector::kNoTargetText);
+    ChooseInMenu("Macro Destination 1", "", ParamSelector::kNoTargetText);
     ASSERT_TRUE(UiSession::RunUntil([&] { return selector->GetText() == ParamSelector::kNoTargetText; }, 20s));
-    EXPECT_EQ(selector->GetTooltipText(), "Choose the parameter this slot of Macro 1 drives");
+    EXPECT_EQ(selector->GetTooltipText(), "Choose the parameter this slot of the macro drives");
 }

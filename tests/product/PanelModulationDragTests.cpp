@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/widgets/SourceEditorWithMatrix.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
+#include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
 #include "basictools/xml_tools.h"
 #include "tests/common/AudioTestUtils.h"
 #include "tests/uitest/Pictures.h"
@@ -395,4 +396,88 @@ TEST_F(PanelModulationDrag, ARouteRowCutToItsWidthNamesItsDestinationWholeOnTheB
     EXPECT_TRUE(UiSession::RunUntil([&] { return bar->GetText() == name; }, 20s)) << bar->GetText();
     EXPECT_TRUE(destinations->isVisible());
     EXPECT_EQ(text->GetTooltipText(), name);
+}
+
+// Four routes reach Line 1's DCW knob: resting on the knob pops up an amount knob per route, each
+// the panel's small knob size with its source's name under it, none over another, the pop-up clear
+// of the lines' envelope tabs; a drag on a knob changes its route's amount, one gesture of the host.
+TEST_F(PanelModulationDrag, ThePopUpsAmountKnobsAreLabelledWithTheirSourcesClearOfTheEnvelopeTabs)
+{
+    auto* editor = dynamic_cast<Corvane::JuceCorvaneLib::SourceEditorWithMatrix*>(Find("Mod Source Editor"));
+    ASSERT_NE(editor, nullptr);
+    constexpr uint32_t kLine1Dcw = 13;   // the matrix's destinations in the pop-ups' order
+    const struct
+    {
+        uint32_t mSource;
+        const char* mName;
+    } routes[] = {{12, "Velocity"}, {13, "Mod Wheel"}, {17, "LFO 1"}, {4, "Line 1 Amp EG"}};
+    std::map<std::string, uint32_t> ids;
+    for (const auto& route : routes)
+    {
+        const int32_t id = editor->GetPairId(0, route.mSource, kLine1Dcw);
+        ASSERT_GE(id, 0) << route.mName;
+        ids[route.mName] = uint32_t(id);
+        ASSERT_EQ(Controller()->setParamNormalized(uint32_t(id), 0.75), Steinberg::kResultOk);
+    }
+    UiSession::RunFor(100ms);
+    MoveTo(Centre("Line 1 DCW") + juce::Point<int>(1, 1));
+    const Corvane::JuceCorvaneLib::SourceEditorBase& base = *editor;
+    ASSERT_TRUE(UiSession::RunUntil([&] { return editor->isVisible() && base.GetEntries().size() == 4; }, 20s));
+    UiSession::RunFor(100ms);
+
+    // Read from the built components: the knobs, their labels (shown without hovering them) and
+    // the tabs, on the screen.
+    std::vector<juce::Rectangle<int>> parts;
+    std::set<std::string> names;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        SCOPED_TRACE(k);
+        juce::Component& knob = *editor->GetAmountKnobs()[k];
+        auto& label = *editor->GetLabels()[k];
+        ASSERT_TRUE(knob.isShowing());
+        ASSERT_TRUE(label.isShowing());
+        EXPECT_GE(knob.getWidth(), 40);
+        EXPECT_GE(knob.getHeight(), 40);
+        EXPECT_GE(label.getScreenY(), knob.getScreenBounds().getBottom()) << "the label lies under its knob";
+        EXPECT_LE(std::abs(label.getScreenBounds().getCentreX() - knob.getScreenBounds().getCentreX()), 1);
+        ASSERT_EQ(ids.count(label.GetText()), 1u) << label.GetText();
+        const auto* binding = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(&knob);
+        ASSERT_NE(binding, nullptr);
+        EXPECT_EQ(binding->GetParamIdFromIdx(0), ids[label.GetText()]) << "the label names the knob's route";
+        names.insert(label.GetText());
+        parts.push_back(knob.getScreenBounds());
+        parts.push_back(label.getScreenBounds());
+    }
+    EXPECT_EQ(names.size(), 4u);
+    for (size_t a = 0; a < parts.size(); ++a)
+        for (size_t b = a + 1; b < parts.size(); ++b)
+            EXPECT_FALSE(parts[a].intersects(parts[b])) << parts[a].toString() << " meets " << parts[b].toString();
+    for (const char* tab : {"Line 1 Env Amp", "Line 1 Env DCW", "Line 1 Env Pitch", "Line 1 Env Copy"})
+        EXPECT_FALSE(editor->getScreenBounds().intersects(Find(tab)->getScreenBounds())) << tab;
+    EXPECT_TRUE(mRoot.getScreenBounds().contains(editor->getScreenBounds()));
+    ExpectOnTop(*editor);
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(
+        SettledPicture(Find("Line 1 DCW Cell")->getScreenBounds().getUnion(editor->getScreenBounds()).expanded(8).getIntersection(
+            mRoot.getScreenBounds())),
+        "product", "modulation-source-editor-four-routes", {24, 0.03}));
+
+    // Along the pop-up to the LFO 1 knob, dragged up: its route's amount rises, nothing else moves.
+    juce::Component* lfo = nullptr;
+    for (size_t k = 0; k < 4; ++k)
+        if (editor->GetLabels()[k]->GetText() == "LFO 1")
+            lfo = editor->GetAmountKnobs()[k];
+    ASSERT_NE(lfo, nullptr);
+    auto* host = mProduct.mPlugin->GetHostContext();
+    UiSession::RunUntil([&] { return std::chrono::steady_clock::now() >= ProductTest::UndoHistoryOpens(); }, 10s);
+    host->TakeEdits();
+    const juce::Point<int> knob = lfo->getScreenBounds().getCentre();
+    MoveTo({Centre("Line 1 DCW").x, knob.y});
+    Drag(knob, knob + juce::Point<int>(0, -40));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Controller()->getParamNormalized(ids["LFO 1"]) > 0.76; }, 20s))
+        << Controller()->getParamNormalized(ids["LFO 1"]);
+    UiSession::RunFor(200ms);
+    const double dragged = Controller()->getParamNormalized(ids["LFO 1"]);
+    ProductTest::ExpectOneGesture(host->TakeEdits(), ids["LFO 1"], dragged, 0, 1e-4);
+    for (const char* other : {"Velocity", "Mod Wheel", "Line 1 Amp EG"})
+        EXPECT_DOUBLE_EQ(Controller()->getParamNormalized(ids[other]), 0.75) << other;
 }

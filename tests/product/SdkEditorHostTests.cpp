@@ -1,7 +1,8 @@
 // The product's editor in the VST3 SDK's editor host, on a private X server without and with a
 // window manager (openbox): the host opens, shows and closes it and ends with exit status 0 (that
 // host's run loop fails at its end when a plug-in left a registration in it), and a size chosen
-// in the panel's Size menu grows the host's window, which the panel then fills; keys typed after a
+// in the panel's Size menu grows the host's window, which the panel then fills, as the Keys
+// switch grows it by the keyboard and back; keys typed after a
 // click in a text field (the MIDI page's CC cell, the preset search, the save dialog's name, a new
 // playlist's name) reach the field, also where a window manager gives the host's window the
 // keyboard on every click, and keys the panel does not use reach the host's window; only the sizes
@@ -91,6 +92,38 @@ TEST_P(SdkEditorHostTest, TheSizeMenuAt150PercentGrowsTheHostsWindowAndThePanelF
     // The panel reaches the window's corner: its status row's right end, not the background.
     const juce::Colour corner = picture.getPixelAt(picture.getWidth() - 20, picture.getHeight() - 20);
     EXPECT_GT(corner.getBrightness(), 0.05f) << "the panel does not fill the grown window";
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
+// The message bar's Keys switch asks the host for a window taller by the keyboard, which shows
+// below the panel, and off again for the panel's own height.
+TEST_P(SdkEditorHostTest, TheKeysSwitchGrowsTheHostsWindowByTheKeyboardAndBack)
+{
+    constexpr int kKeysX = 1018, kPanelHeight = 790, kKeyboardHeight = 120;
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    ASSERT_EQ(host.GetWindowBounds(window).getHeight(), kPanelHeight);
+    ASSERT_TRUE(host.Click(window, kKeysX, kSizeChoiceY));
+    EXPECT_TRUE(Corvane::Test::WaitFor(
+        [&] { return host.GetWindowBounds(window).getHeight() == kPanelHeight + kKeyboardHeight; }, 30s))
+        << host.GetWindowBounds(window).toString();
+    EXPECT_EQ(host.GetWindowBounds(window).getWidth(), 1200);
+    // The grown strip shows the keys: a white key's lower end and the black key above it.
+    juce::Image picture;
+    EXPECT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            picture = host.Capture(window);
+            return picture.isValid() && picture.getHeight() == kPanelHeight + kKeyboardHeight &&
+                   picture.getPixelAt(36, 880).getBrightness() > 0.8f && picture.getPixelAt(52, 820).getBrightness() < 0.3f;
+        },
+        30s));
+    EXPECT_FALSE(Corvane::Test::SavePicture(picture, "product", "sdk-editor-host-keyboard-" + Name(GetParam())).empty());
+    ASSERT_TRUE(host.Click(window, kKeysX, kSizeChoiceY));
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return host.GetWindowBounds(window).getHeight() == kPanelHeight; }, 30s))
+        << host.GetWindowBounds(window).toString();
     EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
 }
 

@@ -48,6 +48,10 @@ SourceEditorBase::SourceEditorBase(const rapidxml::xml_node<char>* inNode, const
         XMLUtils::GetBoundedAttribute<uint32_t>("max-knob-per-row", inNode, style, mMaxKnobPerRow, constants, 255u));
     mBgMargin = XMLUtils::GetBoundedAttribute<int32_t>("bg-margin", inNode, style, mBgMargin, constants, kSourceEditorMaxInt);
     mMargin = XMLUtils::GetBoundedAttribute<int32_t>("margin", inNode, style, mMargin, constants, kSourceEditorMaxInt);
+    mLabelWidth = XMLUtils::GetBoundedAttribute<int32_t>("label-width", inNode, style, mLabelWidth, constants, kSourceEditorMaxInt);
+    mLabelHeight =
+        XMLUtils::GetBoundedAttribute<int32_t>("label-height", inNode, style, mLabelHeight, constants, kSourceEditorMaxInt);
+    mKeepClear = GetAttributeStringList(ioShared, "keep-clear", inNode, style, ",");
     if (const auto* zone = XMLUtils::FindAttribute("sidechain-zone-bg-color", inNode, style))
         mSidechainZoneBgColour = AColour::GetColourFromAttribute(zone, ioShared).getARGB();
     for (const juce::Colour colour : AColour::GetAttributeColourList(ioShared, "src-colors", inNode, style, ","))
@@ -147,6 +151,8 @@ void SourceEditorBase::UpdateAfterChildrenLoading()
         }
         if (SmartComponent* placeholder = FindChild(name + " Fixed Modulation Placeholder " + n, true))
             mPlaceholders.push_back(placeholder);
+        if (SmartComponent* label = FindChild(name + " Label " + n, true))
+            mLabels.push_back(label);
     }
 }
 

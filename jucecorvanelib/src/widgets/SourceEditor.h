@@ -7,6 +7,10 @@
 // UpdateAndShow. Attributes: "knob-size" (60), "sidechain-knob-size" (30), "space-between-knobs"
 // (0), "max-knob-per-row" (4), "bg-margin" (15), "margin" (10), "src-colors" (one per source,
 // required), "src-tooltips", "src-displayed", "src-bipolar", "sidechain-zone-bg-color".
+// Labels: a child "<name> Label i" shows the source of knob i (its "src-tooltips" text) under it,
+// "label-width" by "label-height" (0: none), its column as wide as the label when that is wider
+// than the knob. "keep-clear": titles of components the pop-up must not cover; it opens below its
+// owner, or above when below covers one of them (or has no room) and above covers none.
 // The model (which parameters hold a modulation) is the derived editor's: slots or a matrix.
 // Threads: the message thread.
 
@@ -20,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -39,6 +44,9 @@ struct SourceEditorAttributes
     float mBaseCornerSize = 0.0f;
     int32_t mBgMargin = 15;
     int32_t mMargin = 10;
+    int32_t mLabelWidth = 0;
+    int32_t mLabelHeight = 0;
+    std::vector<std::string> mKeepClear;
     std::vector<uint32_t> mSrcColours;
     std::vector<std::string> mSrcTooltips;
     std::vector<uint8_t> mSrcDisplayed;
@@ -120,6 +128,7 @@ public:
     const std::vector<ModulationEntry>& GetEntries() const { return mEntries; }
     const std::vector<SoftKnob*>& GetAmountKnobs() const { return mAmountKnobs; }
     const std::vector<SoftKnob*>& GetSidechainKnobs() const { return mSidechainKnobs; }
+    const std::vector<DeclarativeUI::SmartComponent*>& GetLabels() const { return mLabels; }
     const std::vector<SidechainDropZone*>& GetDropZones() const { return mDropZones; }
     const std::unordered_map<int32_t, std::vector<ModulationDragDest*>>& GetDestinations() const
     {
@@ -146,11 +155,18 @@ protected:
     void PlaceDropZone(size_t inZone, const ModulationEntry& inEntry, int inX, int inY, int inKnob, int inSidechainKnob);
     void LayOutGrid(const std::vector<DeclarativeUI::SmartComponent*>& inPlaceholders);
     void LayOutForDrop();
+    // Whether the area (in the parent's coordinates) meets a showing component of "keep-clear".
+    bool CoversKeptClear(juce::Rectangle<int> inArea) const;
+    // The labels' width and height at the editor's scale; none without labels.
+    std::pair<int, int> LabelSize() const;
 
     std::vector<SidechainDropZone*> mDropZones;
     std::vector<SoftKnob*> mAmountKnobs;
     std::vector<SoftKnob*> mSidechainKnobs;
     std::vector<DeclarativeUI::SmartComponent*> mPlaceholders;
+    std::vector<DeclarativeUI::SmartComponent*> mLabels;
+    // "keep-clear"'s components, found on the first layout.
+    mutable std::vector<juce::Component::SafePointer<juce::Component>> mKeptClear;
     std::vector<ModulationEntry> mEntries;
     std::optional<uint8_t> mHoveredEntry;
     uint8_t mHoveredSource = 0;

@@ -1,10 +1,12 @@
 // The source editor's layout: the entries of its owner (then its visible placeholders) in a grid
-// centred over the owner, below it or, with no room there, above; a row of sidechain knobs under
-// every row that has one (under every row while a source is dragged over the destination). While
-// a drag has moved into the pop-up, the knobs keep their places so that the drop zones under the
-// pointer do not move.
+// centred over the owner, below it or, with no room there or over a component it keeps clear of,
+// above; each knob's label (its source) under it; a row of sidechain knobs under every row that
+// has one (under every row while a source is dragged over the destination). While a drag has
+// moved into the pop-up, the knobs keep their places so that the drop zones under the pointer do
+// not move.
 #include "jucecorvanelib/src/widgets/SourceEditor.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
 #include "jucecorvanelib/src/widgets/SidechainDropZone.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
 
@@ -72,14 +74,17 @@ void SourceEditorBase::LayOutGrid(const std::vector<SmartComponent*>& inPlacehol
     const int M = int(scale * float(mMargin));
     const int B = int(scale * float(mBgMargin));
     const size_t P = std::max<size_t>(1, mMaxKnobPerRow);
-    const int pitch = K + G;
+    const auto [Lw, Lh] = LabelSize();
+    // A column is as wide as its knob or its label, the knob in its middle.
+    const int column = std::max(K, Lw);
+    const int pitch = column + G;
     const size_t E = std::min<size_t>(mEntries.size(), 255);
     const size_t N = std::min<size_t>(E + inPlaceholders.size(), 255);
     const size_t columns = std::min(P, N);
     const size_t rows = (N - 1) / P + 1;
     const bool complete = AreListsComplete();
     const bool noRealEntry = (E == 1 && mPendingAssignment.has_value()) || (E == 0 && !mPendingAssignment.has_value());
-    const auto x = [&](size_t inColumn) { return int(inColumn) * pitch + M + G; };
+    const auto x = [&](size_t inColumn) { return int(inColumn) * pitch + M + G + (column - K) / 2; };
 
     std::vector<bool> rowHasSidechain(rows, false);
     if (complete && columns > 0)
@@ -95,8 +100,8 @@ void SourceEditorBase::LayOutGrid(const std::vector<SmartComponent*>& inPlacehol
                       ? int(rows)
                       : int(std::count(rowHasSidechain.begin(), rowHasSidechain.end(), true));
 
-    const int W = int(columns + 1) * G + 2 * M + int(columns) * K;
-    const int H = int(rows + 1) * G + 2 * M + int(rows) * K + S * C;
+    const int W = int(columns + 1) * G + 2 * M + int(columns) * column;
+    const int H = int(rows + 1) * G + 2 * M + int(rows) * (K + Lh) + S * C;
     const int width = W + 2 * B, height = H + 2 * B;
     const juce::Component* parent = getParentComponent();
     const int pw = parent != nullptr ? parent->getWidth() : width;
@@ -104,9 +109,12 @@ void SourceEditorBase::LayOutGrid(const std::vector<SmartComponent*>& inPlacehol
     const juce::Rectangle<int> owner = mOwnerBounds;
     const int x0 = owner.getX() - B - (W - owner.getWidth()) / 2;
     const int px = x0 < 0 ? 0 : std::min(x0, pw - width);
-    int py = owner.getY() - B + owner.getHeight() - 1;
-    if (owner.getY() - B + owner.getHeight() + height > ph)
-        py = owner.getY() - height + 1;
+    const int below = owner.getY() - B + owner.getHeight() - 1, above = owner.getY() - height + 1;
+    const bool belowFits = owner.getY() - B + owner.getHeight() + height <= ph;
+    int py = belowFits ? below : above;
+    const auto at = [&](int inY) { return juce::Rectangle<int>(px, inY, width, height); };
+    if (belowFits && above >= 0 && !mKeepClear.empty() && CoversKeptClear(at(below)) && !CoversKeptClear(at(above)))
+        py = above;
     setBounds(px, py, width, height);
     if (mBackground != nullptr)
     {
@@ -120,7 +128,7 @@ void SourceEditorBase::LayOutGrid(const std::vector<SmartComponent*>& inPlacehol
     }
 
     const size_t R = N >= P ? N % P : 0;
-    const auto y = [&](size_t inRow) { return int(inRow) * pitch + M + G + offset(inRow) * C; };
+    const auto y = [&](size_t inRow) { return int(inRow) * (K + Lh + G) + M + G + offset(inRow) * C; };
     for (size_t n = 0; n < N - R; ++n)
         PlaceItem(n, E, inPlaceholders, x(n % P), y(n / P), K, C);
     if (R > 0)
@@ -139,6 +147,51 @@ void SourceEditorBase::LayOutGrid(const std::vector<SmartComponent*>& inPlacehol
     }
     for (size_t k = E; k < mSidechainKnobs.size(); ++k)
         mSidechainKnobs[k]->setVisible(false);
+    for (size_t k = E; k < mLabels.size(); ++k)
+        mLabels[k]->setVisible(false);
+}
+
+std::pair<int, int> SourceEditorBase::LabelSize() const
+{
+    if (mLabels.empty())
+        return {0, 0};
+    const float scale = GetScale();
+    return {int(scale * float(mLabelWidth)), int(scale * float(mLabelHeight))};
+}
+
+bool SourceEditorBase::CoversKeptClear(juce::Rectangle<int> inArea) const
+{
+    const juce::Component* parent = getParentComponent();
+    if (parent == nullptr)
+        return false;
+    if (mKeptClear.empty())
+    {
+        // The sections are built before the pop-up: they are all there by its first layout.
+        const CorvaneContext* context = GetDrawableContext();
+        SmartComponent* root = context != nullptr && context->mRoot != nullptr
+                                   ? context->mRoot
+                                   : dynamic_cast<SmartComponent*>(getTopLevelComponent());
+        for (const std::string& title : mKeepClear)
+            if (juce::Component* found = root != nullptr ? root->FindChild(title, true) : nullptr)
+                mKeptClear.emplace_back(found);
+    }
+    // Shown: it and every component holding it below the top-level one are visible (also in a
+    // view not on the screen).
+    const auto shown = [](const juce::Component* inComponent) {
+        for (; inComponent != nullptr && inComponent->getParentComponent() != nullptr;
+             inComponent = inComponent->getParentComponent())
+            if (!inComponent->isVisible())
+                return false;
+        return true;
+    };
+    for (const auto& kept : mKeptClear)
+    {
+        const juce::Component* component = kept.getComponent();
+        if (component != nullptr && shown(component) &&
+            parent->getLocalArea(component, component->getLocalBounds()).intersects(inArea))
+            return true;
+    }
+    return false;
 }
 
 void SourceEditorBase::PlaceItem(size_t inItem, size_t inEntryCount, const std::vector<SmartComponent*>& inPlaceholders,
@@ -159,6 +212,14 @@ void SourceEditorBase::PlaceItem(size_t inItem, size_t inEntryCount, const std::
     knob.setBounds(inX, inY, K, K);
     Bind(knob, entry.mAmountId);
     knob.setVisible(true);
+    const auto [Lw, Lh] = LabelSize();
+    if (inItem < mLabels.size())
+    {
+        SmartComponent& label = *mLabels[inItem];
+        label.setBounds(inX + K / 2 - Lw / 2, inY + K, Lw, Lh);
+        label.SetText(entry.mSource < mSrcTooltips.size() ? mSrcTooltips[entry.mSource] : std::string());
+        label.setVisible(true);
+    }
     if (!mSrcTooltips.empty())
         knob.mStandardTooltip = GetAmountTooltip(entry.mSource, uint32_t(mOwnerIndex), entry.mAmountId) + ": @";
     const bool active = IsModulationActive(entry.mSource, uint32_t(mOwnerIndex));
@@ -172,7 +233,7 @@ void SourceEditorBase::PlaceItem(size_t inItem, size_t inEntryCount, const std::
         sidechain.setVisible(false);
         return;
     }
-    sidechain.setBounds(inX + (K - C) / 2, inY + K, C, C);
+    sidechain.setBounds(inX + (K - C) / 2, inY + K + Lh, C, C);
     Bind(sidechain, entry.mSidechainAmountId);
     sidechain.setVisible(true);
     const bool sidechainBright = bright && IsSidechainActive(entry.mSource, uint32_t(mOwnerIndex));
@@ -186,7 +247,7 @@ void SourceEditorBase::PlaceDropZone(size_t inZone, const ModulationEntry& inEnt
     if (inZone >= mDropZones.size())
         return;
     SidechainDropZone& zone = *mDropZones[inZone];
-    zone.setBounds(inX, inY, K, K + C);
+    zone.setBounds(inX, inY, K, K + LabelSize().second + C);
     zone.mSourceIndex = inEntry.mSource;
     zone.setVisible(mDragOverDestination && !inEntry.mHasSidechain);
     if (!mSrcColours.empty())
@@ -216,6 +277,8 @@ void SourceEditorBase::LayOutForDrop()
     {
         mAmountKnobs[E]->setVisible(false);
         mDropZones[E]->setVisible(false);
+        if (E < mLabels.size())
+            mLabels[E]->setVisible(false);
     }
     std::vector<juce::Point<int>> places;
     for (size_t n = 0; n < E; ++n)

@@ -3,13 +3,52 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
+#include "jucecorvanelib/src/widgets/sliders/ISlider.h"
+#include "vodizivudo/src/Macros/ParamSelector.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include <algorithm>
 
 namespace Corvane::VodizivUdo
 {
+
+using JuceCorvaneLib::DeclarativeUI::IViewControlled;
+using JuceCorvaneLib::DeclarativeUI::SmartComponent;
+
+namespace
+{
+
+// The component, when it is of the kind asked for.
+template <class T>
+T* As(juce::Component* inComponent)
+{
+    return dynamic_cast<T*>(inComponent);
+}
+
+template <class T>
+T* Required(juce::Component* inComponent, const char* inMember)
+{
+    T* found = As<T>(inComponent);
+    if (found == nullptr)
+        throw CException(std::string("Error in MacroContentPanel ") + inMember, __FILE__, __LINE__);
+    return found;
+}
+
+SmartComponent* Shared(const JuceCorvaneLib::SShared& inShared, const std::string& inName)
+{
+    const auto found = inShared.mSharedComponents.find(inName);
+    return found != inShared.mSharedComponents.end() ? found->second : nullptr;
+}
+
+void Bind(IViewControlled* inControl, size_t inIndex, int32_t inId, bool inNotify)
+{
+    if (inControl != nullptr && inId != kNoMapping)
+        inControl->ReplaceParameterController(inIndex, uint32_t(inId), inNotify);
+}
+
+} // namespace
 
 MacroContentPanel* MacroContentPanel::Create(const rapidxml::xml_node<char>& /*inNode*/, const std::string& inTitle,
                                              JuceCorvaneLib::SShared& /*ioShared*/, BaseController& inController)
@@ -33,44 +72,82 @@ MacroContentPanel::MacroContentPanel(const std::string& inName, ParamMappingMgr&
 
 MacroContentPanel::~MacroContentPanel()
 {
-    mManager.SetPanelHooks(nullptr);
+    if (mManager.GetPanelHooks() == this)
+        mManager.SetPanelHooks(nullptr);
+    for (const DestinationRow& row : mRows)
+        row.mButton->RemoveListener(this);
+    if (mAddDestination != nullptr)
+        mAddDestination->RemoveListener(this);
+    mRows.clear();
+    mSelectedIndex = -1;
 }
 
 void MacroContentPanel::InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared)
 {
     SmartComponent::InitAfterAllGUILoaded(ioShared);
-    mShared = &ioShared;
     mRows.clear();
     mSelected.clear();
-    mAnchor = -1;
-    mTabs.clear();
     mToolbar.clear();
-    const SlotRecord& record = mManager.GetSlot(0);
-    for (size_t m = 0; m < record.mMacroParams.size(); ++m)
+    mTabs.clear();
+    mSelectedIndex = -1;
+    const MappingFamily* family = EditedFamily();
+    if (family == nullptr)
+        return;
+    for (size_t n = 1; n <= family->mSlotParams.size(); ++n)
     {
-        std::vector<juce::Component*> rows;
-        for (uint64_t n = 0; n < mManager.GetMappingCount(uint32_t(record.mMacroParams[m])); ++n)
-        {
-            const std::string name = "Macro " + std::to_string(m + 1) + " Row " + std::to_string(n + 1);
-            juce::Component* row = FindChild(name, true);
-            if (row == nullptr)
-                throw CException("Error in MacroContentPanel " + name, __FILE__, __LINE__);
-            if (auto* button = dynamic_cast<JuceCorvaneLib::Button*>(row))
-                button->AddListener(this);
-            rows.push_back(row);
-        }
-        mSelected.emplace_back(rows.size(), false);
-        mRows.push_back(std::move(rows));
-        mTabs.push_back(dynamic_cast<SmartComponent*>(FindChild("Macro " + std::to_string(m + 1) + " Tab", true)));
-        auto shared = [&ioShared](const std::string& inName) -> juce::Component* {
-            const auto found = ioShared.mSharedComponents.find(inName);
-            return found != ioShared.mSharedComponents.end() ? found->second : nullptr;
-        };
-        const std::string number = std::to_string(m + 1);
-        mToolbar.push_back({shared("Toolbar_Macros " + number + " Slider"), shared("Info Macro " + number + " Knob"),
-                            FindChild("Macro " + number + " Knob", true), FindChild("Macro " + number + " Name", true)});
+        const std::string number = std::to_string(n);
+        DestinationRow row;
+        row.mButton = Required<JuceCorvaneLib::Button>(FindChild("Macro Container " + number, false), "mButton");
+        row.mButton->AddListener(this);
+        row.mMinSlider =
+            Required<JuceCorvaneLib::ISlider>(row.mButton->FindChild("Macro Min " + number + " Knob", false), "mMinSlider");
+        row.mMaxSlider =
+            Required<JuceCorvaneLib::ISlider>(row.mButton->FindChild("Macro Max " + number + " Knob", false), "mMaxSlider");
+        row.mMacroViewSlider = Required<JuceCorvaneLib::ISlider>(
+            FindChild("Macro Envelope " + number + " Macro View", true), "mMacroViewSlider");
+        row.mMacroEnv = Required<JuceCorvaneLib::BasicMultiPointEnvelopEditor>(
+            FindChild("Macro Envelope " + number + " Editor", true), "mMacroEnv");
+        for (juce::Component* child : row.mButton->getChildren())
+            if (auto* selector = As<ParamSelector>(child); selector != nullptr && row.mSelector == nullptr)
+                row.mSelector = selector;
+        mRows.push_back(row);
+        mSelected.push_back(false);
     }
+    SmartComponent* parent = Shared(ioShared, "macroPanel");
+    if (parent == nullptr)
+        throw CException("Error in MacroContentPanel parent", __FILE__, __LINE__);
+    const SlotRecord& record = mManager.GetSlot(0);
+    for (size_t i = 1; i <= record.mMacroParams.size(); ++i)
+    {
+        const std::string number = std::to_string(i);
+        mToolbar.push_back({As<JuceCorvaneLib::ISlider>(parent->FindChild("Macro " + number + " Knob", true)),
+                            As<IViewControlled>(parent->FindChild("Macro " + number + " Name", true)),
+                            As<JuceCorvaneLib::ISlider>(Shared(ioShared, "Toolbar_Macros " + number + " Slider")),
+                            As<JuceCorvaneLib::ISlider>(Shared(ioShared, "Info Macro " + number + " Knob"))});
+        mTabs.push_back(FindChild("Macro " + number + " Tab", true));
+    }
+    mAddDestination = Required<JuceCorvaneLib::Button>(parent->FindChild("Panel Macro Add Destination", true),
+                                                       "mAddDestination");
+    mAddDestination->AddListener(this);
+    UpdateToolbarEnablement();
+    mInitialized = true;
     Refresh();
+}
+
+void MacroContentPanel::onSmartComponentDestroyed(SmartComponent* inComponent)
+{
+    if (inComponent == mAddDestination)
+        mAddDestination = nullptr;
+    mRows.clear();
+    mSelected.clear();
+    mToolbar.clear();
+    mTabs.clear();
+    mSelectedIndex = -1;
+}
+
+const MappingFamily* MacroContentPanel::EditedFamily() const
+{
+    return ParamMappingMgr::FindMacroFamily(mManager.GetSlot(0), mManager.GetEditedMacro());
 }
 
 void MacroContentPanel::UpdateToolbarEnablement()
@@ -93,60 +170,56 @@ void MacroContentPanel::EnableToolbar()
         if (const MappingFamily* family = m < record.mMacroParams.size() ? ParamMappingMgr::FindMacroFamily(record, m) : nullptr)
             drives = std::any_of(family->mTargets.begin(), family->mTargets.end(),
                                  [](int32_t inTarget) { return inTarget != kNoMapping; });
-        for (juce::Component* control : {mToolbar[m].mToolbarSlider, mToolbar[m].mInfoKnob})
+        for (juce::Component* control : {static_cast<juce::Component*>(mToolbar[m].mToolbarSlider),
+                                         static_cast<juce::Component*>(mToolbar[m].mInfoKnob)})
             if (control != nullptr)
                 control->setEnabled(drives || learning);
     }
 }
 
-juce::Component* MacroContentPanel::FindInRow(size_t inMacro, size_t inSlot, const std::string& inWhat) const
+void MacroContentPanel::BindRows(const MappingFamily& inFamily)
 {
-    juce::Component* row = GetRow(inMacro, inSlot);
-    auto* smart = dynamic_cast<SmartComponent*>(row);
-    return smart != nullptr ? smart->FindChild("Macro " + std::to_string(inMacro + 1) + " " + inWhat, true) : nullptr;
+    const size_t count = std::min(inFamily.mSources.size(), mRows.size());
+    for (size_t m = 0; m < count; ++m)
+    {
+        const DestinationRow& row = mRows[m];
+        Bind(row.mMinSlider, 0, inFamily.mMinimums.at(m), true);
+        Bind(row.mMaxSlider, 0, inFamily.mMaximums.at(m), true);
+        Bind(row.mMacroViewSlider, 0, inFamily.mSources[m], true);
+        // The curve's points in pairs, then its count of active points.
+        const MacroEnvelope& curve = inFamily.mCurves.at(m);
+        const size_t points = std::min(curve.mXParams.size(), curve.mYParams.size());
+        for (size_t i = 0; i < points; ++i)
+        {
+            Bind(row.mMacroEnv, 2 * i, curve.mXParams[i], false);
+            Bind(row.mMacroEnv, 2 * i + 1, curve.mYParams[i], false);
+        }
+        Bind(row.mMacroEnv, 2 * points, curve.mPointIndexParam, false);
+        row.mMacroEnv->NotifyParamIdsChanged();
+        if (row.mSelector != nullptr && inFamily.mSources[m] != kNoMapping)
+            row.mSelector->SetSource(uint32_t(inFamily.mSources[m]));
+    }
+}
+
+void MacroContentPanel::BindToolbar()
+{
+    const SlotRecord& record = mManager.GetSlot(0);
+    for (size_t m = 0; m < mToolbar.size(); ++m)
+    {
+        if (m < record.mMacroParams.size())
+            Bind(mToolbar[m].mMacroKnob, 0, record.mMacroParams[m], true);
+        if (m < record.mMacroNameParams.size())
+            Bind(mToolbar[m].mMacroName, 0, record.mMacroNameParams[m], true);
+    }
 }
 
 void MacroContentPanel::RebindSlot(uint32_t inSlot)
 {
     if (inSlot != mManager.GetCurrentSlot())
         return;
-    using JuceCorvaneLib::DeclarativeUI::IViewControlled;
-    auto bind = [](juce::Component* inControl, size_t inIndex, int32_t inId, bool inNotify) {
-        if (auto* controlled = dynamic_cast<IViewControlled*>(inControl); controlled != nullptr && inId != kNoMapping)
-            controlled->ReplaceParameterController(inIndex, uint32_t(inId), inNotify);
-    };
-    // The instrument's macros: a part's rows show the macros of the whole instrument.
-    const SlotRecord& record = mManager.GetSlot(0);
-    for (size_t m = 0; m < mRows.size() && m < record.mMacroParams.size(); ++m)
-    {
-        const MappingFamily* family = ParamMappingMgr::FindMacroFamily(record, m);
-        for (size_t n = 0; family != nullptr && n < mRows[m].size() && n < family->mSlotParams.size(); ++n)
-        {
-            const std::string slot = std::to_string(n + 1);
-            bind(FindInRow(m, n, "Min " + slot + " Knob"), 0, family->mMinimums[n], true);
-            bind(FindInRow(m, n, "Max " + slot + " Knob"), 0, family->mMaximums[n], true);
-            bind(FindInRow(m, n, "View " + slot), 0, record.mMacroParams[m], true);
-            // The curve's points in pairs, then its count of active points.
-            juce::Component* editor = FindInRow(m, n, "Curve " + slot + " Editor");
-            const MacroEnvelope& curve = family->mCurves[n];
-            const size_t points = std::min(curve.mXParams.size(), curve.mYParams.size());
-            for (size_t i = 0; i < points; ++i)
-            {
-                bind(editor, 2 * i, curve.mXParams[i], false);
-                bind(editor, 2 * i + 1, curve.mYParams[i], false);
-            }
-            bind(editor, 2 * points, curve.mPointIndexParam, false);
-            if (auto* controlled = dynamic_cast<IViewControlled*>(editor))
-                controlled->NotifyParamIdsChanged();
-        }
-    }
-    for (size_t m = 0; m < mToolbar.size(); ++m)
-    {
-        if (m < record.mMacroParams.size())
-            bind(mToolbar[m].mMacroKnob, 0, record.mMacroParams[m], true);
-        if (m < record.mMacroNameParams.size())
-            bind(mToolbar[m].mMacroName, 0, record.mMacroNameParams[m], true);
-    }
+    if (const MappingFamily* family = EditedFamily())
+        BindRows(*family);
+    BindToolbar();
 }
 
 void MacroContentPanel::LeaveAssignMode()
@@ -179,34 +252,50 @@ bool MacroContentPanel::RegisterSlotImpl(const std::string& inName)
     return SmartComponent::RegisterSlotImpl(inName);
 }
 
-juce::Component* MacroContentPanel::GetRow(size_t inMacro, size_t inSlot) const
+juce::Component* MacroContentPanel::GetRow(size_t inRow) const
 {
-    return inMacro < mRows.size() && inSlot < mRows[inMacro].size() ? mRows[inMacro][inSlot] : nullptr;
+    return inRow < mRows.size() ? mRows[inRow].mButton : nullptr;
 }
 
 void MacroContentPanel::Refresh()
 {
-    const SlotRecord& record = mManager.GetSlot(0);
+    if (!mInitialized || mUpdating)
+        return;
+    mSelectedIndex = -1;
     for (size_t m = 0; m < mTabs.size(); ++m)
         if (mTabs[m] != nullptr)
             mTabs[m]->SetText(mManager.GetMacroDisplayName(m));
-    for (size_t m = 0; m < mRows.size() && m < record.mMacroParams.size(); ++m)
+    const MappingFamily* family = EditedFamily();
+    if (family == nullptr)
     {
-        bool offered = false;
-        for (size_t n = 0; n < mRows[m].size(); ++n)
+        for (const DestinationRow& row : mRows)
+            row.mButton->setVisible(false);
+        return;
+    }
+    BindRows(*family);
+    // The destination published as the one edited: its row is the one selected.
+    const int32_t current = mManager.GetPublishedAssignTarget();
+    const size_t count = std::min(family->mSources.size(), mRows.size());
+    bool offered = false;
+    for (size_t m = 0; m < mRows.size(); ++m)
+    {
+        int32_t target = kNoMapping;
+        const bool used = m < count && mManager.FindTargetAt(uint32_t(family->mSources[m]), m, target);
+        std::string name;
+        if (used)
         {
-            int32_t target = kNoMapping;
-            const bool used = mManager.FindTargetAt(uint32_t(record.mMacroParams[m]), n, target);
-            // The first empty slot is where the next destination is chosen.
-            mRows[m][n]->setVisible(used || !offered);
-            offered = offered || !used;
-            if (!used)
-                mSelected[m][n] = false;
+            const SelectorTarget shown = mManager.DescribeSelectorTarget(family->mSources[m], target);
+            name = shown.mText.empty() ? std::string() : shown.mPartPrefix + shown.mText;
         }
+        JuceCorvaneLib::Button& button = *mRows[m].mButton;
+        button.SetText(name);
+        // The first empty slot is where the next destination is chosen.
+        button.setVisible(m < count && (used || !offered));
+        offered = offered || (m < count && !used);
+        mSelected[m] = used && button.isVisible() && current != kNoMapping && current == target;
     }
     ShowSelection();
     EnableToolbar();
-    PublishEditedRowNames();
 }
 
 } // namespace Corvane::VodizivUdo

@@ -1,36 +1,40 @@
 #pragma once
-// The macro panel (element "macro-content-panel"): the destinations of the macros, one row per
-// mapping slot. It finds its rows by name once the whole view is built: "Macro <m> Row <n>" (m
-// the macro from 1, n the slot from 1), each holding the slot's parameter selector and the knobs
-// of its range, amount and curve. A row shows while its slot drives a parameter; of the empty
-// slots only the first shows, where the next destination is chosen. Each macro's tab, "Macro <m>
-// Tab" when there is one, shows the macro's name. The panel owns no mapping: the manager tells it
-// when mappings, names, the edited macro or assign mode change.
+// The macro panel (element "macro-content-panel"): the destinations of the macro being edited
+// ("Macro Edited"), one row per mapping slot. The rows are the same for every macro: when another
+// macro is edited they bind to its parameters. The panel finds its parts by name once the whole
+// view is built, for as many rows as the edited macro has slots (n from 1):
+//   "Macro Container <n>"            a toggle button, a direct child of the panel: the row;
+//   "Macro Min <n> Knob", "Macro Max <n> Knob"
+//                                    sliders, direct children of the row: the slot's range;
+//   "Macro Envelope <n> Macro View"  a slider below the panel: where the macro stands;
+//   "Macro Envelope <n> Editor"      a multi-point envelope below the panel: the slot's curve;
+//   "macroPanel"                     any component of the view, holding "Panel Macro Add
+//                                    Destination" (the assign button) and, per macro i, "Macro <i>
+//                                    Knob" and "Macro <i> Name" when the view has them.
+// A part missing (or of another kind) is a CException "Error in MacroContentPanel <member>"
+// (mButton, mMinSlider, mMaxSlider, mMacroViewSlider, mMacroEnv, parent, mAddDestination); the panel
+// then stays unbuilt and shows nothing. A row may hold a parameter selector ("param-selector"),
+// which then shows and chooses the edited macro's slot of that row.
 //
-// A row is a toggle button: a click on it (beside its controls) selects it alone, Shift-click
-// selects the rows from the last one selected alone to it, Command-click adds or removes it;
-// Command+A selects the macro's rows in use (or none when its first row is selected). Delete or
-// Backspace frees every selected slot, a right click on a row offers "Delete" (the selected
-// rows when it is one of them, else that row); each is one step of the history. Only rows in
-// use are selected; a refresh keeps the selection of the rows still in use. Assign mode ends when the panel
-// is hidden (another page of the section, the editor closed) and by the slot "QuitAssignMode";
-// the panel refreshes when it shows. A click that selects a row alone publishes its destination
-// as the one being edited ("CurrentMapAssignTargetParamId"), one that leaves it unselected
-// publishes none. Signals "OpenMacroPanel" and "CloseMacroPanel" (no value) and
-// "OpenEditViewPanel" (the slot) are sent for the selectors, which ask for them.
+// A row's text is its destination's name (with "P1 " or "P2 " before a part's target of a
+// two-part preset). A row shows while its slot drives a parameter; of the empty slots only the
+// first shows, where the next destination is chosen. Each macro's tab, "Macro <i> Tab" when
+// there is one, shows the macro's name.
 //
-// Each macro m may have controls outside the panel, found by name in the whole view: "Toolbar_Macros
-// <m> Slider" and "Info Macro <m> Knob", enabled only while the macro drives something or MIDI
-// controllers are being learnt ("MIDI Assign"). When the manager resets a slot's mappings, the
-// rows' knobs, bars and curves and the macros' knobs ("Macro <m> Knob") and names ("Macro <m>
-// Name") bind again to the instrument's macro parameters.
+// A click on a row (beside its controls) selects it alone, Shift-click selects the rows from the
+// last one selected alone to it, Command-click adds or removes it; Command+A selects the rows in
+// use (or none when the first row is selected). Delete or Backspace frees every selected slot, a
+// right click on a row offers "Delete" (the selected rows when it is one of them, else that row);
+// each is one step of the history. Only rows in use are selected. A refresh selects the row
+// whose destination is the one published as edited ("CurrentMapAssignTargetParamId") and no
+// other. A click that selects a row alone publishes its destination, one that leaves it
+// unselected publishes none. Assign mode ends when the panel is hidden and by the slot
+// "QuitAssignMode"; the panel refreshes when it shows. Signals "OpenMacroPanel" and
+// "CloseMacroPanel" (no value) and "OpenEditViewPanel" (the slot) are sent for the selectors.
 //
-// The rows of the macro being edited are also known to the view's documents (tutorials, other
-// panels) by the names that do not depend on the macro: "Macro Container <n>" for row n, and
-// inside it "Macro Min <n> Knob", "Macro Max <n> Knob", "Macro Envelope <n> Macro View" (the
-// macro's place on the curve) and "Macro Envelope <n> Editor" (the curve); the panel itself is
-// "macroPanel". These names follow the edited macro. A name the view gives to a component of
-// its own is left to it.
+// Each macro i may have controls outside the panel, found by name in the whole view:
+// "Toolbar_Macros <i> Slider" and "Info Macro <i> Knob", enabled only while the macro drives
+// something or MIDI controllers are being learnt ("MIDI Assign").
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -40,19 +44,26 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include <set>
 #include <string>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
 struct SShared;
+class Button;
+class ISlider;
+class BasicMultiPointEnvelopEditor;
+namespace DeclarativeUI
+{
+class IViewControlled;
 }
+} // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::VodizivUdo
 {
 
 class BaseController;
+class ParamSelector;
 
 class MacroContentPanel : public JuceCorvaneLib::DeclarativeUI::SmartComponent,
                           public JuceCorvaneLib::DeclarativeUI::ISmartComponentListener,
@@ -66,15 +77,12 @@ public:
     MacroContentPanel(const std::string& inName, ParamMappingMgr& inManager);
     ~MacroContentPanel() override;
 
-    // Every row of every macro of slot 0 must exist: CException "Error in MacroContentPanel
-    // Macro <m> Row <n>" for a missing one.
     void InitAfterAllGUILoaded(JuceCorvaneLib::SShared& ioShared) override;
-    // The names that follow the edited macro go into the view's tables once the build has
-    // walked them all.
-    void InitAsynchronouslyAtTheEnd() override;
     void OnMappingsChanged() override { Refresh(); }
     void UpdateToolbarEnablement() override;
     void RebindSlot(uint32_t inSlot) override;
+    // Binds the rows to the edited macro and shows its destinations; nothing before the panel is
+    // built or while it changes mappings itself.
     void Refresh();
     void LeaveAssignMode();
     void ShowingChanged(bool inShowing) override;
@@ -83,44 +91,60 @@ public:
     void CloseMacroPanel() override { mCloseMacroPanel(); }
     void OpenEditViewPanel(uint32_t inSlot) override { mOpenEditViewPanel(int(inSlot)); }
 
-    // The row of slot n (from 0) of macro m (from 0); null before the view was built.
-    juce::Component* GetRow(size_t inMacro, size_t inSlot) const;
-    bool IsRowSelected(size_t inMacro, size_t inSlot) const;
+    bool IsInitialized() const { return mInitialized; }
+    size_t GetRowCount() const { return mRows.size(); }
+    // The row n (from 0); null when there is none.
+    juce::Component* GetRow(size_t inRow) const;
+    bool IsRowSelected(size_t inRow) const { return inRow < mSelected.size() && mSelected[inRow]; }
 
     void onSmartComponentClicked(JuceCorvaneLib::DeclarativeUI::SmartComponent* inComponent,
                                  const juce::MouseEvent& inEvent) override;
+    void onSmartComponentDestroyed(JuceCorvaneLib::DeclarativeUI::SmartComponent* inComponent) override;
     bool keyPressed(const juce::KeyPress& inKey) override;
-    // Frees the slots of the macro, as one step of the history.
-    void DeleteMappings(size_t inMacro, const std::vector<size_t>& inSlots);
+    // Frees the edited macro's slots, as one step of the history.
+    void DeleteMappings(const std::vector<size_t>& inRows);
 
 private:
-    bool IsRowUsed(size_t inMacro, size_t inSlot) const;
-    void SelectByClick(size_t inMacro, size_t inSlot, bool inShift, bool inCommand);
-    std::vector<size_t> SelectedRows(size_t inMacro) const;
+    struct DestinationRow
+    {
+        JuceCorvaneLib::Button* mButton = nullptr;
+        JuceCorvaneLib::ISlider* mMinSlider = nullptr;
+        JuceCorvaneLib::ISlider* mMaxSlider = nullptr;
+        JuceCorvaneLib::ISlider* mMacroViewSlider = nullptr;
+        JuceCorvaneLib::BasicMultiPointEnvelopEditor* mMacroEnv = nullptr;
+        ParamSelector* mSelector = nullptr;   // null when the row has none
+    };
+    // Each may be null.
+    struct MacroToolbarEntry
+    {
+        JuceCorvaneLib::ISlider* mMacroKnob = nullptr;
+        JuceCorvaneLib::DeclarativeUI::IViewControlled* mMacroName = nullptr;
+        JuceCorvaneLib::ISlider* mToolbarSlider = nullptr;
+        JuceCorvaneLib::ISlider* mInfoKnob = nullptr;
+    };
+
+    // The edited macro's family of slot 0 (the rows show the whole instrument's macros).
+    const MappingFamily* EditedFamily() const;
+    // The rows' controls and selectors bound to the family's parameters.
+    void BindRows(const MappingFamily& inFamily);
+    // The macros' knobs and names bound to slot 0's macro parameters.
+    void BindToolbar();
+    bool IsRowUsed(size_t inRow) const;
+    void SelectByClick(size_t inRow, bool inShift, bool inCommand);
+    std::vector<size_t> SelectedRows() const;
     void ShowSelection();
     // Enables each macro's toolbar controls while it drives something or MIDI controllers are learnt.
     void EnableToolbar();
-    // Points the names that follow the edited macro at its rows (see above).
-    void PublishEditedRowNames();
-    juce::Component* FindInRow(size_t inMacro, size_t inSlot, const std::string& inWhat) const;
 
     ParamMappingMgr& mManager;
-    std::vector<std::vector<juce::Component*>> mRows;   // by macro, by slot
-    std::vector<std::vector<bool>> mSelected;            // by macro, by slot
-    int32_t mAnchor = -1;   // the row last selected alone (of the edited macro); -1 none
+    bool mInitialized = false;
+    bool mUpdating = false;   // the panel is changing mappings itself: refreshes wait for its own
+    JuceCorvaneLib::Button* mAddDestination = nullptr;
+    int32_t mSelectedIndex = -1;   // the row last selected alone; -1 none
+    std::vector<DestinationRow> mRows;
+    std::vector<bool> mSelected;   // by row
+    std::vector<MacroToolbarEntry> mToolbar;
     std::vector<JuceCorvaneLib::DeclarativeUI::SmartComponent*> mTabs;   // by macro; null without one
-    // By macro; null where the view has none.
-    struct ToolbarEntry
-    {
-        juce::Component* mToolbarSlider = nullptr;
-        juce::Component* mInfoKnob = nullptr;
-        juce::Component* mMacroKnob = nullptr;
-        juce::Component* mMacroName = nullptr;
-    };
-    std::vector<ToolbarEntry> mToolbar;
-    JuceCorvaneLib::SShared* mShared = nullptr;   // the view's tables of names, from the build
-    bool mBuilt = false;                          // the build has ended: the names may be published
-    std::set<std::string> mPublishedNames;        // the names the panel put in them
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mOpenMacroPanel;
     JuceCorvaneLib::DeclarativeUI::Signal<void()> mCloseMacroPanel;
     JuceCorvaneLib::DeclarativeUI::Signal<void(int)> mOpenEditViewPanel;

@@ -31,8 +31,7 @@ if(TARGET vodizivudo_editor)
   add_library(vodizivudo_macros_gui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ParamSelector.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MacroContentPanel.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MacroPanelSelection.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MacroPanelNames.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/MacroPanelSelection.cpp)
   target_include_directories(vodizivudo_macros_gui PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(vodizivudo_macros_gui PUBLIC vodizivudo_macros vodizivudo_editor PRIVATE lumo_warnings)
 endif()

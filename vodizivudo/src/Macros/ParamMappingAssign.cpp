@@ -244,6 +244,15 @@ void ParamMappingMgr::PublishAssignTarget(int32_t inTarget)
         Write(kOriginPropagate, int32_t(*published), inTarget == kNoMapping ? -1.0f : float(inTarget));
 }
 
+int32_t ParamMappingMgr::GetPublishedAssignTarget() const
+{
+    const auto published = mHost.FindReservedParam("CurrentMapAssignTargetParamId");
+    if (!published)
+        return kNoMapping;
+    const ParamValue value = mHost.GetValue(*published);
+    return value.IsFloat() && value.GetFloat() != -1.0f ? int32_t(value.GetFloat()) : kNoMapping;
+}
+
 int32_t ParamMappingMgr::UpdateCurrentAssignTarget(uint32_t inSource, bool inPublish)
 {
     // A control of one mapping slot is the target itself when it may be assigned, else its

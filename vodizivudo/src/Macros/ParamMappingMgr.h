@@ -276,6 +276,8 @@ public:
     // The current target without publishing it.
     void KeepCurrentAssignTarget(int32_t inTarget) { mCurrentAssignTarget = inTarget; }
     int32_t GetCurrentAssignTarget() const { return mCurrentAssignTarget; }
+    // What "CurrentMapAssignTargetParamId" holds (-1 for none, without the parameter, or for data).
+    int32_t GetPublishedAssignTarget() const;
     // The current target for a source: a control of one mapping slot itself (its target when
     // it may not be assigned), none for a macro. Published when asked: the first target of that
     // control, -1 for none.

@@ -52,9 +52,24 @@ ParamSelector::ParamSelector(const std::string& inName, ParamMappingMgr& inManag
     : SmartComponent(inName), mManager(inManager), mSource(inSource), mAttributes(inAttributes)
 {
     mManager.RecordParamSelector(mSource, this);
+    ShowOwnTarget();
+}
+
+void ParamSelector::ShowOwnTarget()
+{
     int32_t target = kNoMapping;
     mManager.FindTargetAt(mSource, size_t(std::max(mAttributes.mMappingIndex, 0)), target);
     ShowTarget(mManager.DescribeSelectorTarget(int32_t(mSource), target));
+}
+
+void ParamSelector::SetSource(uint32_t inSource)
+{
+    if (inSource == mSource)
+        return;
+    mManager.RemoveParamSelector(this);
+    mSource = inSource;
+    mManager.RecordParamSelector(mSource, this);
+    ShowOwnTarget();
 }
 
 ParamSelector::~ParamSelector()

@@ -101,6 +101,8 @@ public:
     void EnableClick() override;
     int32_t GetMappingIndex() const override { return mAttributes.mMappingIndex; }
     uint32_t GetSource() const { return mSource; }
+    // Shows the same slot of another source (a row of the macro panel following the edited macro).
+    void SetSource(uint32_t inSource);
     bool IsParamDefined() const { return mParamDefined; }
     const juce::Path& GetArrowPath() const { return mArrowPath; }
 
@@ -125,6 +127,8 @@ private:
     };
     void Send(SignalIndex inSignal, int inValue);
     void SendTarget();
+    // Shows what the manager holds in the selector's slot.
+    void ShowOwnTarget();
     // Frees the slot as one step of the history.
     void Clear(const std::string& inStepName);
     void SetParamDefined(bool inDefined);

@@ -116,8 +116,8 @@ public:
     std::string GetDraggedPresetPath() override;
     // The files of the rows' presets (the browser page gives them).
     std::function<std::vector<std::string>(const std::vector<int>&)> mRowPaths;
-    // The page's tag operations on the selected rows: the tag of that place in the tag table
-    // toggled; the tag whose presets the browser shows toggled (false when it shows none).
+    // The page's tag operations on the selected rows: the tag of that place among the tags shown
+    // in menus toggled; the tag whose presets the browser shows toggled (false when it shows none).
     std::function<void(int, const std::vector<int>&)> mToggleMenuTag;
     std::function<bool(const std::vector<int>&)> mToggleCurrentTag;
     // The digit 1 to 9 of a key (main keys or number pad) with Control or Command and without

@@ -34,8 +34,9 @@ void BindResultListTags(PresetsResultList& ioList, PresetBrowserController& ioCo
     const auto paths = [list](const std::vector<int>& inRows) {
         return list->mRowPaths ? list->mRowPaths(inRows) : std::vector<std::string>();
     };
+    // The digit keys count the tags the TAGS list and the preset menu show, in their order.
     ioList.mToggleMenuTag = [controller, paths](int inIndex, const std::vector<int>& inRows) {
-        const std::vector<MenuTag> tags = controller->GetModel().GetMenuTags(false);
+        const std::vector<MenuTag> tags = controller->GetModel().GetMenuTags(true);
         if (inIndex >= 0 && size_t(inIndex) < tags.size())
             ToggleTagOnPresets(*controller, tags[size_t(inIndex)].name, paths(inRows));
     };

@@ -1,6 +1,7 @@
 #pragma once
 // The result list's tag keys bound to the browser controller: Control (or Command) with 1 to 9
-// toggles the user's tag of that place in the tag table on the selected presets; Delete, while
+// toggles the user's tag of that place among the tags shown in menus (the TAGS list's order) on
+// the selected presets; Delete, while
 // the browser shows a tag's presets, takes that tag from them (under the liked presets, unlikes
 // them). A preset that has the tag loses it, else all gain it; a screen reader is told ("Preset
 // A,B added to tag Red").
