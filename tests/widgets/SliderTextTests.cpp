@@ -135,7 +135,40 @@ TEST_F(TextSliders, ATypedNumberPicksAValueNameOrTheMappedValue)
         EXPECT_EQ(mGenerator.Take(), (Strings{"begin", "set 0.75", "end"}));
         EXPECT_TRUE(slider->ApplyTypedText("900"));
         EXPECT_FLOAT_EQ(Param(7).mValue, 1.0f);
+        // A text without a number writes nothing (it would read as 0).
+        mGenerator.Take();
+        for (const char* text : {"", "-", ".", "-."})
+            EXPECT_FALSE(slider->ApplyTypedText(text)) << text;
+        EXPECT_TRUE(mGenerator.Take().empty());
+        EXPECT_FLOAT_EQ(Param(7).mValue, 1.0f);
     }
+}
+
+TEST_F(TextSliders, APressOnTheKnobOfItsParameterGivesTheValueTheKeys)
+{
+    // A knob of the value's parameter in a cell beside it, one of another parameter beside it.
+    juce::Component parent, cell;
+    auto knob = Build(R"(<softknob param="Cutoff"/>)", {0, 0, 40, 40});
+    auto other = Build(R"(<softknob param="Upper"/>)", {0, 0, 40, 40});
+    auto value = BuildText("");
+    cell.addAndMakeVisible(*knob);
+    parent.addAndMakeVisible(cell);
+    parent.addAndMakeVisible(*other);
+    parent.addAndMakeVisible(*value);
+    value->InitAfterAllGUILoaded(mShared);
+    ASSERT_EQ(value->GetKeysFrom(), knob.get());
+    // It wants the keys only once given them: a press on a control that wants none does not pass
+    // them on to it.
+    EXPECT_FALSE(value->getWantsKeyboardFocus());
+    other->mouseDown(At(*other, {20, 20}));
+    EXPECT_FALSE(value->mHasKeyboardFocus);
+    knob->mouseDown(At(*knob, {20, 20}));
+    knob->mouseUp(At(*knob, {20, 20}, {}));
+    EXPECT_TRUE(value->mHasKeyboardFocus);
+    EXPECT_TRUE(value->getWantsKeyboardFocus());
+    // The knob gone, its presses are no longer heard.
+    knob.reset();
+    EXPECT_EQ(value->GetKeysFrom(), nullptr);
 }
 
 TEST_F(TextSliders, APressTakesTheKeysAndTheFirstDigitOpensTheEditor)

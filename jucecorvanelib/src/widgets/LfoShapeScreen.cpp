@@ -264,10 +264,28 @@ void LfoShapeScreen::mouseDrag(const juce::MouseEvent& inEvent)
 {
     if (!TakesDrags())
         return;
-    mDrag.Drag(inEvent, *this, [this](bool inHorizontal) {
+    mDrag.Drag(inEvent, *this, DragParams());
+    SmartComponent::mouseDrag(inEvent);
+}
+
+ScreenDrag::ParamOfAxis LfoShapeScreen::DragParams()
+{
+    return [this](bool inHorizontal) {
         const uint32_t id = mRoleIds[inHorizontal ? kSymmetryEdit : kShapeEdit];
         return id == kNoParam ? -1 : int32_t(id);
-    });
+    };
+}
+
+void LfoShapeScreen::GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos)
+{
+    mDrag.ParamsToDisplay(*this, DragParams(), ioInfos);
+}
+
+void LfoShapeScreen::InitAfterAllGUILoaded(SShared& ioShared)
+{
+    OpenGLRenderedSmartComponent::InitAfterAllGUILoaded(ioShared);
+    if (mRoleIds[kShapeEdit] != kNoParam || mRoleIds[kSymmetryEdit] != kNoParam)
+        ScreenDrag::RegisterTooltip(*this, *this, ioShared);
 }
 
 // Also while disabled: an edit that began stays open no longer than the press.

@@ -95,8 +95,14 @@ public:
     void ParameterValueChanged(int32_t inParamId) override;
     void ParamIdChangedAtIndex(size_t inIndex, uint32_t inParamId) override;
     void mouseDown(const juce::MouseEvent& inEvent) override;
+    // Also tells the listeners (the message bar follows the value).
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
+    // The edits of the two directions; while dragged, the one the drag moves.
+    void GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override;
+    // None: the bar names the values only (a screen has no current parameter of its own).
+    void GetParamDescriptionsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override { ioInfos.clear(); }
+    void InitAfterAllGUILoaded(SShared& ioShared) override;
     void PaintContent(juce::Graphics& g) override;
     bool HasOpenGLLayer() const override { return true; }
     void RenderOpenGLIntoTexture(float inWidth, float inHeight) override;
@@ -153,6 +159,8 @@ private:
     std::array<uint32_t, kRoleCount> mRoleIds;
     // The entry each role is bound through, -1 when none.
     std::array<int32_t, kRoleCount> mRoleEntries;
+    // The parameter a drag of each direction moves.
+    ScreenDrag::ParamOfAxis DragParams();
     ScreenDrag mDrag{600.0f, true};
     std::vector<int32_t> mShapeOrder = {0, 1, 2, 3};
     // Position along the shape order: its integer part the shape, its fraction the morph.

@@ -342,8 +342,24 @@ void IFilterScreen::mouseDown(const juce::MouseEvent& inEvent)
 
 void IFilterScreen::mouseDrag(const juce::MouseEvent& inEvent)
 {
-    mDrag.Drag(inEvent, *this,
-               [this](bool inHorizontal) { return inHorizontal ? GetHorizontalDragParamId() : GetVerticalDragParamId(); });
+    mDrag.Drag(inEvent, *this, DragParams());
+    SmartComponent::mouseDrag(inEvent);
+}
+
+ScreenDrag::ParamOfAxis IFilterScreen::DragParams()
+{
+    return [this](bool inHorizontal) { return inHorizontal ? GetHorizontalDragParamId() : GetVerticalDragParamId(); };
+}
+
+void IFilterScreen::GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos)
+{
+    mDrag.ParamsToDisplay(*this, DragParams(), ioInfos);
+}
+
+void IFilterScreen::InitAfterAllGUILoaded(SShared& ioShared)
+{
+    OpenGLRenderedSmartComponent::InitAfterAllGUILoaded(ioShared);
+    ScreenDrag::RegisterTooltip(*this, *this, ioShared);
 }
 
 void IFilterScreen::mouseUp(const juce::MouseEvent& inEvent)

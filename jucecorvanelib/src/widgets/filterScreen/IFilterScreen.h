@@ -82,8 +82,14 @@ public:
     // inWidth x inHeight with y upwards (OpenGL render pass).
     static void DrawFill(juce::Colour inColour, float inAlpha, float inWidth, float inHeight);
     void mouseDown(const juce::MouseEvent& inEvent) override;
+    // Also tells the listeners (the message bar follows the value).
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
+    // The parameters of the two directions; while dragged, the one the drag moves.
+    void GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override;
+    // None: the bar names the values only (a screen has no current parameter of its own).
+    void GetParamDescriptionsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override { ioInfos.clear(); }
+    void InitAfterAllGUILoaded(SShared& ioShared) override;
 
     const std::vector<float>& GetFrequencies() const { return mFrequencies; }
     // The curve's values (dB, or radians on the phase scale), computed again when something changed.
@@ -166,6 +172,8 @@ private:
     bool mDrawGlow = false;
     float mLineThickness = 4.0f;
     float mPrettyAlpha = 0.4f;
+    // The parameter a drag of each direction moves.
+    ScreenDrag::ParamOfAxis DragParams();
     ScreenDrag mDrag;
     // Render thread only.
     OpenGLGraphicalUtility::GaussianBlur mGlow{kGlowSigma, 1.0f};

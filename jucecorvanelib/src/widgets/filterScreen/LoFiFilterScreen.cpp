@@ -334,8 +334,24 @@ void LoFiFilterScreen::mouseDown(const juce::MouseEvent& inEvent)
 
 void LoFiFilterScreen::mouseDrag(const juce::MouseEvent& inEvent)
 {
-    mDrag.Drag(inEvent, *this,
-               [this](bool inHorizontal) { return int32_t(mControls[inHorizontal ? kFreqCont : kJitter]); });
+    mDrag.Drag(inEvent, *this, DragParams());
+    SmartComponent::mouseDrag(inEvent);
+}
+
+ScreenDrag::ParamOfAxis LoFiFilterScreen::DragParams()
+{
+    return [this](bool inHorizontal) { return int32_t(mControls[inHorizontal ? kFreqCont : kJitter]); };
+}
+
+void LoFiFilterScreen::GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos)
+{
+    mDrag.ParamsToDisplay(*this, DragParams(), ioInfos);
+}
+
+void LoFiFilterScreen::InitAfterAllGUILoaded(SShared& ioShared)
+{
+    Spectrum::InitAfterAllGUILoaded(ioShared);
+    ScreenDrag::RegisterTooltip(*this, *this, ioShared);
 }
 
 void LoFiFilterScreen::mouseUp(const juce::MouseEvent& inEvent)

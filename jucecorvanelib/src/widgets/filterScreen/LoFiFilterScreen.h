@@ -62,8 +62,14 @@ public:
     void PaintContent(juce::Graphics& g) override;
     void RenderOpenGLWithinParentContext() override;
     void mouseDown(const juce::MouseEvent& inEvent) override;
+    // Also tells the listeners (the message bar follows the value).
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
+    // The parameters of the two directions; while dragged, the one the drag moves.
+    void GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override;
+    // None: the bar names the values only (a screen has no current parameter of its own).
+    void GetParamDescriptionsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override { ioInfos.clear(); }
+    void InitAfterAllGUILoaded(SShared& ioShared) override;
 
     // What "SetDisplayMode" does with its text.
     void SetDisplayMode(const std::string& inText);
@@ -113,6 +119,8 @@ private:
     float mFreqDivides = 0.0f;   // 0: "freq" is the sampling frequency
     bool mIdlePending = false;
     std::chrono::system_clock::time_point mIdleTime;
+    // The parameter a drag of each direction moves.
+    ScreenDrag::ParamOfAxis DragParams();
     ScreenDrag mDrag;
     std::mutex mLayerLock;
     Layers mLayers;                 // what both paths draw

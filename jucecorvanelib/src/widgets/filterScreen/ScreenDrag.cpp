@@ -1,6 +1,8 @@
 #include "jucecorvanelib/src/widgets/filterScreen/ScreenDrag.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParameterEdits.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +96,40 @@ void ScreenDrag::Up(const juce::MouseEvent& inEvent, juce::Component& inComponen
         source.enableUnboundedMouseMovement(false, false);
         source.setScreenPosition(inComponent.localPointToGlobal(inEvent.mouseDownPosition));
     }
+}
+
+void ScreenDrag::ParamsToDisplay(DeclarativeUI::IViewControlled& ioView, const ParamOfAxis& inParamOf,
+                                 std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) const
+{
+    ioInfos.clear();
+    std::vector<int32_t> ids;
+    if (mEdited != -1)
+        ids = {mEdited};
+    else
+        for (const bool horizontal : {true, false})
+            if (const int32_t id = inParamOf(horizontal); id != -1 && (ids.empty() || ids.front() != id))
+                ids.push_back(id);
+    for (const int32_t id : ids)
+    {
+        DeclarativeUI::IParameterController* controller = ioView.GetParameterController(id);
+        if (controller == nullptr)
+            continue;
+        DeclarativeUI::ParamDisplayInfo info;
+        info.mParamId = id;
+        info.mTitle = ioView.GetParamTooltipName(id);
+        info.mText = ioView.GetParamValueText(id);
+        info.mColour = ioView.mTooltipColour;
+        info.mValueNumber = std::to_string(controller->GetValue());
+        info.mParamName = ioView.GetParamName(id);
+        ioInfos.push_back(std::move(info));
+    }
+}
+
+void ScreenDrag::RegisterTooltip(DeclarativeUI::SmartComponent& ioScreen, DeclarativeUI::IViewControlled& ioView,
+                                 SShared& ioShared)
+{
+    if (ioShared.mParamTooltipManager != nullptr && ioShared.mParamTooltipManager->Find(&ioScreen) == nullptr)
+        ioShared.mParamTooltipManager->Register(&ioScreen, &ioView);
 }
 
 } // namespace Corvane::JuceCorvaneLib

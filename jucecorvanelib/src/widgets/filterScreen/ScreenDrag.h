@@ -7,7 +7,9 @@
 // writes to one parameter are one edit (begin, perform..., end); a change of direction ends the
 // edit before the other parameter's begins (the controller follows one edit at a time), and the
 // whole drag is one undo step. The pointer is hidden during the drag and shows again where it
-// began.
+// began. The panel's message bar names the screen's parameters and their values while the pointer
+// rests on it, and the one the drag moves while it is dragged (the screen lists them through
+// ParamsToDisplay and passes its drags on to its listeners).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
@@ -16,9 +18,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
+
+struct SShared;
 
 class ScreenDrag
 {
@@ -44,6 +49,13 @@ public:
     void Drag(const juce::MouseEvent& inEvent, DeclarativeUI::IViewControlled& ioView, const ParamOfAxis& inParamOf);
     void Up(const juce::MouseEvent& inEvent, juce::Component& inComponent, DeclarativeUI::IViewControlled& ioView);
     Axis GetAxis() const { return mHorizontal ? Axis::kHorizontal : mVertical ? Axis::kVertical : Axis::kNone; }
+    // The lines of the screen's parameter tooltip: while the drag edits a parameter, that one;
+    // otherwise the parameters of both directions.
+    void ParamsToDisplay(DeclarativeUI::IViewControlled& ioView, const ParamOfAxis& inParamOf,
+                         std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) const;
+    // The view's parameter tooltips follow the screen (once the whole view is built).
+    static void RegisterTooltip(DeclarativeUI::SmartComponent& ioScreen, DeclarativeUI::IViewControlled& ioView,
+                                SShared& ioShared);
 
 private:
     float mPixelsPerRange;

@@ -170,8 +170,24 @@ void IFXScreen::mouseDown(const juce::MouseEvent& inEvent)
 
 void IFXScreen::mouseDrag(const juce::MouseEvent& inEvent)
 {
-    mDrag.Drag(inEvent, *this,
-               [this](bool inHorizontal) { return inHorizontal ? GetHorizontalDragParamId() : GetVerticalDragParamId(); });
+    mDrag.Drag(inEvent, *this, DragParams());
+    SmartComponent::mouseDrag(inEvent);
+}
+
+ScreenDrag::ParamOfAxis IFXScreen::DragParams()
+{
+    return [this](bool inHorizontal) { return inHorizontal ? GetHorizontalDragParamId() : GetVerticalDragParamId(); };
+}
+
+void IFXScreen::GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos)
+{
+    mDrag.ParamsToDisplay(*this, DragParams(), ioInfos);
+}
+
+void IFXScreen::InitAfterAllGUILoaded(SShared& ioShared)
+{
+    SmartComponent::InitAfterAllGUILoaded(ioShared);
+    ScreenDrag::RegisterTooltip(*this, *this, ioShared);
 }
 
 void IFXScreen::mouseUp(const juce::MouseEvent& inEvent)

@@ -29,8 +29,14 @@ public:
     ~IFXScreen() override;
 
     void mouseDown(const juce::MouseEvent& inEvent) override;
+    // Also tells the listeners (the message bar follows the value).
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
+    // The parameters of the two directions; while dragged, the one the drag moves.
+    void GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override;
+    // None: the bar names the values only (a screen has no current parameter of its own).
+    void GetParamDescriptionsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override { ioInfos.clear(); }
+    void InitAfterAllGUILoaded(SShared& ioShared) override;
     void PaintContent(juce::Graphics& g) override;
     void RenderOpenGLWithinParentContext() override;
     void ReleaseOpenGLResources();
@@ -82,6 +88,8 @@ protected:
 private:
     OpenGLGraphicalUtility::GaussianBlur mGlow{8.0f, 1.0f};
     std::atomic<bool> mGeometryDirty{true};
+    // The parameter a drag of each direction moves.
+    ScreenDrag::ParamOfAxis DragParams();
     ScreenDrag mDrag;
 };
 

@@ -32,6 +32,14 @@ double LeadingNumber(const std::string& inText)
     return std::strtod(inText.c_str(), nullptr);
 }
 
+// Whether the text starts with a number ("-", "." or nothing do not).
+bool HasLeadingNumber(const std::string& inText)
+{
+    char* end = nullptr;
+    std::strtod(inText.c_str(), &end);
+    return end != inText.c_str();
+}
+
 // A name made of the characters of a typed number only.
 bool IsNumericName(const std::string& inName)
 {
@@ -67,7 +75,6 @@ TextSlider::TextSlider(const std::string& inName, const ISliderAttribute& inAttr
 {
     mTextEditor->addListener(this);
     addChildComponent(mTextEditor.get());
-    setWantsKeyboardFocus(true);
 }
 
 const DeclarativeUI::AttributesMap& TextSlider::GetAttributesMap() const
@@ -247,6 +254,9 @@ void TextSlider::AnalyseValueNames()
 
 bool TextSlider::ApplyTypedText(const std::string& inText)
 {
+    // A text without a number would read as 0: it is refused, the value stays.
+    if (!HasLeadingNumber(inText))
+        return false;
     const auto typed = float(LeadingNumber(inText));
     const int32_t painted = GetPaintedParamId();
     const auto* controller = ControllerOf(painted);

@@ -10,10 +10,13 @@
 // or point opens a hidden editor over the text, and the return key turns the typed number into
 // a value: the name at or above it (or below it) in an ordered list of numeric value names, the
 // name equal to it otherwise, the step of its integer part among other names, or the mapped value
-// of a continuous parameter. While the slider holds the keys and no editor is open, four corner
-// brackets show it.
+// of a continuous parameter; a text without a number changes nothing and the editor stays open.
+// While the slider holds the keys and no editor is open, four corner brackets show it. A text
+// slider beside another slider of the same parameter (the value under a knob) also takes the keys
+// when that slider is pressed, so that a digit typed after a click on the knob opens the editor.
 // Threads: the message thread.
 
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
 #include <map>
@@ -55,6 +58,9 @@ public:
     void focusLost(FocusChangeType inCause) override;
     // Registers the slots, prepares the editor, analyses the value names and places the text.
     void UpdateAfterChildrenLoading() override;
+    // Hears the presses of the first other slider of the same parameter among its siblings (or
+    // their children).
+    void InitAfterAllGUILoaded(SShared& ioShared) override;
     void PaintContent(juce::Graphics& g) override;
     const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
     // "text-color-hover".
@@ -90,11 +96,14 @@ public:
 
     // The text the slider shows now (prefix included).
     std::string ComputeText();
-    // Applies a typed number; false when it matched no value name (the editor stays open).
+    // Applies a typed number; false when the text holds no number or it matched no value name
+    // (the editor stays open).
     bool ApplyTypedText(const std::string& inText);
     // The value-name analysis of the painted parameter.
     void AnalyseValueNames();
     juce::TextEditor& GetEditor() { return *mTextEditor; }
+    // The slider whose presses give this one the keys (null: none).
+    DeclarativeUI::SmartComponent* GetKeysFrom() const { return mKeysFrom.mFrom; }
     // The text area of the drawable and the brackets' height.
     juce::Rectangle<float> GetTextArea() const;
     int GetBracketsHeight() const { return mValueMarker ? (getHeight() + 1) / 2 : getHeight(); }
@@ -146,8 +155,19 @@ private:
         TextSlider& mSlider;
     };
 
+    // A press on the slider it hears gives this one the keys.
+    struct KeysFrom : DeclarativeUI::ISmartComponentListener
+    {
+        explicit KeysFrom(TextSlider& inSlider) : ISmartComponentListener("TextSlider_KeysFrom"), mSlider(inSlider) {}
+        void onSmartComponentMouseDown(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override;
+        void onSmartComponentDestroyed(DeclarativeUI::SmartComponent*) override { mFrom = nullptr; }
+        TextSlider& mSlider;
+        DeclarativeUI::SmartComponent* mFrom = nullptr;
+    };
+
     std::unique_ptr<juce::TextEditor> mTextEditor;
     OutsidePress mOutsidePress{*this};
+    KeysFrom mKeysFrom{*this};
     juce::int64 mPressTime = 0;
     juce::Point<float> mPressPosition;
 };

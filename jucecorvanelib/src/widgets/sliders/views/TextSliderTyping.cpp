@@ -42,6 +42,38 @@ void TextSlider::UpdateAfterChildrenLoading()
     PlaceTextArea();
 }
 
+void TextSlider::InitAfterAllGUILoaded(SShared& ioShared)
+{
+    ISlider::InitAfterAllGUILoaded(ioShared);
+    juce::Component* parent = getParentComponent();
+    const int32_t painted = GetPaintedParamId();
+    if (parent == nullptr || painted == -1 || mKeysFrom.mFrom != nullptr)
+        return;
+    // A sibling, or a child of a sibling (a knob in a cell of its own).
+    const auto linkTo = [&](juce::Component* inCandidate) {
+        auto* slider = dynamic_cast<ISlider*>(inCandidate);
+        if (slider == nullptr || slider == this || dynamic_cast<TextSlider*>(inCandidate) != nullptr ||
+            slider->GetPaintedParamId() != painted)
+            return false;
+        slider->AddListener(&mKeysFrom);
+        mKeysFrom.mFrom = slider;
+        return true;
+    };
+    for (juce::Component* sibling : parent->getChildren())
+        if (linkTo(sibling))
+            return;
+    for (juce::Component* sibling : parent->getChildren())
+        for (juce::Component* child : sibling->getChildren())
+            if (linkTo(child))
+                return;
+}
+
+void TextSlider::KeysFrom::onSmartComponentMouseDown(DeclarativeUI::SmartComponent*, const juce::MouseEvent&)
+{
+    if (mSlider.mKbdEditable && !mSlider.mIsEditing)
+        mSlider.TakeKeyboard();
+}
+
 void TextSlider::enablementChanged()
 {
     UpdateResizeCursor();
@@ -56,6 +88,9 @@ void TextSlider::TakeKeyboard()
     if (mHasKeyboardFocus && hasKeyboardFocus(true))
         return;
     mTextEditor->clear();
+    // The slider wants the keys only while it takes them: otherwise a press on a control beside it
+    // that wants none would hand them to the slider, which would then hold Escape and Return.
+    setWantsKeyboardFocus(true);
     grabKeyboardFocus();
     mHasKeyboardFocus = true;
     repaint();
@@ -92,6 +127,7 @@ void TextSlider::focusGained(FocusChangeType inCause)
 void TextSlider::focusLost(FocusChangeType inCause)
 {
     mHasKeyboardFocus = false;
+    setWantsKeyboardFocus(false);
     SmartComponent::focusLost(inCause);
 }
 
@@ -149,6 +185,7 @@ void TextSlider::CloseEditor()
     mTextEditor->clear();
     juce::Desktop::getInstance().removeGlobalMouseListener(&mOutsidePress);
     mHasKeyboardFocus = false;
+    setWantsKeyboardFocus(false);
     repaint();
 }
 
