@@ -127,8 +127,18 @@ void TextSlider::focusGained(FocusChangeType inCause)
 void TextSlider::focusLost(FocusChangeType inCause)
 {
     mHasKeyboardFocus = false;
-    setWantsKeyboardFocus(false);
+    StopWantingKeysLater();
     SmartComponent::focusLost(inCause);
+}
+
+void TextSlider::StopWantingKeysLater()
+{
+    // Not in the middle of a focus change (which the toolkit is still carrying out: a change of
+    // what wants the keys then sends the next key astray), but once it is over.
+    juce::MessageManager::callAsync([self = juce::Component::SafePointer<TextSlider>(this)] {
+        if (self != nullptr && !self->mIsEditing && !self->hasKeyboardFocus(true))
+            self->setWantsKeyboardFocus(false);
+    });
 }
 
 // ---- the editor ------------------------------------------------------------------------------------
@@ -185,7 +195,7 @@ void TextSlider::CloseEditor()
     mTextEditor->clear();
     juce::Desktop::getInstance().removeGlobalMouseListener(&mOutsidePress);
     mHasKeyboardFocus = false;
-    setWantsKeyboardFocus(false);
+    StopWantingKeysLater();
     repaint();
 }
 
