@@ -313,7 +313,9 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
         << "the name field did not take the keyboard";
     ASSERT_TRUE(host.XdoTool({"key", "ctrl+a"}));
     const juce::Image beforeDrones = host.Capture(window);
-    ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "Drones"}));
+    // As key strokes: "xdotool type" at times lost the first capital letter typed into the host's
+    // process (one run in four or five), the plug-in seeing no key for it.
+    ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "shift+d", "r", "o", "n", "e", "s"}));
     EXPECT_TRUE(Corvane::Test::WaitFor([&] { return changed({430, 350, 340, 40}, beforeDrones); }, 30s))
         << "the name typed did not show";
     EXPECT_FALSE(Corvane::Test::SavePicture(host.Capture(window), "product", "sdk-editor-host-playlist-" + Name(GetParam()))
@@ -342,7 +344,7 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
         << "the name field did not take the keyboard";
     ASSERT_TRUE(host.XdoTool({"key", "ctrl+a"}));
     const juce::Image beforeName = host.Capture(window);
-    ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "Warm Pad Two"}));
+    ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "shift+w", "a", "r", "m", "space", "shift+p", "a", "d", "space", "shift+t", "w", "o"}));
     EXPECT_TRUE(Corvane::Test::WaitFor([&] { return changed({300, 236, 300, 24}, beforeName); }, 30s))
         << "the name typed did not show";
     EXPECT_FALSE(Corvane::Test::SavePicture(host.Capture(window), "product", "sdk-editor-host-save-" + Name(GetParam()))
