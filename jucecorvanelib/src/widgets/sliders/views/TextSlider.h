@@ -142,8 +142,6 @@ public:
 private:
     void OpenEditor();
     void CloseEditor();
-    // The slider wants the keys only while it holds them: that ends once the focus change is over.
-    void StopWantingKeysLater();
     // The text area narrowed for the marker line and the arrow glyph.
     void PlaceTextArea();
     void TakeKeyboard();

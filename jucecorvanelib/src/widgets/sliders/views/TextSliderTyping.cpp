@@ -127,18 +127,8 @@ void TextSlider::focusGained(FocusChangeType inCause)
 void TextSlider::focusLost(FocusChangeType inCause)
 {
     mHasKeyboardFocus = false;
-    StopWantingKeysLater();
+    setWantsKeyboardFocus(false);
     SmartComponent::focusLost(inCause);
-}
-
-void TextSlider::StopWantingKeysLater()
-{
-    // Not in the middle of a focus change (which the toolkit is still carrying out: a change of
-    // what wants the keys then sends the next key astray), but once it is over.
-    juce::MessageManager::callAsync([self = juce::Component::SafePointer<TextSlider>(this)] {
-        if (self != nullptr && !self->mIsEditing && !self->hasKeyboardFocus(true))
-            self->setWantsKeyboardFocus(false);
-    });
 }
 
 // ---- the editor ------------------------------------------------------------------------------------
@@ -195,7 +185,7 @@ void TextSlider::CloseEditor()
     mTextEditor->clear();
     juce::Desktop::getInstance().removeGlobalMouseListener(&mOutsidePress);
     mHasKeyboardFocus = false;
-    StopWantingKeysLater();
+    setWantsKeyboardFocus(false);
     repaint();
 }
 
