@@ -74,7 +74,8 @@ void SourceEditorBase::LayOutGrid(const std::vector<SmartComponent*>& inPlacehol
     const int M = int(scale * float(mMargin));
     const int B = int(scale * float(mBgMargin));
     const size_t P = std::max<size_t>(1, mMaxKnobPerRow);
-    const auto [Lw, Lh] = LabelSize();
+    // Plain names, not a structured binding: lambdas below capture them.
+    const int Lw = LabelSize().first, Lh = LabelSize().second;
     // A column is as wide as its knob or its label, the knob in its middle.
     const int column = std::max(K, Lw);
     const int pitch = column + G;
@@ -212,7 +213,8 @@ void SourceEditorBase::PlaceItem(size_t inItem, size_t inEntryCount, const std::
     knob.setBounds(inX, inY, K, K);
     Bind(knob, entry.mAmountId);
     knob.setVisible(true);
-    const auto [Lw, Lh] = LabelSize();
+    // Plain names, not a structured binding: lambdas below capture them.
+    const int Lw = LabelSize().first, Lh = LabelSize().second;
     if (inItem < mLabels.size())
     {
         SmartComponent& label = *mLabels[inItem];
