@@ -128,16 +128,21 @@ TEST_F(PanelValues, AValueTypedAfterAClickOnItsKnobIsOneHostEditAndOneUndoStep)
         const char* mParam;
         const char* mTyped;
         const char* mShown;
+        const char* mTab = nullptr; // clicked first
     } cases[] = {
         {"Line 1 DCW", "Osc1_DCWBase", "50", "50.00 %"},
         {"Master Volume", "MasterVolume", "-12", "-12.00 dB"},
         {"Arp Gate", "ArpSeq_GateLength", "25.5", "25.50 %"},
+        {"LFO Amount", "LFO2_Amp", "40", "40.00 %", "LFO View 2 Tab"},
     };
     auto& undo = mProduct.mController->GetUndoSystem();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mKnob);
+        if (c.mTab != nullptr)
+            Click(c.mTab);
         JCL::TextSlider& value = ValueOf(std::string(c.mKnob) + " Value");
+        ASSERT_TRUE(UiSession::RunUntil([&] { return value.GetPaintedParamId() == int32_t(Id(c.mParam)); }, 20s));
         ASSERT_EQ(value.GetKeysFrom(), Find(c.mKnob));
         const double before = Value(c.mParam);
         const std::string shownBefore = value.GetText();
@@ -234,6 +239,7 @@ TEST_F(PanelValues, ALongClickOnAValueOpensItsEditor)
 TEST_F(PanelValues, EveryValueFitsItsPlaceAndCoversNoControl)
 {
     size_t checked = 0;
+    std::set<std::string> seen;
     for (int type = 0; type <= 9; ++type)
     {
         SCOPED_TRACE("effect type " + std::to_string(type));
@@ -273,9 +279,14 @@ TEST_F(PanelValues, EveryValueFitsItsPlaceAndCoversNoControl)
             for (juce::Component* control : controls)
                 EXPECT_FALSE(control->getScreenBounds().intersects(area)) << control->getName();
             ++checked;
+            seen.insert(value->GetTitle());
         }
     }
     EXPECT_GE(checked, 60u);
+    // The modulation section's values among them.
+    for (const char* knob : {"LFO Rate", "LFO Amount", "LFO Phase", "LFO Fade", "LFO Smooth", "Vibrato Depth",
+                             "Vibrato Rate", "Vibrato Delay", "Mod Amount", "Noise Level", "S&H Rate"})
+        EXPECT_EQ(seen.count(std::string(knob) + " Value"), 1u) << knob;
 }
 
 // A drag on a knob (or on its value): the value under it follows. A drag across an effect's screen: the message bar
