@@ -133,7 +133,7 @@ TEST_F(PanelValues, AValueTypedAfterAClickOnItsKnobIsOneHostEditAndOneUndoStep)
         {"Line 1 DCW", "Osc1_DCWBase", "50", "50.00 %"},
         {"Master Volume", "MasterVolume", "-12", "-12.00 dB"},
         {"Arp Gate", "ArpSeq_GateLength", "25.5", "25.50 %"},
-        {"LFO Amount", "LFO2_Amp", "40", "40.00 %", "LFO View 2 Tab"},
+        {"LFO Rate", "LFO2_RateUnSynced", "2", "2.00 Hz", "LFO View 2 Tab"},
     };
     auto& undo = mProduct.mController->GetUndoSystem();
     for (const auto& c : cases)
@@ -284,8 +284,10 @@ TEST_F(PanelValues, EveryValueFitsItsPlaceAndCoversNoControl)
     }
     EXPECT_GE(checked, 60u);
     // The modulation section's values among them.
-    for (const char* knob : {"LFO Rate", "LFO Amount", "LFO Phase", "LFO Fade", "LFO Smooth", "Vibrato Depth",
-                             "Vibrato Rate", "Vibrato Delay", "Mod Amount", "Noise Level", "S&H Rate"})
+    // (The LFO's Amount, Phase, Fade and Smooth have none: four values side by side in that row
+    // would run into each other.)
+    for (const char* knob : {"LFO Rate", "Vibrato Depth", "Vibrato Rate", "Vibrato Delay", "Mod Amount", "Noise Level",
+                             "S&H Rate"})
         EXPECT_EQ(seen.count(std::string(knob) + " Value"), 1u) << knob;
 }
 
