@@ -11,11 +11,13 @@ namespace {
 constexpr uint32_t kBundleBlock = 128;
 
 // One loaded module per bundle for the process (the tests play from one thread): the instances
-// it made must not outlive it, and it stays until the process ends.
+// it made must not outlive it, and it stays until the process ends. Never unloaded: at exit the
+// plug-in's own statics (made after this table) are gone before the table would go, and its exit
+// call would meet them.
 Host::Vst3Module* Module(const std::string& bundlePath, std::string& error)
 {
-    static std::map<std::string, std::unique_ptr<Host::Vst3Module>> modules;
-    auto& module = modules[bundlePath];
+    static auto* modules = new std::map<std::string, std::unique_ptr<Host::Vst3Module>>;
+    auto& module = (*modules)[bundlePath];
     if (!module)
         module = Host::Vst3Module::Load(bundlePath, &error);
     return module.get();

@@ -699,7 +699,8 @@ TEST(FactoryBankSound, TheBundlePlaysThePresetsAsTheEngineDoes)
         SCOPED_TRACE(std::string(preset) + " broken, through the bundle");
         Stereo phrase;
         const auto faults = SoundFaults(bundle, ClaimsOf(preset), bundle.With(Values().at(preset), changes), phrase, true, kind);
-        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const Fault& f) { return f.kind == kind; }))
+        const std::string wanted = kind; // a lambda may not capture a structured binding in C++17
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const Fault& f) { return f.kind == wanted; }))
             << "no " << kind << " fault; found:" << Describe(faults);
     }
 }
