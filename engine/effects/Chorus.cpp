@@ -713,12 +713,7 @@ void Chorus::RunSweeps(const ProcessArgs& args, float* lfoInput, uint32_t n)
     for (uint32_t v = 0; v < mVoices; ++v)
     {
         float* outs[2] = {mWork.Block(v, P), mWork.Block(3 + v, P)};
-        ProcessArgs lfoArgs = args;
-        lfoArgs.mInputs = lfoInputs;
-        lfoArgs.mNumInputs = 2;
-        lfoArgs.mOutputs = outs;
-        lfoArgs.mNumOutputs = 2;
-        lfoArgs.mNumSamples = n;
+        const ProcessArgs lfoArgs = WithChannels(args, lfoInputs, 2, outs, 2, n);
         if (!mLfos[v].RunQuickBlock(lfoArgs))
             RunModule(mLfos[v], lfoArgs);
     }

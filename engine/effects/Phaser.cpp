@@ -176,13 +176,7 @@ void Phaser::RunSweep(const ProcessArgs& args, float* lfoInput, const float* off
     if (mLfoOn)
     {
         float* lfoIn[1] = {lfoInput};
-        ProcessArgs lfoArgs = args;
-        lfoArgs.mInputs = lfoIn;
-        lfoArgs.mNumInputs = 1;
-        lfoArgs.mOutputs = lfoOut;
-        lfoArgs.mNumOutputs = 2;
-        lfoArgs.mNumSamples = n;
-        RunModule(Lfo(), lfoArgs);
+        RunModule(Lfo(), WithChannels(args, lfoIn, 1, lfoOut, 2, n));
         off[0] = lfoOut[0][0] * mLfoAmount;
         off[1] = lfoOut[1][0] * mLfoAmount;
     }

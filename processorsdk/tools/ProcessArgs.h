@@ -39,4 +39,18 @@ inline bool IsInputModulated(const ProcessArgs& args, uint32_t input)
            args.mInputs[input][-1] != 0.0f;
 }
 
+// The block of reference (its timing) over other buffers and n samples: what an effect hands the
+// module it runs inside it.
+inline ProcessArgs WithChannels(const ProcessArgs& reference, float** inputs, uint32_t numInputs, float** outputs,
+                                uint32_t numOutputs, uint32_t n)
+{
+    ProcessArgs args = reference;
+    args.mInputs = inputs;
+    args.mNumInputs = numInputs;
+    args.mOutputs = outputs;
+    args.mNumOutputs = numOutputs;
+    args.mNumSamples = n;
+    return args;
+}
+
 } // namespace Corvane::dsp
