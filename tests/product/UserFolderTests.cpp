@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,6 +25,19 @@ using Corvane::Test::ChildPass;
 
 namespace
 {
+// Root without the rights that pass over files' modes: the read-only folder is refused to it as to
+// anyone, while the bundle (root's own, even in a clone only root may enter) still reads.
+bool GiveUpRootsFileRights()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (const int right : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        data[right / 32].effective &= ~(1u << (right % 32));
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 enum class Folder
 {
     kReadOnlyAndEmpty,
@@ -41,7 +56,7 @@ enum class Folder
     ::setenv("XDG_DATA_HOME", user.c_str(), 1);
     if (::chmod(fresh.c_str(), S_IRUSR | S_IXUSR | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH) != 0)
         ChildFail("chmod failed");
-    if (::geteuid() == 0 && (::setegid(65534) != 0 || ::seteuid(65534) != 0))
+    if (::geteuid() == 0 && !GiveUpRootsFileRights())
         ChildFail("cannot leave root's rights");
 
     std::string error;
