@@ -163,8 +163,7 @@ protected:
 TEST_F(PanelModulationDrag, LfoOneDraggedOntoTheDcwKnobModulatesItsBrightnessUntilUndone)
 {
     const auto historyOpens = ProductTest::UndoHistoryOpens();
-    // LFO 1 at 4 Hz, a sine; Line 1 alone.
-    SetPlain("LFO1_RateUnSynced", 4.0);
+    // Init's LFO 1 as it starts: a sine at a rate heard at once; Line 1 alone.
     UiSession::RunFor(200ms);
     const std::vector<double> before = Brightness();
     EXPECT_LT(Swing(before), 0.05);
