@@ -29,6 +29,8 @@ BundleHost::BundleHost(const std::string& bundlePath) : mBundlePath(bundlePath) 
 
 bool BundleHost::Initialize()
 {
+    if (mPlugin)
+        return true;
     Host::Vst3Module* module = Module(mBundlePath, mError);
     if (!module)
         return false;
@@ -38,6 +40,9 @@ bool BundleHost::Initialize()
 
 uint32_t BundleHost::SetUp(float sampleRate)
 {
+    ClearAudio();
+    mPendingMidi.clear();
+    mError.clear();
     if (!mPlugin || !mPlugin->Prepare(sampleRate, int32_t(kBundleBlock), &mError))
         return kBundleBlock;
     mBlockLeft.assign(kBundleBlock, 0.0f);

@@ -675,7 +675,7 @@ TEST(FactoryBankSound, TheBundlePlaysThePresetsAsTheEngineDoes)
         {"the full wheel's vibrato (cents)",
          [](auto& p, auto& c, auto& v) { return c.modWheel == "vibrato" ? WheelVibrato(p, c, v).first : 0.0; }, 2.0},
     };
-    for (const char* preset : {"Warm Pad", "Tine EP", "Concert Grand", "Hand Clap", "Sync Scream"})
+    for (const char* preset : {"Warm Pad", "Tine EP", "Concert Grand", "Deep Kick", "Sync Scream"})
         for (const auto& figure : figures)
         {
             SCOPED_TRACE(std::string(preset) + ", " + figure.what);
@@ -727,6 +727,10 @@ TEST(FactoryBankSound, PresetsDifferAndPlayAtTheBanksLevel)
         peaks.push_back(Sound::PeakDb(phrase));
         loudness.push_back(Sound::Loudness(phrase));
         const double dc = Sound::DcDb(phrase, 0, player.ReleaseFrame());
+        // Loaded again into the instance that played it (as a musician goes back to it), the
+        // preset sounds as it did: nothing of it is lost on the way.
+        const double again = Sound::Loudness(player.PlayChord(Values().at(claims.name)));
+        EXPECT_NEAR(again, loudness.back(), kLoudnessWindow) << claims.name << ": loaded again";
         const double fullPeak = Sound::PeakDb(player.PlayChord(Values().at(claims.name), 127, Sound::kFiveNoteChord));
         std::printf("%-20s %6.1f LUFS  peak %6.1f dBFS, five notes at 127 %6.1f dBFS  dc %6.1f dB\n", claims.name.c_str(),
                     loudness.back(), peaks.back(), fullPeak, dc);
