@@ -43,8 +43,15 @@ uint32_t BundleHost::SetUp(float sampleRate)
     ClearAudio();
     mPendingMidi.clear();
     mError.clear();
+    if (mPlugin && mPreparedRate == sampleRate)
+    {
+        mPlugin->Rewind();
+        return kBundleBlock;
+    }
+    mPreparedRate = 0.0f;
     if (!mPlugin || !mPlugin->Prepare(sampleRate, int32_t(kBundleBlock), &mError))
         return kBundleBlock;
+    mPreparedRate = sampleRate;
     mBlockLeft.assign(kBundleBlock, 0.0f);
     mBlockRight.assign(kBundleBlock, 0.0f);
     return kBundleBlock;

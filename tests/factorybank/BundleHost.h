@@ -40,6 +40,7 @@ private:
     std::string mBundlePath;
     std::string mError;
     std::unique_ptr<Host::Vst3Plugin> mPlugin;
+    float mPreparedRate = 0.0f;
     std::vector<Host::MidiMessage> mPendingMidi;
     std::vector<float> mBlockLeft, mBlockRight, mLeft, mRight;
 };

@@ -19,6 +19,11 @@ PresetPlayer::PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors, 
 
 PresetPlayer::~PresetPlayer() = default;
 
+std::unique_ptr<PresetPlayer> PresetPlayer::Fresh() const
+{
+    return mBundle.empty() ? std::make_unique<PresetPlayer>(mDescriptors) : std::make_unique<PresetPlayer>(mDescriptors, mBundle);
+}
+
 bool PresetPlayer::IsLoaded()
 {
     if (!mLibrary.IsLoaded() || mBundle.empty())
@@ -76,14 +81,14 @@ std::vector<std::pair<uint32_t, float>> PresetPlayer::Loaded(const StoredValues&
 }
 
 Stereo PresetPlayer::PlayChord(const StoredValues& values, uint8_t velocity, const std::vector<uint8_t>& notes, Hands hands,
-                               size_t held)
+                               size_t held, size_t released)
 {
-    return Play(values, notes, velocity, held, held + kPhraseFrames - kHeldFrames, hands);
+    return Play(values, notes, velocity, held, held + released, hands);
 }
 
-Stereo PresetPlayer::PlayNote(const StoredValues& values, uint8_t note, size_t frames, Hands hands)
+Stereo PresetPlayer::PlayNote(const StoredValues& values, uint8_t note, size_t frames, Hands hands, const HandMoves& moves)
 {
-    return Play(values, {note}, 100, frames, frames, hands);
+    return Play(values, {note}, 100, frames, frames, hands, moves);
 }
 
 std::optional<uint32_t> PresetPlayer::ControllerParameter(uint8_t controller)
@@ -165,20 +170,20 @@ Stereo PresetPlayer::PlayNoteAfter(Host& host, const StoredValues& values, uint8
 }
 
 Stereo PresetPlayer::Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
-                          size_t total, Hands hands)
+                          size_t total, Hands hands, const HandMoves& moves)
 {
     if (!mBundle.empty())
     {
-        const Stereo played = Play(*mBundleHost, values, notes, velocity, held, total, hands);
+        const Stereo played = Play(*mBundleHost, values, notes, velocity, held, total, hands, moves);
         mBundleError = mBundleHost->Error();
         return played;
     }
-    return Play(Engine(), values, notes, velocity, held, total, hands);
+    return Play(Engine(), values, notes, velocity, held, total, hands, moves);
 }
 
 template <class Host>
 Stereo PresetPlayer::Play(Host& host, const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity,
-                          size_t held, size_t total, Hands hands)
+                          size_t held, size_t total, Hands hands, const HandMoves& moves)
 {
     if (!Begin(host))
         return {};
@@ -194,7 +199,14 @@ Stereo PresetPlayer::Play(Host& host, const StoredValues& values, const std::vec
     host.ClearAudio();
     for (uint8_t note : notes)
         host.Midi(0x90, note, velocity);
-    host.RenderBlocks(uint32_t(held / block));
+    size_t at = 0;
+    for (const auto& [frame, moved] : moves)
+    {
+        host.RenderBlocks(uint32_t((std::min(frame, held) - at) / block));
+        at = host.Left().size();
+        Move(host, moved);
+    }
+    host.RenderBlocks(uint32_t((held - at) / block));
     mReleaseFrame = host.Left().size();
     for (uint8_t note : notes)
         host.Midi(0x80, note, 0);

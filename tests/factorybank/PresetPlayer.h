@@ -45,6 +45,8 @@ struct Hands
     int modWheel;
     int channelPressure;
 };
+// The hands moved while the notes play: the frame (from the first note) and where they go.
+using HandMoves = std::vector<std::pair<size_t, Hands>>;
 
 class BundleHost;
 
@@ -58,6 +60,8 @@ public:
     // Through the plug-in bundle at `bundlePath` ("Lumo V.vst3") instead of the engine library.
     PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors, const std::string& bundlePath);
     ~PresetPlayer();
+    // A player of its own on the same path, whose first render is a fresh instance's.
+    std::unique_ptr<PresetPlayer> Fresh() const;
     // The engine library loaded, and the bundle's plug-in made, when it plays through the bundle.
     bool IsLoaded();
     // Why the library is not loaded, or why the last render through the bundle failed.
@@ -68,11 +72,12 @@ public:
 
     // The phrase, stereo, with the chord's notes at one velocity, the hands moved before the notes
     // (a wheel alone: Hands(127)). `held`: the notes let go that many frames after they start
-    // instead (the render as long).
+    // instead; `released`: the frames rendered after that.
     Stereo PlayChord(const StoredValues& values, uint8_t velocity = 100, const std::vector<uint8_t>& notes = kChord,
-                     Hands hands = {}, size_t held = kHeldFrames);
-    // One note held for `frames`, stereo, with the hands as PlayChord moves them.
-    Stereo PlayNote(const StoredValues& values, uint8_t note, size_t frames, Hands hands = {});
+                     Hands hands = {}, size_t held = kHeldFrames, size_t released = kPhraseFrames - kHeldFrames);
+    // One note held for `frames`, stereo, with the hands as PlayChord moves them, and then as
+    // `moves` moves them.
+    Stereo PlayNote(const StoredValues& values, uint8_t note, size_t frames, Hands hands = {}, const HandMoves& moves = {});
     // One note held for `frames`, stereo, played after another: the sound loaded, `before` held
     // for 0.2 s and let go for a second, the sound loaded again (unless `reload` is false), the
     // note.
@@ -88,11 +93,11 @@ public:
 private:
     template <class Host>
     Stereo Play(Host& host, const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
-                size_t total, Hands hands);
+                size_t total, Hands hands, const HandMoves& moves);
     template <class Host>
     Stereo PlayNoteAfter(Host& host, const StoredValues& values, uint8_t before, uint8_t note, size_t frames, bool reload);
     Stereo Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
-                size_t total, Hands hands);
+                size_t total, Hands hands, const HandMoves& moves = {});
     // `values` by engine index, as a preset load sends them.
     std::vector<std::pair<uint32_t, float>> Loaded(const StoredValues& values);
     // The engine library's instance, made on first use.
