@@ -286,7 +286,7 @@ TEST(FactoryBank, EveryPresetPlaysItsOwnSound)
         host.RenderBlocks(second / 2);
 
         const std::vector<float>& left = host.Left();
-        // With Master Volume at its default the bank plays about -18 LUFS: a chord peaks near -6 dBFS.
+        // At each preset's Master Volume the bank plays about -19 LUFS: a chord peaks near -6 dBFS.
         EXPECT_GT(Corvane::Test::Peak(left), 0.01) << "not audible";
         EXPECT_GT(Corvane::Test::Rms(left), 1e-3) << "not audible";
         EXPECT_LT(Corvane::Test::Peak(left), 4.0) << "far too loud";
