@@ -4,7 +4,7 @@
 // Everything the product writes lands in the user's XDG folders, never in the installed bundle,
 // and the uninstall removes exactly what the install wrote.
 
-#include "RunProgram.h"
+#include "InstallSupport.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -28,6 +28,10 @@ using Corvane::JuceCorvaneLib::PresetData;
 using Corvane::JuceCorvaneLib::PresetRow;
 using Corvane::Lumo::LumoController;
 namespace fs = std::filesystem;
+using ProductTest::Install;
+using ProductTest::RunAndReport;
+using ProductTest::Snapshot;
+using ProductTest::Uninstall;
 
 namespace
 {
@@ -39,24 +43,6 @@ bool IsInside(const fs::path& inFolder, const fs::path& inPath)
 {
     const std::string folder = fs::weakly_canonical(inFolder).string() + "/";
     return fs::weakly_canonical(inPath).string().rfind(folder, 0) == 0;
-}
-
-// Every entry under the folder with its size and time: what an install left there.
-std::map<std::string, std::string> Snapshot(const fs::path& inFolder)
-{
-    std::map<std::string, std::string> entries;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(inFolder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
-    {
-        const fs::path& path = it->path();
-        std::string stamp = it->is_symlink() ? "link " + fs::read_symlink(path).string() : std::string();
-        if (it->is_regular_file())
-            stamp = std::to_string(fs::file_size(path)) + " " +
-                    std::to_string(fs::last_write_time(path).time_since_epoch().count());
-        entries[path.lexically_relative(inFolder).string()] = stamp;
-    }
-    return entries;
 }
 
 void SetWritable(const fs::path& inFolder, bool inWritable)
@@ -104,24 +90,6 @@ public:
     PresetBrowserController* mBrowser = nullptr;
 };
 
-std::string RunAndReport(const std::vector<std::string>& inArguments)
-{
-    std::string output;
-    const int status = ProductTest::RunProgram(inArguments, {}, output);
-    return status == 0 ? std::string() : "exit status " + std::to_string(status) + ":\n" + output;
-}
-std::string Install(const fs::path& inPrefix)
-{
-    return RunAndReport({LUMO_CMAKE_COMMAND, "--install", LUMO_BINARY_DIR, "--prefix", inPrefix.string(), "--component", "plugin"});
-}
-
-// What the uninstall target runs, for one prefix's install only.
-std::string Uninstall(const fs::path& inPrefix)
-{
-    return RunAndReport({LUMO_CMAKE_COMMAND, "-DLUMO_MANIFEST_DIR=" + std::string(LUMO_BINARY_DIR) + "/install_manifests",
-                         "-DLUMO_PREFIX=" + inPrefix.string(), "-P",
-                         std::string(LUMO_SOURCE_DIR) + "/cmake/LumoUninstall.cmake"});
-}
 } // namespace
 
 TEST(InstalledProduct, RunsReadOnlyKeepsUserDataApartAndUninstallsCleanly)
@@ -232,5 +200,57 @@ TEST(InstalledProduct, EveryPrefixKeepsItsOwnManifest)
     EXPECT_EQ(Snapshot(second), emptied);
     // Their manifests went with them: nothing is left to uninstall there.
     EXPECT_NE(Uninstall(first), "");
+    fs::remove_all(base);
+}
+
+// A staged install (DESTDIR), as packagers and tests make it, for one user (the prefix is the home
+// folder) and for everyone: below DESTDIR the bundle is the built bundle file by file (the fonts,
+// pictures and dictionary the build makes included) and plays, the VST2 link beside it names its
+// module, nothing is written outside DESTDIR (the home folder, the install's own, stays empty), and
+// the uninstall removes every file it wrote.
+TEST(InstalledProduct, AStagedInstallIsTheBuiltBundleAndWritesOnlyBelowItsStage)
+{
+    const fs::path base = fs::path(LUMO_BINARY_DIR) / ("install-staged-" + std::to_string(::getpid()));
+    const fs::path home = base / "home", stage = base / "stage";
+    const struct
+    {
+        const char* layout;
+        fs::path prefix;
+        const char* bundle;
+        const char* vst2;
+    } layouts[] = {{"user", home, ".vst3/Lumo V.vst3", ".vst/Lumo V.so"},
+                   {"system", "/usr", "lib/vst3/Lumo V.vst3", "lib/vst/Lumo V.so"}};
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE(layout.layout);
+        fs::remove_all(base);
+        fs::create_directories(home);
+        ASSERT_EQ(Install(layout.prefix, {"DESTDIR=" + stage.string(), "HOME=" + home.string()}), "");
+        // Asserted before the system layout's turn: an install that wrote outside its stage there
+        // would write into the machine's /usr.
+        ASSERT_TRUE(fs::is_empty(home)) << "the install wrote outside DESTDIR";
+        const fs::path staged = stage / layout.prefix.relative_path();
+        EXPECT_EQ(ProductTest::Differences(LUMO_PRODUCT_BUNDLE, staged / layout.bundle), std::vector<std::string>{});
+        ASSERT_TRUE(fs::is_symlink(staged / layout.vst2));
+        EXPECT_FALSE(fs::read_symlink(staged / layout.vst2).is_absolute()) << "the link holds when the stage is unpacked";
+        EXPECT_TRUE(fs::equivalent(staged / layout.vst2, staged / layout.bundle / "Contents/x86_64-linux/Lumo V.so"));
+        for (const bool vst2 : {false, true})
+        {
+            SCOPED_TRACE(vst2 ? "VST2" : "VST3");
+            const std::string wav = Corvane::Test::TestAudioPath(std::string("staged-") + layout.layout + (vst2 ? "-vst2" : "-vst3"));
+            std::vector<std::string> arguments{LUMO_RENDER_TOOL, "--plugin", (staged / (vst2 ? layout.vst2 : layout.bundle)).string(),
+                                               "--output", wav, "--tail", "0.5"};
+            if (vst2)
+                arguments.emplace_back("--vst2");
+            ASSERT_EQ(RunAndReport(arguments), "");
+            Corvane::Test::AudioBuffer audio;
+            ASSERT_TRUE(Corvane::Test::ReadWav(wav, audio));
+            EXPECT_GT(Corvane::Test::Peak(audio.interleaved), 0.01);
+        }
+
+        ASSERT_EQ(Uninstall(staged), "");
+        for (const auto& entry : Snapshot(stage))
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(stage / entry.first))) << entry.first << " is left";
+    }
     fs::remove_all(base);
 }
