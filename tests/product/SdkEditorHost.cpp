@@ -117,7 +117,8 @@ std::string SdkEditorHost::FindTool()
     return ::access(tool.c_str(), X_OK) == 0 ? tool : std::string();
 }
 
-bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenHeight, std::string& outError)
+bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenHeight, std::string& outError,
+                          const std::string& inBundle)
 {
     const std::string tool = FindTool();
     if (tool.empty())
@@ -156,7 +157,7 @@ bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenH
             return false;
         }
     }
-    if (!mHost.Start({tool, ProductBundle()}, environment, mFolder + "/host.log"))
+    if (!mHost.Start({tool, inBundle.empty() ? ProductBundle() : inBundle}, environment, mFolder + "/host.log"))
     {
         outError = "cannot start " + tool;
         return false;

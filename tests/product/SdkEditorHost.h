@@ -28,8 +28,9 @@ public:
     static std::string FindTool();
 
     // The server with a screen of the size, the window manager when asked for, and the host with
-    // the bundle; false with the reason.
-    bool Start(bool inWindowManager, int inScreenWidth, int inScreenHeight, std::string& outError);
+    // the bundle (the built one when none is named); false with the reason.
+    bool Start(bool inWindowManager, int inScreenWidth, int inScreenHeight, std::string& outError,
+               const std::string& inBundle = {});
     // The host's top-level window once the editor inside it has painted (0 when none did within
     // the wait).
     Window WaitForPaintedEditor();
