@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -253,4 +254,36 @@ TEST(InstalledProduct, AStagedInstallIsTheBuiltBundleAndWritesOnlyBelowItsStage)
             EXPECT_TRUE(fs::is_directory(fs::symlink_status(stage / entry.first))) << entry.first << " is left";
     }
     fs::remove_all(base);
+}
+
+// An install over an earlier one leaves the built bundle: a file the earlier install wrote that
+// this build no longer makes goes, as does its folder once empty; the uninstall then has nothing
+// of it left to remove.
+TEST(InstalledProduct, InstallingAgainRemovesWhatTheBuildNoLongerMakes)
+{
+    const fs::path prefix = fs::path(LUMO_BINARY_DIR) / ("install-again-" + std::to_string(::getpid()));
+    fs::remove_all(prefix);
+    ASSERT_EQ(Install(prefix), "");
+    // What an earlier build installed: a file and a folder of its own in the bundle, in the manifest.
+    const fs::path gone = prefix / kBundle / "Contents" / "Resources" / "retired" / "old-panel.xml";
+    fs::create_directories(gone.parent_path());
+    std::ofstream(gone) << "<panel/>";
+    fs::path manifest;
+    for (const auto& entry : fs::directory_iterator(fs::path(LUMO_BINARY_DIR) / "install_manifests"))
+    {
+        std::ifstream file(entry.path());
+        std::string first;
+        std::getline(file, first);
+        if (first == "# prefix " + prefix.string())
+            manifest = entry.path();
+    }
+    ASSERT_FALSE(manifest.empty()) << "no manifest names the prefix";
+    std::ofstream(manifest, std::ios::app) << gone.string() << "\n";
+
+    ASSERT_EQ(Install(prefix), "");
+    EXPECT_FALSE(fs::exists(gone.parent_path()));
+    EXPECT_EQ(ProductTest::Differences(LUMO_PRODUCT_BUNDLE, prefix / kBundle), std::vector<std::string>{});
+    ASSERT_EQ(Uninstall(prefix), "");
+    EXPECT_EQ(Snapshot(prefix), (std::map<std::string, std::string>{{"lib", ""}, {"lib/vst", ""}, {"lib/vst3", ""}}));
+    fs::remove_all(prefix);
 }
