@@ -91,6 +91,23 @@ public:
     PresetBrowserController* mBrowser = nullptr;
 };
 
+// Through the headless host, as VST3 and as VST2: the instrument starts and plays.
+void ExpectPlays(const fs::path& inBundle, const fs::path& inVst2Module, const std::string& inName)
+{
+    for (const bool vst2 : {false, true})
+    {
+        SCOPED_TRACE(vst2 ? "VST2" : "VST3");
+        const std::string wav = Corvane::Test::TestAudioPath(inName + (vst2 ? "-vst2" : "-vst3"));
+        std::vector<std::string> arguments{LUMO_RENDER_TOOL, "--plugin", (vst2 ? inVst2Module : inBundle).string(),
+                                           "--output", wav, "--tail", "0.5"};
+        if (vst2)
+            arguments.emplace_back("--vst2");
+        ASSERT_EQ(RunAndReport(arguments), "");
+        Corvane::Test::AudioBuffer audio;
+        ASSERT_TRUE(Corvane::Test::ReadWav(wav, audio));
+        EXPECT_GT(Corvane::Test::Peak(audio.interleaved), 0.01);
+    }
+}
 } // namespace
 
 TEST(InstalledProduct, RunsReadOnlyKeepsUserDataApartAndUninstallsCleanly)
@@ -117,20 +134,7 @@ TEST(InstalledProduct, RunsReadOnlyKeepsUserDataApartAndUninstallsCleanly)
     const auto installed = Snapshot(prefix);
     SetWritable(prefix, false);
 
-    // Through the headless host, as VST3 and as VST2: the instrument starts and plays.
-    for (const bool vst2 : {false, true})
-    {
-        SCOPED_TRACE(vst2 ? "VST2" : "VST3");
-        const std::string wav = Corvane::Test::TestAudioPath(vst2 ? "installed-vst2" : "installed-vst3");
-        std::vector<std::string> arguments{LUMO_RENDER_TOOL, "--plugin", (prefix / (vst2 ? kVst2Module : kBundle)).string(),
-                                           "--output", wav, "--tail", "0.5"};
-        if (vst2)
-            arguments.emplace_back("--vst2");
-        ASSERT_EQ(RunAndReport(arguments), "");
-        Corvane::Test::AudioBuffer audio;
-        ASSERT_TRUE(Corvane::Test::ReadWav(wav, audio));
-        EXPECT_GT(Corvane::Test::Peak(audio.interleaved), 0.01);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectPlays(prefix / kBundle, prefix / kVst2Module, "installed"));
     EXPECT_TRUE(fs::is_regular_file(userPresets / "db.db3")) << "the database lives in the user's data folder";
 
     const fs::path resources = contents / "Resources";
@@ -235,19 +239,7 @@ TEST(InstalledProduct, AStagedInstallIsTheBuiltBundleAndWritesOnlyBelowItsStage)
         ASSERT_TRUE(fs::is_symlink(staged / layout.vst2));
         EXPECT_FALSE(fs::read_symlink(staged / layout.vst2).is_absolute()) << "the link holds when the stage is unpacked";
         EXPECT_TRUE(fs::equivalent(staged / layout.vst2, staged / layout.bundle / "Contents/x86_64-linux/Lumo V.so"));
-        for (const bool vst2 : {false, true})
-        {
-            SCOPED_TRACE(vst2 ? "VST2" : "VST3");
-            const std::string wav = Corvane::Test::TestAudioPath(std::string("staged-") + layout.layout + (vst2 ? "-vst2" : "-vst3"));
-            std::vector<std::string> arguments{LUMO_RENDER_TOOL, "--plugin", (staged / (vst2 ? layout.vst2 : layout.bundle)).string(),
-                                               "--output", wav, "--tail", "0.5"};
-            if (vst2)
-                arguments.emplace_back("--vst2");
-            ASSERT_EQ(RunAndReport(arguments), "");
-            Corvane::Test::AudioBuffer audio;
-            ASSERT_TRUE(Corvane::Test::ReadWav(wav, audio));
-            EXPECT_GT(Corvane::Test::Peak(audio.interleaved), 0.01);
-        }
+        ExpectPlays(staged / layout.bundle, staged / layout.vst2, std::string("staged-") + layout.layout);
 
         ASSERT_EQ(Uninstall(staged), "");
         for (const auto& entry : Snapshot(stage))

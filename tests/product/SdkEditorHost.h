@@ -26,6 +26,8 @@ public:
     // The host program: LUMO_VALIDATOR_TOOLS's or the tools folder beside the checkout; empty when
     // it is not there.
     static std::string FindTool();
+    // Why the host cannot open the bundle here (a test's reason to skip); empty when it can.
+    static std::string WhyNotHere();
 
     // The server with a screen of the size, the window manager when asked for, and the host with
     // the bundle (the built one when none is named); false with the reason.
