@@ -133,6 +133,8 @@ public:
         ScanOwnFolder();
         YieldToModuleEnd();
         SaveLegacyPlaylists();
+        RebuildPlaylistRows();
+        ApplyFavoriteSideCars();
         ScanOtherFolders();
         YieldToModuleEnd();
         MarkRenamedInstruments();
@@ -194,6 +196,45 @@ private:
             CLOG_ERROR("playlists", "[PresetBrowserController::populateDatabase] Legacy playlists : ", failure.what());
         }
         mLegacyPlaylists.clear();
+    }
+
+    // A factory preset's like lives in its side file (the preset file stays as shipped): the scan
+    // reads it only with a preset file that changed, so the rows of the side files' presets are
+    // made what the side files say, which a crash between a side file and its row leaves behind.
+    void ApplyFavoriteSideCars()
+    {
+        const fs::path sideCars = Root() / "FactoryEdit";
+        std::vector<fs::path> roots{Root()};
+        if (const std::string shipped = GetShippedPresetsFolderPath(); !shipped.empty())
+            roots.emplace_back(shipped);
+        boost::system::error_code error;
+        for (fs::recursive_directory_iterator it(sideCars, error), end; !error && it != end; it.increment(error))
+        {
+            const fs::path& sideCar = it->path();
+            boost::system::error_code skipped;
+            if (sideCar.extension() != ".info" || !fs::is_regular_file(sideCar, skipped))
+                continue;
+            const fs::path relative = sideCar.lexically_relative(sideCars).replace_extension();
+            for (const fs::path& root : roots)
+            {
+                const fs::path preset = fs::canonical(root / relative, skipped);
+                if (skipped || GetFavoriteSideCarPath(preset.string()) != sideCar.string())
+                    continue;
+                PresetDataId id;
+                ReadFavoriteSideCar(preset.string(), id);
+                const int64_t liked = id.mIsFavorite ? 1 : 0;
+                mDatabase.execute("UPDATE Preset_Id SET favorite = ? WHERE file_path = ? AND favorite IS NOT ?",
+                                  {liked, preset.string(), liked});
+            }
+        }
+    }
+
+    // The playlist files are the reference, their rows an index: a crash between a file and its
+    // rows, or a database made anew, is mended here, once the scan has registered their copies.
+    void RebuildPlaylistRows()
+    {
+        if (IPlaylistController* playlists = mController.GetPlaylistController())
+            playlists->RebuildRowsFromFiles();
     }
 
     // Playlist rows whose playlist folder is gone, with their songs and presets.

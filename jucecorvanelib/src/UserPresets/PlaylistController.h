@@ -72,6 +72,7 @@ public:
     void SetPlaylistsMenu(IMenu* menu) override { mPlaylistsMenu = menu; }
     void ReloadPlaylists() override;
     void RemovePlaylistsWithoutFolder() override;
+    void RebuildRowsFromFiles() override;
 
     // ---- the model ----
     static std::string GetPlaylistLabel(bool plural) { return plural ? "Playlists" : "Playlist"; }
