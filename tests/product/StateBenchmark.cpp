@@ -8,6 +8,7 @@
 //   bench_state_restore [restores]     (default 50)
 
 #include "HostThreads.h"
+#include "tests/common/BenchmarkArguments.h"
 
 #include <algorithm>
 #include <chrono>
@@ -54,7 +55,11 @@ void Print(const char* inWhat, const Spread& inSpread)
 
 int main(int argc, char** argv)
 {
-    const int restores = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    const int restores = Corvane::Test::CountArgument(
+        argc, argv, 50,
+        "usage: bench_state_restore [restores]\n"
+        "Restores two states of the product bundle in turn (50 times by default) and prints the median,\n"
+        "fastest and slowest setState and getState, in wall time and in the thread's CPU time.\n");
     std::string error;
     auto module = Corvane::Host::Vst3Module::Load(ProductBundle(), &error);
     if (!module)
