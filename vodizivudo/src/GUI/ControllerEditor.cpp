@@ -122,7 +122,12 @@ bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)
             builder.SetResolution(builder.GetResolutions().back().mName);
     }
     if (!built)
+    {
         CLOG("gui", 4, "[LoadGuiXML] ", builder.GetLastError());
+        // A document that failed before its size was read still gives the message a window.
+        if (mRoot->getWidth() <= 0 || mRoot->getHeight() <= 0)
+            mRoot->SetSize(kFailedGuiWidth, kFailedGuiHeight);
+    }
     else
         RegisterSamplesManagers();
     for (VuvorBaseView* view : mViews)

@@ -34,6 +34,9 @@ class ControllerEditor : public IControllerEditor
 {
 public:
     static constexpr size_t kSlotCount = 3;
+    // The size of a GUI whose document failed before it gave one: room for the failure's message.
+    static constexpr int kFailedGuiWidth = 800;
+    static constexpr int kFailedGuiHeight = 500;
 
     explicit ControllerEditor(BaseController& inController);
     ~ControllerEditor() override;

@@ -169,17 +169,6 @@ public:
         if (!mOwner.ShowsRoot() && mOwner.mPicture.isValid())
             g.drawImage(mOwner.mPicture, getLocalBounds().toFloat());
     }
-    // The pointer entering (or a click in) the picture brings the panel here.
-    void mouseEnter(const juce::MouseEvent& inEvent) override
-    {
-        BaseView::mouseEnter(inEvent);
-        mOwner.AskForRoot();
-    }
-    void mouseDown(const juce::MouseEvent& inEvent) override
-    {
-        BaseView::mouseDown(inEvent);
-        mOwner.AskForRoot();
-    }
 
 private:
     VuvorBaseView& mOwner;
@@ -577,6 +566,14 @@ bool VuvorBaseView::Poll()
 {
     if (!mComponent)
         return false;
+    // Showing the picture: the pointer over this window brings the panel here (and keeps the
+    // poll fast meanwhile).
+    if (!ShowsRoot() && mRoot != nullptr)
+    {
+        if (const juce::ComponentPeer* peer = mComponent->getPeer(); peer != nullptr && IsPointerOverWindow(peer->getNativeHandle()))
+            AskForRoot();
+        return true;
+    }
     // A paint still to come keeps the poll fast, so that its memory goes back soon after it.
     bool changed = mReturnMemoryAfterPaint;
     if (mReturnMemoryAfterPaint && mPainted)
