@@ -118,6 +118,18 @@ std::string SdkEditorHost::FindTool()
     return ::access(tool.c_str(), X_OK) == 0 ? tool : std::string();
 }
 
+std::string SdkEditorHost::SkipReason()
+{
+#ifdef LUMO_SANITIZED_BUILD
+    return "a sanitized module loads only into a host that brings the sanitizer runtime";
+#else
+    if (FindTool().empty())
+        return "the VST3 SDK's editor host (vst3-editorhost) is not in ../shared/tools beside the checkout nor in "
+               "LUMO_VALIDATOR_TOOLS";
+    return {};
+#endif
+}
+
 bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenHeight, std::string& outError,
                           const Options& inOptions)
 {

@@ -26,6 +26,8 @@ public:
     // The host program: LUMO_VALIDATOR_TOOLS's or the tools folder beside the checkout; empty when
     // it is not there.
     static std::string FindTool();
+    // Why a test of the host cannot run in this build (empty when it can).
+    static std::string SkipReason();
 
     // What the host is started with besides the defaults: its own options ("--secondWindow") and
     // another bundle than the built one (a damaged copy).

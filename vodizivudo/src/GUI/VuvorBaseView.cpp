@@ -409,15 +409,7 @@ tresult VuvorBaseView::removed()
         return kResultOk;
     {
         const EditorCallScope scope(mController);
-        if (ShowsRoot())
-        {
-            mRoot->DeleteOpenGLContext();
-            // The panel goes on in another view the host shows.
-            if (IControllerEditor* editor = mController.GetEditor())
-                editor->OnViewRemoved(this);
-        }
-        LeaveDesktop();
-        mComponent->setVisible(false);
+        LeaveWindow();
     }
     systemWindow = nullptr;
     mWindowGone = false;
@@ -433,14 +425,20 @@ void VuvorBaseView::OnWindowGone()
     const EditorCallScope scope(mController);
     CLOG("gui", 2, "VuvorBaseView: the host's window was destroyed before the view was removed");
     mWindowGone = true;
+    // The toolkit lets go of its window now, asking nothing of it (HostWindowLoss.h); the host's
+    // removal later finds nothing left to do but to say so.
+    LeaveWindow();
+}
+
+void VuvorBaseView::LeaveWindow()
+{
     if (ShowsRoot())
     {
         mRoot->DeleteOpenGLContext();
+        // The panel goes on in another view the host shows.
         if (IControllerEditor* editor = mController.GetEditor())
             editor->OnViewRemoved(this);
     }
-    // The toolkit lets go of its window now, asking nothing of it (HostWindowLoss.h); the host's
-    // removal later finds nothing left to do but to say so.
     LeaveDesktop();
     mComponent->setVisible(false);
 }

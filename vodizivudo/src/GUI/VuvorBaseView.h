@@ -108,6 +108,9 @@ private:
     void LeaveDesktop();
     // The host destroyed its window while the view was attached.
     void OnWindowGone();
+    // What a removal and a destroyed window share: the panel to another view, the component off
+    // its window.
+    void LeaveWindow();
     // The picture of the root as it shows now.
     void TakePicture();
     // The user turned to this view while it shows the picture: the editor moves the root here.
