@@ -33,8 +33,8 @@ class SdkEditorHostTest : public ::testing::TestWithParam<bool>
 protected:
     void SetUp() override
     {
-        if (const std::string why = SdkEditorHost::WhyNotHere(); !why.empty())
-            GTEST_SKIP() << why;
+        if (const std::string reason = SdkEditorHost::SkipReason(); !reason.empty())
+            GTEST_SKIP() << reason;
     }
     static std::string Name(bool inWindowManager) { return inWindowManager ? "openbox" : "bare"; }
 };
