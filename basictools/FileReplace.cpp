@@ -27,13 +27,6 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// One name per process and thread, so that two threads writing the same file never share a
-// temporary file; a left-over of a killed writer is simply truncated by the next one.
-std::string TemporaryNameOf(const std::string& path)
-{
-    return path + ".~" + std::to_string(::getpid()) + "." + std::to_string(::syscall(SYS_gettid)) + ".tmp";
-}
-
 bool WriteAll(int file, std::string_view bytes)
 {
     while (!bytes.empty())
@@ -74,11 +67,17 @@ bool HoldsBytes(const std::string& path, std::string_view bytes)
 }
 } // namespace
 
+// A left-over of a killed writer is simply truncated by the next one of its name.
+std::string TemporaryPathOf(const std::string& path)
+{
+    return path + ".~" + std::to_string(::getpid()) + "." + std::to_string(::syscall(SYS_gettid)) + ".tmp";
+}
+
 void WriteFileReplacing(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         throw FileWriteError("cannot write a file without a path");
-    const std::string temporary = TemporaryNameOf(path);
+    const std::string temporary = TemporaryPathOf(path);
     const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (file < 0)
         throw FileWriteError(Reason(path, "creating the temporary file", errno));

@@ -33,4 +33,8 @@ void WriteFileReplacing(const std::string& path, const std::function<void(std::o
 // with the reason in outError (when given) otherwise. Never throws.
 bool WriteFileIfChanged(const std::string& path, std::string_view bytes, std::string* outError = nullptr);
 
+// The temporary file that a write of the path from the calling thread goes through: one name per
+// process and thread, so that two threads writing the same file never share one.
+std::string TemporaryPathOf(const std::string& path);
+
 } // namespace Corvane

@@ -1,11 +1,10 @@
 #include "PlaylistTestSupport.h"
 
 #include "basictools/CException.h"
+#include "basictools/FileReplace.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 
 #include <regex>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace fs = boost::filesystem;
 
@@ -237,8 +236,7 @@ TEST_F(PlaylistFiles, TheRowsFollowOnlyAWrittenFileAndEachStartRebuildsThemFromT
     const std::string written = ReadFileText(PlaylistJson("Live"));
 
     // The temporary file of this thread's next write cannot be made: a folder stands in its place.
-    const fs::path temporary = PlaylistJson("Live").string() + ".~" + std::to_string(::getpid()) + "." +
-                               std::to_string(::syscall(SYS_gettid)) + ".tmp";
+    const fs::path temporary = Corvane::TemporaryPathOf(PlaylistJson("Live").string());
     fs::create_directories(temporary);
     Model().AddPresets({beta}, "Live");
     EXPECT_EQ(ReadFileText(PlaylistJson("Live")), written);

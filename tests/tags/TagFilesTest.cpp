@@ -1,6 +1,7 @@
 #include "BrowserControllerFixture.h"
 
 #include "basictools/CException.h"
+#include "basictools/FileReplace.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
 #include "tests/common/KilledWriter.h"
@@ -8,8 +9,6 @@
 #include <boost/filesystem.hpp>
 
 #include <ctime>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
 
@@ -216,8 +215,7 @@ TEST_F(TagFiles, TheRowsFollowOnlyAFileThatWasWritten)
     ASSERT_EQ(TagRows("Orange"), "Alpha");
 
     // The temporary file of this thread's next write cannot be made: a folder stands in its place.
-    const fs::path temporary = TagPath("Orange").string() + ".~" + std::to_string(::getpid()) + "." +
-                               std::to_string(::syscall(SYS_gettid)) + ".tmp";
+    const fs::path temporary = Corvane::TemporaryPathOf(TagPath("Orange").string());
     fs::create_directories(temporary);
     Tags().AddPresetsToTag({beta}, "Orange");
     EXPECT_EQ(ReadText(TagPath("Orange")), written);
