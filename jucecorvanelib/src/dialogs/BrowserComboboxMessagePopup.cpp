@@ -110,7 +110,7 @@ void BrowserComboboxMessagePopup::onSmartComponentReturnKey(DeclarativeUI::Smart
 void BrowserComboboxMessagePopup::timerCallback()
 {
     stopTimer();
-    if (FieldOfDialogHasKeyboard(*this))
+    if (TypingBegunIn(*this))
         return;
     if (TextBox* textBox = GetTextBox())
         textBox->SetEditing(true);

@@ -114,7 +114,7 @@ bool TextInputPopup::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* /*
 void TextInputPopup::timerCallback()
 {
     stopTimer();
-    if (mTextEntry == nullptr || FieldOfDialogHasKeyboard(*this))
+    if (mTextEntry == nullptr || TypingBegunIn(*this))
         return;
     mTextEntry->SetEditing(true);
     if (!mTextEntry->GetEditor().isReadOnly() && mTextEntry->isEnabled())

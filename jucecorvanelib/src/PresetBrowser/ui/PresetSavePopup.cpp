@@ -220,7 +220,7 @@ void PresetSavePopup::EndTypeEditing()
 void PresetSavePopup::timerCallback()
 {
     stopTimer();
-    if (!FieldOfDialogHasKeyboard(*this))
+    if (!TypingBegunIn(*this))
         FocusNameEditor();
 }
 
