@@ -5,10 +5,11 @@
 // switch grows it by the keyboard and back; keys typed after a
 // click in a text field (the MIDI page's CC cell, the preset search, the save dialog's name, a new
 // playlist's name) reach the field, also where a window manager gives the host's window the
-// keyboard on every click, and keys the panel does not use reach the host's window; only the sizes
-// that fit the screen are offered.
+// keyboard on every click, and keys the panel does not use reach the host's window; a number typed
+// after a click on a value or its knob is taken; only the sizes that fit the screen are offered.
 // Skipped when the host is not beside the checkout (LUMO_VALIDATOR_TOOLS names another folder).
 
+#include "PanelBounds.h"
 #include "SdkEditorHost.h"
 
 #include "tests/common/WaitFor.h"
@@ -355,5 +356,64 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
     EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
 }
 
+// A click on a value (the one under a knob, or a value of its own) or on its knob, then a number
+// and Return: the value's editor opens at the first digit and takes the number, also where the
+// window manager gives the host's window the keyboard at each click. Ten tries over five controls,
+// each one right after the Return that closed the editor before (which gives the keyboard back to
+// the host's window).
+TEST_P(SdkEditorHostTest, ANumberTypedAfterAClickOnAValueOrItsKnobIsTaken)
+{
+    struct Control
+    {
+        const char* mClicked;
+        const char* mValue;
+    };
+    const std::vector<Control> controls{{"Line 1 Level Value", "Line 1 Level Value"},
+                                        {"Line 1 DCW", "Line 1 DCW Value"},
+                                        {"Line 2 Level Value", "Line 2 Level Value"},
+                                        {"Line 1 Pan", "Line 1 Pan Value"},
+                                        {"Master Tune Value", "Master Tune Value"}};
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    const auto area = [&](juce::Rectangle<int> inArea) { return host.Capture(window).getClippedImage(inArea); };
+    int taken = 0;
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        const Control& control = controls[size_t(attempt) % controls.size()];
+        const juce::Rectangle<int> clicked = PanelBounds(control.mClicked);
+        // The value's text, clear of the corner marks that show while it holds the keyboard.
+        const juce::Rectangle<int> text = PanelBounds(control.mValue).reduced(4, 3);
+        ASSERT_FALSE(clicked.isEmpty() || text.isEmpty()) << control.mClicked;
+        SCOPED_TRACE(std::string(control.mClicked) + ", try " + std::to_string(attempt + 1));
+        // The pointer over the control first: the text's look under the pointer is the one compared.
+        const juce::Rectangle<int> bounds = host.GetWindowBounds(window);
+        ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(bounds.getX() + clicked.getCentreX()),
+                                  std::to_string(bounds.getY() + clicked.getCentreY())}));
+        juce::Image before;
+        ASSERT_TRUE(Corvane::Test::WaitFor(
+            [&] {
+                std::this_thread::sleep_for(100ms);
+                const juce::Image now = area(text);
+                const bool same = before.isValid() && now.isValid() &&
+                                  Corvane::Test::ComparePictures(now, before, 0).mDifferingPixels == 0;
+                before = now;
+                return same;
+            },
+            30s));
+        ASSERT_TRUE(host.Click(window, clicked.getCentreX(), clicked.getCentreY()));
+        ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", attempt < 5 ? "2" : "6", attempt < 5 ? "3" : "1", "Return"}));
+        const bool changed = Corvane::Test::WaitFor(
+            [&] { return Corvane::Test::ComparePictures(area(text), before, 16).mDifferingPixels > 0; }, 10s);
+        EXPECT_TRUE(changed) << "the number typed did not reach the value";
+        taken += changed ? 1 : 0;
+    }
+    EXPECT_EQ(taken, 10);
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, SdkEditorHostTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& inInfo) { return inInfo.param ? "Openbox" : "Bare"; });
+

@@ -1,5 +1,6 @@
 #include "vodizivudo/src/GUI/TextFieldFocus.h"
 
+#include "jucecorvanelib/src/widgets/ITypedKeysControl.h"
 #include "vodizivudo/src/VST3/sdk/juce/HostKeyboardFocus.h"
 
 namespace Corvane::VodizivUdo
@@ -7,14 +8,29 @@ namespace Corvane::VodizivUdo
 
 namespace
 {
-// The text field the component belongs to, null when none.
-juce::TextEditor* FieldOf(juce::Component* inComponent)
+using JuceCorvaneLib::ITypedKeysControl;
+
+// The text field the component belongs to, or the component itself when it waits for a key that
+// opens its editor; null when neither.
+juce::Component* FieldOf(juce::Component* inComponent)
 {
     if (inComponent == nullptr)
         return nullptr;
     if (auto* field = dynamic_cast<juce::TextEditor*>(inComponent))
         return field;
-    return inComponent->findParentComponentOfClass<juce::TextEditor>();
+    if (auto* field = inComponent->findParentComponentOfClass<juce::TextEditor>())
+        return field;
+    const auto* control = dynamic_cast<const ITypedKeysControl*>(inComponent);
+    return control != nullptr && control->WaitsForTypedKey() ? inComponent : nullptr;
+}
+
+void GiveKeyboardTo(juce::Component& ioField)
+{
+    // Such a control wants the keyboard only while it waits for a key: it takes it itself.
+    if (auto* control = dynamic_cast<ITypedKeysControl*>(&ioField))
+        control->TakeKeyboardForTyping();
+    else
+        ioField.grabKeyboardFocus();
 }
 } // namespace
 
@@ -34,7 +50,7 @@ TextFieldFocus::~TextFieldFocus()
     mTop.removeMouseListener(this);
 }
 
-void TextFieldFocus::Claim(juce::TextEditor* inField)
+void TextFieldFocus::Claim(juce::Component* inField)
 {
     if (mClaimed != nullptr)
         mClaimed->removeKeyListener(this);
@@ -59,21 +75,21 @@ void TextFieldFocus::mouseDown(const juce::MouseEvent&)
 {
     // Called after the click's own handling, which gave the keyboard to a field (the one clicked,
     // or the one of the control clicked), or to something else.
-    juce::TextEditor* field = FieldOf(juce::Component::getCurrentlyFocusedComponent());
+    juce::Component* field = FieldOf(juce::Component::getCurrentlyFocusedComponent());
     Claim(field != nullptr && mTop.isParentOf(field) ? field : nullptr);
 }
 
 void TextFieldFocus::mouseUp(const juce::MouseEvent&)
 {
     // A button's click may have opened a dialog whose field took the keyboard.
-    juce::TextEditor* field = FieldOf(juce::Component::getCurrentlyFocusedComponent());
+    juce::Component* field = FieldOf(juce::Component::getCurrentlyFocusedComponent());
     if (field != nullptr && mTop.isParentOf(field))
         Claim(field);
 }
 
 void TextFieldFocus::globalFocusChanged(juce::Component* inFocused)
 {
-    juce::TextEditor* field = FieldOf(inFocused);
+    juce::Component* field = FieldOf(inFocused);
     const bool inside = inFocused != nullptr && (inFocused == &mTop || mTop.isParentOf(inFocused));
     if (inside)
         mLastFocused = inFocused;
@@ -84,7 +100,7 @@ void TextFieldFocus::globalFocusChanged(juce::Component* inFocused)
         mGivenBack = true;
         if (mClaimed->isShowing())
         {
-            mClaimed->grabKeyboardFocus();
+            GiveKeyboardTo(*mClaimed);
             return;
         }
     }
@@ -106,7 +122,7 @@ void TextFieldFocus::globalFocusChanged(juce::Component* inFocused)
 
 bool TextFieldFocus::keyPressed(const juce::KeyPress& inKey, juce::Component* inOrigin)
 {
-    juce::TextEditor* claimed = mClaimed.getComponent();
+    juce::Component* claimed = mClaimed.getComponent();
     if (claimed == nullptr)
         return false;
     // A key reached the field: the keyboard is where the click put it.
@@ -117,7 +133,7 @@ bool TextFieldFocus::keyPressed(const juce::KeyPress& inKey, juce::Component* in
     }
     // It reached what had the keyboard before the click, or the panel: the field gets the
     // keyboard and the key.
-    claimed->grabKeyboardFocus();
+    GiveKeyboardTo(*claimed);
     claimed->keyPressed(inKey);
     return true;
 }

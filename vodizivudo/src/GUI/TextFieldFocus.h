@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the keyboard with the text field a click gave it to, inside a window embedded in a host's
-// window under a window manager. There a click first makes the window manager give the keyboard
+// window under a window manager; a control that opens its editor on a key typed after a click (a
+// value slider, JuceCorvaneLib::ITypedKeysControl) counts as a text field while it waits for it. There a click first makes the window manager give the keyboard
 // to the host's top-level window; the toolkit notes that its own window lost it, the field takes
 // it on the click, and when the keyboard comes back to the plug-in's window the toolkit hands it
 // to the component that had it before the click, not to the field: typed keys went nowhere. The
@@ -31,15 +32,15 @@ private:
     void globalFocusChanged(juce::Component* inFocused) override;
     bool keyPressed(const juce::KeyPress& inKey, juce::Component* inOrigin) override;
     bool keyStateChanged(bool inIsKeyDown, juce::Component* inOrigin) override;
-    void Claim(juce::TextEditor* inField);
+    void Claim(juce::Component* inField);
     // Gives the X keyboard focus to the host's top-level window when the plug-in's window has it.
     void ReturnKeyboardToHost();
 
     juce::Component& mTop;
     // The field the last click gave the keyboard to, until a key reached it.
-    juce::Component::SafePointer<juce::TextEditor> mClaimed;
+    juce::Component::SafePointer<juce::Component> mClaimed;
     // The field that had the keyboard last.
-    juce::Component::SafePointer<juce::TextEditor> mFocusedField;
+    juce::Component::SafePointer<juce::Component> mFocusedField;
     // What had the keyboard last, and what had it before the field was claimed (its keys are
     // watched meanwhile).
     juce::Component::SafePointer<juce::Component> mLastFocused;

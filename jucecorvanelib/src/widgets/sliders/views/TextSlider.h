@@ -14,9 +14,11 @@
 // While the slider holds the keys and no editor is open, four corner brackets show it. A text
 // slider beside another slider of the same parameter (the value under a knob) also takes the keys
 // when that slider is pressed, so that a digit typed after a click on the knob opens the editor.
+// While it waits for that key it holds the keyboard as a text field does (ITypedKeysControl).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/widgets/ITypedKeysControl.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
 #include <map>
@@ -27,7 +29,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-class TextSlider : public ISlider, public juce::TextEditor::Listener
+class TextSlider : public ISlider, public juce::TextEditor::Listener, public ITypedKeysControl
 {
 public:
     static constexpr const char* kViewName = "textslider";
@@ -93,6 +95,8 @@ public:
     void textEditorReturnKeyPressed(juce::TextEditor& inEditor) override;
     void textEditorEscapeKeyPressed(juce::TextEditor& inEditor) override;
     void textEditorFocusLost(juce::TextEditor& inEditor) override;
+    bool WaitsForTypedKey() const override { return mKbdEditable && mHasKeyboardFocus && !mIsEditing; }
+    void TakeKeyboardForTyping() override { TakeKeyboard(); }
 
     // The text the slider shows now (prefix included).
     std::string ComputeText();
