@@ -1,11 +1,15 @@
 #include "PlaylistTestSupport.h"
 
+#include "tests/common/KilledWriter.h"
 #include "tests/common/LogCapture.h"
+
+#include "basictools/FileReplace.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "ziptool/src/ZipFile.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -111,6 +115,62 @@ TEST_F(PlaylistArchives, ExportAndImportKeepTheContentAndASecondImportGetsNewUui
     ASSERT_TRUE(Model().DeletePlaylist("Live"));
     ASSERT_TRUE(Model().Import(renamed.string()));
     EXPECT_TRUE(fs::is_regular_file(PlaylistJson("Live")));
+}
+
+// An import killed at any point of its work leaves, at the next start, the whole playlist or none
+// of it: every playlist folder and every listed playlist complete (its JSON under its own name,
+// every entry a copy inside it, every copy with its row), no work folder, no temporary file.
+TEST_F(PlaylistArchives, AnImportKilledAtAnyPointLeavesTheWholePlaylistOrNone)
+{
+    MakeLive();
+    const fs::path file = folder.Path() / "Live.kplst";
+    ASSERT_TRUE(Model().Export("Live", file.string(), "Live"));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Model().Import(file.string()));
+    const auto importTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    controller.reset();
+    for (int round = 0; round < 20; ++round)
+        ASSERT_TRUE(Corvane::Test::KillWriterAfter(
+            1 + round % 2,
+            [&](unsigned) {
+                if (!controller)
+                    MakeController().populateDatabase();
+                return Model().Import(file.string());
+            },
+            importTime * (round % 10) / 10));
+
+    MakeController().populateDatabase();
+    const fs::path playlists = folder.Path() / "Lumo V" / "Playlists";
+    std::vector<std::string> folders;
+    for (fs::directory_iterator it(playlists), end; it != end; ++it)
+        folders.push_back(it->path().filename().string());
+    std::sort(folders.begin(), folders.end());
+    EXPECT_GT(folders.size(), 2u);
+    const std::vector<std::string> listed = Model().GetPlaylistNames();
+    for (const std::string& name : listed)
+        EXPECT_NE(std::find(folders.begin(), folders.end(), name), folders.end()) << name << " is listed without its folder";
+    for (const std::string& name : folders)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fs::is_regular_file(PlaylistJson(name)));
+        JsonData::Playlist data = nlohmann::json::parse(ReadFileText(PlaylistJson(name))).get<JsonData::Playlist>();
+        size_t entries = 0;
+        for (const JsonData::Song& song : data.songs)
+            for (const JsonData::SongPreset& entry : song.presets)
+            {
+                ++entries;
+                EXPECT_EQ(entry.path.rfind("/Lumo V/Playlists/" + name + "/", 0), 0u) << entry.path;
+                EXPECT_TRUE(fs::is_regular_file(folder.Path().string() + entry.path)) << entry.path;
+            }
+        EXPECT_EQ(entries, 3u);
+        if (std::find(listed.begin(), listed.end(), name) != listed.end())
+            EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlist_Presets pp JOIN Playlists_V2 p ON p.key_id = pp.playlist_key WHERE p.name = " +
+                          Quoted(name)),
+                      "3");
+    }
+    ExpectNoTrace();
+    for (fs::recursive_directory_iterator it(folder.Path()), end; it != end; ++it)
+        EXPECT_FALSE(Corvane::IsInterruptedWriteFile(it->path().filename().string())) << it->path();
 }
 
 // Archives packed again by a zip tool hold deflated members.

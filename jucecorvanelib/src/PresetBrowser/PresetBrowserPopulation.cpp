@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/BackgroundWork.h"
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "basictools/XMLReader.h"
@@ -15,6 +16,7 @@
 #include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistArchiveFiles.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
 
 #include <boost/filesystem.hpp>
@@ -119,6 +121,7 @@ public:
     bool ScanFiles()
     {
         // Between phases (and at each file) the population gives way to the module's end.
+        RemoveInterruptedWork();
         ImportLegacyProjects();
         YieldToModuleEnd();
         RemoveMissingPlaylists();
@@ -171,6 +174,17 @@ private:
         {
             CLOG_ERROR("database", "[PresetBrowserController::populateDatabase] ", inName, " left out: ", failure.what());
         }
+    }
+
+    // What writes and imports killed before their end left (temporary files of a preset, a tag
+    // or a playlist, an import's work folder) is no one's any more; before the scans, so that the
+    // rows a former scan made of such a file go with it.
+    void RemoveInterruptedWork()
+    {
+        if (mModel.GetDatabaseFolder().empty())
+            return;
+        RemoveInterruptedWrites(mModel.GetDatabaseFolder());
+        RemoveAbandonedImportFolders(mModel.GetDatabaseFolder());
     }
 
     void ImportLegacyProjects()

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
 #include "basictools/BackgroundWork.h"
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
@@ -117,7 +118,8 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
         if (!fs::is_regular_file(entry.status()))
             return false;
         const std::string name = entry.path().filename().string();
-        if (name.size() >= 2 && name[0] == '.')
+        // A half-written preset of a save still running (or killed) is no preset.
+        if ((name.size() >= 2 && name[0] == '.') || IsInterruptedWriteFile(name))
             return false;
         const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(entry.path()));
         const std::string path = entry.path().string();

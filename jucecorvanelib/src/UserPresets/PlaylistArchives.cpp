@@ -43,6 +43,73 @@ public:
 private:
     Database& mDatabase;
 };
+
+// The extracted playlist NAME in FOLDER made into the playlist UNIQUE stored at DESTINATION
+// (a stored path): its JSON checked (this instrument's, every entry a copy inside the archive's
+// own playlist folder OWN) and, under a new name, renamed with its copies' folders under new
+// uuids and its entries pointing there. False with the reason.
+bool PreparePlaylistForImport(const fs::path& folder, const std::string& name, const std::string& unique, const std::string& own,
+                              const std::string& destination, const std::string& instrument, std::string& refusal)
+{
+    const fs::path json = folder / (name + kJsonExtension);
+    JsonData::Playlist playlist;
+    try
+    {
+        const nlohmann::json document = ReadJsonDocument(json.string());
+        if (!document.is_object() || !document.contains(JsonKeys::kInstrument))
+        {
+            refusal = "Invalid Json file";
+            return false;
+        }
+        if (document[JsonKeys::kInstrument] != nlohmann::json(instrument))
+        {
+            refusal = "Wrong instrument : " + document[JsonKeys::kInstrument].dump() + " | " + instrument;
+            return false;
+        }
+        playlist = document.get<JsonData::Playlist>();
+    }
+    catch (const std::exception& failure)
+    {
+        refusal = std::string("Failed to load : ") + failure.what();
+        return false;
+    }
+    // Every entry must name a copy inside the imported folder: removing it later deletes that file.
+    for (const JsonData::Song& song : playlist.songs)
+        for (const JsonData::SongPreset& entry : song.presets)
+            if (entry.path.compare(0, own.size(), own) != 0)
+            {
+                refusal = "Invalid Json file";
+                return false;
+            }
+    if (unique == name)
+        return true;
+
+    boost::system::error_code error;
+    for (JsonData::Song& song : playlist.songs)
+        for (JsonData::SongPreset& entry : song.presets)
+        {
+            const std::string uuid = MakeRandomHexId(PlaylistFile::kUuidPattern);
+            if (IsSinglePathComponent(song.name) && IsSinglePathComponent(entry.uuid) && IsSinglePathComponent(entry.name))
+                fs::rename(folder / song.name / entry.uuid, folder / song.name / uuid, error);
+            else
+                error = boost::system::errc::make_error_code(boost::system::errc::invalid_argument);
+            if (error)
+            {
+                refusal = "Failed to rename the copy " + entry.uuid + " of " + song.name + (error ? " : " + error.message() : std::string());
+                return false;
+            }
+            entry.uuid = uuid;
+            entry.path = destination + "/" + song.name + "/" + uuid + "/" + entry.name;
+        }
+    playlist.name = unique;
+    if (!WriteTextFile((folder / (unique + kJsonExtension)).string(), DumpJson(nlohmann::json(playlist))))
+    {
+        refusal = "Failed to write the playlist's JSON";
+        return false;
+    }
+    fs::remove(json, error);
+    return true;
+}
 } // namespace
 
 bool PlaylistController::Export(const std::string& playlist, const std::string& archivePath, const std::string& topFolder)
@@ -87,7 +154,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     const std::string data = mPresetBrowserModel->GetDatabaseFolder();
     const fs::path playlists = fs::path(data) / mInstrumentName / kPlaylistsFolder;
     // A work folder of its own: two imports at once must not clear each other's.
-    const fs::path work = fs::path(data) / "tmp" / ("playlist-import-" + MakeRandomHexId("%%%%-%%%%-%%%%-%%%%"));
+    const fs::path work = MakeImportWorkFolderPath(data);
     const std::string stem = fs::path(archivePath).stem().string();
     const auto clearWork = [&] { PlaylistLegacyImporter::ClearPath(work.string()); };
     fs::create_directories(playlists);
@@ -147,18 +214,20 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         return false;
     }
 
+    // The playlist is made whole in the work folder (its name, its copies' folders, its JSON) and
+    // only then moved among the playlists, in one rename: an import killed at any point leaves
+    // either the complete playlist or none of it.
     std::string unique = name;
     MakePlaylistNameUnique(unique);
-    std::vector<std::pair<std::pair<std::string, std::string>, std::string>> renewals;
-    if (unique != name)
-        for (const fs::directory_entry& song : fs::directory_iterator(unzipped))
-            if (fs::is_directory(song.symlink_status()))
-                for (const fs::directory_entry& copy : fs::directory_iterator(song.path()))
-                    if (fs::is_directory(copy.symlink_status()))
-                        renewals.push_back({{song.path().filename().string(), copy.path().filename().string()},
-                                            MakeRandomHexId(PlaylistFile::kUuidPattern)});
-
     const fs::path destination = playlists / unique;
+    std::string refusal;
+    if (!PreparePlaylistForImport(unzipped, name, unique, MakeStoredPresetPath(data, (playlists / name).string()) + "/",
+                                  MakeStoredPresetPath(data, destination.string()), mInstrumentName, refusal))
+    {
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] ", refusal, " : ", json);
+        clearWork();
+        return false;
+    }
     fs::rename(unzipped, destination, error);
     if (error || !fs::exists(destination))
     {
@@ -175,66 +244,18 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
             mPresetBrowserModel->DeletePlaylistRows(key);
         return false;
     };
-    const fs::path renamed = destination / (unique + kJsonExtension);
-    fs::rename(destination / (name + kJsonExtension), renamed, error);
-    if (error || !fs::exists(renamed))
-    {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Failed to rename  : ", (destination / (name + kJsonExtension)).string(),
-                   " to ", renamed.string(), error ? " : " + error.message() : std::string());
-        return fail();
-    }
-    nlohmann::json document;
-    try
-    {
-        document = ReadJsonDocument(renamed.string());
-    }
-    catch (const std::exception& failure)
-    {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Failed to load : ", renamed.string(), " : ", failure.what());
-        return fail();
-    }
-    if (!document.is_object() || !document.contains(JsonKeys::kInstrument))
-    {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
-        return fail();
-    }
-    if (document[JsonKeys::kInstrument] != nlohmann::json(mInstrumentName))
-    {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Wrong instrument : ", document[JsonKeys::kInstrument].dump(), " | ",
-                   mInstrumentName);
-        return fail();
-    }
-
-    const std::unique_ptr<PlaylistFile> file = OpenFile(unique);
-    // Every entry must name a copy inside the imported folder: removing it later deletes that file.
-    const std::string own = MakeStoredPresetPath(data, destination.string()) + "/";
-    bool inside = !file->IsUnreadable();
-    for (const JsonData::Song& song : file->GetData().songs)
-        for (const JsonData::SongPreset& entry : song.presets)
-            inside = inside && (unique != name || entry.path.compare(0, own.size(), own) == 0);
-    if (!inside)
-    {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
-        return fail();
-    }
-    if (unique != name)
-    {
-        for (const auto& [where, uuid] : renewals)
-            if (!file->UpdateUUID(where.first, where.second, uuid))
-                return fail();
-        for (const JsonData::Song& song : file->GetData().songs)
-            for (const JsonData::SongPreset& entry : song.presets)
-                if (entry.path.compare(0, own.size(), own) != 0)
-                {
-                    CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
-                    return fail();
-                }
-        file->Save(false);
-    }
+    // The copies have their rows first, so that the playlist's rows can point at them.
     if (!ProcessPresetsFromImport())
         return fail();
-    // The copies have their rows now: the playlist's rows follow.
-    file->UpdateDatabase();
+    // The playlist's rows in one transaction: a start after a kill finds all of them or none.
+    ScopedTransaction rows(database);
+    const std::unique_ptr<PlaylistFile> file = OpenFile(unique);
+    if (file->IsUnreadable())
+        return fail();
+    if (unique != name)
+        file->Save(false);
+    if (!file->UpdateDatabase() || !rows.Commit())
+        return fail();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/BackgroundWork.h"
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
@@ -308,6 +309,9 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
         std::filesystem::create_directories(tmp, error);
         if (error)
             CLOG("init", 4, "[initialize] cannot create ", tmp, ": ", error.message());
+        // The working files' temporaries of an instance killed mid-write (the user's data has
+        // its own at the browser's population).
+        RemoveInterruptedWrites(GetWritableFolderBeside());
     }
 
     step("preset manager");
