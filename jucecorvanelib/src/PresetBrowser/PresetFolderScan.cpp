@@ -69,6 +69,28 @@ int ReadKeyAndPathRow(void* out, int count, char** values, char**)
     return 0;
 }
 
+// A file directly in "Playlists" is no playlist, but it may be the user's: it goes to the folder
+// "Playlists (moved aside)" beside it (a group folder, whose loose files no scan reads), under a
+// free name, and the log says where.
+void MoveAsideFromPlaylists(const fs::path& stray)
+{
+    const fs::path aside = stray.parent_path().parent_path() / "Playlists (moved aside)";
+    boost::system::error_code error;
+    fs::create_directories(aside, error);
+    fs::path target = aside / stray.filename();
+    boost::system::error_code absent;
+    for (int n = 1; !error && fs::exists(fs::symlink_status(target, absent)); ++n)
+        target = aside / (stray.filename().string() + " (" + std::to_string(n) + ")");
+    if (!error)
+        fs::rename(stray, target, error);
+    if (error)
+        CLOG_ERROR("playlists", "[processPresetsFiles] the loose file ", stray.string(), " in the playlists folder stays: ",
+                   error.message());
+    else
+        CLOG_WARNING("playlists", "[processPresetsFiles] the loose file ", stray.string(), " is no playlist: moved to ",
+                     target.string());
+}
+
 void Collect(ScannedValues& values, const PresetDataId& id)
 {
     values.instruments.insert(ToInstrumentId(id.mInstrument));
@@ -144,7 +166,8 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
         return true;
     };
     // <playlist>/<song>/<sub-folder>/<preset file>; loose files directly in "Playlists" are
-    // removed. The playlist files themselves are kept by the playlists, not by this scan.
+    // moved aside (MoveAsideFromPlaylists). The playlist files themselves are kept by the
+    // playlists, not by this scan.
     auto scanPlaylists = [&](const fs::path& playlistsFolder) {
         std::vector<fs::path> strays;
         for (const fs::directory_entry& playlist : SortedEntries(playlistsFolder))
@@ -168,7 +191,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
             }
         }
         for (const fs::path& stray : strays)
-            fs::remove(stray);
+            MoveAsideFromPlaylists(stray);
     };
 
     for (const fs::directory_entry& group : SortedEntries(root))
