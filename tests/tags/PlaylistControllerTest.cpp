@@ -32,8 +32,8 @@ TEST_F(PlaylistModel, NamesAreCheckedBeforeAnythingIsWritten)
         {"", "This Playlist name cannot be empty."},
         {" Live", "This Playlist name cannot start or end with a space."},
         {"..", "This Playlist name cannot start or end with a dot."},
-        {"a/b", "This Playlist name cannot hold a path separator."},
-        {"a\\b", "This Playlist name cannot hold a path separator."},
+        {"a/b", "This Playlist name cannot hold a slash or a backslash."},
+        {"a\\b", "This Playlist name cannot hold a slash or a backslash."},
     };
     for (const auto& c : refused)
     {

@@ -236,10 +236,10 @@ SaveCheckResult CheckPresetNamesBeforeSave(IPresetManager& manager, const std::s
 {
     if (!manager.IsSoundDesignMode() && ToLowerAscii(bank) == "factory")
         return {false, "Reserved bank name", bank + " is a reserved bank name"};
-    if (const int code = CheckFileNameValidity(bank))
-        return {false, "Action canceled", GetNameValidityMessage(code, "bank")};
-    if (const int code = CheckFileNameValidity(name))
-        return {false, "Action canceled", GetNameValidityMessage(code, "preset")};
+    if (const int code = CheckFileNameValidity(bank, kMaxBankNameLength))
+        return {false, "Action canceled", GetNameValidityMessage(code, "bank", kMaxBankNameLength)};
+    if (const int code = CheckFileNameValidity(name, kMaxPresetNameLength))
+        return {false, "Action canceled", GetNameValidityMessage(code, "preset", kMaxPresetNameLength)};
     return {true, "", ""};
 }
 

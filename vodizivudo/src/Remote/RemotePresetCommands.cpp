@@ -150,8 +150,8 @@ std::string RemoteController::DeleteBank(const Tokens& inTokens)
     // dialog would refuse names no bank folder.
     const std::string& bank = inTokens[1];
     PresetBrowserController& browser = PresetBrowserOf(*mController);
-    if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank))
-        return "Error: " + JuceCorvaneLib::GetNameValidityMessage(code, "bank") + " Nothing was deleted.";
+    if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank, JuceCorvaneLib::kMaxBankNameLength))
+        return "Error: " + JuceCorvaneLib::GetNameValidityMessage(code, "bank", JuceCorvaneLib::kMaxBankNameLength) + " Nothing was deleted.";
     if (!browser.DeletePack(bank))
         return "Error: " + bank + " is not a user bank: nothing was deleted.";
     return "Deleted bank " + bank;
