@@ -95,7 +95,9 @@ TEST_F(PlaylistArchives, ExportAndImportKeepTheContentAndASecondImportGetsNewUui
     EXPECT_EQ(Uuids("Live"), uuids);
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlist_Presets"), "3");
 
-    ASSERT_TRUE(Model().Import(file.string()));
+    PlaylistController::ImportOutcome outcome;
+    ASSERT_TRUE(Model().Import(file.string(), &outcome));
+    EXPECT_EQ(outcome.name, "Live (1)");
     EXPECT_EQ(Model().GetPlaylistNames(), (std::vector<std::string>{"Live", "Live (1)"}));
     const std::vector<std::string> renewed = Uuids("Live (1)");
     ASSERT_EQ(renewed.size(), 3u);
@@ -206,21 +208,24 @@ TEST_F(PlaylistArchives, HostileArchivesAreRefusedAndLeaveNothing)
         R"({"idx":0,"instrument":"Lumo V","name":"Evil","songs":[{"idx":0,"name":"S","presets":[{"idx":0,"name":"x","path":"/Lumo V/../../evil","uuid":"u"}]}],"version":2})";
     const std::string foreign =
         R"({"idx":0,"instrument":"Lumo V","name":"Evil","songs":[{"idx":0,"name":"S","presets":[{"idx":0,"name":"Alpha","path":"/Lumo V/User/Mine/Alpha","uuid":"u"}]}],"version":2})";
+    // Each refusal says why (the console answers it).
     const struct
     {
         const char* what;
         std::vector<Member> members;
+        const char* reason;
     } cases[] = {
-        {"parent folder", {{"Evil/", ""}, {"Evil/Evil.json", other}, {"Evil/../../evil", "x"}}},
-        {"absolute", {{"/tmp/evil", "x"}}},
-        {"back slash", {{"Evil\\..\\evil", "x"}}},
-        {"symbolic link", {{"Evil/", ""}, {"Evil/Evil.json", json}, {"Evil/link", "/etc/passwd", 0120777}}},
-        {"device", {{"Evil/", ""}, {"Evil/dev", "", 0020644}}},
-        {"other instrument", {{"Evil/", ""}, {"Evil/Evil.json", other}}},
-        {"no JSON", {{"Evil/", ""}, {"Evil/S/", ""}}},
-        {"broken JSON", {{"Evil/", ""}, {"Evil/Evil.json", "{\"instrument\":"}}},
-        {"entry climbing out", {{"Evil/", ""}, {"Evil/Evil.json", climbing}}},
-        {"entry naming a user preset", {{"Evil/", ""}, {"Evil/Evil.json", foreign}}},
+        {"parent folder", {{"Evil/", ""}, {"Evil/Evil.json", other}, {"Evil/../../evil", "x"}}, "the archive is refused: "},
+        {"absolute", {{"/tmp/evil", "x"}}, "the archive is refused: "},
+        {"back slash", {{"Evil\\..\\evil", "x"}}, "the archive is refused: "},
+        {"symbolic link", {{"Evil/", ""}, {"Evil/Evil.json", json}, {"Evil/link", "/etc/passwd", 0120777}}, "the archive is refused: "},
+        {"device", {{"Evil/", ""}, {"Evil/dev", "", 0020644}}, "the archive is refused: "},
+        {"other instrument", {{"Evil/", ""}, {"Evil/Evil.json", other}}, "the playlist is one of another instrument (\"Other\", not \"Lumo V\")"},
+        {"no JSON", {{"Evil/", ""}, {"Evil/S/", ""}}, "the archive holds no playlist file Evil.json"},
+        {"broken JSON", {{"Evil/", ""}, {"Evil/Evil.json", "{\"instrument\":"}}, "the playlist file cannot be read: "},
+        {"entry climbing out", {{"Evil/", ""}, {"Evil/Evil.json", climbing}}, "the playlist file cannot be read: "},
+        {"entry naming a user preset", {{"Evil/", ""}, {"Evil/Evil.json", foreign}},
+         "the entry \"Alpha\" names a preset outside the playlist (/Lumo V/User/Mine/Alpha)"},
     };
     const fs::path file = folder.Path() / "Evil.kplst";
     for (const auto& c : cases)
@@ -228,7 +233,9 @@ TEST_F(PlaylistArchives, HostileArchivesAreRefusedAndLeaveNothing)
         SCOPED_TRACE(c.what);
         WriteZip(file, c.members);
         log.Clear();
-        EXPECT_FALSE(Model().Import(file.string()));
+        PlaylistController::ImportOutcome outcome;
+        EXPECT_FALSE(Model().Import(file.string(), &outcome));
+        EXPECT_EQ(outcome.refusal.rfind(c.reason, 0), 0u) << outcome.refusal;
         EXPECT_TRUE(log.Contains("[PlaylistController::Import]")) << log.All();
         EXPECT_FALSE(fs::exists(PlaylistFolder("Evil")));
         EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Evil'"), "0");

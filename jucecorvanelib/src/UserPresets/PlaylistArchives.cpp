@@ -58,19 +58,19 @@ bool PreparePlaylistForImport(const fs::path& folder, const std::string& name, c
         const nlohmann::json document = ReadJsonDocument(json.string());
         if (!document.is_object() || !document.contains(JsonKeys::kInstrument))
         {
-            refusal = "Invalid Json file";
+            refusal = "the playlist file names no instrument";
             return false;
         }
         if (document[JsonKeys::kInstrument] != nlohmann::json(instrument))
         {
-            refusal = "Wrong instrument : " + document[JsonKeys::kInstrument].dump() + " | " + instrument;
+            refusal = "the playlist is one of another instrument (" + document[JsonKeys::kInstrument].dump() + ", not \"" + instrument + "\")";
             return false;
         }
         playlist = document.get<JsonData::Playlist>();
     }
     catch (const std::exception& failure)
     {
-        refusal = std::string("Failed to load : ") + failure.what();
+        refusal = std::string("the playlist file cannot be read: ") + failure.what();
         return false;
     }
     // Every entry must name a copy inside the imported folder: removing it later deletes that file.
@@ -78,7 +78,7 @@ bool PreparePlaylistForImport(const fs::path& folder, const std::string& name, c
         for (const JsonData::SongPreset& entry : song.presets)
             if (entry.path.compare(0, own.size(), own) != 0)
             {
-                refusal = "Invalid Json file";
+                refusal = "the entry \"" + entry.name + "\" names a preset outside the playlist (" + entry.path + ")";
                 return false;
             }
     if (unique == name)
@@ -95,7 +95,8 @@ bool PreparePlaylistForImport(const fs::path& folder, const std::string& name, c
                 error = boost::system::errc::make_error_code(boost::system::errc::invalid_argument);
             if (error)
             {
-                refusal = "Failed to rename the copy " + entry.uuid + " of " + song.name + (error ? " : " + error.message() : std::string());
+                refusal = "the copy " + entry.uuid + " of the song \"" + song.name + "\" is not in the archive" +
+                          (error ? " (" + error.message() + ")" : std::string());
                 return false;
             }
             entry.uuid = uuid;
@@ -104,7 +105,7 @@ bool PreparePlaylistForImport(const fs::path& folder, const std::string& name, c
     playlist.name = unique;
     if (!WriteTextFile((folder / (unique + kJsonExtension)).string(), DumpJson(nlohmann::json(playlist))))
     {
-        refusal = "Failed to write the playlist's JSON";
+        refusal = "the playlist file cannot be written";
         return false;
     }
     fs::remove(json, error);
@@ -135,19 +136,23 @@ bool PlaylistController::Export(const std::string& playlist, const std::string& 
     return true;
 }
 
-bool PlaylistController::Import(const std::string& archivePath)
+bool PlaylistController::Import(const std::string& archivePath, ImportOutcome* outOutcome)
 {
-    std::future<bool> result = std::async(std::launch::async, [this, archivePath] { return ImportInNewThread(archivePath); });
+    ImportOutcome outcome;
+    std::future<bool> result =
+        std::async(std::launch::async, [this, archivePath, &outcome] { return ImportInNewThread(archivePath, outcome); });
     while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
         if (mMessagePump)
             mMessagePump();
     const bool imported = result.get();
     if (imported)
         ReloadPlaylists();
+    if (outOutcome != nullptr)
+        *outOutcome = std::move(outcome);
     return imported;
 }
 
-bool PlaylistController::ImportInNewThread(const std::string& archivePath)
+bool PlaylistController::ImportInNewThread(const std::string& archivePath, ImportOutcome& outcome)
 {
     Database& database = mPresetBrowserModel->GetDatabase();
     const ThreadConnection connection(database);
@@ -170,6 +175,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Couldn't unzip : ", archivePath, " to ", work.string(), " : ",
                    failure.what());
+        outcome.refusal = std::string("the archive is refused: ") + failure.what();
         clearWork();
         return false;
     }
@@ -184,7 +190,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     }
     else if (IsSinglePathComponent(stem) && fs::is_directory(work / (stem + kPlaylistArchiveExtension), error))
     {
-        const bool imported = ImportLegacy(stem, (work / (stem + kPlaylistArchiveExtension)).string());
+        const bool imported = ImportLegacy(stem, (work / (stem + kPlaylistArchiveExtension)).string(), outcome);
         clearWork();
         return imported;
     }
@@ -194,6 +200,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         if (!fs::is_directory(unzipped, error))
         {
             CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Couldn't unzip to : ", unzipped);
+            outcome.refusal = "the archive holds no playlist folder";
             clearWork();
             return false;
         }
@@ -201,7 +208,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         name = first;
         if (fs::path(first).extension() == kPlaylistArchiveExtension)
         {
-            const bool imported = ImportLegacy(fs::path(first).stem().string(), unzipped.string());
+            const bool imported = ImportLegacy(fs::path(first).stem().string(), unzipped.string(), outcome);
             clearWork();
             return imported;
         }
@@ -210,6 +217,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     if (!fs::is_regular_file(json, error))
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] The playlist doesn't contain any JSON file : ", json);
+        outcome.refusal = "the archive holds no playlist file " + name + kJsonExtension;
         clearWork();
         return false;
     }
@@ -225,6 +233,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
                                   MakeStoredPresetPath(data, destination.string()), mInstrumentName, refusal))
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] ", refusal, " : ", json);
+        outcome.refusal = refusal;
         clearWork();
         return false;
     }
@@ -233,6 +242,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Failed to rename  : ", unzipped.string(), " to ",
                    destination.string(), error ? " : " + error.message() : std::string());
+        outcome.refusal = "the playlist cannot be moved into " + destination.string() + (error ? ": " + error.message() : std::string());
         clearWork();
         return false;
     }
@@ -245,21 +255,26 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         return false;
     };
     // The copies have their rows first, so that the playlist's rows can point at them.
+    outcome.refusal = "the preset database cannot take the playlist's presets";
     if (!ProcessPresetsFromImport())
         return fail();
     // The playlist's rows in one transaction: a start after a kill finds all of them or none.
     ScopedTransaction rows(database);
     const std::unique_ptr<PlaylistFile> file = OpenFile(unique);
+    outcome.refusal = "the playlist file cannot be read";
     if (file->IsUnreadable())
         return fail();
     if (unique != name)
         file->Save(false);
+    outcome.refusal = "the preset database cannot take the playlist";
     if (!file->UpdateDatabase() || !rows.Commit())
         return fail();
+    outcome.refusal.clear();
+    outcome.name = unique;
     return true;
 }
 
-bool PlaylistController::ImportLegacy(const std::string& name, const std::string& legacyFolder)
+bool PlaylistController::ImportLegacy(const std::string& name, const std::string& legacyFolder, ImportOutcome& outcome)
 {
     const std::string songsRoot = legacyFolder + "/Playlist";
     const std::string concert = songsRoot + "/" + kLegacyPlaylistFile;
@@ -270,6 +285,7 @@ bool PlaylistController::ImportLegacy(const std::string& name, const std::string
         if (parsed)
             CLOG_ERROR("init", "[ImportLegacyOvix::ParseFromFile] Failed to parse playlist file, outInfo is empty", concert);
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::ImportLegacy] Couldn't parse : ", concert);
+        outcome.refusal = std::string("the older player's playlist file ") + kLegacyPlaylistFile + (parsed ? " lists no song" : " cannot be read");
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
@@ -280,22 +296,26 @@ bool PlaylistController::ImportLegacy(const std::string& name, const std::string
     if (moves.empty())
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::ImportLegacy] Couldn't UpdatePathPresetToMove : ", concert);
+        outcome.refusal = "the older player's playlist names no preset the archive holds";
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
     if (!PlaylistLegacyImporter::CopyPlaylists(moves))
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::ImportLegacy] Couldn't CopyPlaylists : ", concert);
+        outcome.refusal = "the playlist's presets cannot be copied into the playlists folder";
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
     // The copies are registered first, so that the playlist's rows can point at them.
     if (!ProcessPresetsFromImport())
     {
+        outcome.refusal = "the preset database cannot take the playlist's presets";
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
     SavePlaylists({{unique, songs}});
+    outcome.name = unique;
     return true;
 }
 

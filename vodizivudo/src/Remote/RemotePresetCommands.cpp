@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace Corvane::VodizivUdo
@@ -98,7 +99,7 @@ std::string RemoteController::Load(const Tokens& inTokens)
         return "Error: ambiguous preset. Could be:\n" + Join(paths, "\n");
     }
     return browser.LoadPresetFromPath(0, 0, matches.front().filePath, 3)
-               ? std::string()
+               ? "Loaded preset: " + std::filesystem::path(matches.front().filePath).filename().string()
                : "Error: failed to load preset";
 }
 
@@ -137,7 +138,7 @@ std::string RemoteController::GetPreset(const Tokens& inTokens)
         return preset.mId.mName + "\n" + preset.mId.mBank;
     // A part's preset is the part's child of a multi preset; a single preset has none.
     if (preset.mChildren.size() < part)
-        return {};
+        return "The current preset has no Part " + std::to_string(part) + ".";
     const JuceCorvaneLib::PresetDataId& child = preset.mChildren[part - 1];
     return child.mName + "\n" + child.mBank;
 }
