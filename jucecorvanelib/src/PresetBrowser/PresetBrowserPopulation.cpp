@@ -8,6 +8,7 @@
 #include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "basictools/SortedFolderEntries.h"
 #include "basictools/XMLReader.h"
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
@@ -288,12 +289,13 @@ private:
         // A preset folder that is missing (the browser then lists the shipped presets) has no others.
         if (!fs::is_directory(Root(), missing))
             return;
-        for (fs::directory_iterator entry(Root()), end; entry != end; ++entry)
+        // By name: the rows of each folder follow those of the one before.
+        for (const fs::directory_entry& entry : SortedFolderEntries<fs::directory_iterator>(Root()))
         {
             YieldToModuleEnd();
             if (mStop.load())
                 break;
-            const std::string name = entry->path().filename().string();
+            const std::string name = entry.path().filename().string();
             bool skipped = false;
             for (const char* skip : kSkippedFolders)
                 skipped = skipped || name == skip;

@@ -3,6 +3,7 @@
 #include "basictools/BackgroundWork.h"
 #include "basictools/FileReplace.h"
 #include "basictools/Log.h"
+#include "basictools/SortedFolderEntries.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
@@ -47,10 +48,7 @@ struct PendingPresetFile
 // returns without sorting them) does not depend on how the file system lists a folder.
 std::vector<fs::directory_entry> SortedEntries(const fs::path& folder)
 {
-    std::vector<fs::directory_entry> entries{fs::directory_iterator(folder), fs::directory_iterator()};
-    std::sort(entries.begin(), entries.end(),
-              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path().filename() < b.path().filename(); });
-    return entries;
+    return SortedFolderEntries<fs::directory_iterator>(folder);
 }
 
 int ReadPathAndStampRow(void* out, int count, char** values, char**)
