@@ -95,8 +95,8 @@ bool PreparePlaylistForImport(const fs::path& folder, const std::string& name, c
                 error = boost::system::errc::make_error_code(boost::system::errc::invalid_argument);
             if (error)
             {
-                refusal = "the copy " + entry.uuid + " of the song \"" + song.name + "\" is not in the archive" +
-                          (error ? " (" + error.message() + ")" : std::string());
+                refusal = "the copy " + entry.uuid + " of the song \"" + song.name + "\" is not in the archive (" +
+                          error.message() + ")";
                 return false;
             }
             entry.uuid = uuid;
