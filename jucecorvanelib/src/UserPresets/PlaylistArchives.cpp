@@ -63,7 +63,8 @@ bool PreparePlaylistForImport(const fs::path& folder, const std::string& name, c
         }
         if (document[JsonKeys::kInstrument] != nlohmann::json(instrument))
         {
-            refusal = "the playlist is one of another instrument (" + document[JsonKeys::kInstrument].dump() + ", not \"" + instrument + "\")";
+            refusal = "the playlist is one of another instrument (" + document[JsonKeys::kInstrument].dump() + ", not \"" +
+                      instrument + "\")";
             return false;
         }
         playlist = document.get<JsonData::Playlist>();
@@ -285,7 +286,8 @@ bool PlaylistController::ImportLegacy(const std::string& name, const std::string
         if (parsed)
             CLOG_ERROR("init", "[ImportLegacyOvix::ParseFromFile] Failed to parse playlist file, outInfo is empty", concert);
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::ImportLegacy] Couldn't parse : ", concert);
-        outcome.refusal = std::string("the older player's playlist file ") + kLegacyPlaylistFile + (parsed ? " lists no song" : " cannot be read");
+        outcome.refusal =
+            std::string("the older player's playlist file ") + kLegacyPlaylistFile + (parsed ? " lists no song" : " cannot be read");
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }

@@ -151,8 +151,9 @@ std::string RemoteController::DeleteBank(const Tokens& inTokens)
     // dialog would refuse names no bank folder.
     const std::string& bank = inTokens[1];
     PresetBrowserController& browser = PresetBrowserOf(*mController);
-    if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank, JuceCorvaneLib::kMaxBankNameLength))
-        return "Error: " + JuceCorvaneLib::GetNameValidityMessage(code, "bank", JuceCorvaneLib::kMaxBankNameLength) + " Nothing was deleted.";
+    using JuceCorvaneLib::kMaxBankNameLength;
+    if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank, kMaxBankNameLength))
+        return "Error: " + JuceCorvaneLib::GetNameValidityMessage(code, "bank", kMaxBankNameLength) + " Nothing was deleted.";
     if (!browser.DeletePack(bank))
         return "Error: " + bank + " is not a user bank: nothing was deleted.";
     return "Deleted bank " + bank;
