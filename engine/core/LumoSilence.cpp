@@ -2,7 +2,8 @@
 // sequencer, the matrix, the synth's bookkeeping, the converters, the rack and the master
 // volume over zeros. Once silence has settled, those steps would write zeros and leave their
 // state as it is, so a block instead writes zeros and moves only the parts that run free of the
-// voices: the synth's vibrato clock and noise, and, while the editor shows, the display step.
+// voices: the synth's vibrato clock and noise, and, while the editor shows, the display step (from
+// the second such block on, only its traces: nothing else it shows can move).
 //
 // Settled means: the full blocks of the last kSettleSeconds had no event, no setting written, no
 // voice in use or starting, and wrote only zeros, and at the start of this block the rack passes
@@ -88,7 +89,8 @@ void Lumo::RunSilentBlock(const dsp::ProcessArgs& args, const dsp::ProcessArgs& 
     // blocks too). The display step sends only what changed.
     if (mGuiVisible && args.mOffline != 1)
     {
-        RunDisplayStep();
+        RunDisplayStep(mDisplayResting);
+        mDisplayResting = true;
         WriteOutputStream(args);
     }
     ++mShortcutBlocks;
