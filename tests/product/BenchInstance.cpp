@@ -240,6 +240,9 @@ int RunBenchInstance(const BenchInstanceOptions& inOptions)
     std::unique_ptr<Corvane::Host::Vst3Plugin> plugin =
         module ? Corvane::Host::Vst3Plugin::Create(*module, nullptr, &error, "Lumo Editor Benchmark", runLoop.get())
                : nullptr;
+    // As a live host processes (offline, the product draws no pictures for its editor).
+    if (plugin)
+        plugin->SetRealtime(true);
     if (!plugin || !plugin->Prepare(kBlockRate, 256, &error))
     {
         std::fprintf(stderr, "bench_editor: %s: %s\n", inOptions.mBundle.c_str(), error.c_str());
