@@ -1,7 +1,6 @@
 #include "vodizivudo/src/VST3/sdk/juce/JuceMessageLoop.h"
 
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
-#include "vodizivudo/src/VST3/sdk/juce/HostKeyboardFocus.h"
 #include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 
@@ -35,7 +34,6 @@ public:
 
     void DispatchPending() override
     {
-        TakeKeyboardForQueuedClicks();
         mMessagesLeft = true;
         for (int i = 0; i < kMostPerCycle; ++i)
             if (!juce::dispatchNextMessageOnSystemQueue(true))
