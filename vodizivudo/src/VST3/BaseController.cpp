@@ -160,6 +160,7 @@ std::chrono::steady_clock::time_point BaseController::RunMessageLoopCycle()
     else
     {
         mLastEngineDrain = now;
+        ++mEngineDrains;
         RunMessageTimers();
         if (!mBlockSinceDrain.exchange(false))
         {
@@ -191,8 +192,12 @@ void BaseController::NoteBlockForMessageThread(const Steinberg::Vst::ProcessData
     // after the store (which then stays off the audio thread, a locked operation every block).
     if (!mBlockSinceDrain.load(std::memory_order_relaxed))
         mBlockSinceDrain.store(true);
-    if (!mEngineDrainRunning.load() && !mEngineDrainRunning.exchange(true) && mMessageLoop)
-        mMessageLoop->Wake();
+    if (!mEngineDrainRunning.load() && !mEngineDrainRunning.exchange(true))
+    {
+        mEngineDrainWakes.store(mEngineDrainWakes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        if (mMessageLoop)
+            mMessageLoop->Wake();
+    }
 }
 
 void BaseController::OfferHostRunLoop(Steinberg::FUnknown* inContext)

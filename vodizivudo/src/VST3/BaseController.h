@@ -703,6 +703,14 @@ public:
     // due at the latest (the earliest delayed task or the next drain; the time point's maximum
     // when only posted work can bring any).
     std::chrono::steady_clock::time_point RunMessageLoopCycle();
+    // How often since the controller was made a block woke the resting engine drain, and how
+    // often the drain ran in the loop's cycles.
+    struct EngineDrainCounts
+    {
+        uint64_t mWakes = 0;
+        uint64_t mDrains = 0;
+    };
+    EngineDrainCounts GetEngineDrainCounts() const { return {mEngineDrainWakes.load(), mEngineDrains}; }
 
     bool IsInitialized() const { return mInitialised; }
     const std::string& GetHostName() const { return mHostName; }
@@ -1074,6 +1082,9 @@ private:
     // wakes the loop.
     std::atomic<bool> mEngineDrainRunning{true};
     std::atomic<bool> mBlockSinceDrain{false};
+    // Written by the audio thread only (no read-modify-write on it); the drains by the message thread.
+    std::atomic<uint64_t> mEngineDrainWakes{0};
+    uint64_t mEngineDrains = 0;
     // Host values of slot 0's parameters that the processed blocks brought, for the table.
     ProcessedHostValues mProcessedHostValues;
     bool mInitialised = false;
