@@ -113,8 +113,13 @@ public:
     const engine::CpuUsageLimiter& Limiter() const { return mLimiter; }
     bool IsReady() const { return mReady; }
     bool IsGuiVisible() const { return mGuiVisible; }
-    // The output's and the bit crushers' streams are written only while the editor shows them.
-    bool MayWriteFeedbackStreams(const dsp::ProcessArgs& args) const { return args.mOffline != 1 && mGuiVisible; }
+    // The output's and the bit crushers' streams are written only while the editor shows them, and
+    // by full blocks only: a shortcut block's streams are silence, which the adapter's clearing
+    // left in them. Asked after the block.
+    bool MayWriteFeedbackStreams(const dsp::ProcessArgs& args) const
+    {
+        return args.mOffline != 1 && mGuiVisible && !mShortcutHeld;
+    }
     // A block given both output channels writes each of their samples (the master volume's pass,
     // or the rack's sole chorus with its gain) and reads neither before: they need no clearing.
     bool WritesEveryOutput(const dsp::ProcessArgs& args) const;
@@ -323,6 +328,8 @@ private:
     // Samples of settled silence rendered in full blocks just before this one.
     uint32_t mSettledSilence = 0;
     uint64_t mShortcutBlocks = 0;
+    // The last block took the shortcut (a full block, or any reset of the settled silence, ends it).
+    bool mShortcutHeld = false;
 };
 
 } // namespace Corvane::Processor

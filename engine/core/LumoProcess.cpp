@@ -110,6 +110,7 @@ void Lumo::Process(const dsp::ProcessArgs& args)
         return;
     }
     mDisplayResting = false;
+    mShortcutHeld = false;
 
     // Only the entries below the count are read: emptying it is enough (filling the 256 entries'
     // types cost a fixed part of every block).

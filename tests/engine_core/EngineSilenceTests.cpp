@@ -179,6 +179,7 @@ TEST(EngineSilence, AnEditorIsDrawnAndSentOnlyWhatChanged)
     host.SetUp(48000.0f);
     host.LoadPreset(InitPatch());
     host.SetParameter(EngineIndex::kGuiVisible, 1.0f);
+    host.mWithStream = true;
     Processor::Lumo& engine = EngineOf(host);
     // Blocks up to the shortcut's, then a whole bank of the traces (32 blocks) and more.
     const auto settle = [&] {
@@ -203,7 +204,11 @@ TEST(EngineSilence, AnEditorIsDrawnAndSentOnlyWhatChanged)
     uint64_t draws = engine.LinePictureDraws();
     host.mOutputData.clear();
     host.mOutputDataBytes.clear();
+    host.ClearAudio();
     EXPECT_EQ(sentValues(2000), 0u);
+    // Its output stream is silence, as its output (left as the adapter cleared it).
+    EXPECT_TRUE(std::all_of(host.mStream.begin(), host.mStream.end(), [](float x) { return x == 0.0f; }));
+    EXPECT_EQ(host.mStream.size(), host.Left().size());
     EXPECT_EQ(engine.LinePictureDraws(), draws) << "the still pictures were drawn again";
     EXPECT_TRUE(host.mOutputData.empty()) << host.mOutputData.size() << " pictures or traces sent, the first "
                                           << (host.mOutputData.empty() ? 0u : host.mOutputData[0].mIndex);

@@ -562,8 +562,8 @@ bool ProcessDataManager::HasOutputToDrain() const
     for (uint32_t slot = 0; slot < kDrainedSlots; ++slot)
     {
         const SlotQueues& queues = mQueues[slot];
-        if (!queues.mMessageOutputQueue.Empty() || !queues.mParamOutputQueue.Empty() ||
-            !queues.mMidiControllerQueue.Empty() || !queues.mFreeQueue.Empty())
+        if (!queues.mMessageOutputQueue.EmptyForProducer() || !queues.mParamOutputQueue.EmptyForProducer() ||
+            !queues.mMidiControllerQueue.EmptyForProducer() || !queues.mFreeQueue.EmptyForProducer())
             return true;
     }
     return false;
