@@ -132,6 +132,9 @@ Bool FindClick(::Display*, XEvent* inEvent, XPointer inClicked)
 
 using NextEventFunction = int (*)(::Display*, XEvent*);
 NextEventFunction gToolkitNextEvent = nullptr;   // message thread only
+// The table of the toolkit's functions the watch went into: other watches of the same function
+// wrap it in turn, so the function in the table is not the watch's own.
+const juce::X11Symbols* gWatchedTable = nullptr;
 
 // Every event the toolkit takes from the queue, before it handles it (under its display lock, on
 // the message thread). A window manager gives the keyboard to the host's top-level window for a
@@ -161,8 +164,9 @@ void WatchClicksForKeyboard()
     if (windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
         return;
     juce::X11Symbols* symbols = juce::X11Symbols::getInstance();
-    if (symbols->xNextEvent == &NextEventWatched)
+    if (gWatchedTable == symbols)
         return;
+    gWatchedTable = symbols;
     gToolkitNextEvent = symbols->xNextEvent;
     symbols->xNextEvent = &NextEventWatched;
 }
