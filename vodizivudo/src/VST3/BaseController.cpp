@@ -152,9 +152,13 @@ std::chrono::steady_clock::time_point BaseController::RunMessageLoopCycle()
     const auto now = MessageLoop::Now();
     if (!mEngineDrainRunning.load() || now - mLastEngineDrain < kEngineDrainInterval)
     {
-        // The settings the drain reads for the audio thread stay current while it rests.
-        if (!mEngineDrainRunning.load())
+        // The settings the drain reads for the audio thread stay as current while it rests as when
+        // it runs (every cycle of a still editor's toolkit would otherwise read them again).
+        if (!mEngineDrainRunning.load() && now - mLastSettingsRefresh >= kEngineDrainInterval)
+        {
+            mLastSettingsRefresh = now;
             RefreshSettingsForAudioThread();
+        }
         DispatchMessages();
     }
     else

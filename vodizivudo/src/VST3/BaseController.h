@@ -1082,6 +1082,8 @@ private:
     // The run loop the host context offers, driving the module's loop while initialised.
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     std::chrono::steady_clock::time_point mLastEngineDrain{};
+    // When the resting drain's settings for the audio thread were last read (message thread).
+    std::chrono::steady_clock::time_point mLastSettingsRefresh{};
     // The engine drain's timer runs while blocks bring something: a drain that finds no such
     // block since the one before stops it, and the next one (audio thread) starts it again and
     // wakes the loop.
