@@ -41,6 +41,8 @@ std::string RandomBytes(size_t count, unsigned seed)
     return bytes;
 }
 
+constexpr uint8_t kCheckpointTruncate = 3;
+
 enum class Damage
 {
     RandomBytes,
@@ -150,33 +152,46 @@ TEST_F(DatabaseFaultsTest, ADamagedDatabaseIsKeptAsideAndTheListRebuilt)
     }
 }
 
-// A file damaged while the instance runs: the first statement that meets the damage marks it, and
-// the next tick keeps the file aside, puts a new one in its place and fills it from the preset
-// files; the user is told once.
-TEST_F(DatabaseFaultsTest, ADatabaseDamagedWhileInUseIsReplacedAtTheNextTick)
+// A file damaged while the instance runs, and damaged again later in the same session: each time
+// the first statement that meets the damage marks it, and the next tick keeps the file aside, puts
+// a new one in its place and fills it from the preset files; the user is told once each time, and
+// saves go on into the new file.
+TEST_F(DatabaseFaultsTest, ADatabaseDamagedWhileInUseIsReplacedAtTheNextTickEachTime)
 {
     IndexTwoPresets();
     PostedTasks tasks;
     MakeController().SetBackgroundPoster(tasks.Poster());
     controller->Initialize(true, false, false);
     EXPECT_EQ(controller->TakeEditorNotice(), "");
-    DamageFile(DatabasePath(), Damage::RandomBytes);
-    // A refill reads on a connection of its own, from the file as it is now.
-    controller->RefillInBackground([] {});
-    ASSERT_TRUE(tasks.RunNext());
-    ASSERT_TRUE(controller->GetDatabase().IsDamageSeen());
+    std::vector<std::string> listed{"Factory One", "User One"};
+    for (const char* name : {"User Two", "User Three"})
+    {
+        SCOPED_TRACE(name);
+        // Everything written reaches the file first: the damage is then met by every read.
+        controller->GetDatabase().Checkpoint(kCheckpointTruncate);
+        DamageFile(DatabasePath(), Damage::RandomBytes);
+        // A refill reads on a connection of its own, from the file as it is now (the list it
+        // holds from before is not trusted).
+        controller->GetFilters().ForgetListQuery();
+        controller->RefillInBackground([] {});
+        while (controller->IsRefillPending())
+            ASSERT_TRUE(tasks.RunNext());
+        ASSERT_TRUE(controller->GetDatabase().IsDamageSeen());
 
-    controller->timerCallback(0);
-    EXPECT_FALSE(controller->GetDatabase().IsDamageSeen());
-    EXPECT_EQ(KeptDamagedFiles(folder.Path()).size(), 1u);
-    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One"}));
-    const std::string notice = controller->TakeEditorNotice();
-    EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
-    EXPECT_EQ(controller->TakeEditorNotice(), "");
-    // Saves go on into the new file.
-    const std::string path = WriteOwnPreset(false, "Mine", "User Two");
-    EXPECT_EQ(controller->RecordSavedPreset(SavedId(path), path), "");
-    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One", "User Two"}));
+        controller->timerCallback(0);
+        EXPECT_FALSE(controller->GetDatabase().IsDamageSeen());
+        EXPECT_EQ(KeptDamagedFiles(folder.Path()).size(), listed.size() - 1);
+        EXPECT_EQ(ListedNames(), listed);
+        const std::string notice = controller->TakeEditorNotice();
+        EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
+        EXPECT_EQ(controller->TakeEditorNotice(), "");
+        const std::string path = WriteOwnPreset(false, "Mine", name);
+        EXPECT_EQ(controller->RecordSavedPreset(SavedId(path), path), "");
+        EXPECT_EQ(controller->GetUnlistedSaveCount(), 0u);
+        listed.push_back(name);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(ListedNames(), listed);
+    }
     controller.reset();
 }
 

@@ -121,12 +121,11 @@ PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, const st
 
 bool PresetBrowserModel::ReplaceDamagedDatabase()
 {
-    if (mReplacedInUse || !mDatabase->IsDamageSeen())
+    if (!mDatabase->IsDamageSeen())
         return false;
     std::string kept;
     if (!mDatabase->ReplaceFile([&kept](const std::string& path) { kept = MoveDamagedDatabaseAside(path); }))
         return false;
-    mReplacedInUse = true;
     if (kept.empty())
         return false;
     mDamagedDatabaseKeptAs = kept;

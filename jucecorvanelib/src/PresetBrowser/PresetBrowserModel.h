@@ -167,8 +167,8 @@ public:
     const std::string& GetDatabaseFolder() const { return mDatabaseFolder; }
     const std::vector<std::string>& GetInstrumentIds() const { return mInstrumentIds; }
     // A statement met the damaged file while in use: the file is kept aside and a new one with the
-    // tables and the instruments takes its place, once per model. False when nothing was done (no
-    // damage seen, done already, or the database busy on another thread: asked again later).
+    // tables and the instruments takes its place, each time damage is seen. False when nothing was
+    // done (no damage seen, or the database busy on another thread: asked again later).
     bool ReplaceDamagedDatabase();
     // Where the last damaged database was kept; empty when none was found.
     const std::string& GetDamagedDatabaseKeptAs() const { return mDamagedDatabaseKeptAs; }
@@ -189,7 +189,6 @@ private:
     std::string mDatabaseFolder;
     std::string mDamagedDatabaseKeptAs;
     std::vector<std::string> mInstrumentNames;
-    bool mReplacedInUse = false;
     std::string mSavingOffReason;
     std::string mTemporaryDatabasePath;
     std::mt19937 mRandom;
