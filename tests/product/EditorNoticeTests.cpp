@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "tests/common/WaitFor.h"
 #include "tests/uitest/UiSession.h"
 #include "tools/host/HostPlugFrame.h"
 #include "vodizivudo/src/GUI/ControllerEditor.h"
@@ -114,9 +115,11 @@ TEST_F(EditorNotice, ADamagedPresetDatabaseIsToldOnceWhenTheEditorOpens)
     }
     ProductInProcess second(48000.0, 256);
     ASSERT_TRUE(second.mPlugin);
+    // Opened once the list is rebuilt, the editor says what came back.
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return !BrowserOf(second).IsPopulating(); }, 120s));
     const std::string told = OpenEditorAndReadTheBar(second);
     EXPECT_EQ(told.rfind("The preset database was damaged: it was kept as \"db.db3.corrupt-", 0), 0u) << told;
-    EXPECT_NE(told.find("rebuilt from your preset files"), std::string::npos) << told;
+    EXPECT_NE(told.find("rebuilt from your preset files: back are 139 factory presets"), std::string::npos) << told;
     EXPECT_EQ(OpenEditorAndReadTheBar(second), "");
     // The damaged file is kept beside the new one.
     bool kept = false;

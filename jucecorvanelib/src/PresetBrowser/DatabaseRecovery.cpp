@@ -98,10 +98,17 @@ std::string MoveDamagedDatabaseAside(const std::string& path)
     return kept;
 }
 
-std::string DamagedDatabaseNotice(const std::string& keptAs)
+std::string DamagedDatabaseNotice(const std::string& keptAs, const RebuiltContents* contents)
 {
-    return "The preset database was damaged: it was kept as \"" + fs::path(keptAs).filename().string() +
-           "\" and the preset list is rebuilt from your preset files.";
+    const std::string kept = "The preset database was damaged: it was kept as \"" + fs::path(keptAs).filename().string() + "\"";
+    if (contents == nullptr)
+        return kept + " and the preset list is being rebuilt from your preset files.";
+    auto count = [](uint64_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    return kept + " and the preset list was rebuilt from your preset files: back are " +
+           count(contents->factoryPresets, "factory preset", "factory presets") + ", " +
+           count(contents->userPresets, "preset of yours", "presets of yours") + ", " +
+           count(contents->tagsWithPresets, "tag with its presets", "tags with their presets") + " and " +
+           count(contents->playlists, "playlist", "playlists") + ".";
 }
 
 OpenedDatabase OpenCheckedDatabase(const std::string& path, int busyTimeoutMs)

@@ -10,6 +10,7 @@
 
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,7 +45,17 @@ std::string MoveDamagedDatabaseAside(const std::string& path);
 // file's mode, or the database would stay read-only for good.
 bool PrepareWritableDatabase(const std::string& path);
 
-// The user's message after a damaged database was replaced.
-std::string DamagedDatabaseNotice(const std::string& keptAs);
+// What the rebuilt list holds, for the user's message.
+struct RebuiltContents
+{
+    uint64_t factoryPresets = 0;
+    uint64_t userPresets = 0;
+    uint64_t tagsWithPresets = 0;
+    uint64_t playlists = 0;
+};
+
+// The user's message after a damaged database was replaced: what came back, or, without the
+// contents (the list still being rebuilt), that it is being rebuilt.
+std::string DamagedDatabaseNotice(const std::string& keptAs, const RebuiltContents* contents);
 
 } // namespace Corvane::JuceCorvaneLib

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace fs = boost::filesystem;
 
@@ -139,8 +140,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
     mFilters.mState.category9 = mCategory9Instrument;
     mTagsController = std::make_unique<TagsController>(*this);
     mPlaylistController = std::make_unique<PlaylistController>(presetManager, this, true);
-    if (!mModel.GetDamagedDatabaseKeptAs().empty())
-        mEditorNotices.push_back(DamagedDatabaseNotice(mModel.GetDamagedDatabaseKeptAs()));
+    mRebuildToTell = mModel.GetDamagedDatabaseKeptAs();
 }
 
 PresetBrowserController::~PresetBrowserController()
@@ -280,7 +280,7 @@ void PresetBrowserController::RecoverDamagedDatabase()
     // Between populations and refills only: their threads hold connections to the file.
     if (mPopulationTask.valid() || IsRefillPending() || !mModel.ReplaceDamagedDatabase())
         return;
-    mEditorNotices.push_back(DamagedDatabaseNotice(mModel.GetDamagedDatabaseKeptAs()));
+    mRebuildToTell = mModel.GetDamagedDatabaseKeptAs();
     mUnlistedSaves.clear();   // their files are indexed with all the others
     mDatabaseBusy.exchange(mRunAsync);
     StartPopulation(mRunAsync, false);
@@ -744,9 +744,18 @@ bool PresetBrowserController::RetryUnlistedSaves()
 std::string PresetBrowserController::TakeEditorNotice()
 {
     std::string text;
-    for (const std::string& notice : mEditorNotices)
-        text += (text.empty() ? "" : " ") + notice;
-    mEditorNotices.clear();
+    if (!mRebuildToTell.empty())
+    {
+        // Told once, with what came back; while the list is being rebuilt, that it is (and what
+        // came back the next time).
+        if (mPopulating.load())
+            text = DamagedDatabaseNotice(mRebuildToTell, nullptr);
+        else
+        {
+            const RebuiltContents contents = mModel.CountListedContents();
+            text = DamagedDatabaseNotice(std::exchange(mRebuildToTell, {}), &contents);
+        }
+    }
     if (const std::string& reason = mModel.GetSavingOffReason(); !reason.empty())
         text += (text.empty() ? "" : " ") + std::string("Saving is off: ") + reason + ".";
     return text;

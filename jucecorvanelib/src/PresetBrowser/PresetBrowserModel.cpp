@@ -134,6 +134,23 @@ bool PresetBrowserModel::ReplaceDamagedDatabase()
     return true;
 }
 
+RebuiltContents PresetBrowserModel::CountListedContents()
+{
+    auto count = [this](const char* sql) {
+        unsigned long n = 0;
+        mDatabase->execute(sql, &CountTables, &n);
+        return static_cast<uint64_t>(n);
+    };
+    RebuiltContents contents;
+    contents.factoryPresets = count("SELECT COUNT(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack "
+                                    "WHERE pi.hide_in_browser = 0 AND p.factory = 1");
+    contents.userPresets = count("SELECT COUNT(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack "
+                                 "WHERE pi.hide_in_browser = 0 AND p.factory = 0");
+    contents.tagsWithPresets = count("SELECT COUNT(DISTINCT tag_key) FROM Preset_Tags_V2");
+    contents.playlists = count("SELECT COUNT(*) FROM Playlists_V2");
+    return contents;
+}
+
 PresetBrowserModel::~PresetBrowserModel()
 {
     mDatabase.reset();

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseRecovery.h"
 
 #include <cstdint>
 #include <map>
@@ -170,6 +171,8 @@ public:
     // tables and the instruments takes its place, each time damage is seen. False when nothing was
     // done (no damage seen, or the database busy on another thread: asked again later).
     bool ReplaceDamagedDatabase();
+    // The presets, tags and playlists the list holds (the user's message after a rebuild).
+    RebuiltContents CountListedContents();
     // Where the last damaged database was kept; empty when none was found.
     const std::string& GetDamagedDatabaseKeptAs() const { return mDamagedDatabaseKeptAs; }
     // Why the user's saves cannot be kept (the folder holds no database); empty when they can.
