@@ -195,6 +195,36 @@ TEST_F(DatabaseFaultsTest, ADatabaseDamagedWhileInUseIsReplacedAtTheNextTickEach
     controller.reset();
 }
 
+// Damage met while the instance runs, in a folder that no longer lets the file be moved aside (made
+// read-only meanwhile): the browser goes on with a temporary database filled from the preset
+// files, says why saving is off, and leaves nothing behind.
+TEST_F(DatabaseFaultsTest, ADamagedDatabaseThatCannotBeMovedAsideGivesWayToATemporaryOne)
+{
+    IndexTwoPresets();
+    WithoutRootRights user(folder.Path());
+    PostedTasks tasks;
+    MakeController().SetBackgroundPoster(tasks.Poster());
+    controller->Initialize(true, false, false);
+    controller->GetDatabase().Checkpoint(kCheckpointTruncate);
+    ASSERT_EQ(chmod(folder.Path().c_str(), S_IRUSR | S_IXUSR), 0);
+    DamageFile(DatabasePath(), Damage::RandomBytes);
+    controller->GetFilters().ForgetListQuery();
+    controller->RefillInBackground([] {});
+    while (controller->IsRefillPending())
+        ASSERT_TRUE(tasks.RunNext());
+    ASSERT_TRUE(controller->GetDatabase().IsDamageSeen());
+
+    controller->timerCallback(0);
+    const std::string temporary = controller->GetDatabase().GetPath();
+    EXPECT_NE(temporary, DatabasePath());
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One"}));
+    EXPECT_EQ(controller->TakeEditorNotice(), "Saving is off: the preset database is damaged and cannot be replaced.");
+    EXPECT_TRUE(KeptDamagedFiles(folder.Path()).empty());
+    controller.reset();
+    EXPECT_FALSE(fs::exists(temporary));
+    chmod(folder.Path().c_str(), S_IRWXU);
+}
+
 // A sound database is left alone, and the saves of a normal start answer that they are listed.
 TEST_F(DatabaseFaultsTest, ASoundDatabaseIsKeptAndSavesAreListed)
 {

@@ -275,6 +275,34 @@ TEST_F(PresetToolbarInProduct, ASaveIntoALockedDatabaseSaysThePresetIsSavedButNo
     EXPECT_TRUE(mBrowser->IsPresetInDatabase(id, false));
 }
 
+// A save whose file cannot be written (a folder stands where the file goes): the popup says the
+// preset was not saved, and why.
+TEST_F(PresetToolbarInProduct, ASaveWhoseFileCannotBeWrittenSaysWhy)
+{
+    mToolbar->StepToNextPreset();
+    ASSERT_TRUE(LoadedAs(mListed[0]));
+    PresetDataId id = mManager->GetCurrentPreset().mId;
+    id.mIsFactory = false;
+    id.mBank = "Blocked Bank";
+    id.mName = "Blocked Sound";
+    const std::filesystem::path file =
+        std::filesystem::path(mBrowser->GetPresetFolder()) / "Lumo V" / "User" / id.mBank / id.mName;
+    std::filesystem::create_directories(file);
+    MessagePopup* popup = mToolbar->GetMessagePopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(mToolbar->SaveConfirmed(id));
+    EXPECT_FALSE(mManager->GetLastSaveOutcome().fileWritten);
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_EQ(popup->GetTitle(), "Preset not saved");
+    const std::string message = popup->GetMessageComponent()->GetText();
+    EXPECT_EQ(message.rfind("\"Blocked Sound\" could not be written into the bank \"Blocked Bank\": the preset file could "
+                            "not be written: cannot write " + file.string() + ": ", 0),
+              0u)
+        << message;
+    EXPECT_NE(message.find("Is a directory. The earlier preset stays as it was."), std::string::npos) << message;
+    std::filesystem::remove_all(file.parent_path());
+}
+
 TEST_F(PresetToolbarInProduct, TheDevelopersEntriesShowWhileTheirMarkerFilesAre)
 {
     const std::filesystem::path folder =

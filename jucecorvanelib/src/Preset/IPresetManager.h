@@ -368,7 +368,7 @@ SaveCheckResult CheckPresetBeforeSave(IPresetManager& manager, const PresetDataI
 SaveCheckResult CheckPresetNamesBeforeSave(IPresetManager& manager, const std::string& bank, const std::string& name);
 // A copy of the edited preset holding the current parameter values of a slot.
 PresetData BuildPresetDataFromParams(IPresetParamWrapper& wrapper, uint32_t slot, int32_t variant);
-bool SaveToFile(const PresetData& preset, const std::string& root);
+bool SaveToFile(const PresetData& preset, const std::string& root, std::string* outReason = nullptr);
 // Copies the parameters of part `from` to part `to` of the edited preset's slot.
 bool CopyPartParameters(IPresetParamWrapper& wrapper, int32_t from, int32_t to, uint32_t slot, int32_t variant);
 void BuildPartPresetFromParams(PresetData& out, IPresetParamWrapper& wrapper, int32_t part, uint32_t slot);

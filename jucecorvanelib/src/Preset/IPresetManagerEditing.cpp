@@ -252,21 +252,25 @@ PresetData BuildPresetDataFromParams(IPresetParamWrapper& wrapper, uint32_t slot
     return copy;
 }
 
-bool SaveToFile(const PresetData& preset, const std::string& root)
+bool SaveToFile(const PresetData& preset, const std::string& root, std::string* outReason)
 {
     const auto& id = preset.mId;
     if (id.mName.empty() || id.mBank.empty())
     {
         PRESET_LOG_ERROR("preset", "SaveToFile", "can not save a preset that has no pack nor preset name : ", id.ToString());
+        if (outReason != nullptr)
+            *outReason = "the preset has no name or no bank";
         return false;
     }
     // Whoever named it, the preset stays inside its bank's folder under the root.
     if (!IsSinglePathComponent(id.mName) || !IsSinglePathComponent(id.mBank))
     {
         PRESET_LOG_ERROR("preset", "SaveToFile", "bank and preset names must be plain file names : ", id.ToString());
+        if (outReason != nullptr)
+            *outReason = "bank and preset names must be plain file names";
         return false;
     }
-    return WritePresetFile(GetPresetPath(id, root, id.mIsFactory), preset);
+    return WritePresetFile(GetPresetPath(id, root, id.mIsFactory), preset, outReason);
 }
 
 std::optional<std::string> IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& preset, uint32_t slot,
@@ -284,6 +288,7 @@ std::optional<std::string> IPresetManager::SavePresetFileAndUpdatePresetList(con
     }
 
     std::optional<std::string> saved;
+    std::string failure;
     if (q.mId.mPlaylistPreset != 0)
     {
         const std::string path = mPresetBrowserController ? mPresetBrowserController->GetCurrentPlaylistEntryPath() : "";
@@ -292,20 +297,20 @@ std::optional<std::string> IPresetManager::SavePresetFileAndUpdatePresetList(con
                              q.mId.ToString());
         else if (path.empty())
             PRESET_LOG_ERROR("preset", "SaveToFileFromFullPath", "can not save a preset with an empty path");
-        else if (WritePresetFile(path, q))
+        else if (WritePresetFile(path, q, &failure))
             saved = path;
     }
     else
     {
         const std::string root = mPresetRootFolder + "/" + GetInstrumentName(ToInstrumentId(q.mId.mInstrument), true);
-        if (SaveToFile(q, root))
+        if (SaveToFile(q, root, &failure))
             saved = GetPresetPath(q.mId, root, q.mId.mIsFactory);
     }
     mLastSaveOutcome = SaveOutcome{};
     if (!saved)
     {
         PRESET_LOG_ERROR("preset", "SavePresetFileAndUpdatePresetList", "could not save to file ", q.mId.ToString());
-        mLastSaveOutcome.problem = "the preset file could not be written";
+        mLastSaveOutcome.problem = "the preset file could not be written" + (failure.empty() ? std::string() : ": " + failure);
         return std::nullopt;
     }
     mLastSaveOutcome.fileWritten = true;

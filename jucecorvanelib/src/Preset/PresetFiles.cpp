@@ -21,20 +21,27 @@ namespace fs = std::filesystem;
 namespace Corvane::JuceCorvaneLib
 {
 
-bool WritePresetFile(const std::string& path, const PresetData& preset)
+bool WritePresetFile(const std::string& path, const PresetData& preset, std::string* outReason)
 {
+    auto fail = [outReason](const std::string& reason) {
+        if (outReason != nullptr)
+            *outReason = reason;
+        return false;
+    };
     if (path.empty())
     {
         PRESET_LOG_ERROR("preset", "WritePresetFile", "Couldn't write preset file, empty path");
-        return false;
+        return fail("the preset has no file name");
     }
     std::error_code error;
     if (fs::exists(path, error))
         PresetLog("preset", 1, "Writing preset to a file that already exists.", QuotePath(path));
     const fs::path parent = fs::path(path).parent_path();
-    // A folder that cannot be made (read-only, disk full) fails the write below, reported there.
-    if (!parent.empty() && !fs::exists(parent, error))
-        fs::create_directories(parent, error);
+    if (!parent.empty() && !fs::exists(parent, error) && !fs::create_directories(parent, error) && error)
+    {
+        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to make the folder ", QuotePath(parent.string()), ": ", error.message());
+        return fail("cannot make the folder " + parent.string() + ": " + error.message());
+    }
 
     PresetData written = preset;
     try
@@ -47,17 +54,17 @@ bool WritePresetFile(const std::string& path, const PresetData& preset)
         PRESET_LOG_ERROR("preset", "WritePresetFile", "could not reopen preset for save for error checking permissions: ",
                          QuotePath(path));
         PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path), " with error : ", e.what());
-        return false;
+        return fail(std::string("the preset cannot be written as a file: ") + e.what());
     }
     catch (const std::exception& e)
     {
         PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path), " with error : ", e.what());
-        return false;
+        return fail(e.what());
     }
     catch (...)
     {
         PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path));
-        return false;
+        return fail("cannot write " + path);
     }
 
     try
@@ -80,7 +87,7 @@ bool WritePresetFile(const std::string& path, const PresetData& preset)
     {
         PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to check for errors in file ", QuotePath(path));
     }
-    return false;
+    return fail(path + " does not read back as the preset written");
 }
 
 bool ReadPresetFile(const std::string& path, PresetData& preset, int options)

@@ -17,9 +17,10 @@ enum ReadPresetFileOptions : int
     eReadPreset_Upgrade = 2,
 };
 
-// The file is replaced through a temporary file, so a failed write keeps any earlier file.
-// Throws std::filesystem::filesystem_error when the parent folder cannot be created.
-bool WritePresetFile(const std::string& path, const PresetData& preset);
+// The file is replaced through a temporary file, so a failed write keeps any earlier file. A
+// failure gives false with the reason in outReason (when given): the file or folder and the
+// system's words.
+bool WritePresetFile(const std::string& path, const PresetData& preset, std::string* outReason = nullptr);
 bool ReadPresetFile(const std::string& path, PresetData& preset, int options);
 std::string GetPresetsFolderPath();
 bool RemoveTempPresetFolder();

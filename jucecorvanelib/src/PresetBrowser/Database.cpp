@@ -468,6 +468,16 @@ Database::RunningStatement::~RunningStatement()
 
 bool Database::ReplaceFile(const std::function<void(const std::string& path)>& replaceFile)
 {
+    return Reopen(replaceFile, {});
+}
+
+bool Database::MoveToFile(const std::string& newPath)
+{
+    return Reopen([](const std::string&) {}, newPath);
+}
+
+bool Database::Reopen(const std::function<void(const std::string& path)>& replaceFile, const std::string& newPath)
+{
     if (!mLoaded)
         return false;
     std::lock_guard<std::mutex> connections(mConnectionLock);
@@ -484,6 +494,8 @@ bool Database::ReplaceFile(const std::function<void(const std::string& path)>& r
     sqlite3_close(mMainConnection);
     mMainConnection = nullptr;
     replaceFile(mPath);
+    if (!newPath.empty())
+        mPath = newPath;
     mSerial.store(NextDatabaseSerial());
     mDamageSeen.store(false);
     try

@@ -45,26 +45,6 @@ std::atomic<bool> gAnnouncementsEnabled{false};
 
 constexpr int kSqliteReadOnly = 8;
 
-// Why a saved preset's row did not reach the database, from the library's failure code.
-std::string UnlistedSaveReason(int code)
-{
-    switch (code & 0xff)
-    {
-    case 5:
-    case 6:
-        return "the preset database is locked by another program";
-    case 8:
-        return "the preset database is read-only";
-    case 13:
-        return "the disk is full";
-    case 11:
-    case 26:
-        return "the preset database is damaged";
-    default:
-        return "the preset database could not be written (error " + std::to_string(code) + ")";
-    }
-}
-
 uint64_t SecondsNow()
 {
     using namespace std::chrono;
@@ -681,7 +661,7 @@ int PresetBrowserController::WriteFailure(Database& database)
 std::string PresetBrowserController::RecordSavedPreset(const PresetDataId& id, const std::string& path)
 {
     const int failure = WriteSavedPresetRow(id, path);
-    const std::string problem = failure != 0 ? UnlistedSaveReason(failure) : std::string();
+    const std::string problem = failure != 0 ? DescribeDatabaseFailure(failure) : std::string();
     auto same = [&path](const UnlistedSave& save) { return save.path == path; };
     mUnlistedSaves.erase(std::remove_if(mUnlistedSaves.begin(), mUnlistedSaves.end(), same), mUnlistedSaves.end());
     if (!problem.empty())

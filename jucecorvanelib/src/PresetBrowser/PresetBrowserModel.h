@@ -54,9 +54,10 @@ public:
     std::vector<std::pair<std::string, std::string>> mPathPairs;
     int32_t mSecondaryPathIndex = -1;
 
-    // Throws what Database throws for its library, and CException for an instrument without
-    // name or major version. A damaged file is replaced, a folder that cannot hold the database
-    // gives a temporary one (see DatabaseRecovery.h).
+    // Throws what Database throws for its library (and DatabaseError when not even a temporary
+    // database can be made), and CException for an instrument without name or major version. A
+    // damaged file is replaced, a folder that cannot hold a usable database gives a temporary one
+    // (see DatabaseRecovery.h).
     PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames);
     ~PresetBrowserModel();
     PresetBrowserModel(const PresetBrowserModel&) = delete;
@@ -181,6 +182,15 @@ public:
 
 private:
     void RegisterInstruments(const std::vector<std::string>& instrumentNames);
+    // The tables made or brought to the current version, and the instruments registered.
+    void PrepareTables();
+    unsigned long CountTableRows();
+    // The file holds the current tables (a full disk or a read-only file may have refused them).
+    bool HasTables();
+    // The browser goes on with a temporary database in the first place that takes the tables,
+    // saving off for the reason; false when none does (or the database is in use on another
+    // thread).
+    bool UseTemporaryDatabase(const std::string& reason);
     int GetOrAddByName(const char* insert, const char* select, const std::string& name);
     std::string SelectKey(const std::string& sql, const SqlParams& params);
     void AddNames(const char* prefix, const std::set<std::string>& names);

@@ -185,7 +185,7 @@ std::string RemoteController::SaveAs(const Tokens& inTokens)
     const JuceCorvaneLib::IPresetManager::SaveOutcome& outcome = manager->GetLastSaveOutcome();
     if (outcome.fileWritten)
         return "Error: preset saved to its file but not listed in the browser yet: " + outcome.problem;
-    return "Error: failed to save preset";
+    return "Error: failed to save preset" + (outcome.problem.empty() ? std::string() : ": " + outcome.problem);
 }
 
 std::string RemoteController::SaveTo(const Tokens& inTokens)
