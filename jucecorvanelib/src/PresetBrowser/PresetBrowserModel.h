@@ -98,6 +98,9 @@ public:
     // with the files; true when a file was added or changed. File-system errors leave as exceptions.
     bool processPresetsFiles(const std::string& instrumentFolder, const PathsAndStamps& paths,
                              const std::string& bankFilter, bool hidden);
+    // Rows that name a shipped preset by a bundle's path (of this copy or another) take its place
+    // instead; several such rows of one preset become one, which keeps their links.
+    void PlaceShippedPresetRows();
     void RemoveMissingPresets();
     void RemoveUnusedEntries(bool ownTransaction);
     void SetInstrumentIds(std::vector<std::string> ids) { mInstrumentIds = std::move(ids); }

@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistFile.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
@@ -124,6 +125,7 @@ public:
         YieldToModuleEnd();
         RemoveMissingPlaylists();
         YieldToModuleEnd();
+        mModel.PlaceShippedPresetRows();
         mController.RemoveMissingPresets();
         if (mModel.GetDatabaseFolder().empty())
             return false;
@@ -385,7 +387,7 @@ private:
         for (size_t i = 0; i < presets.size(); ++i)
         {
             PresetDataId& id = presets[i].id;
-            if (!ReadPresetId(presets[i].filePath, id, eReadId_CheckFileSystem | eReadId_MigrateCategories))
+            if (!ReadPresetId(FindShippedPresetFile(presets[i].filePath), id, eReadId_CheckFileSystem | eReadId_MigrateCategories))
                 continue;
             read[i] = true;
             instruments.insert(ToInstrumentId(id.mInstrument));
@@ -417,7 +419,7 @@ private:
             // A file that could not be read has nothing to rewrite its row with.
             if (!read[i])
                 continue;
-            const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(presets[i].filePath));
+            const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(FindShippedPresetFile(presets[i].filePath)));
             presets[i].id.mPlaylistPreset = presets[i].hidden ? 1 : 0;
             mModel.AddOrUpdatePreset(presets[i].id, presets[i].filePath, stamp);
             if (++counter == kRewritesPerCommit)
@@ -453,7 +455,7 @@ private:
         for (const auto& [path, ignoreMissing] : entries)
         {
             std::string key;
-            mDatabase.execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {path}, &KeepLastSingleColumn, &key);
+            mDatabase.execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {GetPresetRowPath(path)}, &KeepLastSingleColumn, &key);
             if (!key.empty())
                 mDatabase.execute("INSERT INTO Featured (instrument_key, preset_key, featured_idx) VALUES (?, ?, ?);",
                                   {int64_t(mInstrument), int64_t(std::atoll(key.c_str())), index});
@@ -586,7 +588,7 @@ void PresetBrowserController::UpdatePresetVariations()
         {
             YieldToModuleEnd();
             PresetData preset;
-            if (!ReadPresetFile(path, preset, eReadPreset_CheckFileSystem | eReadPreset_Upgrade))
+            if (!ReadPresetFile(FindShippedPresetFile(path), preset, eReadPreset_CheckFileSystem | eReadPreset_Upgrade))
                 continue;
             const InstrumentId own = ToInstrumentId(preset.mId.mInstrument);
             int index = 0;
