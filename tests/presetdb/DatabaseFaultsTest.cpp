@@ -102,6 +102,19 @@ protected:
         ASSERT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "2");
     }
 
+    // The file is damaged under the running controller, and a refill meets the damage: it reads on
+    // a connection of its own, from the file as it is now (the list held from before is not
+    // trusted).
+    void DamageWhileInUse(PostedTasks& tasks)
+    {
+        DamageFile(DatabasePath(), Damage::RandomBytes);
+        controller->GetFilters().ForgetListQuery();
+        controller->RefillInBackground([] {});
+        while (controller->IsRefillPending())
+            ASSERT_TRUE(tasks.RunNext());
+        ASSERT_TRUE(controller->GetDatabase().IsDamageSeen());
+    }
+
     std::vector<std::string> ListedNames() { return Names(controller->GetPresets(2, PresetBrowserController::kOwnInstrumentId)); }
 
     // The identity a save hands over: the one its file holds.
@@ -169,14 +182,7 @@ TEST_F(DatabaseFaultsTest, ADatabaseDamagedWhileInUseIsReplacedAtTheNextTickEach
         SCOPED_TRACE(name);
         // Everything written reaches the file first: the damage is then met by every read.
         controller->GetDatabase().Checkpoint(kCheckpointTruncate);
-        DamageFile(DatabasePath(), Damage::RandomBytes);
-        // A refill reads on a connection of its own, from the file as it is now (the list it
-        // holds from before is not trusted).
-        controller->GetFilters().ForgetListQuery();
-        controller->RefillInBackground([] {});
-        while (controller->IsRefillPending())
-            ASSERT_TRUE(tasks.RunNext());
-        ASSERT_TRUE(controller->GetDatabase().IsDamageSeen());
+        ASSERT_NO_FATAL_FAILURE(DamageWhileInUse(tasks));
 
         controller->timerCallback(0);
         EXPECT_FALSE(controller->GetDatabase().IsDamageSeen());
@@ -207,12 +213,7 @@ TEST_F(DatabaseFaultsTest, ADamagedDatabaseThatCannotBeMovedAsideGivesWayToATemp
     controller->Initialize(true, false, false);
     controller->GetDatabase().Checkpoint(kCheckpointTruncate);
     ASSERT_EQ(chmod(folder.Path().c_str(), S_IRUSR | S_IXUSR), 0);
-    DamageFile(DatabasePath(), Damage::RandomBytes);
-    controller->GetFilters().ForgetListQuery();
-    controller->RefillInBackground([] {});
-    while (controller->IsRefillPending())
-        ASSERT_TRUE(tasks.RunNext());
-    ASSERT_TRUE(controller->GetDatabase().IsDamageSeen());
+    ASSERT_NO_FATAL_FAILURE(DamageWhileInUse(tasks));
 
     controller->timerCallback(0);
     const std::string temporary = controller->GetDatabase().GetPath();

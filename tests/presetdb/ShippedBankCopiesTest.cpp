@@ -52,17 +52,9 @@ protected:
     }
     void WriteFactoryPreset(const fs::path& bundle, const std::string& name)
     {
-        PresetData preset;
-        preset.mId.mName = name;
-        preset.mId.mBank = kBank;
-        preset.mId.mIsFactory = true;
-        preset.mId.mInstrument = static_cast<int32_t>(PresetBrowserController::kOwnInstrumentId);
-        preset.mId.mSoundDesigner = "Designer";
-        preset.mId.mType = "Keys";
-        preset.mValues["Volume"] = 0.5f;
         const fs::path path = bundle / "Contents" / "preset" / "Lumo V" / "Factory" / kBank / name;
         fs::create_directories(path.parent_path());
-        ASSERT_TRUE(WritePresetFile(path.string(), preset));
+        ASSERT_TRUE(WritePresetFile(path.string(), MakeOwnPreset(true, kBank, name, "Keys")));
         fs::last_write_time(path, 1000);
     }
 
@@ -118,14 +110,8 @@ protected:
     {
         Run("user");
         user = (fs::path(root) / "Lumo V" / "User" / "Mine" / "Pad").string();
-        PresetData pad;
-        pad.mId.mName = "Pad";
-        pad.mId.mBank = "Mine";
-        pad.mId.mInstrument = static_cast<int32_t>(PresetBrowserController::kOwnInstrumentId);
-        pad.mId.mType = "Bass";
-        pad.mId.mSoundDesigner = "Designer";
         fs::create_directories(fs::path(user).parent_path());
-        ASSERT_TRUE(WritePresetFile(user, pad));
+        ASSERT_TRUE(WritePresetFile(user, MakeOwnPreset(false, "Mine", "Pad")));
         Run("user");
         const std::string bell = Shipped("user", "Bell");
         controller->GetTagsController().AddPresetsToTag({bell}, "Orange");

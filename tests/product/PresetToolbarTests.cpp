@@ -70,6 +70,17 @@ protected:
     }
 
     std::string Shown() const { return mToolbar->GetPresetButton()->GetText(); }
+    // The first listed preset loaded, and its identity as a user preset of that bank and name.
+    PresetDataId FirstListedAsUserPreset(const std::string& inBank, const std::string& inName)
+    {
+        mToolbar->StepToNextPreset();
+        EXPECT_TRUE(LoadedAs(mListed[0]));
+        PresetDataId id = mManager->GetCurrentPreset().mId;
+        id.mIsFactory = false;
+        id.mBank = inBank;
+        id.mName = inName;
+        return id;
+    }
     std::string Current() const { return mManager->GetCurrentPreset().mId.mName; }
 
     // Runs the message thread's work until the manager's current preset is the named one.
@@ -249,12 +260,7 @@ TEST_F(PresetToolbarInProduct, TheSettingsMenuListsItsEntriesAndTheyAct)
 // next tick after the lock is gone lists it.
 TEST_F(PresetToolbarInProduct, ASaveIntoALockedDatabaseSaysThePresetIsSavedButNotListedYet)
 {
-    mToolbar->StepToNextPreset();
-    ASSERT_TRUE(LoadedAs(mListed[0]));
-    PresetDataId id = mManager->GetCurrentPreset().mId;
-    id.mIsFactory = false;
-    id.mBank = "Locked Bank";
-    id.mName = "Locked Sound";
+    const PresetDataId id = FirstListedAsUserPreset("Locked Bank", "Locked Sound");
     MessagePopup* popup = mToolbar->GetMessagePopup();
     ASSERT_NE(popup, nullptr);
     {
@@ -279,12 +285,7 @@ TEST_F(PresetToolbarInProduct, ASaveIntoALockedDatabaseSaysThePresetIsSavedButNo
 // preset was not saved, and why.
 TEST_F(PresetToolbarInProduct, ASaveWhoseFileCannotBeWrittenSaysWhy)
 {
-    mToolbar->StepToNextPreset();
-    ASSERT_TRUE(LoadedAs(mListed[0]));
-    PresetDataId id = mManager->GetCurrentPreset().mId;
-    id.mIsFactory = false;
-    id.mBank = "Blocked Bank";
-    id.mName = "Blocked Sound";
+    const PresetDataId id = FirstListedAsUserPreset("Blocked Bank", "Blocked Sound");
     const std::filesystem::path file =
         std::filesystem::path(mBrowser->GetPresetFolder()) / "Lumo V" / "User" / id.mBank / id.mName;
     std::filesystem::create_directories(file);
