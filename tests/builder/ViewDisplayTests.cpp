@@ -217,13 +217,15 @@ TEST_F(ViewDisplay, AFailedBuildShowsItsErrorInTheViewsPopupOrOnTheErrorScreen)
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/reinstall"});
     EXPECT_FALSE(popup.isVisible());
 
-    // Without a popup of its own the view falls back to the platform alert and the error screen.
+    // Without a popup of its own the view shows the error screen, and opens no window of its own
+    // (a top-level alert inside a host's window ends a host on a bare X server).
     mEditor.reset();
     TestEditor& bare = Show(R"(<gui><components x="0" y="0" w="PW" h="PH">
         <smartcomponent title="Panel" x="20" y="20" w="220" h="60" bg-color="FF3B4252"/><sparkles title="K"/>
         </components></gui>)", false);
     EXPECT_FALSE(bare.IsLoaded());
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ(juce::TopLevelWindow::getNumTopLevelWindows(), 0);
     UiSession::RunFor(100ms);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(bare), "builder", "error-screen"));
 }

@@ -33,12 +33,8 @@ class SdkEditorHostTest : public ::testing::TestWithParam<bool>
 protected:
     void SetUp() override
     {
-#ifdef LUMO_SANITIZED_BUILD
-        GTEST_SKIP() << "a sanitized module loads only into a host that brings the sanitizer runtime";
-#endif
-        if (SdkEditorHost::FindTool().empty())
-            GTEST_SKIP() << "the VST3 SDK's editor host (vst3-editorhost) is not in ../shared/tools beside the "
-                            "checkout nor in LUMO_VALIDATOR_TOOLS";
+        if (const std::string reason = SdkEditorHost::SkipReason(); !reason.empty())
+            GTEST_SKIP() << reason;
     }
     static std::string Name(bool inWindowManager) { return inWindowManager ? "openbox" : "bare"; }
 };

@@ -185,6 +185,7 @@ public:
     // looked at. Null before initialize, after terminate and when the GUI cannot be built.
     Steinberg::IPlugView* createView(Steinberg::FIDString name) override;
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
+    // The GUI counts as visible while any view is attached (a host may show two at once).
     void editorAttached(Steinberg::Vst::EditorView* editor) override;
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
     // The editor made by the first createView; null before.
@@ -856,6 +857,10 @@ public:
     bool IsReinitialisingMappings() const { return mReinitialisingMappings; }
     // Set from the start of terminate to the end of the next initialize; any thread.
     bool IsTerminating() const { return mTerminating; }
+    // Whether the host's calls are refused: the module ended this instance, or the module's static
+    // objects are going (a host exiting with the instance alive calls it after they are gone).
+    // Any thread, the audio thread too: two atomic loads.
+    bool RefusesHostCalls() const;
     // The names of the hardware-controller descriptions read at start-up.
     const std::vector<std::string>& GetControllerDescriptionNames() const { return mControllerDescriptionNames; }
     // The message listener's five timers (ids and intervals in BaseControllerMessageListener.h),
@@ -1082,10 +1087,6 @@ private:
     std::atomic<bool> mTerminating{false};
     // Set by EndForModuleExit: initialize, processing, state and parameter calls are refused.
     std::atomic<bool> mModuleExited{false};
-    // Whether the host's calls are refused: the module ended this instance, or the module's static
-    // objects are going (a host exiting with the instance alive calls it after they are gone).
-    // Any thread, the audio thread too: two atomic loads.
-    bool RefusesHostCalls() const;
 
     std::string mParamXML;
     std::string mParamActionsXML;
@@ -1208,6 +1209,7 @@ private:
     std::deque<DeferredPopup> mDeferredPopups;
     IEditorPopups* mEditorPopups = nullptr;
     IEditorView* mEditorView = nullptr;
+    int mAttachedEditorViews = 0;   // views attached to a host window (message thread)
     std::unique_ptr<IControllerEditor> mEditor;
     std::map<std::string, std::string> mSettings;
     std::unique_ptr<IOutputMidiManager> mOutputMidiManager;
