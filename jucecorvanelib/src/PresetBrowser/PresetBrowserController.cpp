@@ -260,7 +260,8 @@ void PresetBrowserController::RecoverDamagedDatabase()
     // Between populations and refills only: their threads hold connections to the file.
     if (mPopulationTask.valid() || IsRefillPending() || !mModel.ReplaceDamagedDatabase())
         return;
-    mRebuildToTell = mModel.GetDamagedDatabaseKeptAs();
+    if (!mModel.GetDamagedDatabaseKeptAs().empty())
+        mRebuildToTell = mModel.GetDamagedDatabaseKeptAs();
     mUnlistedSaves.clear();   // their files are indexed with all the others
     mDatabaseBusy.exchange(mRunAsync);
     StartPopulation(mRunAsync, false);

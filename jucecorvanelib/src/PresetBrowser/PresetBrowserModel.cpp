@@ -177,9 +177,9 @@ bool PresetBrowserModel::ReplaceDamagedDatabase()
     std::string kept;
     if (!mDatabase->ReplaceFile([&kept](const std::string& path) { kept = MoveDamagedDatabaseAside(path); }))
         return false;
+    mDamagedDatabaseKeptAs = kept;
     if (kept.empty())
         return UseTemporaryDatabase("the preset database is damaged and cannot be replaced");
-    mDamagedDatabaseKeptAs = kept;
     PrepareTables();
     if (!HasTables())
         return UseTemporaryDatabase(UnusableDatabaseReason(mDatabaseFolder, mDatabase->GetThreadFailures().lastCode));

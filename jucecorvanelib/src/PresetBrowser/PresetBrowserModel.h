@@ -177,7 +177,8 @@ public:
     bool ReplaceDamagedDatabase();
     // The presets, tags and playlists the list holds (the user's message after a rebuild).
     RebuiltContents CountListedContents();
-    // Where the last damaged database was kept; empty when none was found.
+    // Where the damaged database was kept at the last replacement (empty when none was found, or
+    // the file could not be moved aside).
     const std::string& GetDamagedDatabaseKeptAs() const { return mDamagedDatabaseKeptAs; }
     // Why the user's saves cannot be kept (the folder holds no database); empty when they can.
     const std::string& GetSavingOffReason() const { return mSavingOffReason; }
