@@ -71,11 +71,13 @@ void DamageFile(const std::string& path, Damage damage)
     }
 }
 
+// The damaged files kept aside (their write-ahead logs beside them are not counted).
 std::vector<std::string> KeptDamagedFiles(const fs::path& folder)
 {
     std::vector<std::string> kept;
     for (fs::directory_iterator entry(folder), end; entry != end; ++entry)
-        if (entry->path().filename().string().rfind("db.db3.corrupt-", 0) == 0)
+        if (const std::string name = entry->path().filename().string();
+            name.rfind("db.db3.corrupt-", 0) == 0 && name.compare(name.size() - 4, 4, "-wal") != 0)
             kept.push_back(entry->path().string());
     return kept;
 }
@@ -102,17 +104,20 @@ protected:
         ASSERT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "2");
     }
 
-    // The file is damaged under the running controller, and a refill meets the damage: it reads on
-    // a connection of its own, from the file as it is now (the list held from before is not
-    // trusted).
+    // A refill of the running controller meets the file's damage: it reads on a connection of
+    // its own, from the file as it is now (the list held from before is not trusted).
+    static void MeetDamage(PresetBrowserController& browser, PostedTasks& tasks)
+    {
+        browser.GetFilters().ForgetListQuery();
+        browser.RefillInBackground([] {});
+        while (browser.IsRefillPending())
+            ASSERT_TRUE(tasks.RunNext());
+        ASSERT_TRUE(browser.GetDatabase().IsDamageSeen());
+    }
     void DamageWhileInUse(PostedTasks& tasks)
     {
         DamageFile(DatabasePath(), Damage::RandomBytes);
-        controller->GetFilters().ForgetListQuery();
-        controller->RefillInBackground([] {});
-        while (controller->IsRefillPending())
-            ASSERT_TRUE(tasks.RunNext());
-        ASSERT_TRUE(controller->GetDatabase().IsDamageSeen());
+        MeetDamage(*controller, tasks);
     }
 
     std::vector<std::string> ListedNames() { return Names(controller->GetPresets(2, PresetBrowserController::kOwnInstrumentId)); }
@@ -199,6 +204,42 @@ TEST_F(DatabaseFaultsTest, ADatabaseDamagedWhileInUseIsReplacedAtTheNextTickEach
         EXPECT_EQ(ListedNames(), listed);
     }
     controller.reset();
+}
+
+// Two instances on one database file meet its damage: the first to tick keeps the file aside and
+// puts a new one in its place; the other goes on with that new file rather than moving it aside in
+// turn, and the saves of both are listed in it.
+TEST_F(DatabaseFaultsTest, TwoInstancesMeetingOneDamageReplaceTheFileOnce)
+{
+    IndexTwoPresets();
+    PostedTasks tasks[2];
+    std::unique_ptr<CountingController> instances[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        instances[i] = std::make_unique<CountingController>(DatabasePath(), &manager,
+                                                            std::vector<std::string>{GetInstrumentName(kOwnInstrumentId, true)});
+        instances[i]->SetBackgroundPoster(tasks[i].Poster());
+        instances[i]->Initialize(true, false, false);
+    }
+    instances[0]->GetDatabase().Checkpoint(kCheckpointTruncate);
+    DamageFile(DatabasePath(), Damage::RandomBytes);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NO_FATAL_FAILURE(MeetDamage(*instances[i], tasks[i]));
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        instances[i]->timerCallback(0);
+        EXPECT_FALSE(instances[i]->GetDatabase().IsDamageSeen());
+        EXPECT_EQ(KeptDamagedFiles(folder.Path()).size(), 1u);
+        EXPECT_EQ(Names(instances[i]->GetPresets(2, PresetBrowserController::kOwnInstrumentId)),
+                  (std::vector<std::string>{"Factory One", "User One"}));
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string path = WriteOwnPreset(false, "Mine", "Saved By " + std::to_string(i));
+        EXPECT_EQ(instances[i]->RecordSavedPreset(SavedId(path), path), "") << i;
+    }
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name LIKE 'Saved By %'"), "2");
 }
 
 // Damage met while the instance runs, in a folder that no longer lets the file be moved aside (made

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace Corvane::JuceCorvaneLib
@@ -180,6 +181,25 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
     catch (const DatabaseError&)
     {
     }
+    NoteOpenedFile();
+}
+
+void Database::NoteOpenedFile()
+{
+    struct stat file{};
+    const bool exists = ::stat(mPath.c_str(), &file) == 0;
+    std::lock_guard<std::mutex> lock(mOpenedFileLock);
+    mOpenedDevice = exists ? static_cast<uint64_t>(file.st_dev) : 0;
+    mOpenedInode = exists ? static_cast<uint64_t>(file.st_ino) : 0;
+}
+
+bool Database::IsFileReplacedElsewhere()
+{
+    struct stat file{};
+    if (::stat(mPath.c_str(), &file) != 0)
+        return false;
+    std::lock_guard<std::mutex> lock(mOpenedFileLock);
+    return mOpenedInode != 0 && (static_cast<uint64_t>(file.st_dev) != mOpenedDevice || static_cast<uint64_t>(file.st_ino) != mOpenedInode);
 }
 
 void Database::OpenConnection(const std::string& path, sqlite3*& handle, int busyTimeoutMs)
@@ -508,6 +528,7 @@ bool Database::Reopen(const std::function<void(const std::string& path)>& replac
     {
         CLOG_ERROR(kCategory, error.what());
     }
+    NoteOpenedFile();
     mReplacing.store(false);
     return true;
 }

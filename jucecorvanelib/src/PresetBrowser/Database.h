@@ -134,6 +134,9 @@ public:
     // As ReplaceFile, but the main connection opens the file at newPath, which becomes the
     // database's path (a temporary file instead of one that cannot be used).
     bool MoveToFile(const std::string& newPath);
+    // Another connection (another instance's Database, another program) replaced the file since
+    // the main connection opened it: the file at the path is another one now. Any thread.
+    bool IsFileReplacedElsewhere();
     // "ok", or the library's first complaint, or "error <code>: <message>" when the check itself
     // failed (a damaged header fails it with SQLITE_NOTADB).
     std::string QuickCheck(int& code);
@@ -248,6 +251,11 @@ private:
     std::mutex mFailureLock;
     std::unordered_map<uint64_t, Failures> mFailures;   // by thread
     std::atomic<bool> mDamageSeen{false};
+    // The file the main connection opened (device and inode); zero before it exists.
+    std::mutex mOpenedFileLock;
+    uint64_t mOpenedDevice = 0;
+    uint64_t mOpenedInode = 0;
+    void NoteOpenedFile();
 };
 
 // Copy in which every single quote is doubled.

@@ -174,10 +174,18 @@ bool PresetBrowserModel::ReplaceDamagedDatabase()
 {
     if (!mDatabase->IsDamageSeen())
         return false;
+    // Another instance that met the same damage first put a new file in place: that one is used,
+    // not moved aside in turn.
+    const bool replacedElsewhere = mDatabase->IsFileReplacedElsewhere();
     std::string kept;
-    if (!mDatabase->ReplaceFile([&kept](const std::string& path) { kept = MoveDamagedDatabaseAside(path); }))
+    if (!mDatabase->ReplaceFile([&kept, replacedElsewhere](const std::string& path) {
+            if (!replacedElsewhere)
+                kept = MoveDamagedDatabaseAside(path);
+        }))
         return false;
     mDamagedDatabaseKeptAs = kept;
+    if (replacedElsewhere)
+        return true;
     if (kept.empty())
         return UseTemporaryDatabase("the preset database is damaged and cannot be replaced");
     PrepareTables();
