@@ -47,7 +47,10 @@ TEST_F(FullDiskConsole, AFreshHomeOnASmallDiskListsTheFactoryBankAndSaysWhyASave
     if (!disk.IsMounted())
         GTEST_SKIP() << disk.Problem();
     Start();
-    EXPECT_EQ(Lines("list_presets factory"), kFactoryPresets);
+    // The temporary database is filled by the start's indexing, in the background.
+    EXPECT_TRUE(Corvane::IPC::Test::WaitFor([&] { return Lines("list_presets factory") == kFactoryPresets; },
+                                            std::chrono::seconds(120)))
+        << Lines("list_presets factory");
     const std::string answer = Ask("saveas Mine \"Full Sound\"");
     EXPECT_EQ(answer.rfind("Error: failed to save preset: the preset file could not be written: ", 0), 0u) << answer;
     EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
@@ -68,7 +71,10 @@ TEST_F(FullDiskConsole, AnIntactHomeOnAnExactlyFullDiskListsEverythingAndSaysWhy
     EXPECT_EQ(disk.FillUp(), 0u);
 
     Start();
-    EXPECT_EQ(Lines("list_presets factory"), kFactoryPresets);
+    // The temporary database is filled by the start's indexing, in the background.
+    EXPECT_TRUE(Corvane::IPC::Test::WaitFor([&] { return Lines("list_presets factory") == kFactoryPresets; },
+                                            std::chrono::seconds(120)))
+        << Lines("list_presets factory");
     EXPECT_EQ(Ask("list_presets user").find("\"Kept Sound\" \"Mine\""), 0u) << Ask("list_presets user");
     EXPECT_EQ(Ask("load \"Kept Sound\""), "");
     EXPECT_TRUE(Corvane::IPC::Test::WaitFor([&] { return Ask("get_preset") == "Kept Sound\nMine"; })) << Ask("get_preset");
