@@ -6,6 +6,7 @@
 #include "basictools/SortedFolderEntries.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 
 #include <boost/filesystem.hpp>
@@ -143,7 +144,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
             return false;
         const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(entry.path()));
         const std::string path = entry.path().string();
-        const auto stored = paths.find(path);
+        const auto stored = paths.find(GetShippedPresetPlace(path));
         if (stored != paths.end())
         {
             const std::string& text = stored->second.first;
@@ -268,6 +269,43 @@ void PresetBrowserModel::AddInstruments(const std::set<InstrumentId>& ids)
     DeleteUnreferencedRows("Variations", "key_id", "Instruments", "", "instrument_id");
 }
 
+void PresetBrowserModel::PlaceShippedPresetRows()
+{
+    // Rows of a shipped preset under a bundle's own path, as databases held them before their
+    // place did (one row for each copy of the bundle that ran).
+    std::vector<std::pair<int64_t, std::string>> rows;
+    mDatabase->execute("SELECT key_id, file_path FROM Preset_Id WHERE file_path LIKE ? ORDER BY key_id",
+                       {std::string("%.vst3/Contents/preset/%")}, &ReadKeyAndPathRow, &rows);
+    if (rows.empty())
+        return;
+    ScopedTransaction transaction(*mDatabase);
+    for (const auto& [key, path] : rows)
+    {
+        const std::string place = GetShippedPresetPlace(path);
+        if (place == path)
+            continue;
+        std::vector<std::pair<int64_t, std::string>> placed;
+        mDatabase->execute("SELECT key_id, file_path FROM Preset_Id WHERE file_path = ?", {place}, &ReadKeyAndPathRow, &placed);
+        if (placed.empty())
+        {
+            mDatabase->execute("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?", {place, key});
+            continue;
+        }
+        // Another copy's row joins the place's: its tags, playlist entries and like go with it.
+        const int64_t kept = placed.front().first;
+        for (const char* table : {"Preset_Tags_V2", "Preset_Tags", "Preset_Playlists", "Playlist_Presets", "Featured"})
+        {
+            mDatabase->execute(std::string("UPDATE OR IGNORE ") + table + " SET preset_key = ? WHERE preset_key = ?", {kept, key});
+            mDatabase->execute(std::string("DELETE FROM ") + table + " WHERE preset_key = ?", {key});
+        }
+        mDatabase->execute("UPDATE Preset_Id SET favorite = MAX(favorite, (SELECT favorite FROM Preset_Id WHERE key_id = ?)) "
+                           "WHERE key_id = ?",
+                           {key, kept});
+        DeletePresetLinks(std::to_string(key), false);
+    }
+    transaction.Commit();
+}
+
 void PresetBrowserModel::RemoveMissingPresets()
 {
     std::string condition = "(pi.instrument_key IN (";
@@ -287,7 +325,7 @@ void PresetBrowserModel::RemoveMissingPresets()
     for (const auto& [key, path] : rows)
     {
         boost::system::error_code error;
-        if (fs::status(path, error).type() == fs::file_not_found)
+        if (fs::status(FindShippedPresetFile(path), error).type() == fs::file_not_found)
         {
             placeholders += missing.empty() ? "?" : ", ?";
             missing.emplace_back(key);
