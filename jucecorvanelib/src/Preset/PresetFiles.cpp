@@ -15,18 +15,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace Corvane::JuceCorvaneLib
 {
 
-bool WritePresetFile(const std::string& path, const PresetData& preset)
+bool WritePresetFile(const std::string& path, const PresetData& preset, std::string* outReason)
 {
+    const auto fail = [outReason](const std::string& inReason) {
+        if (outReason != nullptr)
+            *outReason = inReason;
+        return false;
+    };
     if (path.empty())
     {
         PRESET_LOG_ERROR("preset", "WritePresetFile", "Couldn't write preset file, empty path");
-        return false;
+        return fail("the preset file has no path");
     }
     std::error_code error;
     if (fs::exists(path, error))
@@ -36,51 +42,39 @@ bool WritePresetFile(const std::string& path, const PresetData& preset)
     if (!parent.empty() && !fs::exists(parent, error))
         fs::create_directories(parent, error);
 
+    // The text is checked before it is written, not the file after: another writer of the same
+    // name (a second instance) may replace the file at once, and this write took place all the
+    // same. The replacement itself is whole or nothing (FileReplace.h).
     PresetData written = preset;
+    std::string text;
     try
     {
-        WriteFileReplacing(path, [&written](std::ostream& out) { WritePresetArchive(out, written); });
+        std::ostringstream out;
+        WritePresetArchive(out, written);
+        text = out.str();
+        std::istringstream in(text);
+        if (!ArePresetsEqual(written, ReadPresetDataFromStream(in)))
+        {
+            PRESET_LOG_ERROR("preset", "WritePresetFile", "error while writing preset ", written.mId.ToString());
+            return fail("the preset does not read back as it was written");
+        }
+    }
+    catch (const std::exception& e)
+    {
+        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path), " with error : ", e.what());
+        return fail(std::string("the preset cannot be written as text: ") + e.what());
+    }
+    try
+    {
+        WriteFileReplacing(path, std::string_view(text));
         PresetLog("preset", 2, "save preset to file : ", QuotePath(path));
-    }
-    catch (const TextArchiveError& e)
-    {
-        PRESET_LOG_ERROR("preset", "WritePresetFile", "could not reopen preset for save for error checking permissions: ",
-                         QuotePath(path));
-        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path), " with error : ", e.what());
-        return false;
+        return true;
     }
     catch (const std::exception& e)
     {
         PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path), " with error : ", e.what());
-        return false;
+        return fail(e.what());
     }
-    catch (...)
-    {
-        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path));
-        return false;
-    }
-
-    try
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            PRESET_LOG_ERROR("preset", "WritePresetFile", "could not reopen preset after save for error checking: ",
-                             QuotePath(path));
-        const PresetData back = ReadPresetDataFromStream(in);
-        if (ArePresetsEqual(written, back))
-            return true;
-        PRESET_LOG_ERROR("preset", "WritePresetFile", "error while writing preset ", written.mId.ToString());
-    }
-    catch (const std::exception& e)
-    {
-        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to check for errors in file ", QuotePath(path),
-                         " with error : ", e.what());
-    }
-    catch (...)
-    {
-        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to check for errors in file ", QuotePath(path));
-    }
-    return false;
 }
 
 bool ReadPresetFile(const std::string& path, PresetData& preset, int options)

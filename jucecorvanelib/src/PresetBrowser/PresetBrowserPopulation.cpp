@@ -5,8 +5,10 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/BackgroundWork.h"
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "basictools/SortedFolderEntries.h"
 #include "basictools/XMLReader.h"
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
@@ -14,7 +16,10 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistArchiveFiles.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistFile.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
 
 #include <boost/filesystem.hpp>
@@ -119,10 +124,12 @@ public:
     bool ScanFiles()
     {
         // Between phases (and at each file) the population gives way to the module's end.
+        RemoveInterruptedWork();
         ImportLegacyProjects();
         YieldToModuleEnd();
         RemoveMissingPlaylists();
         YieldToModuleEnd();
+        mModel.PlaceShippedPresetRows();
         mController.RemoveMissingPresets();
         if (mModel.GetDatabaseFolder().empty())
             return false;
@@ -131,6 +138,8 @@ public:
         mModel.FillPathsAndStamps(mPaths, kPresetBrowserPopulationAllInstruments);
         YieldToModuleEnd();
         ScanOwnFolder();
+        YieldToModuleEnd();
+        RestorePlaylists();
         YieldToModuleEnd();
         SaveLegacyPlaylists();
         RebuildPlaylistRows();
@@ -173,6 +182,17 @@ private:
         {
             CLOG_ERROR("database", "[PresetBrowserController::populateDatabase] ", inName, " left out: ", failure.what());
         }
+    }
+
+    // What writes and imports killed before their end left (temporary files of a preset, a tag
+    // or a playlist, an import's work folder) is no one's any more; before the scans, so that the
+    // rows a former scan made of such a file go with it.
+    void RemoveInterruptedWork()
+    {
+        if (mModel.GetDatabaseFolder().empty())
+            return;
+        RemoveInterruptedWrites(mModel.GetDatabaseFolder());
+        RemoveAbandonedImportFolders(mModel.GetDatabaseFolder());
     }
 
     void ImportLegacyProjects()
@@ -265,6 +285,41 @@ private:
         }
     }
 
+    // Playlist files that have no rows (a database rebuilt after damage, or made anew): each comes
+    // back from its file with its songs and presets in the file's order, as the tags do from
+    // theirs. The scan before indexed the presets' copies in the playlist folders.
+    void RestorePlaylists()
+    {
+        const std::string instrument = PresetBrowserController::kOwnInstrumentFolder;
+        const std::string instrumentKey = std::to_string(GetInstrumentIdFromName(instrument));
+        const fs::path folder = Root() / instrument / kPlaylistsFolder;
+        const std::vector<std::string> known = mModel.GetPlaylistNames(instrumentKey);
+        boost::system::error_code error;
+        std::vector<std::string> names;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+            names.push_back(entry->path().filename().string());
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names)
+        {
+            const fs::path file = folder / name / (name + kJsonExtension);
+            if (std::find(known.begin(), known.end(), name) != known.end() || !fs::is_regular_file(file, error))
+                continue;
+            try
+            {
+                // A file that is no playlist stays as it is and makes no row.
+                ReadJsonDocument(file.string());
+                PlaylistFile playlist(name, instrument, mController, mModel, true, false);
+                if (!playlist.UpdateDatabase())
+                    CLOG_ERROR("playlists", "[PresetBrowserController::populateDatabase] The presets of playlist ", name,
+                               " could not be listed");
+            }
+            catch (const std::exception& failure)
+            {
+                CLOG_ERROR("playlists", "[PresetBrowserController::populateDatabase] Playlist ", name, " left out: ", failure.what());
+            }
+        }
+    }
+
     void AddAllVariationRows()
     {
         ScopedTransaction transaction(mDatabase);
@@ -315,12 +370,13 @@ private:
         // A preset folder that is missing (the browser then lists the shipped presets) has no others.
         if (!fs::is_directory(Root(), missing))
             return;
-        for (fs::directory_iterator entry(Root()), end; entry != end; ++entry)
+        // By name: the rows of each folder follow those of the one before.
+        for (const fs::directory_entry& entry : SortedFolderEntries<fs::directory_iterator>(Root()))
         {
             YieldToModuleEnd();
             if (mStop.load())
                 break;
-            const std::string name = entry->path().filename().string();
+            const std::string name = entry.path().filename().string();
             bool skipped = false;
             for (const char* skip : kSkippedFolders)
                 skipped = skipped || name == skip;
@@ -388,7 +444,7 @@ private:
         for (size_t i = 0; i < presets.size(); ++i)
         {
             PresetDataId& id = presets[i].id;
-            if (!ReadPresetId(presets[i].filePath, id, eReadId_CheckFileSystem | eReadId_MigrateCategories))
+            if (!ReadPresetId(FindShippedPresetFile(presets[i].filePath), id, eReadId_CheckFileSystem | eReadId_MigrateCategories))
                 continue;
             read[i] = true;
             instruments.insert(ToInstrumentId(id.mInstrument));
@@ -420,7 +476,7 @@ private:
             // A file that could not be read has nothing to rewrite its row with.
             if (!read[i])
                 continue;
-            const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(presets[i].filePath));
+            const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(FindShippedPresetFile(presets[i].filePath)));
             presets[i].id.mPlaylistPreset = presets[i].hidden ? 1 : 0;
             mModel.AddOrUpdatePreset(presets[i].id, presets[i].filePath, stamp);
             if (++counter == kRewritesPerCommit)
@@ -456,7 +512,7 @@ private:
         for (const auto& [path, ignoreMissing] : entries)
         {
             std::string key;
-            mDatabase.execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {path}, &KeepLastSingleColumn, &key);
+            mDatabase.execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {GetPresetRowPath(path)}, &KeepLastSingleColumn, &key);
             if (!key.empty())
                 mDatabase.execute("INSERT INTO Featured (instrument_key, preset_key, featured_idx) VALUES (?, ?, ?);",
                                   {int64_t(mInstrument), int64_t(std::atoll(key.c_str())), index});
@@ -589,7 +645,7 @@ void PresetBrowserController::UpdatePresetVariations()
         {
             YieldToModuleEnd();
             PresetData preset;
-            if (!ReadPresetFile(path, preset, eReadPreset_CheckFileSystem | eReadPreset_Upgrade))
+            if (!ReadPresetFile(FindShippedPresetFile(path), preset, eReadPreset_CheckFileSystem | eReadPreset_Upgrade))
                 continue;
             const InstrumentId own = ToInstrumentId(preset.mId.mInstrument);
             int index = 0;

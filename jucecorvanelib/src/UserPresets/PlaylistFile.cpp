@@ -11,6 +11,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <optional>
 #include <unordered_map>
 
 namespace fs = boost::filesystem;
@@ -157,7 +158,10 @@ bool PlaylistFile::WriteRows(const std::unordered_map<std::string, std::string>&
 {
     PresetBrowserModel& model = *mPresetBrowserModel;
     Database& database = model.GetDatabase();
-    ScopedTransaction transaction(database);
+    // Within a caller's transaction (an import's rows, all or none) the caller commits.
+    std::optional<ScopedTransaction> transaction;
+    if (!database.IsTransactionOpen())
+        transaction.emplace(database);
     database.execute("DELETE FROM Playlist_Presets WHERE playlist_key = ?", {KeyValue(mPlaylistKey)});
     BatchedInsert rows(database, "INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES ", 5);
     for (const JsonData::Song& song : mData.songs)
@@ -178,7 +182,8 @@ bool PlaylistFile::WriteRows(const std::unordered_map<std::string, std::string>&
     }
     if (!rows.Finish())
         return false;
-    transaction.Commit();
+    if (transaction)
+        transaction->Commit();
     return true;
 }
 
