@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -153,19 +154,86 @@ std::string GetShippedPresetsFolderPath()
     return !error && fs::is_directory(folder, error) ? folder.string() : std::string();
 }
 
+namespace
+{
+struct ShippedFolders
+{
+    std::string presetsRoot;
+    std::string shipped;
+};
+
+// Looked up once for each resources and data folder: every factory row of a list asks.
+ShippedFolders CurrentShippedFolders()
+{
+    static std::mutex lock;
+    static std::string resourcesKey;
+    static std::string dataKey;
+    static ShippedFolders cached;
+    Resources* resources = Resources::GetInstance();
+    std::lock_guard<std::mutex> guard(lock);
+    if (cached.presetsRoot.empty() || resources->GetResourcesFolder() != resourcesKey || resources->GetProgramDataFolder() != dataKey)
+    {
+        resourcesKey = resources->GetResourcesFolder();
+        dataKey = resources->GetProgramDataFolder();
+        std::error_code error;
+        cached.presetsRoot = fs::weakly_canonical(GetPresetsFolderPath(), error).string();
+        cached.shipped = GetShippedPresetsFolderPath();
+    }
+    return cached;
+}
+
+// The part of the path below the folder ("a/b" of "<folder>/a/b"); empty when it is not below it
+// or climbs out of it.
+std::string PartBelow(const std::string& folder, const std::string& path)
+{
+    if (folder.empty() || path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
+        path[folder.size()] != '/')
+        return {};
+    const std::string part = path.substr(folder.size() + 1);
+    for (const fs::path& component : fs::path(part))
+        if (component == "..")
+            return {};
+    return part;
+}
+
+// The part of the path below the shipped presets of the running bundle, or of any copy of a bundle
+// ("<name>.vst3/Contents/preset/"): the factory bank a user folder met through another copy.
+std::string PartBelowShippedPresets(const ShippedFolders& folders, const std::string& path)
+{
+    if (std::string part = PartBelow(folders.shipped, path); !part.empty())
+        return part;
+    static const std::string kShippedMarker = ".vst3/Contents/preset";
+    const size_t at = path.find(kShippedMarker + "/");
+    return at == std::string::npos ? std::string() : PartBelow(path.substr(0, at + kShippedMarker.size()), path);
+}
+} // namespace
+
+std::string GetShippedPresetPlace(const std::string& path)
+{
+    const ShippedFolders folders = CurrentShippedFolders();
+    const std::string part = PartBelowShippedPresets(folders, path);
+    return part.empty() ? path : folders.presetsRoot + "/" + part;
+}
+
 std::string FindShippedPresetFile(const std::string& path)
 {
     std::error_code error;
     if (path.empty() || fs::exists(path, error))
         return path;
-    const std::string shipped = GetShippedPresetsFolderPath();
-    if (shipped.empty())
+    const ShippedFolders folders = CurrentShippedFolders();
+    if (folders.shipped.empty())
         return path;
-    const fs::path relative =
-        fs::weakly_canonical(path, error).lexically_relative(fs::weakly_canonical(GetPresetsFolderPath(), error));
-    if (relative.empty() || *relative.begin() == "..")
-        return path;
-    const fs::path candidate = fs::path(shipped) / relative;
+    std::string part = PartBelow(folders.presetsRoot, path);
+    if (part.empty())
+        part = PartBelowShippedPresets(folders, path);
+    if (part.empty())
+    {
+        const fs::path relative = fs::weakly_canonical(path, error).lexically_relative(folders.presetsRoot);
+        if (relative.empty() || *relative.begin() == "..")
+            return path;
+        part = relative.string();
+    }
+    const fs::path candidate = fs::path(folders.shipped) / part;
     return fs::exists(candidate, error) ? candidate.string() : path;
 }
 
