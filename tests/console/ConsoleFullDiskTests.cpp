@@ -52,7 +52,7 @@ TEST_F(FullDiskConsole, AFreshHomeOnASmallDiskListsTheFactoryBankAndSaysWhyASave
                                             std::chrono::seconds(120)))
         << Lines("list_presets factory");
     const std::string answer = Ask("saveas Mine \"Full Sound\"");
-    EXPECT_EQ(answer.rfind("Error: failed to save preset: the preset file could not be written: ", 0), 0u) << answer;
+    EXPECT_EQ(answer.rfind("Error: \"Full Sound\" could not be written into the bank \"Mine\": cannot write ", 0), 0u) << answer;
     EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
     EXPECT_EQ(Lines("list_presets user"), 0u);
 }
@@ -76,10 +76,10 @@ TEST_F(FullDiskConsole, AnIntactHomeOnAnExactlyFullDiskListsEverythingAndSaysWhy
                                             std::chrono::seconds(120)))
         << Lines("list_presets factory");
     EXPECT_EQ(Ask("list_presets user").find("\"Kept Sound\" \"Mine\""), 0u) << Ask("list_presets user");
-    EXPECT_EQ(Ask("load \"Kept Sound\""), "");
+    EXPECT_EQ(Ask("load \"Kept Sound\""), "Loaded preset: Kept Sound");
     EXPECT_TRUE(Corvane::IPC::Test::WaitFor([&] { return Ask("get_preset") == "Kept Sound\nMine"; })) << Ask("get_preset");
     const std::string answer = Ask("saveas Mine \"New Sound\"");
-    EXPECT_EQ(answer.rfind("Error: failed to save preset: the preset file could not be written: ", 0), 0u) << answer;
+    EXPECT_EQ(answer.rfind("Error: \"New Sound\" could not be written into the bank \"Mine\": cannot write ", 0), 0u) << answer;
     EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
 }
 

@@ -296,8 +296,8 @@ TEST_F(PresetToolbarInProduct, ASaveWhoseFileCannotBeWrittenSaysWhy)
     EXPECT_TRUE(popup->IsOpen());
     EXPECT_EQ(popup->GetTitle(), "Preset not saved");
     const std::string message = popup->GetMessageComponent()->GetText();
-    EXPECT_EQ(message.rfind("\"Blocked Sound\" could not be written into the bank \"Blocked Bank\": the preset file could "
-                            "not be written: cannot write " + file.string() + ": ", 0),
+    EXPECT_EQ(message.rfind("\"Blocked Sound\" could not be written into the bank \"Blocked Bank\": cannot write " +
+                                file.string() + ": ", 0),
               0u)
         << message;
     EXPECT_NE(message.find("Is a directory. The earlier preset stays as it was."), std::string::npos) << message;
