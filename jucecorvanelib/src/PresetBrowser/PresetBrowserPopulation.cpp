@@ -19,7 +19,6 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistArchiveFiles.h"
-#include "jucecorvanelib/src/UserPresets/PlaylistFile.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
 
 #include <boost/filesystem.hpp>
@@ -138,8 +137,6 @@ public:
         mModel.FillPathsAndStamps(mPaths, kPresetBrowserPopulationAllInstruments);
         YieldToModuleEnd();
         ScanOwnFolder();
-        YieldToModuleEnd();
-        RestorePlaylists();
         YieldToModuleEnd();
         SaveLegacyPlaylists();
         RebuildPlaylistRows();
@@ -282,41 +279,6 @@ private:
             if (fs::exists(path, error))
                 continue;
             mModel.DeletePlaylistRows(std::to_string(row.key));
-        }
-    }
-
-    // Playlist files that have no rows (a database rebuilt after damage, or made anew): each comes
-    // back from its file with its songs and presets in the file's order, as the tags do from
-    // theirs. The scan before indexed the presets' copies in the playlist folders.
-    void RestorePlaylists()
-    {
-        const std::string instrument = PresetBrowserController::kOwnInstrumentFolder;
-        const std::string instrumentKey = std::to_string(GetInstrumentIdFromName(instrument));
-        const fs::path folder = Root() / instrument / kPlaylistsFolder;
-        const std::vector<std::string> known = mModel.GetPlaylistNames(instrumentKey);
-        boost::system::error_code error;
-        std::vector<std::string> names;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-            names.push_back(entry->path().filename().string());
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names)
-        {
-            const fs::path file = folder / name / (name + kJsonExtension);
-            if (std::find(known.begin(), known.end(), name) != known.end() || !fs::is_regular_file(file, error))
-                continue;
-            try
-            {
-                // A file that is no playlist stays as it is and makes no row.
-                ReadJsonDocument(file.string());
-                PlaylistFile playlist(name, instrument, mController, mModel, true, false);
-                if (!playlist.UpdateDatabase())
-                    CLOG_ERROR("playlists", "[PresetBrowserController::populateDatabase] The presets of playlist ", name,
-                               " could not be listed");
-            }
-            catch (const std::exception& failure)
-            {
-                CLOG_ERROR("playlists", "[PresetBrowserController::populateDatabase] Playlist ", name, " left out: ", failure.what());
-            }
         }
     }
 
