@@ -106,6 +106,33 @@ const VodizivUdo::ParamDescriptor& Descriptor(const std::string& name)
     return Descriptors().GetDescriptor(*Descriptors().FindParamIndexByName(name));
 }
 
+// What is wrong with where a preset keeps its level, one text each: its level is its Master
+// Volume, so a compressor in a slot compresses (a stage at ratio 1 only adds gain, and a musician
+// who bypasses it loses the sound's level with no hint why) and adds no gain of its own; one that
+// limits is set as a limiter.
+std::vector<std::string> LevelFaults(const StoredValues& values)
+{
+    std::vector<std::string> faults;
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        const std::string fx = "FX" + std::to_string(slot) + "_Compressor_", name = "FX" + std::to_string(slot);
+        if (!Is(values, name + "_ModuleType", "\"Compressor\""))
+            continue;
+        const float ratio = Descriptor(fx + "Ratio").GetDisplayValue(values.at(fx + "Ratio"));
+        if (ratio <= 1.01f)
+            faults.push_back(name + ": a compressor at ratio 1, a gain stage");
+        if (std::fabs(Descriptor(fx + "OutputGain").GetDisplayValue(values.at(fx + "OutputGain"))) > 0.05f)
+            faults.push_back(name + ": its output gain holds the level");
+        if (ratio >= kLimiterRatio && !Is(values, fx + "Makeup", "\"Off\""))
+            faults.push_back(name + ": a limiter whose makeup adds gain");
+        if (ratio >= kLimiterRatio && !Is(values, fx + "LookaheadEnable", "\"On\""))
+            faults.push_back(name + ": a limiter that lets the strike through");
+        if (ratio >= kLimiterRatio && Descriptor(fx + "Attack").GetDisplayValue(values.at(fx + "Attack")) > 1.0f)
+            faults.push_back(name + ": a limiter's attack too slow for a strike");
+    }
+    return faults;
+}
+
 // Whether the part (an effect slot, "FX1".."FX4") is a compressor set as a limiter.
 bool IsLimiter(const StoredValues& values, const std::string& part)
 {
@@ -217,26 +244,7 @@ TEST_P(FactoryPresetSound, ClaimsCoverWhatItsValuesTurnOn)
     {
         EXPECT_EQ(claims.envelope, typical) << claims.type << " / " << claims.subtype;
     }
-    // The preset's level is its Master Volume: a compressor in a slot compresses (a stage at ratio
-    // 1 only adds gain, and a musician who bypasses it loses the sound's level with no hint why)
-    // and adds no gain of its own; one that limits is set as a limiter.
-    for (int slot = 1; slot <= 4; ++slot)
-    {
-        const std::string fx = "FX" + std::to_string(slot) + "_Compressor_";
-        if (!Is(values, "FX" + std::to_string(slot) + "_ModuleType", "\"Compressor\""))
-            continue;
-        SCOPED_TRACE("FX" + std::to_string(slot));
-        const float ratio = Descriptor(fx + "Ratio").GetDisplayValue(values.at(fx + "Ratio"));
-        EXPECT_GT(ratio, 1.01f) << "a compressor at ratio 1: a gain stage";
-        EXPECT_NEAR(Descriptor(fx + "OutputGain").GetDisplayValue(values.at(fx + "OutputGain")), 0.0f, 0.05f)
-            << "its output gain holds the level";
-        EXPECT_TRUE(Is(values, fx + "Makeup", "\"Off\"") || ratio < kLimiterRatio) << "its makeup adds gain";
-        if (ratio >= kLimiterRatio)
-        {
-            EXPECT_TRUE(Is(values, fx + "LookaheadEnable", "\"On\"")) << "a limiter that lets the strike through";
-            EXPECT_LE(Descriptor(fx + "Attack").GetDisplayValue(values.at(fx + "Attack")), 1.0f) << "a limiter's attack";
-        }
-    }
+    EXPECT_EQ(LevelFaults(values), std::vector<std::string>{});
     EXPECT_TRUE(Contains(claims.velocity, "level")) << "a harder key must play louder";
     // A sound without a pitch to hold has no vibrato to give.
     if (claims.unpitched)
@@ -508,6 +516,7 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
           {"Modulations_ControlDst9_ControlSrc5_Amount", "0"}},
          "velocity"},
         {"Glass Lead", "its chorus off, left mono", {{"FX1_Bypass", "\"On\""}}, "stereo"},
+        {"Concert Grand", "a limiter that holds nothing back", {{"FX4_Compressor_Threshold", "20"}}, "part"},
         {"Stepped Fifths", "its high-pass left out: its pulses' offset", {{"FX3_Bypass", "\"On\""}}, "dc"},
         {"White Noise Wash", "brown noise with no high-pass under it", {{"NoiseGenerator_NoiseColor", "0"}, {"FX3_Bypass", "\"On\""}}, "dc"},
         {"Round Kick", "a drum that rings on", {{"Osc1_AMPEGADSRDecay", "4"}}, "envelope"},
@@ -523,6 +532,16 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
     };
     Sound::PresetPlayer player(Descriptors());
     ASSERT_TRUE(player.IsLoaded()) << player.Error();
+    // Where the last bank kept its levels.
+    const std::tuple<const char*, const char*, Sound::ReadableValues> levels[] = {
+        {"Warm Pad", "its level in a compressor at ratio 1",
+         {{"FX4_ModuleType", "\"Compressor\""}, {"FX4_Compressor_Ratio", "1"}, {"FX4_Compressor_Threshold", "20"},
+          {"FX4_Compressor_OutputGain", "18.6"}}},
+        {"Concert Grand", "its level in its limiter's output", {{"FX4_Compressor_OutputGain", "16.7"}}},
+        {"Concert Grand", "a limiter that lets the strike through", {{"FX4_Compressor_LookaheadEnable", "\"Off\""}}},
+    };
+    for (const auto& [preset, what, changes] : levels)
+        EXPECT_NE(LevelFaults(player.With(Values().at(preset), changes)), std::vector<std::string>{}) << preset << ": " << what;
     for (const auto& broken : cases)
     {
         SCOPED_TRACE(std::string(broken.preset) + ": " + broken.what);
