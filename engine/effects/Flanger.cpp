@@ -25,6 +25,14 @@ void Flanger::ApplyOwnParameters()
     GetChorus().SetParameterPlainValue(Chorus::kDelay, m + d);
 }
 
+void Flanger::ResetWithFlag(bool flag)
+{
+    // The chorus settles its delay on its own settings as it resets (a load ends with a reset):
+    // they are the flanger's before it does, not what the load wrote into them.
+    ApplyOwnParameters();
+    EffectContainer<Chorus>::ResetWithFlag(flag);
+}
+
 void Flanger::Initialize(bool)
 {
     ApplyOwnParameters();
@@ -32,8 +40,11 @@ void Flanger::Initialize(bool)
 
 bool Flanger::PreProcess(const ProcessArgs&)
 {
-    if (OwnChanged(kMinDelay) || OwnChanged(kDepthFlanger))
-        ApplyOwnParameters();
+    // The chorus's delay and depth are parameters of its own, which a preset load or a host state
+    // writes too (files hold them at their defaults): they follow the flanger's at every block,
+    // changed or not (a setter flags only a value that differs), so that a load that leaves the
+    // flanger's settings as they were does not leave the chorus as the file says.
+    ApplyOwnParameters();
     return true;
 }
 

@@ -22,6 +22,7 @@ public:
 
     explicit Flanger(const std::string& name = "Flanger");
 
+    void ResetWithFlag(bool flag) override;
     void Configure(uint32_t, float) override {}
     void Initialize(bool reset) override;
     bool PreProcess(const ProcessArgs& args) override;

@@ -49,13 +49,22 @@ bool MultiModeFilterPresetVeluntFX::PreProcess(const ProcessArgs& args)
 {
     mWetSmoother.SetTarget(OwnModulated(args, kWet, 2));
     mWetSmoother.FillBlock(mWet.Data(), args.mNumSamples);
-    if (OwnChanged(kMode) || OwnChanged(kSlope))
-    {
-        const int mode = InnerMode(int(OwnPlain(kMode)), int(OwnPlain(kSlope)));
-        const float step = std::max(Filter().GetModeStep(mode), 0.0f);
-        Filter().SetParameterPlainValue(MultiModeFilter::kMode, step);
-    }
+    FollowOwnSettings();
     return true;
+}
+
+void MultiModeFilterPresetVeluntFX::FollowOwnSettings()
+{
+    // The filter's mode, cutoff, resonance and comb frequency are parameters of its own, which a
+    // preset load or a host state writes too, in its own order and from files that hold them at
+    // their defaults: a load that leaves the slot's settings as they were would leave the filter
+    // as the file says. The filter takes the slot's settings at every block, changed or not (the
+    // setters flag only a value that differs), so that what plays is what the slot says.
+    const int mode = InnerMode(int(OwnPlain(kMode)), int(OwnPlain(kSlope)));
+    Filter().SetParameterPlainValue(MultiModeFilter::kMode, std::max(Filter().GetModeStep(mode), 0.0f));
+    Filter().SetParameterValue(MultiModeFilter::kFreq, OwnNorm(kFreq));
+    Filter().SetParameterValue(MultiModeFilter::kQ, OwnNorm(kQ));
+    Filter().SetParameterValue(MultiModeFilter::kCombFreq, OwnNorm(kCombFreq));
 }
 
 void MultiModeFilterPresetVeluntFX::Process(const ProcessArgs& args)

@@ -40,6 +40,9 @@ public:
     static int InnerMode(int family, int slope);
 
 private:
+    // The filter's own mode, cutoff, resonance and comb frequency set from the slot's.
+    void FollowOwnSettings();
+
     AlignedBuffer mWet;
     SmootherInterpLPF mWetSmoother;
 };

@@ -100,15 +100,18 @@ bool Phaser::PreProcess(const ProcessArgs&)
         mLfoAmount = 0.5f * OwnPlain(kLFOAmount);
         mLfoOn = mLfoAmount != 0.0f;
     }
-    if (OwnChanged(kStereo))
-        Lfo().SetParameterPlainValue(LFO::kStereoSpread, OwnPlain(kStereo));
     if (OwnChanged(kLFOWaveform))
     {
         const int w = int(OwnPlain(kLFOWaveform));
         if (w >= 0 && w <= 5)
             mWaveform = w;
-        Lfo().SetParameterPlainValue(LFO::kWaveform, float(mWaveform));
     }
+    // The LFO's spread and waveform are parameters of its own, which a preset load or a host state
+    // writes too (files hold them at their defaults): they follow the phaser's at every block,
+    // changed or not (a setter flags only a value that differs), so that a load that leaves the
+    // phaser's settings as they were does not leave the LFO as the file says.
+    Lfo().SetParameterPlainValue(LFO::kStereoSpread, OwnPlain(kStereo));
+    Lfo().SetParameterPlainValue(LFO::kWaveform, float(mWaveform));
     return true;
 }
 
