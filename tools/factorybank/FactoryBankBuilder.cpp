@@ -135,10 +135,9 @@ const std::string& ItemText(const ParamDescriptor& inDescriptor, float inStored)
 }
 
 // A filter slot forwards its own settings (family and slope, cutoff, resonance, comb frequency)
-// to the filter inside it, whose settings are parameters of their own that the engine hears when
-// their values change. A file holds the inner ones as the slot sets them: at their defaults, a
-// second load of the file (the slot's own settings unchanged, so not forwarded again) would set the
-// inner filter back to a low-pass at 20 Hz.
+// to the filter inside it, whose settings are parameters of their own. The engine's filter follows
+// the slot's whatever a file holds for the inner ones; a file holds them as the slot sets them all
+// the same, so that a host reads the filter's settings as it plays them.
 void FollowFilterSettings(const ParameterDescriptors& inDescriptors, std::map<std::string, float>& ioValues)
 {
     for (int slot = 1; slot <= 4; ++slot)
