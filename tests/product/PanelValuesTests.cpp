@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <thread>
@@ -228,7 +229,7 @@ TEST_F(PanelValues, ALongClickOnAValueOpensItsEditor)
     const juce::Image editing = SettledPicture(Find("Master Volume Cell")->getScreenBounds().expanded(6));
     ASSERT_TRUE(XdoTool({"type", "3"}));
     ASSERT_TRUE(XdoTool({"key", "Return"}));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return value.GetText() == "3.00 dB"; }, 20s)) << value.GetText();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return value.GetText() == "+3.00 dB"; }, 20s)) << value.GetText();
     ProductTest::ExpectOneGesture(EditsOf("MasterVolume"), Id("MasterVolume"), Value("MasterVolume"), 1);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(editing, "product", "panel-value-editing", {24, 0.03}));
 }
@@ -372,6 +373,51 @@ TEST_F(PanelValues, WhileAControlIsDraggedItsValueShowsAndFollowsTheDrag)
         EXPECT_EQ(texts.back().rfind("LFO 1: ", 0), 0u) << texts.back();
         EXPECT_TRUE(Corvane::Test::MatchesPicture(picture, "product", "panel-value-route-drag", {24, 0.03}));
     }
+}
+
+// Every value of a parameter that runs from negative to positive shows its sign: a value under a
+// knob at 21 values of its parameter, on every page, starts with "-" below zero and "+" above it
+// (a compressor's threshold of +20 dB never reads as -20); the threshold dragged up with the
+// pointer reads so under its knob and on the bar.
+TEST_F(PanelValues, EverySignedValueShowsItsSign)
+{
+    const auto number = [](const std::string& inText) { return std::strtod(inText.c_str(), nullptr); };
+    size_t signedValues = 0;
+    std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
+        if (auto* value = dynamic_cast<JCL::TextSlider*>(&inComponent))
+        {
+            auto* controller = value->GetParameterController(-1);
+            const std::string lowest = controller->GetValueTextOf(0.0f), highest = controller->GetValueTextOf(1.0f);
+            if (number(lowest) * number(highest) < 0.0)
+            {
+                SCOPED_TRACE(value->GetTitle());
+                ++signedValues;
+                for (int step = 0; step <= 20; ++step)
+                {
+                    const std::string shown = controller->GetValueTextOf(float(step) / 20.0f);
+                    const double plain = number(shown);
+                    if (plain != 0.0)
+                        EXPECT_EQ(shown.front(), plain < 0.0 ? '-' : '+') << shown;
+                }
+            }
+        }
+        for (juce::Component* child : inComponent.getChildren())
+            walk(*child);
+    };
+    walk(mRoot);
+    // The lines' pans, envelope depths and fine tune, the master's volume and tune, the effects'
+    // gains and fine times among them.
+    EXPECT_GE(signedValues, 20u);
+
+    ASSERT_EQ(Controller()->setParamNormalized(Id("FX1_ModuleType"), 8 / 9.0), Steinberg::kResultOk);
+    JCL::TextSlider& threshold = ValueOf("FX 1 Compressor Threshold Value");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return threshold.isShowing(); }, 20s));
+    const juce::Point<int> knob = Find("FX 1 Compressor Threshold")->getScreenBounds().getCentre();
+    // From -24 dB, 150 px up (0.6 of the range) reaches the top.
+    DragReading(knob, {0, -50}, 3, [&] { return threshold.GetText(); });
+    EXPECT_TRUE(UiSession::RunUntil([&] { return BarText() == "FX 1 Compressor Threshold: +20.00 dB"; }, 5s)) << BarText();
+    ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+    EXPECT_EQ(threshold.GetText(), "+20.00 dB");
 }
 
 TEST_F(PanelValues, PictureOfALineWithItsValues)
