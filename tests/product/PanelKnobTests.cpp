@@ -9,6 +9,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/widgets/TooltipComponent.h"
+#include "jucecorvanelib/src/widgets/buttons/ButtonBase.h"
 #include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
@@ -193,4 +194,58 @@ TEST_F(PanelKnobs, ADraggedKnobShowsItsValueBesideIt)
         Corvane::Test::CaptureScreen(knobArea.getUnion(popupArea).expanded(16));
     ASSERT_TRUE(XdoTool({"mouseup", "1"}));
     EXPECT_TRUE(Corvane::Test::MatchesPicture(picture, "product", "panel-knob-readout", {24, 0.03}));
+}
+
+// The value bubble of a dragged knob opens beside it where it covers no control of the knob's
+// section (its own value under it aside) when a place beside the knob allows: the master volume's
+// no longer lies over the Scope switch, a line's level's over the pan knob on its right.
+TEST_F(PanelKnobs, ADraggedKnobsBubbleCoversNoControlNextToIt)
+{
+    for (const auto& [knobTitle, sectionTitle] :
+         std::vector<std::pair<std::string, std::string>>{{"Master Volume", "Master"}, {"Line 1 Level", "Line 1"}})
+    {
+        SCOPED_TRACE(knobTitle);
+        juce::Component* knob = Find(knobTitle);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return knob->isShowing(); }, 20s));
+        const juce::Point<int> centre = knob->getScreenBounds().getCentre();
+        ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
+        ASSERT_TRUE(XdoTool({"mousedown", "1"}));
+        for (int step = 1; step <= 4; ++step)
+            ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y - 3 * step)}));
+        Corvane::JuceCorvaneLib::TooltipComponent* bubble = nullptr;
+        std::function<void(juce::Component&)> find = [&](juce::Component& inComponent) {
+            if (auto* found = dynamic_cast<Corvane::JuceCorvaneLib::TooltipComponent*>(&inComponent);
+                found != nullptr && found->isShowing() && found->mTarget == knob)
+                bubble = found;
+            for (juce::Component* child : inComponent.getChildren())
+                find(*child);
+        };
+        ASSERT_TRUE(UiSession::RunUntil([&] { find(mRoot); return bubble != nullptr; }, 10s));
+        UiSession::RunFor(200ms);
+        const juce::Rectangle<int> area = bubble->getScreenBounds();
+        const auto* controlled = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(knob);
+        std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
+            if (!inComponent.isShowing() || &inComponent == knob || &inComponent == bubble)
+                return;
+            const auto* other = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(&inComponent);
+            if (other != nullptr && other->GetParamIdFromIdx(0) == controlled->GetParamIdFromIdx(0) &&
+                inComponent.getParentComponent() == knob->getParentComponent())
+                return;   // its own value
+            if ((other != nullptr || dynamic_cast<Corvane::JuceCorvaneLib::ButtonBase*>(&inComponent) != nullptr) &&
+                !inComponent.isParentOf(knob))
+            {
+                EXPECT_FALSE(inComponent.getScreenBounds().intersects(area)) << inComponent.getName();
+                return;
+            }
+            for (juce::Component* child : inComponent.getChildren())
+                walk(*child);
+        };
+        walk(*Find(sectionTitle));
+        if (knobTitle == "Line 1 Level")
+            EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::CaptureScreen(Find(sectionTitle)->getScreenBounds()),
+                                                      "product", "panel-knob-bubble-clear", {24, 0.03}));
+        ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+        ASSERT_TRUE(XdoTool({"mousemove", "1250", "850"}));
+        UiSession::RunUntil([&] { return !bubble->isShowing(); }, 5s);
+    }
 }
