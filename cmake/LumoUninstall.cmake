@@ -2,9 +2,10 @@
 # bundle's folders once they are empty. Folders that hold anything else (the hosts' plug-in folders,
 # files a user put there) stay. Each prefix installed into has a manifest of its own in the build's
 # "install_manifests" folder, so that an install elsewhere does not make the uninstall forget this
-# one. Run:
+# one; a staged install's manifest names the files below its DESTDIR, where they were written. Run:
 #   cmake -DLUMO_MANIFEST_DIR=<build>/install_manifests [-DLUMO_PREFIX=<prefix>] -P LumoUninstall.cmake
-#     every prefix's install (or only that prefix's); a manifest whose files are all gone goes too
+#     every prefix's install (or only that prefix's, DESTDIR before it for a staged install); a
+#     manifest whose files are all gone goes too
 #   cmake -DLUMO_MANIFEST=<manifest file> -P LumoUninstall.cmake
 #     the files of one manifest (cmake's own, for instance install_manifest_plugin.txt)
 set(_manifests "")

@@ -217,13 +217,15 @@ TEST_F(ViewDisplay, AFailedBuildShowsItsErrorInTheViewsPopupOrOnTheErrorScreen)
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/reinstall"});
     EXPECT_FALSE(popup.isVisible());
 
-    // Without a popup of its own the view falls back to the platform alert and the error screen.
+    // Without a popup of its own the view shows the error screen, and opens no window of its own
+    // (a top-level alert inside a host's window ends a host on a bare X server).
     mEditor.reset();
     TestEditor& bare = Show(R"(<gui><components x="0" y="0" w="PW" h="PH">
         <smartcomponent title="Panel" x="20" y="20" w="220" h="60" bg-color="FF3B4252"/><sparkles title="K"/>
         </components></gui>)", false);
     EXPECT_FALSE(bare.IsLoaded());
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ(juce::TopLevelWindow::getNumTopLevelWindows(), 0);
     UiSession::RunFor(100ms);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(bare), "builder", "error-screen"));
 }
@@ -296,6 +298,32 @@ TEST_F(ViewDisplay, TextInputPopupTakesTypedTextAndClosesOnOkCancelAndKeys)
     Corvane::Test::MouseClick(editor, CentreOf(*popup.GetButton(1)));
     EXPECT_FALSE(popup.isVisible());
     EXPECT_EQ(received, (std::vector<std::string>{"MyBank", "Keys 0123456", "Keys 0123456"}));
+}
+
+// The entry takes the keyboard half a second after the popup opened, its proposed text selected:
+// a click in the entry before then, and what was typed there, are kept.
+TEST_F(ViewDisplay, TextTypedInTheEntryBeforeItsDelayedFocusStays)
+{
+    TestEditor& editor = Show(Corvane::Test::kPopupsDocument, false);
+    auto& popup = Popup<TextInputPopup>("TextInputPopup");
+    popup.Setup([](const std::string&) { return true; }, "New playlist", "", "Playlist 1", 32);
+    popup.SelectProposedText();
+    popup.Open();
+    // A timer started after the popup's with a longer period fires after it.
+    struct Later : juce::Timer
+    {
+        bool mFired = false;
+        void timerCallback() override { mFired = true, stopTimer(); }
+    } later;
+    later.startTimer(800);
+    Corvane::Test::MouseClick(editor, CentreOf(*popup.GetTextEntry()));
+    ASSERT_TRUE(popup.GetTextEntry()->GetEditor().hasKeyboardFocus(false));
+    popup.GetTextEntry()->GetEditor().selectAll();
+    Type("D");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return later.mFired; }, 20000ms));
+    Type("rones");
+    EXPECT_EQ(popup.GetTextEntry()->GetEntryText(), "Drones");
+    popup.Close();
 }
 
 TEST_F(ViewDisplay, ProgressBarPopupShowsProgressAndCancelsOnlyByItsButton)

@@ -3,6 +3,7 @@
 // the chosen file written to the bound parameters and announced, user folders added and removed
 // (the list file and the tree agree), deletion kept inside the user's part, "Save As" names, and
 // a picture.
+#include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/ITextInputPopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
@@ -13,6 +14,7 @@
 #include "tests/builder/BuilderTestSupport.h"
 #include "tests/builder/FakePopups.h"
 #include "tests/builder/SlotCalls.h"
+#include "tests/common/LogCapture.h"
 #include "tests/multicolumn/ColumnTexts.h"
 #include "tests/uitest/Input.h"
 #include "tests/uitest/Pictures.h"
@@ -250,6 +252,29 @@ TEST_F(FileBrowserDisplay, ItemsShowTheirOwnImagesAndIconsNamedByTheConversionFi
         if (defaultIcon)
             EXPECT_TRUE(Corvane::Test::MatchesPicture(shown, "multicolumn", "browser-item-images"));
     }
+}
+
+// Where no Shared folder is found (a product installed without the maker's shared content, a
+// build outside the source tree), an item whose conversion file is named in it goes without its
+// conversions, the log names the file and the item, and the browser builds.
+TEST_F(FileBrowserDisplay, AConversionFileInAMissingSharedFolderIsALoggedErrorOfItsItem)
+{
+    try
+    {
+        const std::string shared = Corvane::Resources::GetSharedFolder();
+        GTEST_SKIP() << "a Shared folder is found at " << shared << " (a build inside the source tree)";
+    }
+    catch (const std::exception&)
+    {
+    }
+    Corvane::Test::LogCapture log({"GUI"}, "file-browser-shared");
+    mBuildEdit = {R"(text-justify="l">)", R"(text-justify="l" item-conversion-file="__SHARED__/items.txt">)"};
+    MCBFileBrowser* browser = BuildBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    Open(*browser);
+    ASSERT_EQ(Column(*browser, 0), "Bass*^, Keys, Mine");
+    EXPECT_TRUE(dynamic_cast<MCBBrowserItem*>(browser->GetLists()[0]->GetItem(0))->GetImageNames().empty());
+    EXPECT_TRUE(log.Contains("__SHARED__/items.txt of ItemT")) << log.All();
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // Everything the product writes lands in the user's XDG folders, never in the installed bundle,
 // and the uninstall removes exactly what the install wrote.
 
-#include "RunProgram.h"
+#include "InstallSupport.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -28,6 +29,10 @@ using Corvane::JuceCorvaneLib::PresetData;
 using Corvane::JuceCorvaneLib::PresetRow;
 using Corvane::Lumo::LumoController;
 namespace fs = std::filesystem;
+using ProductTest::Install;
+using ProductTest::RunAndReport;
+using ProductTest::Snapshot;
+using ProductTest::Uninstall;
 
 namespace
 {
@@ -39,24 +44,6 @@ bool IsInside(const fs::path& inFolder, const fs::path& inPath)
 {
     const std::string folder = fs::weakly_canonical(inFolder).string() + "/";
     return fs::weakly_canonical(inPath).string().rfind(folder, 0) == 0;
-}
-
-// Every entry under the folder with its size and time: what an install left there.
-std::map<std::string, std::string> Snapshot(const fs::path& inFolder)
-{
-    std::map<std::string, std::string> entries;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(inFolder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
-    {
-        const fs::path& path = it->path();
-        std::string stamp = it->is_symlink() ? "link " + fs::read_symlink(path).string() : std::string();
-        if (it->is_regular_file())
-            stamp = std::to_string(fs::file_size(path)) + " " +
-                    std::to_string(fs::last_write_time(path).time_since_epoch().count());
-        entries[path.lexically_relative(inFolder).string()] = stamp;
-    }
-    return entries;
 }
 
 void SetWritable(const fs::path& inFolder, bool inWritable)
@@ -104,23 +91,22 @@ public:
     PresetBrowserController* mBrowser = nullptr;
 };
 
-std::string RunAndReport(const std::vector<std::string>& inArguments)
+// Through the headless host, as VST3 and as VST2: the instrument starts and plays.
+void ExpectPlays(const fs::path& inBundle, const fs::path& inVst2Module, const std::string& inName)
 {
-    std::string output;
-    const int status = ProductTest::RunProgram(inArguments, {}, output);
-    return status == 0 ? std::string() : "exit status " + std::to_string(status) + ":\n" + output;
-}
-std::string Install(const fs::path& inPrefix)
-{
-    return RunAndReport({LUMO_CMAKE_COMMAND, "--install", LUMO_BINARY_DIR, "--prefix", inPrefix.string(), "--component", "plugin"});
-}
-
-// What the uninstall target runs, for one prefix's install only.
-std::string Uninstall(const fs::path& inPrefix)
-{
-    return RunAndReport({LUMO_CMAKE_COMMAND, "-DLUMO_MANIFEST_DIR=" + std::string(LUMO_BINARY_DIR) + "/install_manifests",
-                         "-DLUMO_PREFIX=" + inPrefix.string(), "-P",
-                         std::string(LUMO_SOURCE_DIR) + "/cmake/LumoUninstall.cmake"});
+    for (const bool vst2 : {false, true})
+    {
+        SCOPED_TRACE(vst2 ? "VST2" : "VST3");
+        const std::string wav = Corvane::Test::TestAudioPath(inName + (vst2 ? "-vst2" : "-vst3"));
+        std::vector<std::string> arguments{LUMO_RENDER_TOOL, "--plugin", (vst2 ? inVst2Module : inBundle).string(),
+                                           "--output", wav, "--tail", "0.5"};
+        if (vst2)
+            arguments.emplace_back("--vst2");
+        ASSERT_EQ(RunAndReport(arguments), "");
+        Corvane::Test::AudioBuffer audio;
+        ASSERT_TRUE(Corvane::Test::ReadWav(wav, audio));
+        EXPECT_GT(Corvane::Test::Peak(audio.interleaved), 0.01);
+    }
 }
 } // namespace
 
@@ -148,20 +134,7 @@ TEST(InstalledProduct, RunsReadOnlyKeepsUserDataApartAndUninstallsCleanly)
     const auto installed = Snapshot(prefix);
     SetWritable(prefix, false);
 
-    // Through the headless host, as VST3 and as VST2: the instrument starts and plays.
-    for (const bool vst2 : {false, true})
-    {
-        SCOPED_TRACE(vst2 ? "VST2" : "VST3");
-        const std::string wav = Corvane::Test::TestAudioPath(vst2 ? "installed-vst2" : "installed-vst3");
-        std::vector<std::string> arguments{LUMO_RENDER_TOOL, "--plugin", (prefix / (vst2 ? kVst2Module : kBundle)).string(),
-                                           "--output", wav, "--tail", "0.5"};
-        if (vst2)
-            arguments.emplace_back("--vst2");
-        ASSERT_EQ(RunAndReport(arguments), "");
-        Corvane::Test::AudioBuffer audio;
-        ASSERT_TRUE(Corvane::Test::ReadWav(wav, audio));
-        EXPECT_GT(Corvane::Test::Peak(audio.interleaved), 0.01);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectPlays(prefix / kBundle, prefix / kVst2Module, "installed"));
     EXPECT_TRUE(fs::is_regular_file(userPresets / "db.db3")) << "the database lives in the user's data folder";
 
     const fs::path resources = contents / "Resources";
@@ -233,4 +206,76 @@ TEST(InstalledProduct, EveryPrefixKeepsItsOwnManifest)
     // Their manifests went with them: nothing is left to uninstall there.
     EXPECT_NE(Uninstall(first), "");
     fs::remove_all(base);
+}
+
+// A staged install (DESTDIR), as packagers and tests make it, for one user (the prefix is the home
+// folder) and for everyone: below DESTDIR the bundle is the built bundle file by file (the fonts,
+// pictures and dictionary the build makes included) and plays, the VST2 link beside it names its
+// module, nothing is written outside DESTDIR (the home folder, the install's own, stays empty), and
+// the uninstall removes every file it wrote.
+TEST(InstalledProduct, AStagedInstallIsTheBuiltBundleAndWritesOnlyBelowItsStage)
+{
+    const fs::path base = fs::path(LUMO_BINARY_DIR) / ("install-staged-" + std::to_string(::getpid()));
+    const fs::path home = base / "home", stage = base / "stage";
+    const struct
+    {
+        const char* layout;
+        fs::path prefix;
+        const char* bundle;
+        const char* vst2;
+    } layouts[] = {{"user", home, ".vst3/Lumo V.vst3", ".vst/Lumo V.so"},
+                   {"system", "/usr", "lib/vst3/Lumo V.vst3", "lib/vst/Lumo V.so"}};
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE(layout.layout);
+        fs::remove_all(base);
+        fs::create_directories(home);
+        ASSERT_EQ(Install(layout.prefix, {"DESTDIR=" + stage.string(), "HOME=" + home.string()}), "");
+        // Asserted before the system layout's turn: an install that wrote outside its stage there
+        // would write into the machine's /usr.
+        ASSERT_TRUE(fs::is_empty(home)) << "the install wrote outside DESTDIR";
+        const fs::path staged = stage / layout.prefix.relative_path();
+        EXPECT_EQ(ProductTest::Differences(LUMO_PRODUCT_BUNDLE, staged / layout.bundle), std::vector<std::string>{});
+        ASSERT_TRUE(fs::is_symlink(staged / layout.vst2));
+        EXPECT_FALSE(fs::read_symlink(staged / layout.vst2).is_absolute()) << "the link holds when the stage is unpacked";
+        EXPECT_TRUE(fs::equivalent(staged / layout.vst2, staged / layout.bundle / "Contents/x86_64-linux/Lumo V.so"));
+        ExpectPlays(staged / layout.bundle, staged / layout.vst2, std::string("staged-") + layout.layout);
+
+        ASSERT_EQ(Uninstall(staged), "");
+        for (const auto& entry : Snapshot(stage))
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(stage / entry.first))) << entry.first << " is left";
+    }
+    fs::remove_all(base);
+}
+
+// An install over an earlier one leaves the built bundle: a file the earlier install wrote that
+// this build no longer makes goes, as does its folder once empty; the uninstall then has nothing
+// of it left to remove.
+TEST(InstalledProduct, InstallingAgainRemovesWhatTheBuildNoLongerMakes)
+{
+    const fs::path prefix = fs::path(LUMO_BINARY_DIR) / ("install-again-" + std::to_string(::getpid()));
+    fs::remove_all(prefix);
+    ASSERT_EQ(Install(prefix), "");
+    // What an earlier build installed: a file and a folder of its own in the bundle, in the manifest.
+    const fs::path gone = prefix / kBundle / "Contents" / "Resources" / "retired" / "old-panel.xml";
+    fs::create_directories(gone.parent_path());
+    std::ofstream(gone) << "<panel/>";
+    fs::path manifest;
+    for (const auto& entry : fs::directory_iterator(fs::path(LUMO_BINARY_DIR) / "install_manifests"))
+    {
+        std::ifstream file(entry.path());
+        std::string first;
+        std::getline(file, first);
+        if (first == "# prefix " + prefix.string())
+            manifest = entry.path();
+    }
+    ASSERT_FALSE(manifest.empty()) << "no manifest names the prefix";
+    std::ofstream(manifest, std::ios::app) << gone.string() << "\n";
+
+    ASSERT_EQ(Install(prefix), "");
+    EXPECT_FALSE(fs::exists(gone.parent_path()));
+    EXPECT_EQ(ProductTest::Differences(LUMO_PRODUCT_BUNDLE, prefix / kBundle), std::vector<std::string>{});
+    ASSERT_EQ(Uninstall(prefix), "");
+    EXPECT_EQ(Snapshot(prefix), (std::map<std::string, std::string>{{"lib", ""}, {"lib/vst", ""}, {"lib/vst3", ""}}));
+    fs::remove_all(prefix);
 }

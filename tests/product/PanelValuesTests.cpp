@@ -1,6 +1,6 @@
 // The values under the knobs of the product's panel as the bundle ships it, on a private X server
 // with the X server's pointer and keys: a value typed after a click on its knob and Return is one
-// edit gesture of the host and one undo step; Escape and a text without a number leave the value;
+// edit gesture of the host and one undo step; a number typed for Glide picks its nearest time; Escape and a text without a number leave the value;
 // a long click on the value opens its editor; every value fits its place at any value of its
 // parameter. While a control is dragged its value shows and follows the drag: under a knob, on the
 // message bar for an effect's screen and an envelope's point, in the bubble beside a route's
@@ -171,6 +171,33 @@ TEST_F(PanelValues, AValueTypedAfterAClickOnItsKnobIsOneHostEditAndOneUndoStep)
         EXPECT_EQ(undo.GetCurrentTransactionNumber(), steps);
         EXPECT_NEAR(Value(c.mParam), before, 1e-6);
         EXPECT_TRUE(UiSession::RunUntil([&] { return value.GetText() == shownBefore; }, 20s)) << value.GetText();
+    }
+}
+
+// Glide's steps show times: a number typed after a click on its value is a time, read in the unit
+// the value shows, and picks the step of the nearest time (not the step of that index).
+TEST_F(PanelValues, ANumberTypedForGlidePicksTheStepOfTheNearestTime)
+{
+    JCL::TextSlider& value = ValueOf("Portamento Value");
+    ASSERT_EQ(value.GetText(), "0 ms");
+    // The value and its knob clicked in turn: two clicks on one of them would be a double click,
+    // which resets it.
+    const struct
+    {
+        const char* mClicked;
+        const char* mTyped;
+        const char* mShown;
+    } cases[] = {{"Portamento Value", "50", "46.7 ms"}, {"Portamento", "1000", "1.00 s"}, {"Portamento Value", "2", "1.70 s"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mTyped);
+        Click(c.mClicked);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return value.mHasKeyboardFocus && value.hasKeyboardFocus(true); }, 20s));
+        ASSERT_TRUE(XdoTool({"type", "--", c.mTyped}));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return value.GetEditor().getText() == c.mTyped; }, 20s))
+            << value.GetEditor().getText();
+        ASSERT_TRUE(XdoTool({"key", "Return"}));
+        EXPECT_TRUE(UiSession::RunUntil([&] { return value.GetText() == c.mShown; }, 20s)) << value.GetText();
     }
 }
 

@@ -23,8 +23,8 @@ using namespace std::chrono_literals;
 namespace
 {
 
-// The window named so, the first found walking down from the window.
-Window FindNamed(Display* inDisplay, Window inFrom, const char* inName)
+// Every window named so, walking down from the window.
+void FindAllNamed(Display* inDisplay, Window inFrom, const char* inName, std::vector<Window>& ioFound)
 {
     char* name = nullptr;
     if (XFetchName(inDisplay, inFrom, &name) != 0 && name != nullptr)
@@ -32,19 +32,20 @@ Window FindNamed(Display* inDisplay, Window inFrom, const char* inName)
         const bool found = std::string(name) == inName;
         XFree(name);
         if (found)
-            return inFrom;
+        {
+            ioFound.push_back(inFrom);
+            return;
+        }
     }
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     if (XQueryTree(inDisplay, inFrom, &root, &parent, &children, &count) == 0)
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i)
-        found = FindNamed(inDisplay, children[i], inName);
+        return;
+    for (unsigned i = 0; i < count; ++i)
+        FindAllNamed(inDisplay, children[i], inName, ioFound);
     if (children != nullptr)
         XFree(children);
-    return found;
 }
 
 bool IsShown(Display* inDisplay, Window inWindow)
@@ -117,7 +118,20 @@ std::string SdkEditorHost::FindTool()
     return ::access(tool.c_str(), X_OK) == 0 ? tool : std::string();
 }
 
-bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenHeight, std::string& outError)
+std::string SdkEditorHost::SkipReason()
+{
+#ifdef LUMO_SANITIZED_BUILD
+    return "a sanitized module loads only into a host that brings the sanitizer runtime";
+#else
+    if (FindTool().empty())
+        return "the VST3 SDK's editor host (vst3-editorhost) is not in ../shared/tools beside the checkout nor in "
+               "LUMO_VALIDATOR_TOOLS";
+    return {};
+#endif
+}
+
+bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenHeight, std::string& outError,
+                          const Options& inOptions)
 {
     const std::string tool = FindTool();
     if (tool.empty())
@@ -156,7 +170,10 @@ bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenH
             return false;
         }
     }
-    if (!mHost.Start({tool, ProductBundle()}, environment, mFolder + "/host.log"))
+    std::vector<std::string> arguments{tool};
+    arguments.insert(arguments.end(), inOptions.mArguments.begin(), inOptions.mArguments.end());
+    arguments.push_back(inOptions.mBundle.empty() ? ProductBundle() : inOptions.mBundle);
+    if (!mHost.Start(arguments, environment, mFolder + "/host.log"))
     {
         outError = "cannot start " + tool;
         return false;
@@ -166,27 +183,46 @@ bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenH
 
 Window SdkEditorHost::WaitForPaintedEditor()
 {
-    Window editor = 0;
+    const std::vector<Window> editors = WaitForPaintedEditors(1);
+    return editors.empty() ? 0 : editors.front();
+}
+
+bool SdkEditorHost::IsPainted(Window inWindow)
+{
+    if (inWindow == 0 || !ShowsWindowBelow(mDisplay, inWindow, 2))
+        return false;
+    const juce::Image picture = Capture(inWindow);
+    if (!picture.isValid())
+        return false;
+    // Painted: more than one colour (the panel's displays move, so it never stays still).
+    const juce::Colour first = picture.getPixelAt(0, 0);
+    for (int y = 0; y < picture.getHeight(); y += 7)
+        for (int x = 0; x < picture.getWidth(); x += 7)
+            if (picture.getPixelAt(x, y) != first)
+                return true;
+    return false;
+}
+
+std::vector<Window> SdkEditorHost::WaitForPaintedEditors(size_t inCount)
+{
+    std::vector<Window> editors;
     Corvane::Test::WaitFor(
         [&] {
             if (!mHost.IsRunning())
                 return true;
-            editor = FindNamed(mDisplay, DefaultRootWindow(mDisplay), "Editor");
-            if (editor == 0 || !ShowsWindowBelow(mDisplay, editor, 2))
+            editors.clear();
+            FindAllNamed(mDisplay, DefaultRootWindow(mDisplay), "Editor", editors);
+            if (editors.size() < inCount)
                 return false;
-            const juce::Image picture = Capture(editor);
-            if (!picture.isValid())
-                return false;
-            // Painted: more than one colour (the panel's displays move, so it never stays still).
-            const juce::Colour first = picture.getPixelAt(0, 0);
-            for (int y = 0; y < picture.getHeight(); y += 7)
-                for (int x = 0; x < picture.getWidth(); x += 7)
-                    if (picture.getPixelAt(x, y) != first)
-                        return true;
-            return false;
+            for (const Window editor : editors)
+                if (!IsPainted(editor))
+                    return false;
+            return true;
         },
         60s);
-    return mHost.IsRunning() ? editor : 0;
+    if (!mHost.IsRunning() || editors.size() < inCount)
+        editors.clear();
+    return editors;
 }
 
 juce::Rectangle<int> SdkEditorHost::GetWindowBounds(Window inWindow)
@@ -248,6 +284,16 @@ std::vector<Window> SdkEditorHost::ShownPopups()
     return popups;
 }
 
+Window SdkEditorHost::FindWindow(const std::string& inName)
+{
+    // The toolkit names its windows in _NET_WM_NAME, which xdotool reads.
+    std::string output;
+    if (RunProgram({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + inName + "$"},
+                   {"DISPLAY=" + mServer.GetDisplayName()}, output) != 0)
+        return 0;
+    return Window(std::strtoul(output.c_str(), nullptr, 10));
+}
+
 void SdkEditorHost::WatchHostKeys(Window inWindow)
 {
     XSelectInput(mDisplay, inWindow, KeyPressMask);
@@ -307,6 +353,23 @@ bool SdkEditorHost::Click(Window inWindow, int inX, int inY)
 
 int SdkEditorHost::CloseAndWait(Window inWindow)
 {
+    AskToClose(inWindow);
+    if (!Corvane::Test::WaitFor([&] { return !mHost.IsRunning(); }, 60s))
+        return -1;
+    return mHost.GetExitStatus();
+}
+
+int SdkEditorHost::DestroyAndWait(Window inWindow)
+{
+    XDestroyWindow(mDisplay, inWindow);
+    XSync(mDisplay, False);
+    if (!Corvane::Test::WaitFor([&] { return !mHost.IsRunning(); }, 60s))
+        return -1;
+    return mHost.GetExitStatus();
+}
+
+void SdkEditorHost::AskToClose(Window inWindow)
+{
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = inWindow;
@@ -316,9 +379,6 @@ int SdkEditorHost::CloseAndWait(Window inWindow)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(mDisplay, inWindow, False, NoEventMask, &event);
     XSync(mDisplay, False);
-    if (!Corvane::Test::WaitFor([&] { return !mHost.IsRunning(); }, 60s))
-        return -1;
-    return mHost.GetExitStatus();
 }
 
 std::string SdkEditorHost::Output() const

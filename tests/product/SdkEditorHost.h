@@ -26,13 +26,29 @@ public:
     // The host program: LUMO_VALIDATOR_TOOLS's or the tools folder beside the checkout; empty when
     // it is not there.
     static std::string FindTool();
+    // Why a test of the host cannot run in this build (empty when it can).
+    static std::string SkipReason();
+
+    // What the host is started with besides the defaults: its own options ("--secondWindow") and
+    // another bundle than the built one (a damaged copy).
+    struct Options
+    {
+        std::vector<std::string> mArguments;
+        std::string mBundle;
+    };
 
     // The server with a screen of the size, the window manager when asked for, and the host with
     // the bundle; false with the reason.
-    bool Start(bool inWindowManager, int inScreenWidth, int inScreenHeight, std::string& outError);
+    bool Start(bool inWindowManager, int inScreenWidth, int inScreenHeight, std::string& outError,
+               const Options& inOptions = {});
     // The host's top-level window once the editor inside it has painted (0 when none did within
     // the wait).
     Window WaitForPaintedEditor();
+    // The host's top-level windows once as many have shown a painted editor (empty when they did
+    // not within the wait).
+    std::vector<Window> WaitForPaintedEditors(size_t inCount);
+    // Whether the window's editor shows more than one colour.
+    bool IsPainted(Window inWindow);
     // The top-level window's size.
     juce::Rectangle<int> GetWindowBounds(Window inWindow);
     // The window's pixels.
@@ -41,6 +57,8 @@ public:
     bool XdoTool(const std::vector<std::string>& inArguments);
     // The shown top-level windows no window manager frames (a menu's list, a tooltip).
     std::vector<Window> ShownPopups();
+    // The first window of that name (a window of the plug-in's own: "Tutorial Editor"); 0 when none.
+    Window FindWindow(const std::string& inName);
     // The host's windows (the top-level window and the windows right below it, the plug-in's
     // parent) are watched for keys sent to them.
     void WatchHostKeys(Window inWindow);
@@ -54,6 +72,12 @@ public:
     // Asks the window to close (WM_DELETE_WINDOW, as a user's close does) and waits for the host
     // to end: its exit status, -1 when it did not end normally or in time.
     int CloseAndWait(Window inWindow);
+    // Asks the window to close without waiting for the host.
+    void AskToClose(Window inWindow);
+    // Destroys the window from outside the host (as a window manager or a crashing frame can) and
+    // waits for the host to end, as CloseAndWait.
+    int DestroyAndWait(Window inWindow);
+    bool IsRunning() { return mHost.IsRunning(); }
     // What the host wrote.
     std::string Output() const;
     const std::string& GetDisplayName() const { return mServer.GetDisplayName(); }

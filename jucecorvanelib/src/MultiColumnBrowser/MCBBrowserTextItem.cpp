@@ -80,10 +80,25 @@ void MCBBrowserItem::UpdateAfterChildrenLoading()
 void MCBBrowserItem::ReadItemConversionFile()
 {
     std::string path = mItemConversionFile;
-    const std::string shared = Resources::GetSharedFolder();
-    StringReplaceAll(path, "IMG_SHARED_PATH_NORL8", shared + "/" + "norl8_images" + "/");
-    StringReplaceAll(path, "__SHARED__", shared);
-    if (path == mItemConversionFile)
+    if (path.find("IMG_SHARED_PATH_NORL8") != std::string::npos || path.find("__SHARED__") != std::string::npos)
+    {
+        // Only a file named in the Shared folder needs one; without it this item goes without its
+        // conversions and the rest of the GUI builds.
+        std::string shared;
+        try
+        {
+            shared = Resources::GetSharedFolder();
+        }
+        catch (const std::exception& exception)
+        {
+            CLOG("GUI", CLog::kError, "The item conversion file ", mItemConversionFile, " of ", GetTitle(),
+                 " is not read: ", exception.what());
+            return;
+        }
+        StringReplaceAll(path, "IMG_SHARED_PATH_NORL8", shared + "/" + "norl8_images" + "/");
+        StringReplaceAll(path, "__SHARED__", shared);
+    }
+    else
     {
         std::string found;
         if (Resources::GetInstance()->FindFile(path, found, false, true))

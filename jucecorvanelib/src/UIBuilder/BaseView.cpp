@@ -145,6 +145,10 @@ void BaseView::PaintOverlay(juce::Graphics& g)
     const std::string message = mBuilder != nullptr ? mBuilder->GetLastError() : "Unknown error";
     g.drawMultiLineText(ToJuceString(message), w / 4 + w / 16, h / 4 + h / 8, w / 2 - w / 8,
                         juce::Justification::left, 0.0f);
+    // What the musician can do about it: the sound is not lost with the panel.
+    g.drawFittedText("The instrument keeps playing. Installing it again brings back its files.",
+                     juce::Rectangle<int>(w / 4 + w / 16, h * 3 / 4 - h / 8, w / 2 - w / 8, h / 10),
+                     juce::Justification::centredLeft, 2);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -99,14 +99,9 @@ void ViewComp::SetBaseView(BaseView* inBaseView)
         mBaseView->SetLoaded(true);
         return;
     }
-    juce::Component::SafePointer<ViewComp> self(this);
-    juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::InfoIcon, "Error while loading the plugin interface",
-                                       "Something went wrong, we strongly recommend you to reinstall the product.",
-                                       "Reinstall", "Cancel", nullptr,
-                                       juce::ModalCallbackFunction::create([self](int inResult) {
-                                           if (inResult == 1 && self != nullptr)
-                                               self->Reinstall();
-                                       }));
+    // No window of its own: a top-level alert from inside a host's window is made before the host
+    // is ready for it (atoms a bare X server lacks) and ends a host that keeps Xlib's default error
+    // handler. The base view paints the failure over what was built instead.
     mBaseView->SetLoaded(false);
 }
 

@@ -34,7 +34,7 @@ public:
     ~ViewComp() override;
 
     // Places the view in the base view; after a failed build shows the error through the view's
-    // "MessagePopup", else through the platform alert and the base view's error screen.
+    // "MessagePopup", else through the base view's error screen (never a window of its own).
     void SetBaseView(BaseView* inBaseView);
     BaseView* GetBaseView() const { return mBaseView; }
     // Makes the OpenGL context anew and attaches it to the base view (nothing without one); keeps

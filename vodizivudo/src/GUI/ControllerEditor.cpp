@@ -20,6 +20,9 @@
 #include "vodizivudo/src/VST3/GuiToolkitLifetime.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
+#include "vodizivudo/src/VST3/sdk/juce/WindowManagerAtoms.h"
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace Corvane::VodizivUdo
@@ -45,8 +48,8 @@ ControllerEditor::~ControllerEditor()
 
 void ControllerEditor::CreateViewComponent()
 {
-    if (mPlugView != nullptr)
-        mPlugView->DetachRoot();
+    for (VuvorBaseView* view : mViews)
+        view->DetachRoot();
     // The widgets of the old root let go of their parameters before its builders go.
     mRoot.reset();
     for (auto& builder : mBuilders)
@@ -119,11 +122,16 @@ bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)
             builder.SetResolution(builder.GetResolutions().back().mName);
     }
     if (!built)
+    {
         CLOG("gui", 4, "[LoadGuiXML] ", builder.GetLastError());
+        // A document that failed before its size was read still gives the message a window.
+        if (mRoot->getWidth() <= 0 || mRoot->getHeight() <= 0)
+            mRoot->SetSize(kFailedGuiWidth, kFailedGuiHeight);
+    }
     else
         RegisterSamplesManagers();
-    if (mPlugView != nullptr)
-        mPlugView->AttachRoot(mRoot.get(), &builder);
+    for (VuvorBaseView* view : mViews)
+        view->AttachRoot(mRoot.get(), &builder, view == mPlugView);
     mRoot->EmitGuiLoaded();
     mController.SetSlotGuiBuilding(0, false);
     ReturnFreeMemory();
@@ -169,14 +177,20 @@ JuceCorvaneLib::ViewComp* ControllerEditor::GetRootView() const
 Steinberg::IPlugView* ControllerEditor::CreateView()
 {
     const EditorCallScope scope(mController);
+    // Before anything of the GUI can make a window: a failed build shows its message in the view.
+    EnsureWindowManagerAtoms();
     try
     {
         const bool loaded = (mRoot && mBuilders[0]) ? true : LoadGuiXML(0);
-        auto* view = new VuvorBaseView(mController, mRoot.get(), mBuilders[0].get(), loaded);
-        // A second view takes the root from the first one.
-        if (mPlugView != nullptr && mPlugView != view)
-            mPlugView->DetachRoot();
-        mPlugView = view;
+        // A view beside one the host shows starts with the panel's picture; the panel moves to the
+        // view the pointer enters.
+        const bool show = mPlugView == nullptr || !mPlugView->isAttached();
+        if (show && mPlugView != nullptr)
+            mPlugView->ShowPicture();
+        auto* view = new VuvorBaseView(mController, mRoot.get(), mBuilders[0].get(), loaded, show);
+        mViews.push_back(view);
+        if (show)
+            mPlugView = view;
         mController.RunDeferredPopups();
         return view;
     }
@@ -200,8 +214,17 @@ void ControllerEditor::OnViewDestroyed(Steinberg::Vst::EditorView* inView)
         CLOG("gui", 4, "inView is null");
         return;
     }
+    mViews.erase(std::remove_if(mViews.begin(), mViews.end(),
+                                [inView](VuvorBaseView* inKept) {
+                                    return static_cast<Steinberg::Vst::EditorView*>(inKept) == inView;
+                                }),
+                 mViews.end());
     if (static_cast<Steinberg::Vst::EditorView*>(mPlugView) == inView)
+    {
         mPlugView = nullptr;
+        if (VuvorBaseView* other = OtherView(nullptr))
+            ShowRootIn(other);
+    }
     // The toolkit's rasterised glyphs (about 0.4 MB, shared by the process's views) are made again
     // as a view paints them.
     juce::RenderingHelpers::SoftwareRendererSavedState::clearGlyphCache();
@@ -218,8 +241,8 @@ int32_t ControllerEditor::RebuildEditor()
 
 void ControllerEditor::ReleaseGui()
 {
-    if (mPlugView != nullptr)
-        mPlugView->DetachRoot();
+    for (VuvorBaseView* view : mViews)
+        view->DetachRoot();
     mRoot.reset();
     for (auto& builder : mBuilders)
         builder.reset();
@@ -232,8 +255,44 @@ void ControllerEditor::ReleaseEditor()
 {
     const EditorCallScope scope(mController);
     ReleaseGui();
-    // A view the host still holds shows nothing from now on and no longer reaches this editor.
+    // A view the host still holds shows nothing from now on and no longer reaches this editor: it
+    // lets go of its window and of the toolkit now, while the toolkit still runs (a host may
+    // release it only after unloading the module).
+    for (VuvorBaseView* view : mViews)
+        view->LetGoOfToolkit();
     mPlugView = nullptr;
+    mViews.clear();
+}
+
+void ControllerEditor::ShowRootIn(Steinberg::Vst::EditorView* inView)
+{
+    const auto found = std::find_if(mViews.begin(), mViews.end(), [inView](VuvorBaseView* inKept) {
+        return static_cast<Steinberg::Vst::EditorView*>(inKept) == inView;
+    });
+    if (found == mViews.end() || *found == mPlugView || !mRoot)
+        return;
+    const EditorCallScope scope(mController);
+    if (mPlugView != nullptr)
+        mPlugView->ShowPicture();
+    mPlugView = *found;
+    mPlugView->ShowRoot();
+}
+
+void ControllerEditor::OnViewRemoved(Steinberg::Vst::EditorView* inView)
+{
+    if (static_cast<Steinberg::Vst::EditorView*>(mPlugView) != inView)
+        return;
+    if (VuvorBaseView* other = OtherView(mPlugView))
+        ShowRootIn(other);
+}
+
+VuvorBaseView* ControllerEditor::OtherView(const VuvorBaseView* inExcept) const
+{
+    VuvorBaseView* other = nullptr;
+    for (VuvorBaseView* view : mViews)
+        if (view != inExcept && (other == nullptr || (view->isAttached() && !other->isAttached())))
+            other = view;
+    return other;
 }
 
 bool ControllerEditor::RootHasKeyboardFocus() const

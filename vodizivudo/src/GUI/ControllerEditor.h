@@ -1,8 +1,10 @@
 #pragma once
 // The controller's editor: the root component ("VUVOR_VIEW_COMP") and slot 0's UI builder, kept
-// from the first createView to terminate, built from the plug-in's GUI file, and the view the
-// host currently holds. Views come and go; the GUI stays built between them, so reopening the
-// editor is quick and shows the same state. After a build and after a view goes, the heap's free
+// from the first createView to terminate, built from the plug-in's GUI file, and the views the
+// host holds. Views come and go; the GUI stays built between them, so reopening the editor is
+// quick and shows the same state. With two views of it at once (a host's second window) the panel
+// lives in one of them and the other shows its picture until the pointer enters it (or it is the
+// one left when the other is removed). After a build and after a view goes, the heap's free
 // pages go back to the system. Terminate releases the view's hold on the root, then
 // the root (its widgets let go of their parameters) and the builders.
 // InstallControllerEditor makes every controller of the module use it.
@@ -32,6 +34,9 @@ class ControllerEditor : public IControllerEditor
 {
 public:
     static constexpr size_t kSlotCount = 3;
+    // The size of a GUI whose document failed before it gave one: room for the failure's message.
+    static constexpr int kFailedGuiWidth = 800;
+    static constexpr int kFailedGuiHeight = 500;
 
     explicit ControllerEditor(BaseController& inController);
     ~ControllerEditor() override;
@@ -39,6 +44,8 @@ public:
     // IControllerEditor
     Steinberg::IPlugView* CreateView() override;
     void OnViewDestroyed(Steinberg::Vst::EditorView* inView) override;
+    void ShowRootIn(Steinberg::Vst::EditorView* inView) override;
+    void OnViewRemoved(Steinberg::Vst::EditorView* inView) override;
     bool LoadGuiXML(int32_t inOption) override;
     int32_t RebuildEditor() override;
 
@@ -83,13 +90,16 @@ public:
     VuvorUIBuilder& GetUIBuilder(uint32_t inSlot) const;
     VuvorUIBuilder* GetSlot0UIBuilder() const { return mBuilders[0].get(); }
     VuvorViewComp* GetRoot() const { return mRoot.get(); }
+    // The view that shows the panel.
     VuvorBaseView* GetPlugView() const { return mPlugView; }
     // The GUI file: the controller's, else the module's name followed by "_gui.xml".
     virtual std::string FindGuiFile() const;
 
 private:
-    // The root and the builders go, the view first letting go of them.
+    // The root and the builders go, the views first letting go of them.
     void ReleaseGui();
+    // A view but the one given, one attached to a host window first; null when none.
+    VuvorBaseView* OtherView(const VuvorBaseView* inExcept) const;
     // Registers the controller's samples managers with the GUI's missing-sample popup, when it has
     // one, then has each report the status of its samples.
     void RegisterSamplesManagers();
@@ -112,6 +122,7 @@ private:
     std::unique_ptr<VuvorViewComp> mRoot;
     std::array<std::unique_ptr<VuvorUIBuilder>, kSlotCount> mBuilders;
     VuvorBaseView* mPlugView = nullptr;
+    std::vector<VuvorBaseView*> mViews;   // every view the host holds, mPlugView among them
     // Per slot, the instrument (name with version) whose GUI RefreshSlotGui built; empty when none.
     std::array<std::string, kSlotCount> mGuiInstrumentNames;
 };

@@ -14,6 +14,7 @@
 #include "vodizivudo/src/GUI/VuvorViewComp.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/sdk/juce/HostKeyboardFocus.h"
+#include "vodizivudo/src/VST3/sdk/juce/HostWindowLoss.h"
 #include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 #include "vodizivudo/src/VST3/sdk/juce/WindowManagerAtoms.h"
@@ -161,6 +162,14 @@ public:
         mOwner.mPainted = true;
     }
 
+    // While another view of the editor shows the panel: its picture.
+    void paint(juce::Graphics& g) override
+    {
+        BaseView::paint(g);
+        if (!mOwner.ShowsRoot() && mOwner.mPicture.isValid())
+            g.drawImage(mOwner.mPicture, getLocalBounds().toFloat());
+    }
+
 private:
     VuvorBaseView& mOwner;
     ComputerKeyboard mKeyboard;
@@ -169,24 +178,52 @@ private:
 };
 
 VuvorBaseView::VuvorBaseView(BaseController& inController, VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder,
-                             bool inGuiLoaded)
+                             bool inGuiLoaded, bool inShowRoot)
     : EditorView(&inController), mController(inController), mRoot(nullptr)
 {
     const EditorCallScope scope(mController);
     mComponent = std::make_unique<Component>(*this, inBuilder, inGuiLoaded);
-    AttachRoot(inRoot, inBuilder);
+    AttachRoot(inRoot, inBuilder, inShowRoot);
     startTimer(mPollBackOff.Period());
 }
 
 VuvorBaseView::~VuvorBaseView()
 {
+    // Released by a host after the module's end (LetGoOfToolkit ran at terminate): nothing of the
+    // module's toolkit or loop is there to touch.
+    if (!mComponent || mController.RefusesHostCalls())
+        return;
     const EditorCallScope scope(mController);
     stopTimer();
     DetachRoot();
-    if (mComponent && mComponent->isOnDesktop())
-        mComponent->removeFromDesktop();
+    LeaveDesktop();
     mComponent.reset();
     ForgetAttached();
+}
+
+void VuvorBaseView::LetGoOfToolkit()
+{
+    if (!mComponent)
+        return;
+    const EditorCallScope scope(mController);
+    stopTimer();
+    DetachRoot();
+    LeaveDesktop();
+    mComponent.reset();
+    ForgetAttached();
+    systemWindow = nullptr;
+}
+
+void VuvorBaseView::LeaveDesktop()
+{
+    if (mComponent && mComponent->isOnDesktop())
+    {
+        // A host that destroyed its window a moment ago and removes the view now: the window's
+        // destruction is read first, and the toolkit then asks nothing of it as it lets go.
+        SyncDisplayEvents();
+        mComponent->removeFromDesktop();
+    }
+    ForgetEditorWindows(this);
 }
 
 void VuvorBaseView::ForgetAttached()
@@ -208,26 +245,82 @@ tresult VuvorBaseView::queryInterface(const Steinberg::TUID iid, void** obj)
     return EditorView::queryInterface(iid, obj);
 }
 
-void VuvorBaseView::AttachRoot(VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder)
+void VuvorBaseView::AttachRoot(VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder, bool inShow)
 {
     DetachRoot();
     mRoot = inRoot;
     mComponent->SetBuilder(inBuilder);
     if (mRoot == nullptr)
         return;
-    mRoot->AttachToBaseView(mComponent.get());
-    ResizeHostToRoot();
-    if (isAttached())
-        mRoot->RenewOpenGLContext();
+    if (!inShow)
+    {
+        TakePicture();
+        // The size of the panel the other view shows.
+        rect = RootRect();
+        return;
+    }
+    ShowRoot();
 }
 
 void VuvorBaseView::DetachRoot()
 {
-    if (mRoot != nullptr)
+    if (ShowsRoot())
         mRoot->AttachToBaseView(nullptr);
     mRoot = nullptr;
+    mPicture = {};
     if (mComponent)
         mComponent->SetBuilder(nullptr);
+}
+
+bool VuvorBaseView::ShowsRoot() const
+{
+    return mRoot != nullptr && mComponent && mRoot->GetBaseView() == mComponent.get();
+}
+
+void VuvorBaseView::TakePicture()
+{
+    if (mRoot == nullptr || mRoot->getWidth() <= 0 || mRoot->getHeight() <= 0)
+        return;
+    // At the scale the root is drawn: the picture is as sharp as the panel.
+    const float scale = float(mRoot->GetScaledBounds().getWidth()) / float(mRoot->getWidth());
+    mPicture = mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, scale);
+    if (mComponent)
+        mComponent->repaint();
+}
+
+void VuvorBaseView::ShowPicture()
+{
+    if (!ShowsRoot())
+        return;
+    TakePicture();
+    mRoot->AttachToBaseView(nullptr);
+    mComponent->repaint();
+}
+
+void VuvorBaseView::ShowRoot()
+{
+    if (mRoot == nullptr || ShowsRoot())
+        return;
+    mPicture = {};
+    mRoot->AttachToBaseView(mComponent.get());
+    ResizeHostToRoot();
+    if (isAttached() && !mWindowGone)
+    {
+        mRoot->RenewOpenGLContext();
+        mRoot->setVisible(true);
+        // The keyboard goes with the panel to a window that has it.
+        if (const juce::ComponentPeer* peer = mComponent->getPeer(); peer != nullptr && peer->isFocused())
+            mComponent->grabKeyboardFocus();
+    }
+    PollSoon();
+}
+
+void VuvorBaseView::AskForRoot()
+{
+    if (mRoot == nullptr || ShowsRoot() || !isAttached() || mWindowGone)
+        return;
+    if (IControllerEditor* editor = mController.GetEditor())
+        editor->ShowRootIn(this);
 }
 
 ViewRect VuvorBaseView::RootRect() const
@@ -246,6 +339,11 @@ tresult VuvorBaseView::isPlatformTypeSupported(Steinberg::FIDString type)
 
 tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
 {
+    if (!mComponent)
+    {
+        CLOG("gui", 4, "VuvorBaseView::attached after the editor was released");
+        return kResultFalse;
+    }
     if (parent == nullptr)
     {
         CLOG("gui", 4, "VuvorBaseView::attached called with a null parent.");
@@ -256,17 +354,24 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
         CLOG("gui", 4, "VuvorBaseView::attached called with unsupported type ", type != nullptr ? type : "(null)");
         return kResultFalse;
     }
+    // Attached again without a removal between: the old window is left first.
+    if (isAttached())
+        removed();
     const EditorCallScope scope(mController);
     CLOG("gui", 2, "In : VuvorBaseView::attached");
-    if (mComponent->isOnDesktop())
-        mComponent->removeFromDesktop();
+    mWindowGone = false;
+    LeaveDesktop();
     mComponent->setVisible(false);
     // The host may run without a window manager.
     EnsureWindowManagerAtoms();
     // Its OpenGL render thread reads display events the message loop must then be woken for.
     WatchDisplayUseOffMessageThread();
+    // A click in it, where a window manager gave the keyboard to the host's window, takes it back.
+    WatchClicksForKeyboard();
     // The X11 window id travels as the pointer's value.
     mComponent->addToDesktop(0, parent);
+    if (const juce::ComponentPeer* peer = mComponent->getPeer())
+        WatchEditorWindows(this, (unsigned long)peer->getNativeHandle(), (unsigned long)parent, [this] { OnWindowGone(); });
     systemWindow = parent;
     attachedToParent();
     if (!mCountedAttached)
@@ -278,7 +383,7 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
     mPainted = false;
     mReturnMemoryAfterPaint = true;
     PollSoon();
-    if (mRoot != nullptr)
+    if (ShowsRoot())
     {
         mRoot->RenewOpenGLContext();
         mRoot->setVisible(true);
@@ -301,18 +406,43 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
 
 tresult VuvorBaseView::removed()
 {
+    // A second removal (or one without attached) has nothing left to do.
+    if (!isAttached())
+        return kResultOk;
     {
         const EditorCallScope scope(mController);
-        if (mRoot != nullptr)
-            mRoot->DeleteOpenGLContext();
-        if (mComponent->isOnDesktop())
-            mComponent->removeFromDesktop();
-        mComponent->setVisible(false);
+        LeaveWindow();
     }
     systemWindow = nullptr;
+    mWindowGone = false;
     removedFromParent();
     ForgetAttached();
     return kResultOk;
+}
+
+void VuvorBaseView::OnWindowGone()
+{
+    if (!isAttached() || mWindowGone)
+        return;
+    const EditorCallScope scope(mController);
+    CLOG("gui", 2, "VuvorBaseView: the host's window was destroyed before the view was removed");
+    mWindowGone = true;
+    // The toolkit lets go of its window now, asking nothing of it (HostWindowLoss.h); the host's
+    // removal later finds nothing left to do but to say so.
+    LeaveWindow();
+}
+
+void VuvorBaseView::LeaveWindow()
+{
+    if (ShowsRoot())
+    {
+        mRoot->DeleteOpenGLContext();
+        // The panel goes on in another view the host shows.
+        if (IControllerEditor* editor = mController.GetEditor())
+            editor->OnViewRemoved(this);
+    }
+    LeaveDesktop();
+    mComponent->setVisible(false);
 }
 
 tresult VuvorBaseView::getSize(ViewRect* size)
@@ -327,7 +457,7 @@ tresult VuvorBaseView::getSize(ViewRect* size)
 
 const JuceCorvaneLib::UIBuilder::Resolution* VuvorBaseView::ResolutionWithin(const ViewRect& inRect) const
 {
-    const JuceCorvaneLib::UIBuilder* builder = mComponent->GetBuilder();
+    const JuceCorvaneLib::UIBuilder* builder = mComponent ? mComponent->GetBuilder() : nullptr;
     if (builder == nullptr || builder->GetResolutions().empty())
         return nullptr;
     const float scale = mRoot != nullptr ? mRoot->GetContentScale() : 1.0f;
@@ -347,7 +477,7 @@ const JuceCorvaneLib::UIBuilder::Resolution* VuvorBaseView::ResolutionWithin(con
 
 tresult VuvorBaseView::onSize(ViewRect* newSize)
 {
-    if (newSize == nullptr)
+    if (newSize == nullptr || !mComponent)
         return kResultFalse;
     const EditorCallScope scope(mController);
     const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(*newSize);
@@ -365,13 +495,15 @@ tresult VuvorBaseView::onSize(ViewRect* newSize)
 
 tresult VuvorBaseView::setFrame(Steinberg::IPlugFrame* frame)
 {
+    if (mController.RefusesHostCalls())
+        return frame == nullptr ? Steinberg::kResultTrue : kResultFalse;
     const EditorCallScope scope(mController);
     return CPluginView::setFrame(frame);
 }
 
 tresult VuvorBaseView::canResize()
 {
-    const JuceCorvaneLib::UIBuilder* builder = mComponent->GetBuilder();
+    const JuceCorvaneLib::UIBuilder* builder = mComponent ? mComponent->GetBuilder() : nullptr;
     return builder != nullptr && builder->GetResolutions().size() > 1 ? kResultTrue : kResultFalse;
 }
 
@@ -434,6 +566,14 @@ bool VuvorBaseView::Poll()
 {
     if (!mComponent)
         return false;
+    // Showing the picture: the pointer over this window brings the panel here (and keeps the
+    // poll fast meanwhile).
+    if (!ShowsRoot() && mRoot != nullptr)
+    {
+        if (const juce::ComponentPeer* peer = mComponent->getPeer(); peer != nullptr && IsPointerOverWindow(peer->getNativeHandle()))
+            AskForRoot();
+        return true;
+    }
     // A paint still to come keeps the poll fast, so that its memory goes back soon after it.
     bool changed = mReturnMemoryAfterPaint;
     if (mReturnMemoryAfterPaint && mPainted)
@@ -444,7 +584,8 @@ bool VuvorBaseView::Poll()
     const bool showing = mComponent->isShowing();
     const juce::ComponentPeer* peer = mComponent->getPeer();
     const bool key = peer != nullptr ? peer->isFocused() : mComponent->hasKeyboardFocus(true);
-    if (showing != mIsShowing)
+    // The view showing the picture of a panel another view shows tells nothing of it.
+    if (showing != mIsShowing && ShowsRoot())
     {
         mIsShowing = showing;
         mController.SetGuiVisible(showing);

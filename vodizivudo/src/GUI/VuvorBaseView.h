@@ -51,8 +51,10 @@ public:
     static constexpr int kStillPollMs = 1600;
 
     // The root component is the controller's; the view shows it while it lives.
+    // Without inShowRoot the root stays where it is (another view of the editor shows it) and this
+    // view shows its picture.
     VuvorBaseView(BaseController& inController, VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder,
-                  bool inGuiLoaded);
+                  bool inGuiLoaded, bool inShowRoot = true);
     ~VuvorBaseView() override;
 
     Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
@@ -71,9 +73,19 @@ public:
     // The editor takes its root and builder back (terminate, or the root is replaced): the view
     // shows nothing from then on.
     void DetachRoot();
-    // The root was rebuilt: the view shows the new one.
-    void AttachRoot(VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder);
+    // The root was rebuilt: the view shows the new one (or, without inShow, its picture).
+    void AttachRoot(VuvorViewComp* inRoot, JuceCorvaneLib::UIBuilder* inBuilder, bool inShow = true);
     VuvorViewComp* GetRoot() const { return mRoot; }
+    // Whether the root is in this view (not only its picture).
+    bool ShowsRoot() const;
+    // The root goes (to another view of the editor): this view keeps its picture.
+    void ShowPicture();
+    // The root comes into this view.
+    void ShowRoot();
+    // The editor is released with the view still held by the host (terminate): the view leaves
+    // its window, stops its poll and destroys its component; what the host calls afterwards
+    // answers that there is nothing to show, and its release touches nothing of the toolkit.
+    void LetGoOfToolkit();
     JuceCorvaneLib::BaseView* GetComponent() const;
     // The component's size changed: the host's window follows.
     void ResizeHostToRoot();
@@ -92,6 +104,17 @@ private:
     class Component;
     // No longer counted among the views attached to a host window.
     void ForgetAttached();
+    // The component leaves its window (the host's window, or one the host destroyed).
+    void LeaveDesktop();
+    // The host destroyed its window while the view was attached.
+    void OnWindowGone();
+    // What a removal and a destroyed window share: the panel to another view, the component off
+    // its window.
+    void LeaveWindow();
+    // The picture of the root as it shows now.
+    void TakePicture();
+    // The user turned to this view while it shows the picture: the editor moves the root here.
+    void AskForRoot();
     // The root's scaled size as the view's rectangle.
     Steinberg::ViewRect RootRect() const;
     // The resolution whose scaled size is the largest one within the rectangle (the smallest when
@@ -103,6 +126,8 @@ private:
     std::unique_ptr<Component> mComponent;
     bool mResizingFromHost = false;
     bool mCountedAttached = false;   // counted among the views attached to a host window
+    bool mWindowGone = false;        // the host destroyed the window the view is attached to
+    juce::Image mPicture;            // the root's picture while another view shows the root
     // The window's states at the last poll; true at first, so a hidden or unfocused start is told.
     bool mIsShowing = true;
     bool mIsKeyWindow = true;

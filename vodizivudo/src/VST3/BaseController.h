@@ -185,6 +185,7 @@ public:
     // looked at. Null before initialize, after terminate and when the GUI cannot be built.
     Steinberg::IPlugView* createView(Steinberg::FIDString name) override;
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
+    // The GUI counts as visible while any view is attached (a host may show two at once).
     void editorAttached(Steinberg::Vst::EditorView* editor) override;
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
     // The editor made by the first createView; null before.
@@ -703,6 +704,14 @@ public:
     // due at the latest (the earliest delayed task or the next drain; the time point's maximum
     // when only posted work can bring any).
     std::chrono::steady_clock::time_point RunMessageLoopCycle();
+    // How often since the controller was made a block woke the resting engine drain, and how
+    // often the drain ran in the loop's cycles.
+    struct EngineDrainCounts
+    {
+        uint64_t mWakes = 0;
+        uint64_t mDrains = 0;
+    };
+    EngineDrainCounts GetEngineDrainCounts() const { return {mEngineDrainWakes.load(), mEngineDrains}; }
 
     bool IsInitialized() const { return mInitialised; }
     const std::string& GetHostName() const { return mHostName; }
@@ -856,6 +865,10 @@ public:
     bool IsReinitialisingMappings() const { return mReinitialisingMappings; }
     // Set from the start of terminate to the end of the next initialize; any thread.
     bool IsTerminating() const { return mTerminating; }
+    // Whether the host's calls are refused: the module ended this instance, or the module's static
+    // objects are going (a host exiting with the instance alive calls it after they are gone).
+    // Any thread, the audio thread too: two atomic loads.
+    bool RefusesHostCalls() const;
     // The names of the hardware-controller descriptions read at start-up.
     const std::vector<std::string>& GetControllerDescriptionNames() const { return mControllerDescriptionNames; }
     // The message listener's five timers (ids and intervals in BaseControllerMessageListener.h),
@@ -1069,11 +1082,16 @@ private:
     // The run loop the host context offers, driving the module's loop while initialised.
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     std::chrono::steady_clock::time_point mLastEngineDrain{};
+    // When the resting drain's settings for the audio thread were last read (message thread).
+    std::chrono::steady_clock::time_point mLastSettingsRefresh{};
     // The engine drain's timer runs while blocks bring something: a drain that finds no such
     // block since the one before stops it, and the next one (audio thread) starts it again and
     // wakes the loop.
     std::atomic<bool> mEngineDrainRunning{true};
     std::atomic<bool> mBlockSinceDrain{false};
+    // Written by the audio thread only (no read-modify-write on it); the drains by the message thread.
+    std::atomic<uint64_t> mEngineDrainWakes{0};
+    uint64_t mEngineDrains = 0;
     // Host values of slot 0's parameters that the processed blocks brought, for the table.
     ProcessedHostValues mProcessedHostValues;
     bool mInitialised = false;
@@ -1082,10 +1100,6 @@ private:
     std::atomic<bool> mTerminating{false};
     // Set by EndForModuleExit: initialize, processing, state and parameter calls are refused.
     std::atomic<bool> mModuleExited{false};
-    // Whether the host's calls are refused: the module ended this instance, or the module's static
-    // objects are going (a host exiting with the instance alive calls it after they are gone).
-    // Any thread, the audio thread too: two atomic loads.
-    bool RefusesHostCalls() const;
 
     std::string mParamXML;
     std::string mParamActionsXML;
@@ -1210,6 +1224,7 @@ private:
     std::deque<DeferredPopup> mDeferredPopups;
     IEditorPopups* mEditorPopups = nullptr;
     IEditorView* mEditorView = nullptr;
+    int mAttachedEditorViews = 0;   // views attached to a host window (message thread)
     std::unique_ptr<IControllerEditor> mEditor;
     std::map<std::string, std::string> mSettings;
     std::unique_ptr<IOutputMidiManager> mOutputMidiManager;

@@ -86,6 +86,9 @@ uint32_t BaseController::ExportParamNames(const std::string& inPath, uint32_t in
 
 void BaseController::editorDestroyed(Steinberg::Vst::EditorView* editor)
 {
+    // A view the host releases after the module's end finds nothing to tell.
+    if (RefusesHostCalls())
+        return;
     const MessageLoopScope hold(mMessageLoop.get());
     CLOG("exit", 0, "In : BaseController:", __LINE__, " [editorDestroyed] ");
     if (mEditor)
@@ -95,13 +98,17 @@ void BaseController::editorDestroyed(Steinberg::Vst::EditorView* editor)
 void BaseController::editorAttached(Steinberg::Vst::EditorView* /*editor*/)
 {
     CLOG("init", 0, "In : BaseController:", __LINE__, " [editorAttached] ");
+    ++mAttachedEditorViews;
     SetGuiVisible(true);
 }
 
 void BaseController::editorRemoved(Steinberg::Vst::EditorView* /*editor*/)
 {
     CLOG("exit", 0, "In : BaseController:", __LINE__, " [editorRemoved] ");
-    SetGuiVisible(false);
+    if (mAttachedEditorViews > 0)
+        --mAttachedEditorViews;
+    if (mAttachedEditorViews == 0)
+        SetGuiVisible(false);
 }
 
 void BaseController::NotifyGuiValueSet(uint32_t inParamId, float inExtra)

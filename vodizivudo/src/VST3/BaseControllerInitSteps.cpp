@@ -75,8 +75,17 @@ void BaseController::ApplyStartupState()
     {
         CLOG("init", 2, "[initialize] default preset ", id.mBank, "/", id.mName);
         JuceCorvaneLib::PresetData record = mDefaultPreset;
-        mStateApplied = setStateFromPresetData(record, true) != 0;
-        return;
+        // Without a preset browser (its GUI document could not be read) the default preset is not
+        // applied, and the instance plays the default state.
+        try
+        {
+            mStateApplied = setStateFromPresetData(record, true) != 0;
+            return;
+        }
+        catch (const std::exception& error)
+        {
+            CLOG("init", 4, "[initialize] the default preset is not applied: ", error.what());
+        }
     }
     // The slot binding keeps the audio thread off each slot while it hands the values over.
     mApplyingDefaultState = true;

@@ -289,6 +289,10 @@ public:
     virtual Steinberg::IPlugView* CreateView() = 0;
     // The view the host released.
     virtual void OnViewDestroyed(Steinberg::Vst::EditorView* inView) = 0;
+    // Of two views at once, the one the user turned to shows the panel, the other its picture.
+    virtual void ShowRootIn(Steinberg::Vst::EditorView* inView) { (void)inView; }
+    // The view left its host window: the panel goes to another view when one is left.
+    virtual void OnViewRemoved(Steinberg::Vst::EditorView* inView) { (void)inView; }
     // Builds the root component and slot 0's builder from the GUI file (option 0 for the editor);
     // whether the GUI was built.
     virtual bool LoadGuiXML(int32_t inOption) = 0;

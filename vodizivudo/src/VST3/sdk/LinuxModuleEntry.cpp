@@ -7,11 +7,28 @@
 #include "vodizivudo/src/VST3/sdk/ModuleEntry.h"
 #include "vodizivudo/src/VST3/sdk/ModuleTeardown.h"
 
+#include "vodizivudo/src/VST3/sdk/PluginView.h"
+
+#include <dlfcn.h>
+
 #include <atomic>
 
 namespace {
 std::atomic<int> gModuleCounter{0};
 void* gModuleHandle = nullptr;
+
+// A host that unloads the module while it still holds one of its views (one it never closed)
+// releases that view later, with the module's code: the module stays in memory for it.
+void StayLoadedForLiveViews()
+{
+    if (Steinberg::CountLivePluginViews() == 0)
+        return;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&StayLoadedForLiveViews), &info) == 0 || info.dli_fname == nullptr)
+        return;
+    // Never closed: the handle's only purpose is the flag.
+    dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 } // namespace
 
 namespace Corvane::VodizivUdo {
@@ -46,6 +63,7 @@ SMTG_EXPORT_SYMBOL bool ModuleExit()
         // and its thread stop: nothing of the module runs once the host unloads it.
         Steinberg::RunInstancesExit();
         Corvane::VodizivUdo::MessageLoop::StopForModuleExit();
+        StayLoadedForLiveViews();
         gModuleHandle = nullptr;
     }
     return true;

@@ -2,17 +2,30 @@
 
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
+#include <atomic>
+
 namespace Steinberg {
+
+namespace {
+std::atomic<int> gLivePluginViews{0};
+} // namespace
+
+int CountLivePluginViews()
+{
+    return gLivePluginViews.load();
+}
 
 CPluginView::CPluginView(const ViewRect* r)
 {
     if (r)
         rect = *r;
+    ++gLivePluginViews;
 }
 
 CPluginView::~CPluginView()
 {
     withdrawRunLoop();
+    --gLivePluginViews;
 }
 
 tresult CPluginView::queryInterface(const TUID iid, void** obj)

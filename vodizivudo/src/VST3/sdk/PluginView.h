@@ -14,6 +14,9 @@ class MessageLoop;
 
 namespace Steinberg {
 
+// The views of the module that live (created and not yet released by their host). Any thread.
+int CountLivePluginViews();
+
 // Host calls come on the host's main thread.
 class CPluginView : public FObject, public IPlugView
 {

@@ -1,7 +1,7 @@
 #include "vodizivudo/src/VST3/sdk/juce/JuceMessageLoop.h"
 
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
-#include "vodizivudo/src/VST3/sdk/juce/HostKeyboardFocus.h"
+#include "vodizivudo/src/VST3/sdk/juce/HostWindowLoss.h"
 #include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 
@@ -35,7 +35,8 @@ public:
 
     void DispatchPending() override
     {
-        TakeKeyboardForQueuedClicks();
+        // What the toolkit sends about a window the host destroyed meanwhile ends no host.
+        const DisplayErrorTrap errors;
         mMessagesLeft = true;
         for (int i = 0; i < kMostPerCycle; ++i)
             if (!juce::dispatchNextMessageOnSystemQueue(true))

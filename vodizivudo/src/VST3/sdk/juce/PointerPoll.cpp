@@ -15,6 +15,25 @@ int sAttachedViews = 0;
 bool sViewWasAttached = false;
 } // namespace
 
+bool IsPointerOverWindow(void* inNativeWindow)
+{
+    juce::XWindowSystem* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    ::Display* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr || inNativeWindow == nullptr)
+        return false;
+    const auto window = (::Window)(uintptr_t)inNativeWindow;
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (juce::X11Symbols::getInstance()->xQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask) == False)
+        return false;
+    XWindowAttributes attributes{};
+    if (juce::X11Symbols::getInstance()->xGetWindowAttributes(display, window, &attributes) == 0)
+        return false;
+    return x >= 0 && y >= 0 && x < attributes.width && y < attributes.height;
+}
+
 void CountAttachedView(bool inAttached)
 {
     const bool before = sAttachedViews > 0;

@@ -14,4 +14,9 @@ void CountAttachedView(bool inAttached);
 // Stops the toolkit's pointer poll when no editor view is attached; nothing otherwise.
 void StopPointerPollWhileNoViewIsAttached();
 
+// Whether the pointer is over the toolkit's window (its native handle), asked of the X server:
+// the toolkit's own mouse tracking follows one window at a time and misses a window whose
+// components moved to another.
+bool IsPointerOverWindow(void* inNativeWindow);
+
 } // namespace Corvane::VodizivUdo

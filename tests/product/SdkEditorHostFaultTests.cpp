@@ -1,0 +1,267 @@
+// The product's editor in the VST3 SDK's editor host where things go wrong around it, bare and
+// under openbox: a bundle whose font, images or GUI document are missing or damaged (the view
+// shows why, no X error, exit status 0), two views of one instance (the host's --secondWindow:
+// each paints, takes the mouse and the keys, and either closes first), and the host's window
+// destroyed from outside before the view is removed.
+// Skipped when the host is not beside the checkout (LUMO_VALIDATOR_TOOLS names another folder).
+
+#include "ProductBundle.h"
+#include "SdkEditorHost.h"
+
+#include "tests/common/WaitFor.h"
+#include "tests/uitest/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+using namespace ProductTest;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+class SdkEditorHostFaultTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string reason = SdkEditorHost::SkipReason(); !reason.empty())
+            GTEST_SKIP() << reason;
+    }
+    static std::string Name(bool inWindowManager) { return inWindowManager ? "openbox" : "bare"; }
+};
+
+// A copy of the built bundle in a folder of its own (the host finds the module by the bundle's
+// name), removed with the object.
+class BundleCopy
+{
+public:
+    explicit BundleCopy(const std::string& inName)
+        : mFolder(std::filesystem::temp_directory_path() /
+                  ("lumo-bundle-" + inName + "-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder);
+        std::filesystem::copy(ProductBundle(), GetBundle(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+    }
+    ~BundleCopy()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
+    }
+    std::string GetBundle() const { return (mFolder / "Lumo V.vst3").string(); }
+    std::filesystem::path GetResources() const { return mFolder / "Lumo V.vst3" / "Contents" / "Resources"; }
+
+private:
+    std::filesystem::path mFolder;
+};
+
+void Overwrite(const std::filesystem::path& inFile, const std::string& inText)
+{
+    std::ofstream(inFile, std::ios::binary | std::ios::trunc) << inText;
+}
+
+// Whether the window shows the error screen of a view whose build failed: a black box with a
+// white outline over the middle half of the window.
+bool ShowsBuildFailure(const juce::Image& inPicture)
+{
+    if (!inPicture.isValid())
+        return false;
+    const int w = inPicture.getWidth(), h = inPicture.getHeight();
+    // The outline within a few pixels of a quarter of the width (a frame around the host's
+    // window moves it).
+    bool outline = false;
+    for (int x = w / 4 - 4; x <= w / 4 + 4 && !outline; ++x)
+        outline = inPicture.getPixelAt(x, h / 2).getBrightness() > 0.9f;
+    return outline &&
+           inPicture.getPixelAt(w / 2, h * 5 / 8).getBrightness() < 0.05f &&
+           inPicture.getPixelAt(w / 8, h / 8).getBrightness() < 0.3f;
+}
+
+} // namespace
+
+// A missing font and a damaged GUI document stop the panel's build: the view says why inside the
+// host's window. Damaged images stop nothing (the panel's build needs none): the panel shows.
+TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndClosesWithExitStatusZero)
+{
+    struct Damage
+    {
+        const char* mName;
+        std::function<void(const std::filesystem::path&)> mApply;
+        bool mBuildFails;
+    };
+    const Damage damages[] = {
+        {"font", [](const std::filesystem::path& inResources) { std::filesystem::remove(inResources / "fonts/fontawesome-webfont.ttf"); }, true},
+        {"images",
+         [](const std::filesystem::path& inResources) {
+             for (const auto& entry : std::filesystem::recursive_directory_iterator(inResources))
+                 if (entry.path().extension() == ".png")
+                     Overwrite(entry.path(), "not a picture");
+         },
+         false},
+        {"document",
+         [](const std::filesystem::path& inResources) {
+             const std::filesystem::path document = inResources / "Lumo V_gui.xml";
+             std::ifstream in(document, std::ios::binary);
+             std::string text(3000, '\0');
+             in.read(text.data(), std::streamsize(text.size()));
+             text.resize(size_t(in.gcount()));
+             in.close();
+             Overwrite(document, text);
+         },
+         true},
+    };
+    for (const Damage& damage : damages)
+    {
+        SCOPED_TRACE(damage.mName);
+        const BundleCopy bundle(damage.mName);
+        damage.mApply(bundle.GetResources());
+        SdkEditorHost host;
+        std::string error;
+        ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error, {{}, bundle.GetBundle()})) << error;
+        const Window window = host.WaitForPaintedEditor();
+        ASSERT_NE(window, 0u) << "no editor painted in the host's window:\n" << host.Output();
+        juce::Image picture;
+        EXPECT_TRUE(Corvane::Test::WaitFor(
+            [&] {
+                picture = host.Capture(window);
+                return ShowsBuildFailure(picture) == damage.mBuildFails;
+            },
+            30s))
+            << (damage.mBuildFails ? "no message of the failed build" : "the panel did not show");
+        EXPECT_FALSE(Corvane::Test::SavePicture(picture, "product",
+                                                std::string("sdk-editor-host-broken-") + damage.mName + "-" + Name(GetParam()))
+                         .empty());
+        EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+        EXPECT_EQ(host.Output().find("X Error"), std::string::npos) << host.Output();
+    }
+}
+
+// Two views of one instance side by side: the panel goes to the view the pointer enters (the
+// other shows its picture), clicks and keys reach it there, and closing either window first ends
+// the host with status 0.
+TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysAndCloseInEitherOrder)
+{
+    // The preset list's lower rows, emptied by a search that leaves a few presets.
+    const juce::Rectangle<int> lowerRows(470, 430, 440, 260);
+    for (const bool firstClosesFirst : {true, false})
+    {
+        SCOPED_TRACE(firstClosesFirst ? "the first window closes first" : "the second window closes first");
+        SdkEditorHost host;
+        std::string error;
+        ASSERT_TRUE(host.Start(GetParam(), 2560, 1600, error, {{"--secondWindow"}, {}})) << error;
+        std::vector<Window> windows = host.WaitForPaintedEditors(2);
+        ASSERT_EQ(windows.size(), 2u) << host.Output();
+        ASSERT_TRUE(host.XdoTool({"windowmove", std::to_string(windows[0]), "0", "0"}));
+        ASSERT_TRUE(host.XdoTool({"windowmove", std::to_string(windows[1]), "1300", "0"}));
+        ASSERT_TRUE(Corvane::Test::WaitFor(
+            [&] {
+                return host.GetWindowBounds(windows[1]).getX() >= 1300 && host.GetWindowBounds(windows[0]).getX() < 100;
+            },
+            30s));
+        for (const Window window : windows)
+            EXPECT_TRUE(Corvane::Test::WaitFor([&] { return host.IsPainted(window); }, 30s)) << "a view stays black";
+        // Whether an area of a window differs from a picture of it taken before.
+        const auto changed = [&](Window inWindow, juce::Rectangle<int> inArea, const juce::Image& inBefore) {
+            const juce::Image picture = host.Capture(inWindow);
+            return picture.isValid() && Corvane::Test::ComparePictures(picture.getClippedImage(inArea),
+                                                                        inBefore.getClippedImage(inArea), 16)
+                                                .mDifferingPixels > 0;
+        };
+        const auto flat = [&](Window inWindow, juce::Rectangle<int> inArea) {
+            const juce::Image picture = host.Capture(inWindow);
+            return picture.isValid() && Corvane::Test::IsFlat(picture.getClippedImage(inArea));
+        };
+
+        // The second view: the browser opens on a click, and the search typed there filters it.
+        // (Under a window manager the keys typed into the second view do not reach it yet.)
+        const bool keys = !GetParam();
+        const juce::Image firstBefore = host.Capture(windows[0]);
+        const juce::Image beforeBrowser = host.Capture(windows[1]);
+        ASSERT_TRUE(Corvane::Test::WaitFor(
+            [&] {
+                host.Click(windows[1], 835, 25);
+                return Corvane::Test::WaitFor([&] { return changed(windows[1], lowerRows, beforeBrowser); }, 3s);
+            },
+            30s))
+            << "the second view did not take the click";
+        if (keys)
+        {
+            ASSERT_TRUE(host.Click(windows[1], 600, 76));
+            ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[1]); }, 30s));
+            ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "pad"}));
+            EXPECT_TRUE(Corvane::Test::WaitFor([&] { return flat(windows[1], lowerRows); }, 30s))
+                << "the keys typed in the second view did not reach its search";
+        }
+
+        // The first view: the panel comes back to it as the second left it, and a new search there
+        // fills the list again.
+        const juce::Rectangle<int> firstBounds = host.GetWindowBounds(windows[0]);
+        ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(firstBounds.getX() + 300), std::to_string(firstBounds.getY() + 300)}));
+        ASSERT_TRUE(Corvane::Test::WaitFor(
+            [&] { return keys ? flat(windows[0], lowerRows) : changed(windows[0], lowerRows, firstBefore); }, 30s))
+            << "the first view did not show the panel as the second left it";
+        if (keys)
+        {
+            ASSERT_TRUE(host.Click(windows[0], 600, 76));
+            ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[0]); }, 30s));
+            ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "ctrl+a", "BackSpace"}));
+            EXPECT_TRUE(Corvane::Test::WaitFor([&] { return !flat(windows[0], lowerRows); }, 30s))
+                << "the keys typed in the first view did not reach its search";
+        }
+        if (firstClosesFirst)
+        {
+            // The two windows side by side: the live panel on the left, its picture on the right.
+            const juce::Image left = host.Capture(windows[0]), right = host.Capture(windows[1]);
+            juce::Image both(juce::Image::RGB, left.getWidth() + 20 + right.getWidth(),
+                             std::max(left.getHeight(), right.getHeight()), true);
+            {
+                juce::Graphics g(both);
+                g.drawImageAt(left, 0, 0);
+                g.drawImageAt(right, left.getWidth() + 20, 0);
+            }
+            EXPECT_FALSE(Corvane::Test::SavePicture(both, "product", "sdk-editor-host-two-views-" + Name(GetParam())).empty());
+        }
+        EXPECT_EQ(host.CloseAndWait(firstClosesFirst ? windows[0] : windows[1]), 0) << host.Output();
+        EXPECT_EQ(host.Output().find("X Error"), std::string::npos) << host.Output();
+    }
+}
+
+// The host's window destroyed from outside while the view is attached: the editor asks nothing of
+// the gone windows (no X error of the plug-in's connection), and the host's removal of the view,
+// now and again at its exit, ends it without a crash. The host itself then fails its own request on
+// the window it lost (an X error that names that window, exit status 1 from Xlib's handler).
+TEST_P(SdkEditorHostFaultTest, TheHostsWindowDestroyedBeforeTheViewIsRemovedEndsTheHostWithoutACrash)
+{
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    const int status = host.DestroyAndWait(window);
+    const std::string output = host.Output();
+    EXPECT_GE(status, 0) << "the host did not end normally (a crash):\n" << output;
+    // Every X error the host printed is its own, about the window destroyed.
+    char name[32];
+    std::snprintf(name, sizeof(name), "0x%lx", window);
+    const std::string label = "Resource id in failed request:";
+    for (size_t at = output.find(label); at != std::string::npos; at = output.find(label, at + 1))
+    {
+        const size_t start = output.find_first_not_of(' ', at + label.size());
+        EXPECT_EQ(output.substr(start, output.find('\n', start) - start), name)
+            << "an X error about another window than the one destroyed:\n"
+            << output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, SdkEditorHostFaultTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& inInfo) { return inInfo.param ? "Openbox" : "Bare"; });
