@@ -52,6 +52,32 @@ protected:
             ASSERT_TRUE(XdoTool({"keyup", inKey}));
         }
     }
+    // Pressed in the middle of the knob, then moved up in steps of 2 px; the button stays down.
+    void PressAndMoveUp(const juce::Component& inKnob, int inSteps)
+    {
+        const juce::Point<int> centre = inKnob.getScreenBounds().getCentre();
+        ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
+        ASSERT_TRUE(XdoTool({"mousedown", "1"}));
+        for (int step = 1; step <= inSteps; ++step)
+            ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y - 2 * step)}));
+    }
+    // The message bar's bubble showing for the knob, in the panel or in a window of its own; null
+    // when none does.
+    Corvane::JuceCorvaneLib::TooltipComponent* BubbleOf(const juce::Component* inKnob)
+    {
+        Corvane::JuceCorvaneLib::TooltipComponent* found = nullptr;
+        std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
+            if (auto* bubble = dynamic_cast<Corvane::JuceCorvaneLib::TooltipComponent*>(&inComponent);
+                bubble != nullptr && bubble->isShowing() && bubble->mTarget == inKnob)
+                found = bubble;
+            for (juce::Component* child : inComponent.getChildren())
+                walk(*child);
+        };
+        walk(mRoot);
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            walk(*juce::Desktop::getInstance().getComponent(i));
+        return found;
+    }
     // Waits until the value has left the one it had.
     double ValueAfterChange(const std::string& inParam, double inFrom)
     {
@@ -142,25 +168,12 @@ TEST_F(PanelKnobs, ADraggedKnobShowsItsValueBesideIt)
     ASSERT_NE(slider, nullptr);
     ASSERT_TRUE(UiSession::RunUntil(
         [&] { return std::abs(slider->GetPosition(int32_t(Id("MasterVolume"))) - 0.5f) < 1e-4f; }, 10s));
-    const juce::Point<int> centre = knob->getScreenBounds().getCentre();
-    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
-    ASSERT_TRUE(XdoTool({"mousedown", "1"}));
-    for (int step = 1; step <= 6; ++step)
-        ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y - 2 * step)}));
+    PressAndMoveUp(*knob, 6);
     // The bubble of the message bar, beside the knob, shows its value in the caption's terms.
     Corvane::JuceCorvaneLib::TooltipComponent* popup = nullptr;
     UiSession::RunUntil(
         [&] {
-            std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
-                if (auto* bubble = dynamic_cast<Corvane::JuceCorvaneLib::TooltipComponent*>(&inComponent);
-                    bubble != nullptr && bubble->isShowing() && bubble->mTarget == knob)
-                    popup = bubble;
-                for (juce::Component* child : inComponent.getChildren())
-                    walk(*child);
-            };
-            walk(mRoot);
-            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-                walk(*juce::Desktop::getInstance().getComponent(i));
+            popup = BubbleOf(knob);
             // The whole drag taken in (12 pixels at 0.004), so that the picture shows its end.
             return popup != nullptr && std::abs(Value("MasterVolume") - 0.548) < 1e-3;
         },
@@ -207,20 +220,9 @@ TEST_F(PanelKnobs, ADraggedKnobsBubbleCoversNoControlNextToIt)
         SCOPED_TRACE(knobTitle);
         juce::Component* knob = Find(knobTitle);
         ASSERT_TRUE(UiSession::RunUntil([&] { return knob->isShowing(); }, 20s));
-        const juce::Point<int> centre = knob->getScreenBounds().getCentre();
-        ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
-        ASSERT_TRUE(XdoTool({"mousedown", "1"}));
-        for (int step = 1; step <= 4; ++step)
-            ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y - 3 * step)}));
+        PressAndMoveUp(*knob, 6);
         Corvane::JuceCorvaneLib::TooltipComponent* bubble = nullptr;
-        std::function<void(juce::Component&)> find = [&](juce::Component& inComponent) {
-            if (auto* found = dynamic_cast<Corvane::JuceCorvaneLib::TooltipComponent*>(&inComponent);
-                found != nullptr && found->isShowing() && found->mTarget == knob)
-                bubble = found;
-            for (juce::Component* child : inComponent.getChildren())
-                find(*child);
-        };
-        ASSERT_TRUE(UiSession::RunUntil([&] { find(mRoot); return bubble != nullptr; }, 10s));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return (bubble = BubbleOf(knob)) != nullptr; }, 10s));
         UiSession::RunFor(200ms);
         const juce::Rectangle<int> area = bubble->getScreenBounds();
         const auto* controlled = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(knob);
