@@ -6,6 +6,7 @@
 // defaults (older files and host states hold them so), loaded twice.
 
 #include "ProductInProcess.h"
+#include "UserDataFolder.h"
 
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -18,16 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <thread>
-#include <unistd.h>
 
 using Corvane::Host::MidiMessage;
 using Corvane::JuceCorvaneLib::PresetData;
@@ -61,26 +61,6 @@ public:
         GetParamManager()->ForceParamValue(GetOwnSource(), GetParamId(), ParamValue(inValue));
         GetParamManager()->EndEdit(GetOwnSource(), GetParamId());
     }
-};
-
-// The user's data in a folder of this test's own, made before the product and gone after it.
-struct DataFolder
-{
-    DataFolder()
-    {
-        char folder[] = "/tmp/lumo-slot-reload-XXXXXX";
-        if (::mkdtemp(folder) == nullptr)
-            return;
-        mPath = folder;
-        ::setenv("XDG_DATA_HOME", folder, 1);
-    }
-    ~DataFolder()
-    {
-        ::unsetenv("XDG_DATA_HOME");
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    std::string mPath;
 };
 
 // Middle C held, released, and its tail; stereo.
@@ -198,7 +178,7 @@ class ProductEffectSlotReload : public ::testing::TestWithParam<SlotCase>
 TEST_P(ProductEffectSlotReload, APresetMadeOnThePanelPlaysAsItWasMadeAtEveryLoad)
 {
     const SlotCase& slot = GetParam();
-    DataFolder data;
+    const ProductTest::UserDataFolder data("lumo-slot-reload");
     ASSERT_FALSE(data.mPath.empty());
     ProductInProcess product(kEffectSlotReloadTestsRate, kEffectSlotReloadTestsBlock);
     ASSERT_TRUE(product.mPlugin);

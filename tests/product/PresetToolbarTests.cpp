@@ -6,6 +6,7 @@
 // preset (or the selected rows) and add it to a playlist.
 
 #include "ProductInProcess.h"
+#include "UserDataFolder.h"
 
 #include "basictools/Resources.h"
 
@@ -94,26 +95,8 @@ protected:
             std::chrono::seconds(20));
     }
 
-    // User data of this test's own (tags, playlists, saved banks), not the account's; it goes
-    // after the product.
-    struct DataFolder
-    {
-        DataFolder()
-        {
-            char folder[] = "/tmp/lumo-toolbar-XXXXXX";
-            if (::mkdtemp(folder) == nullptr)
-                return;
-            mPath = folder;
-            ::setenv("XDG_DATA_HOME", folder, 1);
-        }
-        ~DataFolder()
-        {
-            ::unsetenv("XDG_DATA_HOME");
-            std::error_code ignored;
-            std::filesystem::remove_all(mPath, ignored);
-        }
-        std::string mPath;
-    } mDataFolder;
+    // User data of this test's own (tags, playlists, saved banks); it goes after the product.
+    ProductTest::UserDataFolder mDataFolder{"lumo-toolbar"};
     std::unique_ptr<ProductInProcess> mProduct;
     PresetManager* mManager = nullptr;
     VuvorViewComp mRoot;
