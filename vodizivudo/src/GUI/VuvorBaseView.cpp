@@ -339,6 +339,9 @@ tresult VuvorBaseView::isPlatformTypeSupported(Steinberg::FIDString type)
 
 tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
 {
+    // After the module's end the view touches nothing of it (its static objects may be gone).
+    if (mController.RefusesHostCalls())
+        return kResultFalse;
     if (!mComponent)
     {
         CLOG("gui", 4, "VuvorBaseView::attached after the editor was released");
@@ -407,6 +410,14 @@ tresult VuvorBaseView::removed()
     // A second removal (or one without attached) has nothing left to do.
     if (!isAttached())
         return kResultOk;
+    // A host that ends its process through exit removes the view from its own static objects' end,
+    // after the module's are gone: the toolkit, the controller's parameters and the X requests
+    // they would make are not there to touch, and the process ends.
+    if (mController.RefusesHostCalls())
+    {
+        systemWindow = nullptr;
+        return kResultOk;
+    }
     {
         const EditorCallScope scope(mController);
         LeaveWindow();
@@ -475,7 +486,7 @@ const JuceCorvaneLib::UIBuilder::Resolution* VuvorBaseView::ResolutionWithin(con
 
 tresult VuvorBaseView::onSize(ViewRect* newSize)
 {
-    if (newSize == nullptr || !mComponent)
+    if (newSize == nullptr || !mComponent || mController.RefusesHostCalls())
         return kResultFalse;
     const EditorCallScope scope(mController);
     const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(*newSize);
