@@ -351,11 +351,76 @@ int SdkEditorHost::CloseAndWait(Window inWindow)
 
 int SdkEditorHost::DestroyAndWait(Window inWindow)
 {
+    // The keyboard goes to a window of the test's own first. The SDK's host reads the focus leaving
+    // its window after it has let go of the window and of its display (it lets go at the unmap,
+    // and the focus leaves a window as it unmaps): it then sends on a null display and crashes, a
+    // fault of its own that says nothing of the plug-in's.
+    GiveKeyboard(KeyboardWindow());
     XDestroyWindow(mDisplay, inWindow);
     XSync(mDisplay, False);
+    return WaitForEnd();
+}
+
+int SdkEditorHost::WaitForEnd()
+{
     if (!Corvane::Test::WaitFor([&] { return !mHost.IsRunning(); }, 60s))
         return -1;
     return mHost.GetExitStatus();
+}
+
+Window SdkEditorHost::KeyboardWindow()
+{
+    if (mKeyboardWindow == 0)
+    {
+        mKeyboardWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 8, 8, 0, 0, 0);
+        XMapWindow(mDisplay, mKeyboardWindow);
+        XSync(mDisplay, False);
+    }
+    return mKeyboardWindow;
+}
+
+bool SdkEditorHost::GiveKeyboard(Window inWindow)
+{
+    return Corvane::Test::WaitFor(
+        [&] {
+            if (IsShown(mDisplay, inWindow))
+                XSetInputFocus(mDisplay, inWindow, RevertToPointerRoot, CurrentTime);
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(mDisplay, &focus, &revert);
+            return focus == inWindow;
+        },
+        30s);
+}
+
+bool SdkEditorHost::GiveKeyboardAgain(Window inWindow)
+{
+    return GiveKeyboard(KeyboardWindow()) && GiveKeyboard(inWindow);
+}
+
+Window SdkEditorHost::FindEditorWindow(Window inWindow)
+{
+    // The host's window holds its frame for the plug-in, which holds the plug-in's window.
+    Window found = 0;
+    Window root = 0, parent = 0;
+    Window* frames = nullptr;
+    unsigned frameCount = 0;
+    if (XQueryTree(mDisplay, inWindow, &root, &parent, &frames, &frameCount) == 0)
+        return 0;
+    for (unsigned i = 0; i < frameCount && found == 0; ++i)
+    {
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(mDisplay, frames[i], &root, &parent, &children, &count) != 0)
+            for (unsigned k = 0; k < count && found == 0; ++k)
+                if (IsShown(mDisplay, children[k]))
+                    found = children[k];
+        if (children != nullptr)
+            XFree(children);
+    }
+    if (frames != nullptr)
+        XFree(frames);
+    return found;
 }
 
 void SdkEditorHost::AskToClose(Window inWindow)

@@ -75,6 +75,13 @@ public:
     // Destroys the window from outside the host (as a window manager or a crashing frame can) and
     // waits for the host to end, as CloseAndWait.
     int DestroyAndWait(Window inWindow);
+    // The plug-in's own window inside the host's top-level window (0 when none shows).
+    Window FindEditorWindow(Window inWindow);
+    // Gives the keyboard to a window of the test's own, then to the window, waiting each time for
+    // the server to have moved it; whether it did.
+    bool GiveKeyboardAgain(Window inWindow);
+    // Waits for the host to end: its exit status, -1 when it did not end normally or in time.
+    int WaitForEnd();
     bool IsRunning() { return mHost.IsRunning(); }
     // What the host wrote.
     std::string Output() const;
@@ -86,7 +93,13 @@ private:
     Corvane::Test::XvfbServer mServer;
     RunningProgram mWindowManager;
     RunningProgram mHost;
+    // Creates (once) and shows the test's own window that takes the keyboard from the host's.
+    Window KeyboardWindow();
+    // Gives the keyboard to the window and waits for the server to have moved it; whether it did.
+    bool GiveKeyboard(Window inWindow);
+
     Display* mDisplay = nullptr;
+    Window mKeyboardWindow = 0;
     std::string mFolder;
 };
 
