@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -205,6 +206,16 @@ bool SdkEditorHost::IsPainted(Window inWindow)
 
 std::vector<Window> SdkEditorHost::WaitForPaintedEditors(size_t inCount)
 {
+    return WaitForEditors(inCount, [this](Window inEditor) { return IsPainted(inEditor); });
+}
+
+std::vector<Window> SdkEditorHost::WaitForShownEditors(size_t inCount)
+{
+    return WaitForEditors(inCount, [this](Window inEditor) { return ShowsWindowBelow(mDisplay, inEditor, 2); });
+}
+
+std::vector<Window> SdkEditorHost::WaitForEditors(size_t inCount, const std::function<bool(Window)>& inReady)
+{
     std::vector<Window> editors;
     Corvane::Test::WaitFor(
         [&] {
@@ -214,10 +225,7 @@ std::vector<Window> SdkEditorHost::WaitForPaintedEditors(size_t inCount)
             FindAllNamed(mDisplay, DefaultRootWindow(mDisplay), "Editor", editors);
             if (editors.size() < inCount)
                 return false;
-            for (const Window editor : editors)
-                if (!IsPainted(editor))
-                    return false;
-            return true;
+            return std::all_of(editors.begin(), editors.end(), inReady);
         },
         60s);
     if (!mHost.IsRunning() || editors.size() < inCount)

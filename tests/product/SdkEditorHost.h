@@ -11,6 +11,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     // The host's top-level windows once as many have shown a painted editor (empty when they did
     // not within the wait).
     std::vector<Window> WaitForPaintedEditors(size_t inCount);
+    // The same once they show the plug-in's window, painted or not (a window that another one
+    // covers without a window manager to place them reads back black).
+    std::vector<Window> WaitForShownEditors(size_t inCount);
     // Whether the window's editor shows more than one colour.
     bool IsPainted(Window inWindow);
     // The top-level window's size.
@@ -93,6 +97,9 @@ private:
     Corvane::Test::XvfbServer mServer;
     RunningProgram mWindowManager;
     RunningProgram mHost;
+    // The host's top-level windows once as many are ready (empty when they were not within the
+    // wait).
+    std::vector<Window> WaitForEditors(size_t inCount, const std::function<bool(Window)>& inReady);
     // Creates (once) and shows the test's own window that takes the keyboard from the host's.
     Window KeyboardWindow();
     // Gives the keyboard to the window and waits for the server to have moved it; whether it did.

@@ -160,7 +160,8 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
         SdkEditorHost host;
         std::string error;
         ASSERT_TRUE(host.Start(GetParam(), 2560, 1600, error, {{"--secondWindow"}, {}})) << error;
-        std::vector<Window> windows = host.WaitForPaintedEditors(2);
+        // Side by side first: without a window manager both open at the screen's corner.
+        std::vector<Window> windows = host.WaitForShownEditors(2);
         ASSERT_EQ(windows.size(), 2u) << host.Output();
         ASSERT_TRUE(host.XdoTool({"windowmove", std::to_string(windows[0]), "0", "0"}));
         ASSERT_TRUE(host.XdoTool({"windowmove", std::to_string(windows[1]), "1300", "0"}));
@@ -184,9 +185,6 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
         };
 
         // The second view: the browser opens on a click, and the search typed there filters it.
-        // (Under a window manager the keys typed into the second view do not reach it yet.)
-        const bool keys = !GetParam();
-        const juce::Image firstBefore = host.Capture(windows[0]);
         const juce::Image beforeBrowser = host.Capture(windows[1]);
         ASSERT_TRUE(Corvane::Test::WaitFor(
             [&] {
@@ -195,30 +193,23 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
             },
             30s))
             << "the second view did not take the click";
-        if (keys)
-        {
-            ASSERT_TRUE(host.Click(windows[1], 600, 76));
-            ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[1]); }, 30s));
-            ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "pad"}));
-            EXPECT_TRUE(Corvane::Test::WaitFor([&] { return flat(windows[1], lowerRows); }, 30s))
-                << "the keys typed in the second view did not reach its search";
-        }
+        ASSERT_TRUE(host.Click(windows[1], 600, 76));
+        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[1]); }, 30s));
+        ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "pad"}));
+        EXPECT_TRUE(Corvane::Test::WaitFor([&] { return flat(windows[1], lowerRows); }, 30s))
+            << "the keys typed in the second view did not reach its search";
 
         // The first view: the panel comes back to it as the second left it, and a new search there
         // fills the list again.
         const juce::Rectangle<int> firstBounds = host.GetWindowBounds(windows[0]);
         ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(firstBounds.getX() + 300), std::to_string(firstBounds.getY() + 300)}));
-        ASSERT_TRUE(Corvane::Test::WaitFor(
-            [&] { return keys ? flat(windows[0], lowerRows) : changed(windows[0], lowerRows, firstBefore); }, 30s))
+        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return flat(windows[0], lowerRows); }, 30s))
             << "the first view did not show the panel as the second left it";
-        if (keys)
-        {
-            ASSERT_TRUE(host.Click(windows[0], 600, 76));
-            ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[0]); }, 30s));
-            ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "ctrl+a", "BackSpace"}));
-            EXPECT_TRUE(Corvane::Test::WaitFor([&] { return !flat(windows[0], lowerRows); }, 30s))
-                << "the keys typed in the first view did not reach its search";
-        }
+        ASSERT_TRUE(host.Click(windows[0], 600, 76));
+        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[0]); }, 30s));
+        ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "ctrl+a", "BackSpace"}));
+        EXPECT_TRUE(Corvane::Test::WaitFor([&] { return !flat(windows[0], lowerRows); }, 30s))
+            << "the keys typed in the first view did not reach its search";
         if (firstClosesFirst)
         {
             // The two windows side by side: the live panel on the left, its picture on the right.
