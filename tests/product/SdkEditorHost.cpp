@@ -104,7 +104,7 @@ SdkEditorHost::~SdkEditorHost()
     if (mDisplay != nullptr)
         XCloseDisplay(mDisplay);
     mServer.Stop();
-    if (!mFolder.empty())
+    if (!mFolder.empty() && mOwnsFolder)
     {
         std::error_code ignored;
         std::filesystem::remove_all(mFolder, ignored);
@@ -149,12 +149,16 @@ bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenH
         outError = "cannot connect to " + mServer.GetDisplayName();
         return false;
     }
-    mFolder = (std::filesystem::temp_directory_path() /
-               ("lumo-sdk-editor-host-" + std::to_string(::getpid()) + "-" + mServer.GetDisplayName().substr(1)))
-                  .string();
+    mOwnsFolder = inOptions.mUserFolder.empty();
+    mFolder = mOwnsFolder ? (std::filesystem::temp_directory_path() /
+                             ("lumo-sdk-editor-host-" + std::to_string(::getpid()) + "-" + mServer.GetDisplayName().substr(1)))
+                                .string()
+                          : inOptions.mUserFolder;
     std::filesystem::create_directories(mFolder);
     const std::vector<std::string> environment{"DISPLAY=" + mServer.GetDisplayName(), "XDG_DATA_HOME=" + mFolder + "/data",
                                                "XDG_CONFIG_HOME=" + mFolder + "/config", "HOME=" + mFolder};
+    if (!inOptions.mWorkArea.isEmpty())
+        LeaveWorkArea(inWindowManager, inScreenWidth, inScreenHeight, inOptions.mWorkArea);
     if (inWindowManager)
     {
         const std::string openbox = "/usr/bin/openbox";
@@ -171,6 +175,11 @@ bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenH
             return false;
         }
     }
+    if (!inOptions.mWorkArea.isEmpty() && !WaitForWorkArea(inOptions.mWorkArea))
+    {
+        outError = "the work area was not announced";
+        return false;
+    }
     std::vector<std::string> arguments{tool};
     arguments.insert(arguments.end(), inOptions.mArguments.begin(), inOptions.mArguments.end());
     arguments.push_back(inOptions.mBundle.empty() ? ProductBundle() : inOptions.mBundle);
@@ -180,6 +189,62 @@ bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenH
         return false;
     }
     return true;
+}
+
+void SdkEditorHost::LeaveWorkArea(bool inWindowManager, int inScreenWidth, int inScreenHeight, juce::Rectangle<int> inArea)
+{
+    const Window root = DefaultRootWindow(mDisplay);
+    if (!inWindowManager)
+    {
+        const long area[] = {inArea.getX(), inArea.getY(), inArea.getWidth(), inArea.getHeight()};
+        const long desktop = 0;
+        XChangeProperty(mDisplay, root, XInternAtom(mDisplay, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+        XChangeProperty(mDisplay, root, XInternAtom(mDisplay, "_NET_CURRENT_DESKTOP", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&desktop), 1);
+        XSync(mDisplay, False);
+        return;
+    }
+    // A dock along the screen's lower edge, as a desktop's panel: the window manager leaves the
+    // rest as the work area. Shown before the window manager starts, which then takes it among the
+    // windows it finds (one mapped while it starts may escape it).
+    const int dockHeight = inScreenHeight - inArea.getBottom();
+    const Window dock = XCreateSimpleWindow(mDisplay, root, 0, inArea.getBottom(), unsigned(inScreenWidth),
+                                            unsigned(dockHeight), 0, 0, 0);
+    const Atom dockType = XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(mDisplay, dock, XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dockType), 1);
+    // left, right, top, bottom, then the start and end of each along its edge.
+    const long strut[] = {0, 0, 0, dockHeight, 0, 0, 0, 0, 0, 0, 0, inScreenWidth - 1};
+    XChangeProperty(mDisplay, dock, XInternAtom(mDisplay, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XMapWindow(mDisplay, dock);
+    XSync(mDisplay, False);
+}
+
+bool SdkEditorHost::WaitForWorkArea(juce::Rectangle<int> inArea)
+{
+    const Window root = DefaultRootWindow(mDisplay);
+    const Atom workArea = XInternAtom(mDisplay, "_NET_WORKAREA", False);
+    return Corvane::Test::WaitFor(
+        [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, left = 0;
+            unsigned char* data = nullptr;
+            bool announced = false;
+            if (XGetWindowProperty(mDisplay, root, workArea, 0, 4, False, XA_CARDINAL, &type, &format, &items, &left,
+                                   &data) == Success &&
+                items == 4 && data != nullptr)
+            {
+                const long* values = reinterpret_cast<const long*>(data);
+                announced = juce::Rectangle<int>(int(values[0]), int(values[1]), int(values[2]), int(values[3])) == inArea;
+            }
+            if (data != nullptr)
+                XFree(data);
+            return announced;
+        },
+        30s);
 }
 
 Window SdkEditorHost::WaitForPaintedEditor()
@@ -244,13 +309,14 @@ juce::Rectangle<int> SdkEditorHost::GetWindowBounds(Window inWindow)
     return {x, y, attributes.width, attributes.height};
 }
 
-juce::Image SdkEditorHost::Capture(Window inWindow)
+juce::Image SdkEditorHost::Capture(Window inWindow, juce::Rectangle<int> inArea)
 {
-    const juce::Rectangle<int> bounds = GetWindowBounds(inWindow);
+    const juce::Rectangle<int> whole = GetWindowBounds(inWindow).withZeroOrigin();
+    const juce::Rectangle<int> bounds = inArea.isEmpty() ? whole : whole.getIntersection(inArea);
     if (bounds.isEmpty())
         return {};
-    XImage* image = XGetImage(mDisplay, inWindow, 0, 0, unsigned(bounds.getWidth()), unsigned(bounds.getHeight()),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(mDisplay, inWindow, bounds.getX(), bounds.getY(), unsigned(bounds.getWidth()),
+                              unsigned(bounds.getHeight()), AllPlanes, ZPixmap);
     if (image == nullptr)
         return {};
     juce::Image picture(juce::Image::RGB, bounds.getWidth(), bounds.getHeight(), false);

@@ -36,6 +36,13 @@ public:
     {
         std::vector<std::string> mArguments;
         std::string mBundle;
+        // The user's folders (home, data, settings) of an earlier host, kept afterwards: its
+        // settings (the size chosen) hold for this one. Empty: a folder of the host's own.
+        std::string mUserFolder;
+        // A work area announced on the screen as a window manager's panels leave it
+        // (_NET_WORKAREA): without a window manager the test announces it, with one a dock along
+        // the screen's lower edge leaves it. Empty: none.
+        juce::Rectangle<int> mWorkArea;
     };
 
     // The server with a screen of the size, the window manager when asked for, and the host with
@@ -55,8 +62,9 @@ public:
     bool IsPainted(Window inWindow);
     // The top-level window's size.
     juce::Rectangle<int> GetWindowBounds(Window inWindow);
-    // The window's pixels.
-    juce::Image Capture(Window inWindow);
+    // The window's pixels (those of an area of it, in its coordinates, when one is given: a window
+    // that reaches past the screen's edge reads back only within it).
+    juce::Image Capture(Window inWindow, juce::Rectangle<int> inArea = {});
     // xdotool on the server; whether it succeeded.
     bool XdoTool(const std::vector<std::string>& inArguments);
     // The shown top-level windows no window manager frames (a menu's list, a tooltip).
@@ -100,6 +108,10 @@ private:
     // The host's top-level windows once as many are ready (empty when they were not within the
     // wait).
     std::vector<Window> WaitForEditors(size_t inCount, const std::function<bool(Window)>& inReady);
+    // The work area of the options: announced without a window manager, left by a dock with one
+    // (before it starts); then the wait for the announcement.
+    void LeaveWorkArea(bool inWindowManager, int inScreenWidth, int inScreenHeight, juce::Rectangle<int> inArea);
+    bool WaitForWorkArea(juce::Rectangle<int> inArea);
     // Creates (once) and shows the test's own window that takes the keyboard from the host's.
     Window KeyboardWindow();
     // Gives the keyboard to the window and waits for the server to have moved it; whether it did.
@@ -108,6 +120,7 @@ private:
     Display* mDisplay = nullptr;
     Window mKeyboardWindow = 0;
     std::string mFolder;
+    bool mOwnsFolder = true;
 };
 
 } // namespace ProductTest

@@ -523,17 +523,14 @@ tresult VuvorBaseView::checkSizeConstraint(ViewRect* rectToCheck)
     const EditorCallScope scope(mController);
     int w = mRoot->GetScaledBounds().getWidth();
     int h = mRoot->GetScaledBounds().getHeight();
-    // No size larger than the work area of the screen the panel shows on (what its panels and
-    // docks leave) is offered.
+    // No size is offered that leaves no room for the host's window on the work area of the screen
+    // the panel shows on (what the window manager's panels and docks leave).
     ViewRect within = *rectToCheck;
-    if (mComponent->isOnDesktop())
-        if (const juce::Displays::Display* display =
-                juce::Desktop::getInstance().getDisplays().getDisplayForRect(mComponent->getScreenBounds()))
-        {
-            const juce::Rectangle<int> area = (display->userArea.toDouble() * display->scale).toNearestInt();
-            within.right = within.left + std::min(within.getWidth(), area.getWidth());
-            within.bottom = within.top + std::min(within.getHeight(), area.getHeight());
-        }
+    if (const juce::Rectangle<int> room = mRoot->GetRoomForPanel(); !room.isEmpty())
+    {
+        within.right = within.left + std::min(within.getWidth(), room.getWidth());
+        within.bottom = within.top + std::min(within.getHeight(), room.getHeight());
+    }
     if (const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(within))
     {
         w = juce::roundToInt(float(resolution->mWidth) * mRoot->GetContentScale());
