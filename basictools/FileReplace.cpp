@@ -1,9 +1,14 @@
 #include "basictools/FileReplace.h"
 
+#include "basictools/Log.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -27,11 +32,29 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// One name per process and thread, so that two threads writing the same file never share a
-// temporary file; a left-over of a killed writer is simply truncated by the next one.
-std::string TemporaryNameOf(const std::string& path)
+constexpr char kTemporaryMark[] = ".~";
+constexpr char kTemporaryEnd[] = ".tmp";
+
+bool AllDigits(std::string_view text)
 {
-    return path + ".~" + std::to_string(::getpid()) + "." + std::to_string(::syscall(SYS_gettid)) + ".tmp";
+    return !text.empty() && text.size() <= 10 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's pid of a temporary file's name; 0 for another name.
+long WriterOf(const std::string& fileName)
+{
+    const size_t endLength = sizeof(kTemporaryEnd) - 1;
+    if (fileName.size() <= endLength || fileName.compare(fileName.size() - endLength, endLength, kTemporaryEnd) != 0)
+        return 0;
+    const size_t mark = fileName.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0)
+        return 0;
+    const std::string_view ids = std::string_view(fileName).substr(mark + 2, fileName.size() - endLength - mark - 2);
+    const size_t dot = ids.find('.');
+    if (dot == std::string_view::npos || !AllDigits(ids.substr(0, dot)) || !AllDigits(ids.substr(dot + 1)))
+        return 0;
+    const long pid = std::strtol(std::string(ids.substr(0, dot)).c_str(), nullptr, 10);
+    return pid > 0 ? pid : 0;
 }
 
 bool WriteAll(int file, std::string_view bytes)
@@ -74,11 +97,18 @@ bool HoldsBytes(const std::string& path, std::string_view bytes)
 }
 } // namespace
 
+// A left-over of a killed writer is truncated by the next one of that name, and removed at the
+// next start (RemoveInterruptedWrites).
+std::string TemporaryPathOf(const std::string& path)
+{
+    return path + kTemporaryMark + std::to_string(::getpid()) + "." + std::to_string(::syscall(SYS_gettid)) + kTemporaryEnd;
+}
+
 void WriteFileReplacing(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         throw FileWriteError("cannot write a file without a path");
-    const std::string temporary = TemporaryNameOf(path);
+    const std::string temporary = TemporaryPathOf(path);
     const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (file < 0)
         throw FileWriteError(Reason(path, "creating the temporary file", errno));
@@ -139,6 +169,42 @@ bool WriteFileIfChanged(const std::string& path, std::string_view bytes, std::st
             *outError = failure.what();
         return false;
     }
+}
+
+bool IsInterruptedWriteFile(const std::string& fileName) { return WriterOf(fileName) != 0; }
+
+bool IsWriterProcessGone(long pid)
+{
+    if (pid <= 0 || pid == ::getpid())
+        return false;
+    // EPERM: a process of another user has that pid, and may still be writing.
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool IsInterruptedWriteAbandoned(const std::string& fileName) { return IsWriterProcessGone(WriterOf(fileName)); }
+
+std::vector<std::string> RemoveInterruptedWrites(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> removed;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end; !error && it != end;
+         it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        if (!IsInterruptedWriteAbandoned(name) || !it->is_regular_file(error) || it->is_symlink(error))
+            continue;
+        std::error_code failure;
+        if (fs::remove(it->path(), failure))
+        {
+            CLOG("files", 3, "[RemoveInterruptedWrites] removed the temporary file of an interrupted write: ", it->path().string());
+            removed.push_back(it->path().string());
+        }
+        else if (failure)
+            CLOG("files", 4, "[RemoveInterruptedWrites] cannot remove ", it->path().string(), ": ", failure.message());
+    }
+    std::sort(removed.begin(), removed.end());
+    return removed;
 }
 
 } // namespace Corvane

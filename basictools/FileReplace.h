@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Corvane
 {
@@ -32,5 +33,23 @@ void WriteFileReplacing(const std::string& path, const std::function<void(std::o
 // (no write, no new modification time). True when the file holds the bytes afterwards; false
 // with the reason in outError (when given) otherwise. Never throws.
 bool WriteFileIfChanged(const std::string& path, std::string_view bytes, std::string* outError = nullptr);
+
+// The temporary file that a write of the path from the calling thread goes through: one name per
+// process and thread, so that two threads writing the same file never share one.
+std::string TemporaryPathOf(const std::string& path);
+
+// Whether the file name is that of a temporary file of these writes ("<name>.~<pid>.<tid>.tmp"):
+// a writer killed before its rename leaves one, which is no file of the user's to list, export
+// or import.
+bool IsInterruptedWriteFile(const std::string& fileName);
+// Whether the process that wrote such a file is gone, so that its temporary file will never be
+// finished.
+bool IsInterruptedWriteAbandoned(const std::string& fileName);
+// Whether the writer of that pid is gone: the pid is not this process's and no process has it.
+bool IsWriterProcessGone(long pid);
+// Removes below the folder (sub-folders too, symbolic links not followed) the temporary files of
+// writers that are gone; a running writer's, this process's included, stays. Each removal is
+// logged; the paths removed, in name order. Never throws.
+std::vector<std::string> RemoveInterruptedWrites(const std::string& folder);
 
 } // namespace Corvane

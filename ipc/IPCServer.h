@@ -13,7 +13,7 @@ enum class TransportKind : int32_t
 {
     // The system's service transport, not present on this platform: the facade has no transport.
     kService = 0,
-    // The Unix-domain socket "/tmp/Corvane." + name.
+    // The Unix-domain socket "/tmp/Corvane." + name (SocketServer.h: the folder a test run sets).
     kSocket = 1,
 };
 

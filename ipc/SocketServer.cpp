@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -39,7 +40,13 @@ SocketServer::SocketServer(const std::string& inName) : IMessageServer(inName) {
 
 SocketServer::~SocketServer() { StopServer(); }
 
-std::string SocketServer::GetSocketPath() const { return "/tmp/Corvane." + GetName(); }
+std::string GetSocketFolder()
+{
+    const char* folder = std::getenv("LUMO_CONSOLE_SOCKET_FOLDER");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+std::string SocketServer::GetSocketPath() const { return GetSocketFolder() + "/Corvane." + GetName(); }
 
 void SocketServer::SetThreadName(const std::string& inName)
 {

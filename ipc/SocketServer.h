@@ -1,6 +1,7 @@
 #pragma once
 // The socket transport of the message server: a Unix-domain stream socket at "/tmp/Corvane." +
-// name, guarded by the lock file of that path + ".lock", so that one process at a time serves a
+// name (the folder is LUMO_CONSOLE_SOCKET_FOLDER's instead when that variable is set, so that test
+// runs side by side each have their own), guarded by the lock file of that path + ".lock", so that one process at a time serves a
 // name; another keeps trying and takes over when the first goes away. One listener thread serves
 // every connection with non-blocking descriptors and select.
 //
@@ -25,6 +26,9 @@
 namespace Corvane::IPC
 {
 
+// The folder of the sockets: LUMO_CONSOLE_SOCKET_FOLDER when set and not empty, else "/tmp".
+std::string GetSocketFolder();
+
 class SocketServer : public IMessageServer
 {
 public:
@@ -43,7 +47,7 @@ public:
     uint32_t GetSessionCount() const override;
     void PostLocalMessage(std::string inSource, std::string inText) override;
 
-    // "/tmp/Corvane." + name, and the lock file beside it.
+    // GetSocketFolder() + "/Corvane." + name, and the lock file beside it.
     std::string GetSocketPath() const;
     std::string GetLockPath() const { return GetSocketPath() + ".lock"; }
 

@@ -11,6 +11,7 @@
 // nothing allocates.
 //
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -112,12 +113,19 @@ public:
     const engine::CpuUsageLimiter& Limiter() const { return mLimiter; }
     bool IsReady() const { return mReady; }
     bool IsGuiVisible() const { return mGuiVisible; }
-    // The output's and the bit crushers' streams are written only while the editor shows them.
-    bool MayWriteFeedbackStreams(const dsp::ProcessArgs& args) const { return args.mOffline != 1 && mGuiVisible; }
+    // The output's and the bit crushers' streams are written only while the editor shows them, and
+    // by full blocks only: a shortcut block's streams are silence, which the adapter's clearing
+    // left in them. Asked after the block.
+    bool MayWriteFeedbackStreams(const dsp::ProcessArgs& args) const
+    {
+        return args.mOffline != 1 && mGuiVisible && !mShortcutHeld;
+    }
     // A block given both output channels writes each of their samples (the master volume's pass,
     // or the rack's sole chorus with its gain) and reads neither before: they need no clearing.
     bool WritesEveryOutput(const dsp::ProcessArgs& args) const;
     uint32_t DisplayBank() const { return mDisplayBank; }
+    // Times the line pictures were drawn since the engine was made.
+    uint64_t LinePictureDraws() const { return mLinePictureDraws; }
     uint32_t DisplayCounter() const { return mDisplayCounter; }
     const engine::MtsEspClient* MtsClient() const { return mMts.get(); }
     size_t EffectPoolSize() const { return mFxPool.size(); }
@@ -180,7 +188,8 @@ private:
     // The host's channels from left and right (which may be them) times the master volume, unless
     // scaled already.
     void ApplyMasterVolume(const dsp::ProcessArgs& args, const float* left, const float* right, bool scaled);
-    void RunDisplayStep();
+    // inResting: a shortcut block after one that ran the whole step (see LumoDisplay.cpp).
+    void RunDisplayStep(bool inResting);
     // The output into stream 0 (the mean of both channels).
     void WriteOutputStream(const dsp::ProcessArgs& args);
     void ShedOneVoice();
@@ -193,9 +202,13 @@ private:
     OutputStageResult RunVoicesAndOutputStages(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context,
                                          const EventQueue& events);
     void RefreshMpeSources(const EventQueue& events);
+    // Draws the line pictures again when what they show changed since they were last drawn.
     void DrawLineDisplays();
-    // Sends the line pictures that changed since they were last sent to the interface.
-    void PublishLineDisplays();
+    // Sends the line pictures that changed since they were last sent to the interface; false when
+    // the list had no room for one.
+    bool PublishLineDisplays();
+    // Sends each trace of the bank just filled that differs from the one last sent.
+    void PublishTraces();
     // Sends the envelope feedback values of the display voice that changed since last sent: the
     // stage and stage position of both lines' four envelopes and the next point and position in
     // the segment of the functions the line envelopes run in their multi-point mode.
@@ -252,6 +265,31 @@ private:
     float mPublishedEnvelopeFeedback[kEnvelopeFeedbacks] = {};
     // The LFO feedback values last sent: per LFO its position, then its value.
     float mPublishedLfoFeedback[2][2] = {};
+    // What the line pictures were last drawn from: the line mode, the DCW amount each line's
+    // pictures show and the waveform of each line's slots. Any setting written since (a custom
+    // waveform's points among them) draws them again too.
+    struct LinePictureInputs
+    {
+        int32_t mLineMode = -1;
+        float mAmount[2] = {};
+        uint32_t mWaveforms[4] = {};
+        bool operator==(const LinePictureInputs& inOther) const
+        {
+            return mLineMode == inOther.mLineMode && mAmount[0] == inOther.mAmount[0] &&
+                   mAmount[1] == inOther.mAmount[1] && std::equal(mWaveforms, mWaveforms + 4, inOther.mWaveforms);
+        }
+    };
+    LinePictureInputs mDrawnLinePictures;
+    bool mLinePicturesStale = true;
+    // Drawn since the pictures were last sent.
+    bool mLinePicturesUnsent = false;
+    uint64_t mLinePictureDraws = 0;
+    // The traces last sent, and whether each was sent since the interface showed.
+    uint8_t mSentFeedback[LumoParams::kNumFeedbacks][LumoParams::kFeedbackBytes] = {};
+    bool mFeedbackSent[LumoParams::kNumFeedbacks] = {};
+    // The last shortcut block ran the whole display step: while the shortcut holds, nothing but
+    // the traces' sources can move.
+    bool mDisplayResting = false;
     bool mGuiVisible = false;
     uint32_t mDisplayCounter = 0;
     uint32_t mDisplayBank = 0;
@@ -290,6 +328,8 @@ private:
     // Samples of settled silence rendered in full blocks just before this one.
     uint32_t mSettledSilence = 0;
     uint64_t mShortcutBlocks = 0;
+    // The last block took the shortcut (a full block, or any reset of the settled silence, ends it).
+    bool mShortcutHeld = false;
 };
 
 } // namespace Corvane::Processor

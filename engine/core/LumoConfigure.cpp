@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Lumo.h"
 
@@ -91,6 +92,10 @@ void Lumo::Configure(uint32_t blockLength, float sampleRate)
     for (auto& d : mPublishedDisplay)
         std::fill(std::begin(d), std::end(d), 0.0f);
     mDisplayCounter = 0;
+    mLinePicturesStale = true;
+    mLinePicturesUnsent = false;
+    mDisplayResting = false;
+    std::fill(std::begin(mFeedbackSent), std::end(mFeedbackSent), false);
 
     mMasterVolume.mSampleRate = sampleRate;
     mMasterVolume.mStepSamples = 1;

@@ -1,11 +1,11 @@
 // Display and feedback data for the user interface, computed on the audio thread while the
-// interface is open: waveform and transfer-function pictures of both lines (sent once per 32
-// blocks, half a period apart from the traces, when they changed), short traces of six global
-// modulation sources (published every 32 blocks into one of three banks, so the host reads a bank
-// the engine no longer writes), the stage and stage position of every envelope of the display
-// voice and the playback point of its line envelopes' functions, and the position and value of
-// both LFOs (sent as output parameter values every 4 blocks, when they changed) and the modulated
-// filter value of each effect slot.
+// interface is open: waveform and transfer-function pictures of both lines (drawn when what they
+// show changed, sent once per 32 blocks, half a period apart from the traces, when they changed),
+// short traces of six global modulation sources (filled over 32 blocks into one of three banks, so
+// the host reads a bank the engine no longer writes, and sent when they changed), the stage and
+// stage position of every envelope of the display voice and the playback point of its line
+// envelopes' functions, and the position and value of both LFOs (sent as output parameter values
+// every 4 blocks, when they changed) and the modulated filter value of each effect slot.
 
 #include <algorithm>
 #include <cstring>
@@ -59,14 +59,29 @@ void Lumo::DrawLineDisplays()
     ::Corvane::Lumo::LumoVoice* voice = DisplayVoice();
     const bool active = voice != nullptr && voice->IsActive();
     const int m = mLineMode;
-    const float x1 = (!active || m == 1) ? Normalized(kFirstLineParameter + Line::kDcwBase) : voice->dcwDisplay[0];
-    const float x2 = (!active || m == 0 || m == 3)
-                         ? Normalized(kFirstLineParameter + kLineParameterCount + Line::kDcwBase)
-                         : voice->dcwDisplay[1];
+    LinePictureInputs inputs;
+    inputs.mLineMode = m;
+    inputs.mAmount[0] = (!active || m == 1) ? Normalized(kFirstLineParameter + Line::kDcwBase) : voice->dcwDisplay[0];
+    inputs.mAmount[1] = (!active || m == 0 || m == 3)
+                            ? Normalized(kFirstLineParameter + kLineParameterCount + Line::kDcwBase)
+                            : voice->dcwDisplay[1];
+    for (uint32_t line = 0; line < 2; ++line)
+    {
+        inputs.mWaveforms[2 * line] = mSynth.lines[line]->waveformNumber1;
+        inputs.mWaveforms[2 * line + 1] = mSynth.lines[line]->waveformNumber2;
+    }
+    // A still picture is not drawn again: most blocks of an open editor would draw the same one.
+    if (!mLinePicturesStale && inputs == mDrawnLinePictures)
+        return;
+    mDrawnLinePictures = inputs;
+    mLinePicturesStale = false;
+    mLinePicturesUnsent = true;
+    ++mLinePictureDraws;
 
     // Buffers: 0/1 line 1 waves A/B, 2/3 line 2 waves, 4/5 line 1 functions, 6/7 line 2 functions.
     for (int slot = 0; slot < 2; ++slot)
-        ::Corvane::Lumo::RenderWaveformDisplay(*mSynth.lines[0], slot, mDisplay[slot], mDisplay[4 + slot], x1);
+        ::Corvane::Lumo::RenderWaveformDisplay(*mSynth.lines[0], slot, mDisplay[slot], mDisplay[4 + slot],
+                                               inputs.mAmount[0]);
     if (m == 3)
     {
         for (int k : {0, 1, 4, 5})
@@ -74,7 +89,8 @@ void Lumo::DrawLineDisplays()
         return;
     }
     for (int slot = 0; slot < 2; ++slot)
-        ::Corvane::Lumo::RenderWaveformDisplay(*mSynth.lines[1], slot, mDisplay[2 + slot], mDisplay[6 + slot], x2);
+        ::Corvane::Lumo::RenderWaveformDisplay(*mSynth.lines[1], slot, mDisplay[2 + slot], mDisplay[6 + slot],
+                                               inputs.mAmount[1]);
 }
 
 // The modulated frequency control of each slot that holds the multimode filter, for its
@@ -98,7 +114,7 @@ void Lumo::RunEffectSlotDisplays()
     }
 }
 
-void Lumo::PublishLineDisplays()
+bool Lumo::PublishLineDisplays()
 {
     for (uint32_t k = 0; k < kNumDisplays; ++k)
     {
@@ -106,8 +122,24 @@ void Lumo::PublishLineDisplays()
             continue;
         // The host copies a packet's bytes when the block ends, before the next block draws.
         if (!mOutputData.Push(kFirstDisplay + k, sizeof(mDisplay[k]), mDisplay[k]))
-            return;
+            return false;
         std::memcpy(mPublishedDisplay[k], mDisplay[k], sizeof(mDisplay[k]));
+    }
+    return true;
+}
+
+void Lumo::PublishTraces()
+{
+    for (uint32_t k = 0; k < kNumFeedbacks; ++k)
+    {
+        const uint8_t* trace = mFeedback[k][mDisplayBank];
+        // An unchanged trace is not sent again: the host holds it, and a still editor wakes nothing.
+        if (mFeedbackSent[k] && std::memcmp(trace, mSentFeedback[k], kFeedbackBytes) == 0)
+            continue;
+        if (!mOutputData.Push(kFirstFeedback + k, kFeedbackBytes, trace))
+            continue;
+        std::memcpy(mSentFeedback[k], trace, kFeedbackBytes);
+        mFeedbackSent[k] = true;
     }
 }
 
@@ -157,15 +189,24 @@ void Lumo::PublishLfoFeedback()
     }
 }
 
-void Lumo::RunDisplayStep()
+// A resting step (a shortcut block after one that ran the whole step) leaves out what the shortcut
+// holds still: the pictures' inputs (the display voice does not play, no setting was written), the
+// envelopes' and the LFOs' feedback (global generators rest, the display voice's stages are idle)
+// and the slots' filter values (the matrix rests). The traces' sources go on being read: the
+// modulators of the voice the matrix follows run in shortcut blocks too.
+void Lumo::RunDisplayStep(bool inResting)
 {
-    DrawLineDisplays();
-    if (mReady && mDisplayCounter == kTraceBlocks / 2)
-        PublishLineDisplays();
+    if (!inResting)
+        DrawLineDisplays();
+    if (mReady && mDisplayCounter == kTraceBlocks / 2 && mLinePicturesUnsent)
+        mLinePicturesUnsent = !PublishLineDisplays();
     if (mDisplayCounter % kBlocksPerSample == 0)
     {
-        PublishEnvelopeFeedback();
-        PublishLfoFeedback();
+        if (!inResting)
+        {
+            PublishEnvelopeFeedback();
+            PublishLfoFeedback();
+        }
         const int32_t cv = mMatrix.CurrentVoice();
         for (uint32_t k = 0; k < kNumFeedbacks; ++k)
         {
@@ -179,8 +220,7 @@ void Lumo::RunDisplayStep()
     if (mDisplayCounter == kTraceBlocks - 1)
     {
         if (mReady)
-            for (uint32_t k = 0; k < kNumFeedbacks; ++k)
-                mOutputData.Push(kFirstFeedback + k, kFeedbackBytes, mFeedback[k][mDisplayBank]);
+            PublishTraces();
         mDisplayCounter = 0;
         mDisplayBank = (mDisplayBank + 1) % 3;
     }
@@ -188,7 +228,8 @@ void Lumo::RunDisplayStep()
     {
         ++mDisplayCounter;
     }
-    RunEffectSlotDisplays();
+    if (!inResting)
+        RunEffectSlotDisplays();
 }
 
 } // namespace Corvane::Processor

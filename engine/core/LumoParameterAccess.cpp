@@ -28,6 +28,7 @@ bool Lumo::SetParameterValue(uint32_t index, float normalized)
     if (!std::isfinite(normalized))
         return false;
     mWritten = true;
+    mLinePicturesStale = true;
     if (index < kOwnCount)
         return SetOwnParameter(index, normalized);
     if (InBlock(index, kFirstDisplay, kNumDisplays + kNumFeedbacks))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Lumo.h"
 
@@ -80,6 +81,9 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
     case kGuiVisible:
         mGuiVisible = v > 0.5f;
         mDisplayCounter = 0;
+        // A shown interface gets every trace once more (the pictures sent are kept by the host).
+        mDisplayResting = false;
+        std::fill(std::begin(mFeedbackSent), std::end(mFeedbackSent), false);
         return;
     case kPitchBend:
     {

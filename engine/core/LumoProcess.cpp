@@ -109,6 +109,8 @@ void Lumo::Process(const dsp::ProcessArgs& args)
         RunSilentBlock(args, context);
         return;
     }
+    mDisplayResting = false;
+    mShortcutHeld = false;
 
     // Only the entries below the count are read: emptying it is enough (filling the 256 entries'
     // types cost a fixed part of every block).
@@ -133,7 +135,7 @@ void Lumo::Process(const dsp::ProcessArgs& args)
         ApplyMasterVolume(args, mFxChannels[6], mFxChannels[7], false);
 
     if (args.mOffline != 1 && !mPresetLoading && mReady && mGuiVisible)
-        RunDisplayStep();
+        RunDisplayStep(false);
     if (args.mOffline != 1 && mGuiVisible)
         WriteOutputStream(args);
 

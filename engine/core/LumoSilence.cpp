@@ -2,7 +2,8 @@
 // sequencer, the matrix, the synth's bookkeeping, the converters, the rack and the master
 // volume over zeros. Once silence has settled, those steps would write zeros and leave their
 // state as it is, so a block instead writes zeros and moves only the parts that run free of the
-// voices: the synth's vibrato clock and noise, and, while the editor shows, the display step.
+// voices: the synth's vibrato clock and noise, and, while the editor shows, the display step (from
+// the second such block on, only its traces: nothing else it shows can move).
 //
 // Settled means: the full blocks of the last kSettleSeconds had no event, no setting written, no
 // voice in use or starting, and wrote only zeros, and at the start of this block the rack passes
@@ -58,6 +59,16 @@ bool Lumo::SilenceHolds(const dsp::ProcessArgs& args, const dsp::ProcessArgs& co
     if (!mSilenceShortcut || mWritten || HasEvents(args) || !mReady || mPresetLoading ||
         float(mSettledSilence) < kSettleSeconds * mSampleRate)
         return false;
+    dsp::ProcessArgs record = context;
+    record.mInputs = mInputBindings[7].empty() ? nullptr : mInputBindings[7].data();
+    record.mNumInputs = 2;
+    record.mInputEvents = args.mInputEvents;
+    // The last block took the shortcut, and nothing was written and no event came since: the
+    // voices, the matrix's routes and the master volume are as that block found them (a shortcut
+    // block moves none of them). The arpeggiator looks at this block's transport; the rack's
+    // look is cheap next to a mistake in it.
+    if (mShortcutHeld)
+        return mArpSeq.CanLeaveOutBlock(record) && mFx.PassesSilenceThrough();
     if (mSynth.anyVoiceActive || mSynth.activeVoiceMask != 0 || mSynth.eventQueue.HasPending())
         return false;
     if (mMatrix.IsDestinationModulated(kMasterVolumeDestination) || mMasterVolume.mCurrent != mMasterVolume.mTarget)
@@ -67,10 +78,6 @@ bool Lumo::SilenceHolds(const dsp::ProcessArgs& args, const dsp::ProcessArgs& co
             return false;
     if (!mArpSeq.mOwnParams.empty() && mArpSeq.Norm(0) == 1.0f)
         return false;
-    dsp::ProcessArgs record = context;
-    record.mInputs = mInputBindings[7].empty() ? nullptr : mInputBindings[7].data();
-    record.mNumInputs = 2;
-    record.mInputEvents = args.mInputEvents;
     return mArpSeq.CanLeaveOutBlock(record) && mFx.PassesSilenceThrough();
 }
 
@@ -86,12 +93,14 @@ void Lumo::RunSilentBlock(const dsp::ProcessArgs& args, const dsp::ProcessArgs& 
     // that a still editor has nothing new to draw (what they feed nothing does not change the
     // sound; a route to one ends the shortcut, and with the editor hidden they rest in full
     // blocks too). The display step sends only what changed.
+    // The output stream is left as the adapter cleared it (see MayWriteFeedbackStreams).
     if (mGuiVisible && args.mOffline != 1)
     {
-        RunDisplayStep();
-        WriteOutputStream(args);
+        RunDisplayStep(mDisplayResting);
+        mDisplayResting = true;
     }
     ++mShortcutBlocks;
+    mShortcutHeld = true;
     mLimiter.EndBlockAndCheckShedding();
 }
 

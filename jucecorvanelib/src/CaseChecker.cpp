@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
+#include "basictools/SortedFolderEntries.h"
 #include "basictools/stlutils/StringUtils.h"
 
 #include <boost/filesystem.hpp>
@@ -32,14 +33,14 @@ void CaseChecker::CheckCase(const std::string& inPath)
         std::string onDisk;
         bool matched = false;
         boost::system::error_code error;
-        for (fs::directory_iterator it(prefix, error), end; !error && it != end; it.increment(error))
+        // The entry of that very name when there is one, else the first by name that differs in case.
+        for (const fs::directory_entry& it : SortedFolderEntries<fs::directory_iterator>(prefix, error))
         {
-            const std::string entry = it->path().filename().string();
-            if (EqualsIgnoringCase(entry, name))
+            const std::string entry = it.path().filename().string();
+            if (EqualsIgnoringCase(entry, name) && (!matched || entry == name))
             {
                 onDisk = entry;
                 matched = true;
-                break;
             }
         }
         prefix /= *element;

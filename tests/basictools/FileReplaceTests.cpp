@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <vector>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -175,4 +177,47 @@ TEST(FileReplace, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile)
         const std::string content = TempDir::Read(path);
         EXPECT_TRUE(content == small || content == large) << "round " << round << ": " << content.size() << " bytes";
     }
+}
+
+// The temporaries that killed writers leave are known by name and removed once their writer is
+// gone; a running writer's (this process's, another process's) stay.
+TEST(FileReplace, TheTemporariesOfKilledWritersAreRemovedAndNoOthers)
+{
+    TempDir dir;
+    const std::string path = dir / "Bank/S06";
+    const std::string large = std::string(2 * 1024 * 1024, 'p');
+    std::filesystem::create_directories(dir / "Bank");
+    WriteFileReplacing(path, std::string_view("old"));
+    for (int round = 0; round < 20; ++round)
+        ASSERT_TRUE(Corvane::Test::KillWriterAfter(1 + round % 3, [&](unsigned) {
+            WriteFileReplacing(path, std::string_view(large));
+            return true;
+        }));
+
+    // A finished child's pid is one of a writer that is gone.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string own = std::to_string(::getpid());
+    const std::string abandoned = dir.Write("Bank/S07.~" + std::to_string(gone) + ".12.tmp", "complete");
+    const std::string running = dir.Write("Bank/S08.~" + own + "." + own + ".tmp", "half");
+    const std::string init = dir.Write("Bank/S09.~1.1.tmp", "another process's");
+    const std::string others[] = {dir.Write("Bank/S10.~x.1.tmp", "a"), dir.Write("Bank/.~1.1.tmp", "b"),
+                                  dir.Write("Bank/S11.~1.1.tmp.txt", "c"), dir.Write("Bank/S12.~.tmp", "d")};
+    EXPECT_TRUE(Corvane::IsInterruptedWriteFile("S06.~1528.1537.tmp"));
+    for (const std::string& other : others)
+        EXPECT_FALSE(Corvane::IsInterruptedWriteFile(std::filesystem::path(other).filename().string())) << other;
+
+    const std::vector<std::string> removed = Corvane::RemoveInterruptedWrites(dir.Path());
+    EXPECT_NE(std::find(removed.begin(), removed.end(), abandoned), removed.end());
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "Bank"))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    const std::vector<std::string> expected = {".~1.1.tmp", "S06", "S08.~" + own + "." + own + ".tmp", "S09.~1.1.tmp",
+                                               "S10.~x.1.tmp", "S11.~1.1.tmp.txt", "S12.~.tmp"};
+    EXPECT_EQ(left, expected);
+    const std::string content = TempDir::Read(path);
+    EXPECT_TRUE(content == "old" || content == large) << content.size() << " bytes";
 }

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace Corvane::JuceCorvaneLib;
 
@@ -175,3 +176,20 @@ TEST_F(BrowserPageBenchmark, ALargeLibraryOpensScrollsFiltersSearchesAndSorts)
 
 } // namespace
 } // namespace Corvane::Test
+
+int main(int argc, char** argv)
+{
+    // Asked for help, it says what it does and starts nothing (no library written, no display used).
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h")
+        {
+            std::printf("usage: bench_browser_page [GoogleTest options]\n"
+                        "Builds the browser page over a generated library (LUMO_BENCH_PRESETS presets, 10000 by\n"
+                        "default) on the X server of DISPLAY and prints the time of each gesture with its paint,\n"
+                        "marking those above %.0f ms.\n",
+                        Corvane::Test::kTargetMs);
+            return 0;
+        }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,7 +1,11 @@
 // What the product's browser must not cut or cover: the selected preset's comment scrolls under
 // the wheel when it is longer than its box, the preset's characteristics show in whole chips (the
-// fifth one too), and the search's suggestions push the list down instead of lying over its rows.
+// fifth one too), and the search's suggestions push the list down instead of lying over its rows,
+// and keep it there until a click on one of its rows has chosen it.
 #include "ProductBrowserHost.h"
+
+#include <algorithm>
+#include <sstream>
 
 using namespace ProductTest;
 
@@ -125,4 +129,51 @@ TEST_F(ProductBrowserFit, TheSearchSuggestionsPushTheListDownAndGiveItBack)
     ASSERT_TRUE(ClickAt(PanelBounds("clear_searchbar_button").getCentre()));
     EXPECT_TRUE(ShowsRows(kShownRows)) << ShownRows() << " rows after clearing the search";
     EXPECT_LT(Corvane::Test::ComparePictures(SettledPicture(header), headerBefore, 12).mShare, 0.01);
+}
+
+// A click on a row of the list the suggestions push down loads that row: the press takes the
+// keyboard from the search field, and the list stays under the pointer until the release.
+TEST_F(ProductBrowserFit, AClickOnARowUnderTheSuggestionsLoadsThatRow)
+{
+    OpenBrowser();
+    struct Case
+    {
+        const char* mSearch;
+        const char* mPreset;
+    };
+    for (const Case& c : {Case{"bass", "Growl Bass"}, Case{"bass", "Twin Line Bass"}, Case{"bell", "Glass Bell"}})
+    {
+        SCOPED_TRACE(std::string(c.mSearch) + ": " + c.mPreset);
+        // The presets found in the list's order: those named with the text first, then those
+        // whose comment holds it, each by name.
+        const std::string inName = "LOWER(p.name) LIKE '%" + std::string(c.mSearch) + "%'";
+        const std::vector<std::string> names = [&] {
+            std::vector<std::string> rows;
+            std::istringstream lines(Sql("SELECT p.name FROM Preset_Id p WHERE p.hide_in_browser = 0 AND (" + inName +
+                                         " OR LOWER(p.comment) LIKE '%" + c.mSearch + "%') ORDER BY " + inName +
+                                         " DESC, p.name COLLATE NOCASE"));
+            for (std::string line; std::getline(lines, line);)
+                rows.push_back(line);
+            return rows;
+        }();
+        const auto row = std::find(names.begin(), names.end(), c.mPreset);
+        ASSERT_NE(row, names.end());
+        ASSERT_LT(names.size(), size_t(kShownRows) - 4);
+        // The search typed anew; its suggestions show, the rows it found under them.
+        ASSERT_TRUE(ClickAt(PanelBounds("searchbar").getCentre()));
+        ASSERT_TRUE(XdoTool({"key", "ctrl+a", "BackSpace"}));
+        ASSERT_TRUE(XdoTool({"type", "--delay", "40", c.mSearch}));
+        ASSERT_TRUE(WaitFor([&] { return SuggestionsBottom() > PanelBounds("searchbar").getBottom(); }, 20s))
+            << "no suggestion under the search field";
+        ASSERT_TRUE(ShowsRows(int(names.size()))) << ShownRows() << " rows";
+        const int pushed = SuggestionsBottom() - PanelBounds("PRL Header").getY();
+        ASSERT_GT(pushed, kRowHeight / 2) << "the suggestions push the list by less than half a row";
+        mPlugin->GetHostContext()->TakeEdits();
+        ASSERT_TRUE(ClickAt(RowCentre(int(row - names.begin())) + juce::Point<int>(0, pushed)));
+        ASSERT_TRUE(WaitForPresetLoad()) << "the click loaded nothing";
+        std::vector<uint8_t> state;
+        ASSERT_TRUE(mPlugin->GetState(state));
+        EXPECT_NE(std::string(state.begin(), state.end()).find(c.mPreset), std::string::npos)
+            << "another preset loaded than the row clicked";
+    }
 }

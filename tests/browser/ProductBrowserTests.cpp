@@ -252,15 +252,15 @@ TEST_F(ProductBrowser, ARowDraggedOntoATagIsTaggedAndThePressedTagShowsItsPreset
     ASSERT_TRUE(WaitFor([&] { return !tagged("Orange").empty(); }, 20s));
     const std::string path = tagged("Orange");
     EXPECT_EQ(path.find('\n'), std::string::npos) << "more than the dragged preset: " << path;
-    // The tag file holds the same preset: a factory preset of the bundle by the place it stands for
-    // under the data folder.
+    // The database and the tag file hold the same preset: a factory preset of the bundle by the
+    // place it stands for under the data folder.
     std::string file;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(mDataFolder))
         if (entry.path().filename() == "Orange.json")
             file = xml_tools::ReadFileToString(entry.path().string());
-    const std::string shipped = "/Contents/preset";
-    ASSERT_NE(path.find(shipped), std::string::npos) << path;
-    EXPECT_NE(file.find("\"" + path.substr(path.find(shipped) + shipped.size()) + "\""), std::string::npos) << file;
+    const std::string presets = std::filesystem::path(Database()).parent_path().string();
+    ASSERT_EQ(path.rfind(presets + "/Lumo V/Factory/", 0), 0u) << path;
+    EXPECT_NE(file.find("\"" + path.substr(presets.size()) + "\""), std::string::npos) << file;
 
     // A press on Orange lists that preset alone (the pointer comes to it anew: the drop left it
     // there unseen by the tag); All lists every preset again.

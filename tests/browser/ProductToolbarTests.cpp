@@ -121,6 +121,15 @@ protected:
     }
     // The user folder that holds the instrument's "User" banks.
     fs::path UserBanks() { return fs::path(Database(mCurrentData)).parent_path() / "Lumo V" / "User"; }
+    // The file of a preset's row: a factory preset's row names the place it stands for in the
+    // data folder, its file lies in the bundle.
+    fs::path ShippedFile(const std::string& inRowPath)
+    {
+        const fs::path row(inRowPath);
+        return fs::exists(row) ? row
+                               : fs::path(ProductBundle()) / "Contents" / "preset" /
+                                     row.lexically_relative(fs::path(Database(mCurrentData)).parent_path());
+    }
 
     // The plug-in and its module go and come back, reading the data folder given. The host's run
     // loop ends before the module goes, as a host's main loop would: a pass that gathered the
@@ -414,7 +423,6 @@ TEST_F(ProductToolbar, ABankExportedIntoAnArchiveComesBackIntoAFreshUserFolder)
     // listed by the start-up population of the next start.
     OpenEditor();
     ASSERT_TRUE(DatabaseReady());
-    const fs::path data = fs::path(Database(mCurrentData)).parent_path();
     std::vector<std::string> sources;
     std::istringstream rows(Sql("SELECT file_path FROM Preset_Id ORDER BY name LIMIT 3"));
     for (std::string row; std::getline(rows, row);)
@@ -425,7 +433,7 @@ TEST_F(ProductToolbar, ABankExportedIntoAnArchiveComesBackIntoAFreshUserFolder)
     std::vector<std::string> names;
     for (const std::string& source : sources)
     {
-        const fs::path from = fs::exists(source) ? fs::path(source) : data / fs::path(source).relative_path();
+        const fs::path from = ShippedFile(source);
         Corvane::JuceCorvaneLib::PresetData preset;
         ASSERT_TRUE(Corvane::JuceCorvaneLib::ReadPresetFile(from.string(), preset, 1)) << source;
         preset.mId.mIsFactory = false;
@@ -488,7 +496,7 @@ TEST_F(ProductToolbar, HostileArchivesAreRefusedWithTheirReasonAndWriteNothing)
     ASSERT_TRUE(DatabaseReady());
     mPanelBefore = Screenshot();
     const fs::path data = fs::path(Database(mCurrentData)).parent_path();
-    const std::string preset = ReadBytes(fs::path(Sql("SELECT file_path FROM Preset_Id LIMIT 1")));
+    const std::string preset = ReadBytes(ShippedFile(Sql("SELECT file_path FROM Preset_Id LIMIT 1")));
     struct Case
     {
         const char* what;

@@ -86,9 +86,9 @@ TEST_F(SaveChecks, TypedNamesAreSavedInsideTheirBankOrRefusedWithTheReason)
         {"Pad 2", ""},
         {"Ann's (Pad) & [x]", ""},
         {"../../Escaped", "Action canceled|This preset name cannot start or end with a dot."},
-        {"a/b", "Action canceled|This preset name is not allowed."},
+        {"a/b", "Action canceled|This preset name cannot hold a slash or a backslash."},
         {"..", "Action canceled|This preset name cannot start or end with a dot."},
-        {"x\\y", "Action canceled|This preset name is not allowed."},
+        {"x\\y", "Action canceled|This preset name cannot hold a slash or a backslash."},
         {"", "Missing information|Preset's name is mandatory"},
         {"Stray", "Overwriting (Case-Sensitive)|You are trying to update to an existing preset.\nOperation not permitted."},
         {"Lead", "?|The preset you chose already exists. Are you sure you want to overwrite it ? This operation cannot be "

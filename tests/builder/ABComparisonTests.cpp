@@ -1,6 +1,6 @@
 // The A/B comparison action ("abcomparison") read from its element over fake parameters: what it
 // refuses, which parameters it writes when it switches (values and data blocks), its undo steps,
-// and copying A over B.
+// copying A over B, and a preset load making both versions the preset loaded.
 #include "jucecorvanelib/src/actions/ABComparison.h"
 
 #include "basictools/CException.h"
@@ -191,4 +191,33 @@ TEST_F(ABComparisonAction, WithoutAnUndoHistoryTheSwitchWorksTheSame)
     ASSERT_EQ(mBank.mHistory.mSteps.size(), 1u);
     mAction.reset();
     EXPECT_TRUE(mBank.mHistory.mSteps.back().mUndo());
+}
+
+// With "PresetLoading" (P5, outside the compared ones): a load's end makes both versions the
+// values loaded, the version shown before the load (edited since) forgotten, with no undo step.
+TEST_F(ABComparisonAction, ALoadsEndMakesBothVersionsThePresetLoaded)
+{
+    ABComparison& action = Make(R"(<abcomparison>
+        <multiple_params title="LastVSTParam" param="P4"/><multiple_params title="LastInternalParam" param="P0"/>
+        <multiple_params title="ABView" param="View"/><multiple_params title="PresetLoading" param="P5"/></abcomparison>)");
+    action.onAllGUILoaded();
+    EXPECT_EQ(action.GetCurrentValues().count(5), 0u) << "the loading flag is not compared";
+    mBank.HostSets(action, 1, 0.9f);
+    mBank.HostSets(action, 5, 1.0f);
+    mBank.HostSets(action, 1, 0.6f);
+    mBank.HostSets(action, 2, 0.8f);
+    mBank.mData[4] = "CCCCCCCC";
+    action.ParameterValueChanged(4);
+    // Before the load's end B is still the settings the view opened with.
+    EXPECT_FLOAT_EQ(action.GetStoredValues().at(1), 0.2f);
+    mBank.HostSets(action, 5, 0.0f);
+    EXPECT_FLOAT_EQ(action.GetStoredValues().at(1), 0.6f);
+    EXPECT_FLOAT_EQ(action.GetStoredValues().at(2), 0.8f);
+    EXPECT_TRUE(mBank.mHistory.mSteps.empty());
+    mBank.mJournal.clear();
+    action.SwitchStates();
+    EXPECT_FLOAT_EQ(mBank.mValues[1], 0.6f);
+    EXPECT_FLOAT_EQ(mBank.mValues[2], 0.8f);
+    EXPECT_EQ(mBank.mData[4], "CCCCCCCC");
+    EXPECT_EQ(Writes(1) + Writes(2), 0u) << "B is the preset loaded: nothing differs";
 }

@@ -153,6 +153,24 @@ TEST_F(LegacyVelocity, TheFactoryProfilesLoadAndASavedCurveComesBackAsAUserPrese
     EXPECT_EQ(std::count(browser.GetPresetNames().begin(), browser.GetPresetNames().end(), "Mine"), 0);
 }
 
+// The profiles list by name (byte order), the factory ones first, whatever order the file system
+// lists their folders in (creation order on tmpfs, hashed on ext4): the files are written in
+// neither.
+TEST_F(LegacyVelocity, TheProfilesListByNameWhateverTheFolderOrder)
+{
+    const std::string curve = R"(<rootnode><velocity-curve-point x="0" y="0"/><velocity-curve-point x="1" y="1"/></rootnode>)";
+    const std::vector<std::string> factory = {"Hard", "Linear", "Soft"};
+    const std::vector<std::string> user = {"Amber", "B 2", "Bright", "Mine", "Other", "Pad", "Z", "Zed", "a"};
+    for (const std::string& name : {"Linear", "Soft", "Hard"})
+        Write("vel_profiles/Factory/" + name + ".vel", curve);
+    for (const std::string& name : {"Pad", "Zed", "a", "Mine", "B 2", "Z", "Other", "Amber", "Bright"})
+        Write("vel_profiles/User/" + name + ".vel", curve);
+    ASSERT_TRUE(BuildCurves(Element(6, 2), {}, 1, "Ivoren")) << Error();
+    std::vector<std::string> expected = factory;
+    expected.insert(expected.end(), user.begin(), user.end());
+    EXPECT_EQ(Get<BrowsableVelocityEditor>("Browse").GetPresetNames(), expected);
+}
+
 // The rows of the presets' menu, shown by a press on the list button: 52 pixels high, the name
 // from 9% of the width in the button's font, the preset in the editor and the row under the
 // pointer in their colours, the delete mark of a user preset; a press on that mark deletes the

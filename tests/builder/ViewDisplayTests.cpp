@@ -300,6 +300,32 @@ TEST_F(ViewDisplay, TextInputPopupTakesTypedTextAndClosesOnOkCancelAndKeys)
     EXPECT_EQ(received, (std::vector<std::string>{"MyBank", "Keys 0123456", "Keys 0123456"}));
 }
 
+// The entry takes the keyboard half a second after the popup opened, its proposed text selected:
+// a click in the entry before then, and what was typed there, are kept.
+TEST_F(ViewDisplay, TextTypedInTheEntryBeforeItsDelayedFocusStays)
+{
+    TestEditor& editor = Show(Corvane::Test::kPopupsDocument, false);
+    auto& popup = Popup<TextInputPopup>("TextInputPopup");
+    popup.Setup([](const std::string&) { return true; }, "New playlist", "", "Playlist 1", 32);
+    popup.SelectProposedText();
+    popup.Open();
+    // A timer started after the popup's with a longer period fires after it.
+    struct Later : juce::Timer
+    {
+        bool mFired = false;
+        void timerCallback() override { mFired = true, stopTimer(); }
+    } later;
+    later.startTimer(800);
+    Corvane::Test::MouseClick(editor, CentreOf(*popup.GetTextEntry()));
+    ASSERT_TRUE(popup.GetTextEntry()->GetEditor().hasKeyboardFocus(false));
+    popup.GetTextEntry()->GetEditor().selectAll();
+    Type("D");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return later.mFired; }, 20000ms));
+    Type("rones");
+    EXPECT_EQ(popup.GetTextEntry()->GetEntryText(), "Drones");
+    popup.Close();
+}
+
 TEST_F(ViewDisplay, ProgressBarPopupShowsProgressAndCancelsOnlyByItsButton)
 {
     TestEditor& editor = Show(Corvane::Test::kPopupsDocument, false);

@@ -1,11 +1,13 @@
 // The console's save into a preset database that another program holds locked: the answer says
 // the preset is saved to its file but not listed yet, and why; once the lock is gone the browser
-// lists it without a restart.
+// lists it without a restart. A save into a bank folder the user may not write says why.
 #include "ConsoleFixture.h"
 #include "PresetDbTestUtils.h"
 
 #include <cstdlib>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 namespace ConsoleTest
 {
@@ -33,6 +35,29 @@ TEST_F(Console, ASaveIntoALockedDatabaseSaysItIsNotListedYetAndIsListedOnceTheLo
                         std::chrono::seconds(60)))
         << Ask("list_presets user");
     EXPECT_EQ(Ask("deletebank \"Locked Bank\""), "Deleted bank Locked Bank");
+}
+
+TEST_F(Console, ASaveIntoAReadOnlyBankFolderSaysWhyAndKeepsTheEarlierPreset)
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    const std::filesystem::path root = std::filesystem::path(data) / "Corvane";
+    const std::filesystem::path bank = root / "Presets" / "Lumo V" / "User" / "Read Only Bank";
+    ASSERT_EQ(Ask("saveas \"Read Only Bank\" First"), "saved");
+    ASSERT_TRUE(std::filesystem::exists(bank / "First"));
+    const auto before = std::filesystem::last_write_time(bank / "First");
+    {
+        Corvane::JuceCorvaneLib::Test::WithoutRootRights user(root.string());
+        ASSERT_EQ(::chmod(bank.c_str(), 0555), 0);
+        for (const char* name : {"Second", "First"})
+            EXPECT_EQ(Ask(std::string("saveas \"Read Only Bank\" ") + name),
+                      std::string("Error: \"") + name + "\" could not be written into the bank \"Read Only Bank\": cannot write " +
+                          (bank / name).string() + ": creating the temporary file failed: Permission denied; the earlier preset stays as it was.");
+        ASSERT_EQ(::chmod(bank.c_str(), 0755), 0);
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(bank / "First"), before);
+    EXPECT_FALSE(std::filesystem::exists(bank / "Second"));
+    EXPECT_EQ(Ask("deletebank \"Read Only Bank\""), "Deleted bank Read Only Bank");
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace ConsoleTest
 {
@@ -9,6 +12,35 @@ namespace ConsoleTest
 namespace
 {
 constexpr char kHeader[] = "source:Lumo V.control\nmessage:";
+
+class OwnSocketFolder : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/lumo-console-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        mFolder = pattern;
+        ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", pattern, 1);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!mFolder.empty())
+            std::filesystem::remove_all(mFolder, ignored);
+    }
+
+private:
+    std::string mFolder;
+};
+
+[[maybe_unused]] ::testing::Environment* const kOwnSocketFolder = ::testing::AddGlobalTestEnvironment(new OwnSocketFolder);
+} // namespace
+
+std::string SocketPath()
+{
+    const char* folder = std::getenv("LUMO_CONSOLE_SOCKET_FOLDER");
+    return std::string(folder != nullptr ? folder : "/tmp") + "/Corvane.Lumo V.control";
 }
 
 std::string AnswerFrame(const std::string& inText)
@@ -57,7 +89,7 @@ std::unique_ptr<Corvane::IPC::Test::SocketPeer> ConnectToConsole()
     std::unique_ptr<Corvane::IPC::Test::SocketPeer> peer;
     // The console serves once a console before it, if any, has let the socket go.
     const bool answered = Corvane::Test::WaitFor([&] {
-        peer = std::make_unique<Corvane::IPC::Test::SocketPeer>(kSocketPath);
+        peer = std::make_unique<Corvane::IPC::Test::SocketPeer>(SocketPath());
         return peer->IsConnected() && peer->Write(Corvane::IPC::Test::ClientFrame("tester", "noteplayed")) &&
                !peer->ReadFrame(std::chrono::seconds(2)).empty();
     }, std::chrono::seconds(20));

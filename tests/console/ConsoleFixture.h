@@ -15,7 +15,10 @@
 namespace ConsoleTest
 {
 
-inline constexpr char kSocketPath[] = "/tmp/Corvane.Lumo V.control";
+// The console's socket in the folder of this test process's own (LUMO_CONSOLE_SOCKET_FOLDER, made
+// before the first test and removed after the last), so that console tests run side by side, with
+// each other and with another suite on the machine.
+std::string SocketPath();
 
 // The frame of the console's answer, length field included.
 std::string AnswerFrame(const std::string& inText);

@@ -94,12 +94,12 @@ TEST_F(Console, LoadsAndStepsPresets)
     EXPECT_EQ(Ask("load \"Funk Clavinet\" \"No Such Bank\""), "Error: unknown bank No Such Bank");
     EXPECT_EQ(Ask("load \"Funk Clavinet\" \"\" Nobody"), "Error: unknown instrument Nobody");
     EXPECT_EQ(Ask("load2 \"Funk Clavinet\""), "Error: loading a preset into Part 2 is not available.");
-    EXPECT_EQ(Ask("load \"Funk Clavinet\""), "");
+    EXPECT_EQ(Ask("load \"Funk Clavinet\""), "Loaded preset: Funk Clavinet");
     ASSERT_TRUE(WaitFor([&] { return Ask("get_preset").rfind("Funk Clavinet\n", 0) == 0; })) << Ask("get_preset");
     EXPECT_EQ(Ask("get_preset x"), "Error: You don't need to provide arguments to this command.\n");
     // A single preset has no part presets.
-    EXPECT_EQ(Ask("get_preset1"), "");
-    EXPECT_EQ(Ask("get_preset2"), "");
+    EXPECT_EQ(Ask("get_preset1"), "The current preset has no Part 1.");
+    EXPECT_EQ(Ask("get_preset2"), "The current preset has no Part 2.");
     EXPECT_EQ(Ask("load \"Funk C\" --complete 1"), "Funk Clavinet");
     // The instrument the database lists the preset under.
     const std::string instruments = Ask("load \"Funk Clavinet\" \"\" Lu --complete 3");
@@ -136,7 +136,7 @@ TEST_F(Console, ListsPresetsAndSetsTheLoaderUp)
     for (const ValueCase& c : cases)
         EXPECT_EQ(Ask(c.line), c.reply) << c.line;
     // Idle once a load has ended.
-    EXPECT_EQ(Ask("load \"Funk Clavinet\""), "");
+    EXPECT_EQ(Ask("load \"Funk Clavinet\""), "Loaded preset: Funk Clavinet");
     EXPECT_TRUE(WaitFor([&] { return Ask("is_loading_preset") == "false"; }));
 }
 
@@ -192,10 +192,17 @@ TEST_F(Console, NamesStayInsideTheirFolderAndEveryAnswerIsTrue)
     };
     const Case cases[] = {
         {"saveas \"" + escape + "\" Sound", "Error: This bank name cannot start or end with a dot. Nothing was saved."},
-        {"saveas \"" + outside.string() + "\" Sound", "Error: This bank name is not allowed. Nothing was saved."},
+        {"saveas \"" + outside.string() + "\" Sound", "Error: This bank name cannot hold a slash or a backslash. Nothing was saved."},
         {"saveas Bank \"" + escape + "/OUTSIDE\"", "Error: This preset name cannot start or end with a dot. Nothing was saved."},
-        {"saveas Bank \"x/" + escape + "/OUTSIDE\"", "Error: This preset name is not allowed. Nothing was saved."},
-        {"saveas Bank \"a\\\\b\"", "Error: This preset name is not allowed. Nothing was saved."},
+        {"saveas Bank \"x/" + escape + "/OUTSIDE\"", "Error: This preset name cannot hold a slash or a backslash. Nothing was saved."},
+        {"saveas Bank \"a\\\\b\"", "Error: This preset name cannot hold a slash or a backslash. Nothing was saved."},
+        // The editor's fields take no control character and no longer name: neither does the console.
+        {"saveas Bank \"a\x01b\"", "Error: This preset name cannot hold a control character (a tab, a line break or another). Nothing was saved."},
+        {"saveas Bank \"a\tb\"", "Error: This preset name cannot hold a control character (a tab, a line break or another). Nothing was saved."},
+        {"saveas Bank \"a\x7f" "b\"", "Error: This preset name cannot hold a control character (a tab, a line break or another). Nothing was saved."},
+        {"saveas \"Ba\tnk\" Sound", "Error: This bank name cannot hold a control character (a tab, a line break or another). Nothing was saved."},
+        {"saveas Bank " + std::string(300, 'x'), "Error: This preset name cannot be longer than 32 characters. Nothing was saved."},
+        {"saveas " + std::string(25, 'b') + " Sound", "Error: This bank name cannot be longer than 24 characters. Nothing was saved."},
         {"saveas .. Sound", "Error: This bank name cannot start or end with a dot. Nothing was saved."},
         {"saveas Bank ..", "Error: This preset name cannot start or end with a dot. Nothing was saved."},
         {"saveas \"\" Sound", "Error: This bank name cannot be empty. Nothing was saved."},
@@ -203,7 +210,7 @@ TEST_F(Console, NamesStayInsideTheirFolderAndEveryAnswerIsTrue)
         {"saveas Bank con", "Error: This preset name cannot be used because it's reserved by the system. Nothing was saved."},
         {"saveas factory Sound", "Error: factory is a reserved bank name Nothing was saved."},
         {"deletebank \"" + escape + "\"", "Error: This bank name cannot start or end with a dot. Nothing was deleted."},
-        {"deletebank \"" + outside.string() + "\"", "Error: This bank name is not allowed. Nothing was deleted."},
+        {"deletebank \"" + outside.string() + "\"", "Error: This bank name cannot hold a slash or a backslash. Nothing was deleted."},
         {"deletebank ..", "Error: This bank name cannot start or end with a dot. Nothing was deleted."},
         {"deletebank \"Lumo V Factory\"", "Error: Lumo V Factory is not a user bank: nothing was deleted."},
         {"deletebank Nowhere", "Error: Nowhere is not a user bank: nothing was deleted."},
@@ -217,7 +224,8 @@ TEST_F(Console, NamesStayInsideTheirFolderAndEveryAnswerIsTrue)
         {"import /tmp/dir.d/file", "Error: cannot import /tmp/dir.d/file: the file does not exist"},
         {"import " + missingRoot + ".syx", "Error: cannot import " + missingRoot + ".syx: the file does not exist"},
         {"import \"" + at + "folder.vosx\"", "Error: cannot import " + at + "folder.vosx: it is not a regular file"},
-        {"import \"" + at + "empty.kplst\"", "Error: Couldn't import playlist"},
+        {"import \"" + at + "empty.kplst\"",
+         "Error: Couldn't import playlist " + at + "empty.kplst: the archive is refused: the file is no zip archive or holds nothing"},
         {"import \"" + at + "empty.syx\"", "Error: The Sysex file could not be converted."},
         // Only the exact playlist extension is a playlist; the rest goes to the preset import.
         {"import \"" + at + "empty.KPLST\"", "Error: An error occured while importing " + at + "empty.KPLST: ..."},
@@ -265,7 +273,7 @@ TEST_F(Console, ImportsAndExportsBanksAndSysexDumps)
     ASSERT_TRUE(std::filesystem::exists(archive));
     EXPECT_EQ(Ask("deletebank \"Exchange Bank\""), "Deleted bank Exchange Bank");
     EXPECT_EQ(Ask("list_presets user").find("\"Exchange Sound\""), std::string::npos);
-    EXPECT_EQ(Ask("import \"" + archive + "\""), "");
+    EXPECT_EQ(Ask("import \"" + archive + "\""), "Imported 1 preset into bank Exchange Bank");
     EXPECT_TRUE(WaitFor([&] { return Ask("list_presets user").find("\"Exchange Sound\" \"Exchange Bank\"") != std::string::npos; }))
         << Ask("list_presets user");
     const std::string refused = Ask("export \"Exchange Bank\" \"" + missing + "/x/out.vosx\"");
@@ -274,19 +282,24 @@ TEST_F(Console, ImportsAndExportsBanksAndSysexDumps)
     // A SysEx dump becomes presets of the user's SysEx bank.
     const std::string dump = (folder / "Dump.SYX").string();
     std::filesystem::copy_file(LUMO_SYSEX_DUMP, dump);
-    EXPECT_EQ(Ask("import \"" + dump + "\""), "");
-    EXPECT_TRUE(WaitFor([&] { return Ask("list_presets user").find("\"User_Sysex\"") != std::string::npos; }))
+    // (The bank takes a number when an earlier run of the test left one of that name.)
+    const std::string imported = Ask("import \"" + dump + "\"");
+    EXPECT_EQ(imported.rfind("Imported 1 preset into bank User_Sysex", 0), 0u) << imported;
+    const std::string sysexBank = imported.substr(imported.rfind(' ') + 1);
+    EXPECT_TRUE(WaitFor([&] { return Ask("list_presets user").find("\"" + sysexBank + "\"") != std::string::npos; }))
         << Ask("list_presets user");
+    EXPECT_EQ(Ask("deletebank " + sysexBank), "Deleted bank " + sysexBank);
+    EXPECT_EQ(Ask("deletebank \"Exchange Bank\""), "Deleted bank Exchange Bank");
     std::filesystem::remove_all(folder);
 }
 
 TEST_F(Console, ANoteOfTheConsolePlaysThroughTheEngine)
 {
     EXPECT_EQ(RenderPeak(4), 0.0f);
-    EXPECT_EQ(Ask("note on 0 C3 100"), "");
+    EXPECT_EQ(Ask("note on 0 C3 100"), "Sent 1 MIDI message");
     EXPECT_EQ(mHost.GetMidiCount(), 1u);
     EXPECT_GT(RenderPeak(20), 0.01f);
-    EXPECT_EQ(Ask("note off 0 all"), "");
+    EXPECT_EQ(Ask("note off 0 all"), "Sent 1 MIDI message");
 }
 
 TEST_F(Console, PerfRecordsAndDumpsAReportThatReadsBack)

@@ -4,6 +4,7 @@
 #include "ControllerTestUtils.h"
 
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/VST3/ShownValueText.h"
 
 #include <gtest/gtest.h>
 
@@ -270,7 +271,11 @@ TEST(ControllerUndo, ParameterEditsAndPresetLoads)
 
     controller.ForceParamValue(SourceKind::kGui, id, ParamValue(0.625f));
     ASSERT_EQ(undo.GetTransactionCount(), 1);
-    EXPECT_NE(undo.GetTransactionName(1).find(param->GetDescriptor().mName + " : "), std::string::npos);
+    // Named as the panel names the parameter.
+    const ParamDescriptor& descriptor = param->GetDescriptor();
+    EXPECT_EQ(undo.GetTransactionName(1).rfind((descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName) + " : ", 0),
+              0u)
+        << undo.GetTransactionName(1);
     ASSERT_TRUE(undo.Undo());
     EXPECT_EQ(controller.GetParamValue(id), start);
     nextStep();
@@ -325,7 +330,12 @@ TEST(ControllerUndo, StepLabelsShowTheValues)
         return recordable(inParam) && DescriptorItemCount(inParam.GetDescriptor()) == 0;
     });
     ASSERT_NE(internal, nullptr);
-    const auto& items = stepped->GetDescriptor().mItemList->mTexts;
+    // The panel's names and texts: display names, values signed where their range runs through 0.
+    const std::vector<std::string> items = ShownItemTexts(*stepped->GetDescriptor().mItemList);
+    const auto shownName = [](const BaseParameter& inParam) {
+        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+        return descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
+    };
     struct Case
     {
         const char* mWhat;
@@ -335,8 +345,8 @@ TEST(ControllerUndo, StepLabelsShowTheValues)
         std::string mLabel;
     };
     const Case cases[] = {
-        {"stepped", stepped, 0.0f, 1.0f, stepped->GetDescriptor().mName + " : " + items.front() + " > " + items.back()},
-        {"internal", internal, 0.75f, 0.25f, internal->GetDescriptor().mName + " : 0.750 > 0.250"},
+        {"stepped", stepped, 0.0f, 1.0f, shownName(*stepped) + " : " + items.front() + " > " + items.back()},
+        {"internal", internal, 0.75f, 0.25f, shownName(*internal) + " : 0.750 > 0.250"},
     };
     UndoSystem& undo = controller.GetUndoSystem();
     MovedClock clock;

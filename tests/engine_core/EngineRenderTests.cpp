@@ -76,9 +76,9 @@ TEST_F(EngineRender, GuiVisibleMakesFeedbackPacketsAppearEvery32Blocks)
         EXPECT_EQ(data[pictures + k].mSize, 8u);
         ASSERT_EQ(mHost->mOutputDataBytes[pictures + k].size(), 8u);
     }
-    // Unchanged pictures are not sent again; the traces are.
+    // Unchanged pictures and traces are not sent again (the sources of the init preset rest).
     mHost->RenderBlocks(32);
-    EXPECT_EQ(mHost->mOutputData.size(), pictures + 12u);
+    EXPECT_EQ(mHost->mOutputData.size(), pictures + 6u);
 }
 
 TEST_F(EngineRender, TheOutputStreamCarriesTheOutputWhileTheInterfaceShows)

@@ -167,5 +167,70 @@ TEST(EngineSilence, NoteAfterSilenceSoundsAsWithoutTheShortcut)
     }
 }
 
+// With the editor shown, a settled silence draws no picture and sends nothing (no picture, no trace,
+// no value: the host's drain has nothing to wake for); a setting written draws the pictures once
+// more and sends the one it changed, after which still full blocks draw nothing either; the first
+// note after the rest sends its values at once.
+TEST(EngineSilence, AnEditorIsDrawnAndSentOnlyWhatChanged)
+{
+    EngineLibrary library(new Processor::LumoProcessorFactory);
+    EngineHost host(library);
+    ASSERT_TRUE(host.Initialize());
+    host.SetUp(48000.0f);
+    host.LoadPreset(InitPatch());
+    host.SetParameter(EngineIndex::kGuiVisible, 1.0f);
+    host.mWithStream = true;
+    Processor::Lumo& engine = EngineOf(host);
+    // Blocks up to the shortcut's, then a whole bank of the traces (32 blocks) and more.
+    const auto settle = [&] {
+        const uint64_t before = engine.ShortcutBlocks();
+        for (int b = 0; b < 4000 && engine.ShortcutBlocks() < before + 64; ++b)
+            host.RenderBlock();
+        return engine.ShortcutBlocks() >= before + 64;
+    };
+    host.Midi(0x90, 60, 100);
+    host.RenderBlocks(20);
+    host.Midi(0x80, 60, 0);
+    ASSERT_TRUE(settle());
+    const auto sentValues = [&](int inBlocks) {
+        size_t values = 0;
+        for (int b = 0; b < inBlocks; ++b)
+        {
+            host.RenderBlock();
+            values += host.mOutputParameters.size();
+        }
+        return values;
+    };
+    uint64_t draws = engine.LinePictureDraws();
+    host.mOutputData.clear();
+    host.mOutputDataBytes.clear();
+    host.ClearAudio();
+    EXPECT_EQ(sentValues(2000), 0u);
+    // Its output stream is silence, as its output (left as the adapter cleared it).
+    EXPECT_TRUE(std::all_of(host.mStream.begin(), host.mStream.end(), [](float x) { return x == 0.0f; }));
+    EXPECT_EQ(host.mStream.size(), host.Left().size());
+    EXPECT_EQ(engine.LinePictureDraws(), draws) << "the still pictures were drawn again";
+    EXPECT_TRUE(host.mOutputData.empty()) << host.mOutputData.size() << " pictures or traces sent, the first "
+                                          << (host.mOutputData.empty() ? 0u : host.mOutputData[0].mIndex);
+
+    // Line 1's DCW: its pictures, once; the silence settles again and nothing more is drawn.
+    host.SetParameter(EngineIndex::kLine1 + EngineIndex::LineOffset::kDcwBase, 0.8f);
+    host.RenderBlocks(32);
+    EXPECT_EQ(engine.LinePictureDraws(), draws + 1);
+    ASSERT_FALSE(host.mOutputData.empty());
+    EXPECT_EQ(host.mOutputData[0].mIndex, 375u) << "line 1's first waveform";
+    std::vector<uint8_t> shown(512);
+    int32_t size = 512;
+    ASSERT_TRUE(host.Processor()->GetParameterData(375, shown.data(), &size));
+    EXPECT_EQ(host.mOutputDataBytes[0], shown);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(engine.LinePictureDraws(), draws + 1) << "full blocks drew the same pictures again";
+
+    // The note: its envelopes' stages sent within four blocks (the pictures of the init sound do
+    // not move with it).
+    host.Midi(0x90, 64, 100);
+    EXPECT_GT(sentValues(4), 0u);
+}
+
 } // namespace
 } // namespace Corvane::Test

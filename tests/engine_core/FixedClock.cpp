@@ -1,17 +1,32 @@
 // A fixed wall clock for an engine loaded into the executable that links this file: the engine
 // seeds its random generators from the clock, so renders repeat. The functions are exported
 // (see the object library's link options), so they come before the C library's for the engine;
-// the other clocks are left alone.
+// the other clocks are left alone. A test may move the clock (FixedClock.h), as from one second
+// of a host's session to the next.
+
+#include "tests/engine_core/FixedClock.h"
 
 #include <dlfcn.h>
 #include <time.h>
 
+#include <atomic>
+
+namespace {
+// The plug-in's own threads read the clock too.
+std::atomic<time_t> sSeconds{1700000000};
+} // namespace
+
+extern "C" void LumoTestSetWallClock(time_t seconds)
+{
+    sSeconds = seconds;
+}
+
 extern "C" __attribute__((visibility("default"))) time_t time(time_t* out)
 {
-    constexpr time_t kFixed = 1700000000;
+    const time_t now = sSeconds;
     if (out != nullptr)
-        *out = kFixed;
-    return kFixed;
+        *out = now;
+    return now;
 }
 
 extern "C" __attribute__((visibility("default"))) int clock_gettime(clockid_t clock, timespec* out)
@@ -20,7 +35,7 @@ extern "C" __attribute__((visibility("default"))) int clock_gettime(clockid_t cl
     static const auto next = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "clock_gettime"));
     if (clock == CLOCK_REALTIME)
     {
-        out->tv_sec = 1700000000;
+        out->tv_sec = sSeconds;
         out->tv_nsec = 0;
         return 0;
     }

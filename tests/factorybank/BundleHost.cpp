@@ -29,6 +29,8 @@ BundleHost::BundleHost(const std::string& bundlePath) : mBundlePath(bundlePath) 
 
 bool BundleHost::Initialize()
 {
+    if (mPlugin)
+        return true;
     Host::Vst3Module* module = Module(mBundlePath, mError);
     if (!module)
         return false;
@@ -38,8 +40,18 @@ bool BundleHost::Initialize()
 
 uint32_t BundleHost::SetUp(float sampleRate)
 {
+    ClearAudio();
+    mPendingMidi.clear();
+    mError.clear();
+    if (mPlugin && mPreparedRate == sampleRate)
+    {
+        mPlugin->Rewind();
+        return kBundleBlock;
+    }
+    mPreparedRate = 0.0f;
     if (!mPlugin || !mPlugin->Prepare(sampleRate, int32_t(kBundleBlock), &mError))
         return kBundleBlock;
+    mPreparedRate = sampleRate;
     mBlockLeft.assign(kBundleBlock, 0.0f);
     mBlockRight.assign(kBundleBlock, 0.0f);
     return kBundleBlock;

@@ -1,24 +1,24 @@
 // The factory bank sounds as its presets say: each shipped preset file plays a fixed phrase (a
-// chord held for two seconds, then released) on the engine library, the mod wheel moved as a host
-// sends CC 1, and what its claims in the bank's description say is measured on the render: the
-// parts that must be heard, the interval between its lines, a stereo image, how it holds its
-// level while the keys are held, what the hands do. Every preset is as loud as the bank's target
-// (or its peaks), carries no offset, and no two sound alike; the bank's level is measured, and a
-// few presets' figures compared, through the plug-in bundle loaded as a host loads it (the file's
-// values restored as its state, the notes and CC 1 sent as MIDI). Each render is written as a WAV file and a
-// spectrogram picture to test-audio/factory-bank/ in the build folder, to listen and look at.
+// chord held for two seconds, then released) on the engine library, and what its claims in the
+// bank's description say is measured on the render: the parts that must be heard, the interval
+// between its lines, a stereo image, how it holds its level while the keys are held, what a harder
+// key does. A few presets' figures are compared through the plug-in bundle loaded as a host loads
+// it (FactoryBankBundleTests.cpp measures the bank's level and hands there). Each render is written
+// as a WAV file and a spectrogram picture to test-audio/factory-bank/ in the build folder, to
+// listen and look at.
 
 #include "tests/common/AudioTestUtils.h"
+#include "tests/factorybank/BankPresets.h"
 #include "tests/factorybank/PresetClaims.h"
 #include "tests/factorybank/PresetPlayer.h"
 #include "tests/factorybank/SoundMeasures.h"
-#include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "tools/factorybank/FactoryBankBuilder.h"
+#include "vodizivudo/src/Params/ParamDescriptor.h"
+#include "vodizivudo/src/Params/ParameterDescriptors.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -33,50 +33,34 @@ namespace Sound = Corvane::Test;
 using Sound::PresetClaims;
 using Sound::Stereo;
 using Sound::StoredValues;
+using Sound::Fault;
+using Sound::Contains;
+using Sound::Describe;
+using Sound::Db;
+using Sound::Is;
+using Sound::LinePlays;
+using Sound::kMiddleC;
+using Sound::ClaimsOf;
+using Sound::TestName;
 
 namespace
 {
-const std::string kDescription = std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/FactoryBank.json";
-const std::string kParamXml = std::string(LUMO_SOURCE_DIR) + "/data/resources/Lumo V.xml";
-const std::string kBankFolder = std::string(LUMO_SOURCE_DIR) + "/data/preset/Lumo V/Factory/Lumo V Factory";
-// The plug-in the presets play through, loaded as a host loads it.
-const std::string kBundle = LUMO_PRODUCT_BUNDLE;
-
-// What the bank is held to, measured on the shipped preset files:
-// Loudness of the held chord (integrated, K-weighted, gated) every preset meets within
-// kLoudnessWindow, with Master Volume at its default: the level the sounds' own parameters give,
-// as loud as a player expects a synthesizer's starting sounds. The bank's median lies within
-// kMedianWindow of the target, and kWithinShare of all presets within kLoudnessWindow of the
-// median: plucks, pianos and drums too, their strikes held under the peak by the limiter in their
-// last slot.
-constexpr double kTargetLoudness = -18.0;
-constexpr double kLoudnessWindow = 3.0;
-constexpr double kMedianWindow = 2.0;
-constexpr double kWithinShare = 0.9;
-// Above this the phrase, or five notes at velocity 127, would clip on a louder chord.
-constexpr double kHighestPeak = -1.0;
-// A sound's peaks cap its level: one whose five-note chord peaks within this of kHighestPeak may
-// sit under the window (one of the few a limiter cannot lift without flattening its velocity).
-constexpr double kCeilingMargin = 3.0;
-// The median preset's phrase peaks in this range (dBFS).
-constexpr double kMedianPeakLow = -10.0, kMedianPeakHigh = -3.0;
+// What the phrase is held to on the engine library:
 // While it plays, a sound's offset stays this far under its level (dB).
 constexpr double kHighestDc = -40.0;
-// The mod wheel turned full up (CC 1 at 127): a vibrato it claims swings within these (cents,
-// half the swing), and a brightness it claims costs no more level than this (dB).
-constexpr double kLeastVibrato = 15.0, kMostVibrato = 50.0;
-// The wheel's own share of that vibrato, over the sound's own (cents).
-constexpr double kWheelVibrato = 8.0;
-constexpr double kBrightnessLevelLoss = 2.0;
+// A compressor at this ratio or more limits.
+constexpr float kLimiterRatio = 10.0f;
+// An effect slot that holds a high-pass under this (Hz) keeps an offset out, and without it the
+// phrase's offset rises by at least kOffsetFilterGain (dB); without a limiter, five notes at
+// velocity 127 peak at least kLimiterHold higher (dB).
+constexpr float kOffsetFilterHz = 100.0f;
+constexpr double kOffsetFilterGain = 6.0;
+constexpr double kLimiterHold = 1.0;
 // A part is heard when taking it out changes the phrase by at least this much (difference level
 // relative to the phrase, dB).
 constexpr double kAudibleChange = -20.0;
 constexpr double kStereoCorrelation = 0.9;
 constexpr double kIntervalCents = 15.0;
-// No two presets' band spectrograms are closer (dB).
-constexpr double kLeastDistance = 4.0;
-// Middle C, where the plain tones are measured.
-constexpr double kMiddleC = 261.6255653;
 // A line's fundamental is within this of the strongest partial, and this close to its key.
 constexpr double kFundamentalWithin = 20.0;
 constexpr double kPitchCents = 20.0;
@@ -109,48 +93,62 @@ constexpr double kStepJump = 0.58;
 
 const VodizivUdo::ParameterDescriptors& Descriptors()
 {
-    return Lumo::LoadLumoDescriptors(kParamXml);
+    return Sound::BankDescriptors();
 }
 
-const std::vector<PresetClaims>& Claims()
-{
-    static const std::vector<PresetClaims> claims = Sound::ReadPresetClaims(kDescription);
-    return claims;
-}
-
-// The presets as the bank ships them: the values of its files.
 const std::map<std::string, StoredValues>& Values()
 {
-    static const std::map<std::string, StoredValues> values = [] {
-        std::map<std::string, StoredValues> byName;
-        for (const auto& claims : Claims())
-        {
-            JuceCorvaneLib::PresetData read;
-            if (!JuceCorvaneLib::ReadPresetFile(kBankFolder + "/" + claims.name, read, 0))
-                throw std::runtime_error("cannot read the preset file of " + claims.name);
-            byName[claims.name] = StoredValues(read.mValues.begin(), read.mValues.end());
-        }
-        return byName;
-    }();
-    return values;
+    return Sound::BankValues();
 }
 
-std::vector<std::string> PresetNames()
+const VodizivUdo::ParamDescriptor& Descriptor(const std::string& name)
 {
-    std::vector<std::string> names;
-    for (const auto& claims : Claims())
-        names.push_back(claims.name);
-    return names;
+    return Descriptors().GetDescriptor(*Descriptors().FindParamIndexByName(name));
 }
 
-bool Is(const StoredValues& values, const std::string& name, const std::string& readable)
+// What is wrong with where a preset keeps its level, one text each: its level is its Master
+// Volume, so a compressor in a slot compresses (a stage at ratio 1 only adds gain, and a musician
+// who bypasses it loses the sound's level with no hint why) and adds no gain of its own; one that
+// limits is set as a limiter.
+std::vector<std::string> LevelFaults(const StoredValues& values)
 {
-    return values.at(name) == Lumo::ToStoredValue(Descriptors(), name, readable);
+    std::vector<std::string> faults;
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        const std::string fx = "FX" + std::to_string(slot) + "_Compressor_", name = "FX" + std::to_string(slot);
+        if (!Is(values, name + "_ModuleType", "\"Compressor\""))
+            continue;
+        const float ratio = Descriptor(fx + "Ratio").GetDisplayValue(values.at(fx + "Ratio"));
+        if (ratio <= 1.01f)
+            faults.push_back(name + ": a compressor at ratio 1, a gain stage");
+        if (std::fabs(Descriptor(fx + "OutputGain").GetDisplayValue(values.at(fx + "OutputGain"))) > 0.05f)
+            faults.push_back(name + ": its output gain holds the level");
+        if (ratio >= kLimiterRatio && !Is(values, fx + "Makeup", "\"Off\""))
+            faults.push_back(name + ": a limiter whose makeup adds gain");
+        if (ratio >= kLimiterRatio && !Is(values, fx + "LookaheadEnable", "\"On\""))
+            faults.push_back(name + ": a limiter that lets the strike through");
+        if (ratio >= kLimiterRatio && Descriptor(fx + "Attack").GetDisplayValue(values.at(fx + "Attack")) > 1.0f)
+            faults.push_back(name + ": a limiter's attack too slow for a strike");
+    }
+    return faults;
 }
 
-bool Contains(const std::vector<std::string>& list, const std::string& text)
+// Whether the part (an effect slot, "FX1".."FX4") is a compressor set as a limiter.
+bool IsLimiter(const StoredValues& values, const std::string& part)
 {
-    return std::find(list.begin(), list.end(), text) != list.end();
+    if (part.rfind("FX", 0) != 0 || !Is(values, part + "_ModuleType", "\"Compressor\""))
+        return false;
+    return Descriptor(part + "_Compressor_Ratio").GetDisplayValue(values.at(part + "_Compressor_Ratio")) >= kLimiterRatio;
+}
+
+// Whether the part (an effect slot, "FX1".."FX4") is a high-pass under every note played.
+bool IsOffsetFilter(const StoredValues& values, const std::string& part)
+{
+    if (part.rfind("FX", 0) != 0)
+        return false;
+    const std::string fx = part + "_";
+    return Is(values, fx + "ModuleType", "\"Filter\"") && Is(values, fx + "MultiModeFilter_Mode", "\"High Pass\"") &&
+           Descriptor(fx + "MultiModeFilter_Freq").GetDisplayValue(values.at(fx + "MultiModeFilter_Freq")) < kOffsetFilterHz;
 }
 
 // How a preset of a type holds its level while the keys are held, where the type says it.
@@ -180,14 +178,6 @@ std::filesystem::path AudioFolder()
     return folder;
 }
 
-std::string TestName(const std::string& preset)
-{
-    std::string name;
-    for (char c : preset)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
 // One engine library for the suite: a process runs many of its tests (the sanitizer build's).
 class FactoryPresetSound : public ::testing::TestWithParam<std::string>
 {
@@ -203,7 +193,7 @@ std::unique_ptr<Sound::PresetPlayer> FactoryPresetSound::sPlayer;
 // active effect is heard, line modulation and the arpeggiator are claimed where they are on.
 TEST_P(FactoryPresetSound, ClaimsCoverWhatItsValuesTurnOn)
 {
-    const auto& claims = *std::find_if(Claims().begin(), Claims().end(), [](const auto& c) { return c.name == GetParam(); });
+    const auto& claims = Sound::ClaimsOf(GetParam());
     const StoredValues& values = Values().at(GetParam());
     auto claimed = [&](const std::string& part) { return Contains(claims.sounding, part); };
 
@@ -254,13 +244,13 @@ TEST_P(FactoryPresetSound, ClaimsCoverWhatItsValuesTurnOn)
     {
         EXPECT_EQ(claims.envelope, typical) << claims.type << " / " << claims.subtype;
     }
-    // The sound's own parameters set its level: a load leaves the player's master level alone.
-    EXPECT_EQ(values.at("MasterVolume"), Lumo::ToStoredValue(Descriptors(), "MasterVolume", "-6")) << "Master Volume moved";
+    EXPECT_EQ(LevelFaults(values), std::vector<std::string>{});
     EXPECT_TRUE(Contains(claims.velocity, "level")) << "a harder key must play louder";
     // A sound without a pitch to hold has no vibrato to give.
     if (claims.unpitched)
     {
         EXPECT_NE(claims.modWheel, "vibrato") << "the mod wheel's vibrato on an unpitched sound";
+        EXPECT_NE(claims.aftertouch, "vibrato") << "aftertouch's vibrato on an unpitched sound";
     }
     // A controller routed through the matrix is claimed, with what it does.
     for (const auto& [source, claim, controller] : {std::tuple{"_ControlSrc6_Amount", &claims.modWheel, "the mod wheel"},
@@ -275,56 +265,6 @@ TEST_P(FactoryPresetSound, ClaimsCoverWhatItsValuesTurnOn)
 
 namespace
 {
-// What a check found wrong with a preset's sound: the kind of fault and what was measured.
-struct Fault
-{
-    std::string kind;
-    std::string detail;
-};
-
-std::string Describe(const std::vector<Fault>& faults)
-{
-    std::string text;
-    for (const auto& fault : faults)
-        text += "\n  " + fault.kind + ": " + fault.detail;
-    return text;
-}
-
-std::string Db(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.1f dB", value);
-    return text;
-}
-
-bool LinePlays(const StoredValues& values, int line)
-{
-    const bool alone1 = Is(values, "LineMode", "\"Line 1\""), alone2 = Is(values, "LineMode", "\"Line 2\"");
-    return line == 1 ? !alone2 : !alone1;
-}
-
-// The vibrato of a preset's held middle C (the line it sounds on alone, dry: no effects,
-// unison, noise or arpeggio to blur its pitch), cents, with the wheel full up and without it.
-std::pair<double, double> WheelVibrato(Sound::PresetPlayer& player, const PresetClaims& claims, const StoredValues& values)
-{
-    const int line = LinePlays(values, 1) ? 1 : 2;
-    Sound::ReadableValues alone;
-    for (const char* part : {line == 1 ? "Line 2" : "Line 1", "FX1", "FX2", "FX3", "FX4", "Ring", "Noise Generator",
-                             "Arpeggiator", "Unison"})
-        for (const auto& value : Sound::WithoutPart(part))
-            alone.push_back(value);
-    const StoredValues dry = player.With(values, alone);
-    const double semitones = claims.transpose + (line == 2 ? claims.interval.value_or(0.0) : 0.0);
-    const double hz = kMiddleC * std::pow(2.0, semitones / 12.0);
-    // From 0.3 s, after pitch envelopes and a vibrato's delay, to 1.5 s.
-    const size_t from = size_t(0.3 * Sound::kMeasureRate), to = size_t(1.5 * Sound::kMeasureRate);
-    auto depth = [&](int wheel) {
-        const Stereo tone = player.PlayNote(dry, 60, to + 4800, wheel);
-        return Sound::VibratoCents(tone.left, from, to, hz / 1.5, hz * 1.5);
-    };
-    return {depth(127), depth(Sound::kNoController)};
-}
-
 // Every check of a preset's sound, on its phrase and the renders its claims need. Each fault
 // names its kind, so that a preset broken on purpose shows which check caught it.
 // `loadForgets` false: a load that keeps the note played before it as the glide's start.
@@ -343,10 +283,8 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
     size_t releaseFrame = 0;
     if (onPhrase)
     {
-        phrase = player.PlayChord(values);
-        releaseFrame = player.ReleaseFrame();
-        if (const double peak = Sound::PeakDb(phrase); peak >= kHighestPeak)
-            fault("peak", "the phrase peaks at " + Db(peak));
+        phrase = Sound::PlayAlike(player, claims, values, 100, Sound::kChord, {}, Sound::kHeldFrames,
+                                  Sound::kPhraseFrames - Sound::kHeldFrames, &releaseFrame, true);
         if (const double balance = Sound::ChannelBalanceDb(phrase); std::fabs(balance) > kChannelBalance)
             fault("balance", "the right channel is " + Db(balance) + " against the left");
         if (claims.stereo && Sound::Correlation(phrase) >= kStereoCorrelation)
@@ -354,29 +292,27 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
         if (const double dc = Sound::DcDb(phrase, 0, releaseFrame); dc > kHighestDc)
             fault("dc", "an offset " + Db(dc) + " under the level while the chord plays");
     }
-    double fullPeak = -std::numeric_limits<double>::infinity();
-    if (checks({"peak", "loudness"}))
-    {
-        fullPeak = Sound::PeakDb(player.PlayChord(values, 127, Sound::kFiveNoteChord));
-        if (fullPeak >= kHighestPeak)
-            fault("peak", "a five-note chord at velocity 127 peaks at " + Db(fullPeak));
-    }
-    if (onPhrase && checks({"loudness"}))
-    {
-        // A sound whose peaks stand far over its level (a pluck, a drum, short steps) is as loud
-        // as they let it be: under the window only where its fullest chord reaches the ceiling.
-        const double loudness = Sound::Loudness(phrase);
-        const bool atCeiling = fullPeak >= kHighestPeak - kCeilingMargin;
-        if (loudness > kTargetLoudness + kLoudnessWindow || (loudness < kTargetLoudness - kLoudnessWindow && !atCeiling))
-            fault("loudness", Db(loudness) + " (its fullest chord peaks at " + Db(fullPeak) + "), the bank's window is " +
-                                  Db(kTargetLoudness) + " +- " + Db(kLoudnessWindow));
-    }
     for (const auto& part : claims.sounding)
     {
         if (!checks({"part"}))
             break;
-        const Stereo without = player.PlayChord(player.With(values, Sound::WithoutPart(part)));
-        if (Sound::DifferenceDb(phrase, without) <= kAudibleChange)
+        const Stereo without = Sound::PlayAlike(player, claims, player.With(values, Sound::WithoutPart(part)), 100, Sound::kChord,
+                                                {}, Sound::kHeldFrames, Sound::kPhraseFrames - Sound::kHeldFrames, nullptr, true);
+        // A high-pass under the lowest note is there for the offset it takes away, a limiter for the
+        // peaks of the fullest chords it holds back, not to be heard in the phrase.
+        if (IsOffsetFilter(values, part))
+        {
+            if (Sound::DcDb(without, 0, releaseFrame) < Sound::DcDb(phrase, 0, releaseFrame) + kOffsetFilterGain)
+                fault("part", part + " takes no offset away");
+        }
+        else if (IsLimiter(values, part))
+        {
+            const double held = Sound::PeakDb(player.PlayChord(values, 127, Sound::kFiveNoteChord));
+            const double free = Sound::PeakDb(player.PlayChord(player.With(values, Sound::WithoutPart(part)), 127, Sound::kFiveNoteChord));
+            if (free < held + kLimiterHold)
+                fault("part", part + " limits nothing: five notes at 127 peak at " + Db(free) + " without it, " + Db(held) + " with it");
+        }
+        else if (Sound::DifferenceDb(phrase, without) <= kAudibleChange)
             fault("part", part + " is not heard");
     }
 
@@ -454,18 +390,23 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
         }
     }
     // A sequence whose steps vary plays steps unlike the same steps with that lane held still
-    // (the other lanes and the random draws stay as they were: they come in the same order): steps
-    // left out, accents of 3 dB or more, jumps of a fifth or more in brightness. Effects off, so
-    // that echoes do not blur the steps.
+    // (the other lanes and the random draws stay as they were: each render on an instance of its
+    // own, whose draws come in the same order from the executable's fixed clock): steps left out,
+    // accents of 3 dB or more, jumps of a fifth or more in brightness. Effects off, so that echoes
+    // do not blur the steps.
     if (!claims.steps.empty() && checks({"steps"}))
     {
         const Sound::ReadableValues dry = {
             {"FX1_Bypass", "\"On\""}, {"FX2_Bypass", "\"On\""}, {"FX3_Bypass", "\"On\""}, {"FX4_Bypass", "\"On\""}};
         const StoredValues played = player.With(values, dry);
-        const auto varied = Sound::Steps(player.PlayChord(played), 0, Sound::kHeldFrames);
+        auto steps = [&](const StoredValues& v) {
+            Sound::PresetPlayer fresh(Descriptors());
+            return Sound::Steps(fresh.PlayChord(v), 0, Sound::kHeldFrames);
+        };
+        const auto varied = steps(played);
         for (const auto& lane : claims.steps)
         {
-            const auto still = Sound::Steps(player.PlayChord(player.With(played, Sound::WithoutStepVariation(lane))), 0, Sound::kHeldFrames);
+            const auto still = steps(player.With(played, Sound::WithoutStepVariation(lane)));
             int differing = 0;
             for (const auto& step : still)
             {
@@ -502,7 +443,7 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
                                        std::to_string(kEarlyRelease * 1000 / size_t(Sound::kMeasureRate)) + " ms in");
     }
 
-    // The hands: a harder key, the mod wheel and aftertouch each do what the claims say.
+    // A harder key does what the claims say (the wheel and aftertouch: FactoryBankBundleTests.cpp).
     auto responds = [&](const std::string& kind, const std::string& response, const Stereo& low, const Stereo& high) {
         if (response == "level" && Sound::Loudness(high) - Sound::Loudness(low) < kLevelResponse)
             fault(kind, "louder by " + Db(Sound::Loudness(high) - Sound::Loudness(low)) + " only");
@@ -517,46 +458,20 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
     };
     if (!claims.velocity.empty() && checks({"velocity"}))
     {
-        const Stereo soft = player.PlayChord(values, 40), hard = player.PlayChord(values, 110);
+        auto play = [&](uint8_t velocity) {
+            return Sound::PlayAlike(player, claims, values, velocity, Sound::kChord, {}, Sound::kHeldFrames,
+                                    Sound::kPhraseFrames - Sound::kHeldFrames, nullptr, true);
+        };
+        const Stereo soft = play(40), hard = play(110);
         for (const auto& response : claims.velocity)
             responds("velocity", response, soft, hard);
-    }
-    // The wheel as a player moves it: CC 1 sent full up after the load, before the keys.
-    if (!claims.modWheel.empty() && checks({"mod wheel"}))
-    {
-        if (claims.modWheel == "vibrato")
-        {
-            const auto [cents, plain] = WheelVibrato(player, claims, values);
-            std::printf("%s: the wheel's vibrato +-%.1f cents (+-%.1f without it)\n", claims.name.c_str(), cents, plain);
-            if (!(cents >= kLeastVibrato && cents <= kMostVibrato && cents - plain >= kWheelVibrato))
-                fault("mod wheel", "a vibrato of +-" + std::to_string(cents) + " cents at full wheel (+-" +
-                                       std::to_string(plain) + " without it)");
-        }
-        else
-        {
-            const Stereo turned = player.PlayChord(values, 100, Sound::kChord, 127);
-            responds("mod wheel", claims.modWheel, phrase, turned);
-            const double change = Sound::Loudness(turned) - Sound::Loudness(phrase);
-            if (claims.modWheel == "brightness" && change < -kBrightnessLevelLoss)
-                fault("mod wheel", "brighter, but " + Db(change) + " in level");
-        }
-    }
-    if (!claims.aftertouch.empty() && checks({"aftertouch"}))
-    {
-        StoredValues turned = values;
-        turned["VST3_AfterTouch"] = 1.0f;
-        responds("aftertouch", claims.aftertouch, phrase, player.PlayChord(turned));
     }
     return faults;
 }
 
-const PresetClaims& ClaimsOf(const std::string& name)
-{
-    return *std::find_if(Claims().begin(), Claims().end(), [&](const auto& c) { return c.name == name; });
-}
 } // namespace
 
-// The phrase is as loud as the bank's target, does not clip, and sounds as the claims say.
+// The phrase sounds as the claims say.
 TEST_P(FactoryPresetSound, SoundsAsItsClaimsSay)
 {
     const auto& claims = ClaimsOf(GetParam());
@@ -600,18 +515,8 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
          {{"Modulations_ControlDst8_ControlSrc5_Amount", "0"},
           {"Modulations_ControlDst9_ControlSrc5_Amount", "0"}},
          "velocity"},
-        {"Glass Lead", "the mod wheel routed nowhere", {{"Modulations_ControlDst4_ControlSrc6_Amount", "0"}}, "mod wheel"},
-        {"Tine EP", "the wheel's vibrato at half its range", {{"Modulations_ControlDst4_ControlSrc6_Amount", "50"}}, "mod wheel"},
-        {"Pulse Pluck Bass", "a brightness wheel that takes the level down",
-         {{"Modulations_ControlDst8_ControlSrc6_Amount", "-40"}}, "mod wheel"},
-        {"Felt Piano", "a brightness wheel that does not brighten", {{"Modulations_ControlDst6_ControlSrc6_Amount", "0"},
-                                                                    {"Modulations_ControlDst7_ControlSrc6_Amount", "0"}}, "mod wheel"},
-        {"Warm Pad", "aftertouch routed nowhere", {{"Modulations_ControlDst4_ControlSrc8_Amount", "0"}}, "aftertouch"},
         {"Glass Lead", "its chorus off, left mono", {{"FX1_Bypass", "\"On\""}}, "stereo"},
-        {"Warm Pad", "10 dB under the bank", {{"MasterVolume", "-16"}}, "loudness"},
-        {"Marimba Bar", "a chord over full scale", {{"MasterVolume", "6"}}, "peak"},
-        {"Warm Pad", "6 dB over the bank", {{"MasterVolume", "0"}}, "loudness"},
-        {"Hand Clap", "a drum 6 dB under its ceiling", {{"MasterVolume", "-12"}}, "loudness"},
+        {"Concert Grand", "a limiter that holds nothing back", {{"FX4_Compressor_Threshold", "20"}}, "part"},
         {"Stepped Fifths", "its high-pass left out: its pulses' offset", {{"FX3_Bypass", "\"On\""}}, "dc"},
         {"White Noise Wash", "brown noise with no high-pass under it", {{"NoiseGenerator_NoiseColor", "0"}, {"FX3_Bypass", "\"On\""}}, "dc"},
         {"Round Kick", "a drum that rings on", {{"Osc1_AMPEGADSRDecay", "4"}}, "envelope"},
@@ -627,8 +532,16 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
     };
     Sound::PresetPlayer player(Descriptors());
     ASSERT_TRUE(player.IsLoaded()) << player.Error();
-    // CC 1 reaches the wheel's parameter, as the plug-in assigns it.
-    ASSERT_TRUE(player.ControllerParameter(1).has_value());
+    // Where the last bank kept its levels.
+    const std::tuple<const char*, const char*, Sound::ReadableValues> levels[] = {
+        {"Warm Pad", "its level in a compressor at ratio 1",
+         {{"FX4_ModuleType", "\"Compressor\""}, {"FX4_Compressor_Ratio", "1"}, {"FX4_Compressor_Threshold", "20"},
+          {"FX4_Compressor_OutputGain", "18.6"}}},
+        {"Concert Grand", "its level in its limiter's output", {{"FX4_Compressor_OutputGain", "16.7"}}},
+        {"Concert Grand", "a limiter that lets the strike through", {{"FX4_Compressor_LookaheadEnable", "\"Off\""}}},
+    };
+    for (const auto& [preset, what, changes] : levels)
+        EXPECT_NE(LevelFaults(player.With(Values().at(preset), changes)), std::vector<std::string>{}) << preset << ": " << what;
     for (const auto& broken : cases)
     {
         SCOPED_TRACE(std::string(broken.preset) + ": " + broken.what);
@@ -647,8 +560,10 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
 // caught by the checks that catch them on the engine.
 TEST(FactoryBankSound, TheBundlePlaysThePresetsAsTheEngineDoes)
 {
-    Sound::PresetPlayer engine(Descriptors()), bundle(Descriptors(), kBundle);
+    Sound::PresetPlayer engine(Descriptors()), bundle(Descriptors(), Sound::ProductBundle());
     ASSERT_TRUE(engine.IsLoaded()) << engine.Error();
+    // CC 1 reaches the wheel's parameter on the engine as the plug-in assigns it.
+    ASSERT_TRUE(engine.ControllerParameter(1).has_value());
     struct Figure
     {
         const char* what;
@@ -673,9 +588,9 @@ TEST(FactoryBankSound, TheBundlePlaysThePresetsAsTheEngineDoes)
              const Stereo phrase = p.PlayChord(v);
              return Sound::ReleaseClickDb(phrase, p.ReleaseFrame()); }, 1.0},
         {"the full wheel's vibrato (cents)",
-         [](auto& p, auto& c, auto& v) { return c.modWheel == "vibrato" ? WheelVibrato(p, c, v).first : 0.0; }, 2.0},
+         [](auto& p, auto& c, auto& v) { return c.modWheel == "vibrato" ? Sound::DryVibrato(p, c, v, Sound::Hands(127)) : 0.0; }, 2.0},
     };
-    for (const char* preset : {"Warm Pad", "Tine EP", "Concert Grand", "Hand Clap", "Sync Scream"})
+    for (const char* preset : {"Warm Pad", "Tine EP", "Concert Grand", "Deep Kick", "Sync Scream"})
         for (const auto& figure : figures)
         {
             SCOPED_TRACE(std::string(preset) + ", " + figure.what);
@@ -687,10 +602,7 @@ TEST(FactoryBankSound, TheBundlePlaysThePresetsAsTheEngineDoes)
             EXPECT_NEAR(onBundle, onEngine, figure.tolerance);
         }
     const std::tuple<const char*, Sound::ReadableValues, const char*> broken[] = {
-        {"Warm Pad", {{"MasterVolume", "-16"}}, "loudness"},
-        {"Marimba Bar", {{"MasterVolume", "6"}}, "peak"},
-        {"Glass Lead", {{"Modulations_ControlDst4_ControlSrc6_Amount", "0"}}, "mod wheel"},
-        {"Pulse Pluck Bass", {{"Modulations_ControlDst8_ControlSrc6_Amount", "-40"}}, "mod wheel"},
+        {"Felt Piano", {{"Modulations_ControlDst8_ControlSrc5_Amount", "0"}, {"Modulations_ControlDst9_ControlSrc5_Amount", "0"}}, "velocity"},
         {"Stepped Fifths", {{"FX3_Bypass", "\"On\""}}, "dc"},
         {"Warm Pad", {{"Osc1_AMPEGADSRRelease", "0"}, {"Osc2_AMPEGADSRRelease", "0"}}, "release click"},
     };
@@ -705,57 +617,8 @@ TEST(FactoryBankSound, TheBundlePlaysThePresetsAsTheEngineDoes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, FactoryPresetSound, ::testing::ValuesIn(PresetNames()),
+INSTANTIATE_TEST_SUITE_P(Presets, FactoryPresetSound, ::testing::ValuesIn(Sound::BankPresetNames()),
                          [](const auto& info) { return TestName(info.param); });
-
-// The bank as a whole, played through the plug-in bundle as a host plays it: no two presets have
-// close band spectrograms of the phrase; the median preset is as loud as the target, most presets
-// close to it, and its chord peaks where a player expects it; no preset's five-note chord at
-// velocity 127 clips, none carries an offset. The figures of every preset are printed.
-TEST(FactoryBankSound, PresetsDifferAndPlayAtTheBanksLevel)
-{
-    Sound::PresetPlayer player(Descriptors(), kBundle);
-    ASSERT_TRUE(player.IsLoaded()) << player.Error();
-    std::vector<std::vector<std::vector<double>>> spectrograms;
-    std::vector<double> peaks, loudness;
-    double loudest = -std::numeric_limits<double>::infinity(), worstDc = loudest;
-    for (const auto& claims : Claims())
-    {
-        const Stereo phrase = player.PlayChord(Values().at(claims.name));
-        ASSERT_EQ(phrase.Frames(), Sound::kPhraseFrames) << player.Error();
-        spectrograms.push_back(Sound::BandSpectrogram(phrase));
-        peaks.push_back(Sound::PeakDb(phrase));
-        loudness.push_back(Sound::Loudness(phrase));
-        const double dc = Sound::DcDb(phrase, 0, player.ReleaseFrame());
-        const double fullPeak = Sound::PeakDb(player.PlayChord(Values().at(claims.name), 127, Sound::kFiveNoteChord));
-        std::printf("%-20s %6.1f LUFS  peak %6.1f dBFS, five notes at 127 %6.1f dBFS  dc %6.1f dB\n", claims.name.c_str(),
-                    loudness.back(), peaks.back(), fullPeak, dc);
-        EXPECT_LT(fullPeak, kHighestPeak) << claims.name << ": five notes at velocity 127 clip";
-        EXPECT_LE(dc, kHighestDc) << claims.name << ": an offset while it plays";
-        loudest = std::max(loudest, fullPeak);
-        worstDc = std::max(worstDc, dc);
-    }
-    std::vector<double> sorted = loudness;
-    std::sort(sorted.begin(), sorted.end());
-    const double medianLoudness = sorted[sorted.size() / 2];
-    EXPECT_NEAR(medianLoudness, kTargetLoudness, kMedianWindow);
-    size_t within = 0;
-    for (const double each : loudness)
-        within += std::fabs(each - medianLoudness) <= kLoudnessWindow;
-    EXPECT_GE(double(within), kWithinShare * double(loudness.size()))
-        << within << " of " << loudness.size() << " presets within " << kLoudnessWindow << " LU of the median";
-    std::printf("median %.1f LUFS, from %.1f to %.1f; within %.0f LU of it: %zu of %zu presets; loudest five-note chord "
-                "%.1f dBFS, worst dc %.1f dB\n", medianLoudness, sorted.front(), sorted.back(), kLoudnessWindow, within,
-                loudness.size(), loudest, worstDc);
-    for (size_t a = 0; a < spectrograms.size(); ++a)
-        for (size_t b = a + 1; b < spectrograms.size(); ++b)
-            EXPECT_GT(Sound::SpectralDistance(spectrograms[a], spectrograms[b]), kLeastDistance)
-                << Claims()[a].name << " and " << Claims()[b].name << " sound alike";
-    std::nth_element(peaks.begin(), peaks.begin() + long(peaks.size() / 2), peaks.end());
-    const double median = peaks[peaks.size() / 2];
-    EXPECT_GT(median, kMedianPeakLow);
-    EXPECT_LT(median, kMedianPeakHigh);
-}
 
 // Sounds that must keep what their names promise, each measured on one held note (middle C
 // unless told), and each caught again with the values that once broke it.

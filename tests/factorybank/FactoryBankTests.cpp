@@ -13,6 +13,7 @@
 #include "vodizivudo/src/Params/tools/EngineParamCatalog.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
@@ -126,6 +127,43 @@ TEST(FactoryBank, PresetsWithTheArpeggiatorOffHoldOneThatPlaysWhenSwitchedOn)
             EXPECT_LE(gate, 70.0f);
         }
     EXPECT_GT(off, 100);
+}
+
+// A route dragged from an LFO of Init is heard at once: both swing a few times a second. A
+// preset that routes an LFO names its rate itself, so the default leaves its sound alone.
+TEST(FactoryBank, InitsLfosSwingAtOnceAndPresetsKeepTheirOwnRates)
+{
+    const std::string folder = std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/";
+    const auto init = Lumo::ReadFactoryBank(folder + "Init.json", Descriptors()).front();
+    for (const char* rate : {"LFO1_RateUnSynced", "LFO2_RateUnSynced"})
+    {
+        const float hertz = Descriptor(rate).GetDisplayValue(init.mValues.at(rate));
+        EXPECT_GE(hertz, 2.0f) << rate;
+        EXPECT_LE(hertz, 8.0f) << rate;
+    }
+    int routing = 0;
+    for (const char* description : {"FactoryBank.json", "TutorialPresets.json"})
+    {
+        std::ifstream in(folder + description);
+        const nlohmann::json bank = nlohmann::json::parse(in);
+        for (const auto& preset : bank.at("presets"))
+        {
+            const auto& values = preset.at("values");
+            for (const auto& [lfo, source] : {std::pair{"LFO1", "_ControlSrc10_Amount"}, {"LFO2", "_ControlSrc11_Amount"}})
+            {
+                bool routed = false;
+                for (const auto& [name, amount] : values.items())
+                    routed = routed || (name.find(source) != std::string::npos && amount != 0);
+                if (!routed)
+                    continue;
+                ++routing;
+                const bool synced = values.value(std::string(lfo) + "_MidiSync", std::string("Off")) == "On";
+                EXPECT_TRUE(synced || values.contains(std::string(lfo) + "_RateUnSynced"))
+                    << preset.at("name").get<std::string>() << " routes " << lfo << " at Init's rate";
+            }
+        }
+    }
+    EXPECT_GT(routing, 10);
 }
 
 TEST(FactoryBank, CoversTheInstrumentWithDescribedPresets)
@@ -248,7 +286,7 @@ TEST(FactoryBank, EveryPresetPlaysItsOwnSound)
         host.RenderBlocks(second / 2);
 
         const std::vector<float>& left = host.Left();
-        // With Master Volume at its default the bank plays about -18 LUFS: a chord peaks near -6 dBFS.
+        // At each preset's Master Volume the bank plays about -19 LUFS: a chord peaks near -6 dBFS.
         EXPECT_GT(Corvane::Test::Peak(left), 0.01) << "not audible";
         EXPECT_GT(Corvane::Test::Rms(left), 1e-3) << "not audible";
         EXPECT_LT(Corvane::Test::Peak(left), 4.0) << "far too loud";

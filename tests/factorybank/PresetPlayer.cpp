@@ -13,17 +13,23 @@ namespace Corvane::Test {
 PresetPlayer::PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors) : mDescriptors(descriptors) {}
 
 PresetPlayer::PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors, const std::string& bundlePath)
-    : mDescriptors(descriptors), mBundle(bundlePath)
+    : mDescriptors(descriptors), mBundle(bundlePath), mBundleHost(std::make_unique<BundleHost>(bundlePath))
 {
+}
+
+PresetPlayer::~PresetPlayer() = default;
+
+std::unique_ptr<PresetPlayer> PresetPlayer::Fresh() const
+{
+    return mBundle.empty() ? std::make_unique<PresetPlayer>(mDescriptors) : std::make_unique<PresetPlayer>(mDescriptors, mBundle);
 }
 
 bool PresetPlayer::IsLoaded()
 {
     if (!mLibrary.IsLoaded() || mBundle.empty())
         return mLibrary.IsLoaded();
-    BundleHost host(mBundle);
-    const bool made = host.Initialize();
-    mBundleError = host.Error();
+    const bool made = mBundleHost->Initialize();
+    mBundleError = mBundleHost->Error();
     return made;
 }
 
@@ -32,6 +38,27 @@ StoredValues PresetPlayer::With(StoredValues values, const ReadableValues& chang
     for (const auto& [name, text] : changes)
         values[name] = Lumo::ToStoredValue(mDescriptors, name, text);
     return values;
+}
+
+EngineHost& PresetPlayer::Engine()
+{
+    if (!mEngineHost)
+    {
+        mEngineHost = std::make_unique<EngineHost>(mLibrary);
+        mEngineReady = mEngineHost->Initialize();
+    }
+    return *mEngineHost;
+}
+
+bool PresetPlayer::Begin(EngineHost&)
+{
+    return mEngineReady;
+}
+
+template <class Host>
+bool PresetPlayer::Begin(Host& host)
+{
+    return host.Initialize();
 }
 
 std::vector<std::pair<uint32_t, float>> PresetPlayer::Loaded(const StoredValues& values)
@@ -53,15 +80,15 @@ std::vector<std::pair<uint32_t, float>> PresetPlayer::Loaded(const StoredValues&
     return engineValues;
 }
 
-Stereo PresetPlayer::PlayChord(const StoredValues& values, uint8_t velocity, const std::vector<uint8_t>& notes, int modWheel,
-                               size_t held)
+Stereo PresetPlayer::PlayChord(const StoredValues& values, uint8_t velocity, const std::vector<uint8_t>& notes, Hands hands,
+                               size_t held, size_t released)
 {
-    return Play(values, notes, velocity, held, held + kPhraseFrames - kHeldFrames, modWheel);
+    return Play(values, notes, velocity, held, held + released, hands);
 }
 
-Stereo PresetPlayer::PlayNote(const StoredValues& values, uint8_t note, size_t frames, int modWheel)
+Stereo PresetPlayer::PlayNote(const StoredValues& values, uint8_t note, size_t frames, Hands hands, const HandMoves& moves)
 {
-    return Play(values, {note}, 100, frames, frames, modWheel);
+    return Play(values, {note}, 100, frames, frames, hands, moves);
 }
 
 std::optional<uint32_t> PresetPlayer::ControllerParameter(uint8_t controller)
@@ -81,11 +108,13 @@ void PresetPlayer::Load(EngineHost& host, const StoredValues& values)
     host.LoadPreset(Loaded(values));
 }
 
-// The plug-in turns the controller into its parameter's change at the block's start.
-void PresetPlayer::MoveWheel(EngineHost& host, int modWheel)
+// The plug-in turns a controller into its parameter's change at the block's start (channel
+// pressure is controller 128 of the table, as hosts number it).
+void PresetPlayer::Move(EngineHost& host, Hands hands)
 {
-    if (const auto wheel = ControllerParameter(1))
-        host.SetParameter(*wheel, float(modWheel) / 127.0f);
+    for (const auto& [controller, value] : {std::pair{uint8_t(1), hands.modWheel}, {uint8_t(128), hands.channelPressure}})
+        if (const auto parameter = ControllerParameter(controller); parameter && value != kNoController)
+            host.SetParameter(*parameter, float(value) / 127.0f);
 }
 
 template <class Host>
@@ -95,31 +124,34 @@ void PresetPlayer::Load(Host& host, const StoredValues& values)
 }
 
 template <class Host>
-void PresetPlayer::MoveWheel(Host& host, int modWheel)
+void PresetPlayer::Move(Host& host, Hands hands)
 {
-    host.Midi(0xB0, 1, uint8_t(modWheel));
+    if (hands.modWheel != kNoController)
+        host.Midi(0xB0, 1, uint8_t(hands.modWheel));
+    if (hands.channelPressure != kNoController)
+        host.Midi(0xD0, uint8_t(hands.channelPressure), 0);
 }
 
 Stereo PresetPlayer::PlayNoteAfter(const StoredValues& values, uint8_t before, uint8_t note, size_t frames, bool reload)
 {
     if (!mBundle.empty())
     {
-        BundleHost host(mBundle);
-        const Stereo played = PlayNoteAfter(host, values, before, note, frames, reload);
-        mBundleError = host.Error();
+        const Stereo played = PlayNoteAfter(*mBundleHost, values, before, note, frames, reload);
+        mBundleError = mBundleHost->Error();
         return played;
     }
-    EngineHost host(mLibrary);
-    return PlayNoteAfter(host, values, before, note, frames, reload);
+    return PlayNoteAfter(Engine(), values, before, note, frames, reload);
 }
 
 template <class Host>
 Stereo PresetPlayer::PlayNoteAfter(Host& host, const StoredValues& values, uint8_t before, uint8_t note, size_t frames,
                                    bool reload)
 {
-    if (!host.Initialize())
+    if (!Begin(host))
         return {};
     const uint32_t block = host.SetUp(float(kMeasureRate));
+    // The hands of an earlier render let go: a load leaves the wheel and the pressure where they were.
+    Move(host, Hands(0, 0));
     Load(host, values);
     host.RenderBlocks(uint32_t(0.1 * kMeasureRate) / block);
     host.Midi(0x90, before, 100);
@@ -138,38 +170,43 @@ Stereo PresetPlayer::PlayNoteAfter(Host& host, const StoredValues& values, uint8
 }
 
 Stereo PresetPlayer::Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
-                          size_t total, int modWheel)
+                          size_t total, Hands hands, const HandMoves& moves)
 {
     if (!mBundle.empty())
     {
-        BundleHost host(mBundle);
-        const Stereo played = Play(host, values, notes, velocity, held, total, modWheel);
-        mBundleError = host.Error();
+        const Stereo played = Play(*mBundleHost, values, notes, velocity, held, total, hands, moves);
+        mBundleError = mBundleHost->Error();
         return played;
     }
-    EngineHost host(mLibrary);
-    return Play(host, values, notes, velocity, held, total, modWheel);
+    return Play(Engine(), values, notes, velocity, held, total, hands, moves);
 }
 
 template <class Host>
 Stereo PresetPlayer::Play(Host& host, const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity,
-                          size_t held, size_t total, int modWheel)
+                          size_t held, size_t total, Hands hands, const HandMoves& moves)
 {
-    if (!host.Initialize())
+    if (!Begin(host))
         return {};
     const uint32_t block = host.SetUp(float(kMeasureRate));
+    Move(host, Hands(0, 0));
     Load(host, values);
-    // Voice-structure changes wait behind a 20 ms fade out and in. The wheel moves half-way
-    // through, a MIDI CC 1 as a host sends it.
+    // Voice-structure changes wait behind a 20 ms fade out and in. The hands move half-way
+    // through, as a host sends their MIDI.
     const uint32_t preRoll = uint32_t(0.1 * kMeasureRate) / block;
     host.RenderBlocks(preRoll / 2);
-    if (modWheel != kNoController)
-        MoveWheel(host, modWheel);
+    Move(host, hands);
     host.RenderBlocks(preRoll - preRoll / 2);
     host.ClearAudio();
     for (uint8_t note : notes)
         host.Midi(0x90, note, velocity);
-    host.RenderBlocks(uint32_t(held / block));
+    size_t at = 0;
+    for (const auto& [frame, moved] : moves)
+    {
+        host.RenderBlocks(uint32_t((std::min(frame, held) - at) / block));
+        at = host.Left().size();
+        Move(host, moved);
+    }
+    host.RenderBlocks(uint32_t((held - at) / block));
     mReleaseFrame = host.Left().size();
     for (uint8_t note : notes)
         host.Midi(0x80, note, 0);

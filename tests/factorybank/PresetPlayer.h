@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,12 +37,31 @@ inline const std::vector<uint8_t> kFiveNoteChord = {48, 55, 64, 72, 76};
 // No controller moved before the notes.
 constexpr int kNoController = -1;
 
+// The player's hands before the notes: the mod wheel (MIDI CC 1) and channel pressure moved there
+// (0..127) as a host sends them, or left where a load leaves them.
+struct Hands
+{
+    Hands(int wheel = kNoController, int pressure = kNoController) : modWheel(wheel), channelPressure(pressure) {}
+    int modWheel;
+    int channelPressure;
+};
+// The hands moved while the notes play: the frame (from the first note) and where they go.
+using HandMoves = std::vector<std::pair<size_t, Hands>>;
+
+class BundleHost;
+
 class PresetPlayer
 {
 public:
+    // One instance plays every render of a player, each preset loaded into it afresh, as a host
+    // keeps a track's instance (made, an instance costs many times what a render of a few seconds
+    // does); a render of a fresh instance takes another player.
     explicit PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors);
     // Through the plug-in bundle at `bundlePath` ("Lumo V.vst3") instead of the engine library.
     PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors, const std::string& bundlePath);
+    ~PresetPlayer();
+    // A player of its own on the same path, whose first render is a fresh instance's.
+    std::unique_ptr<PresetPlayer> Fresh() const;
     // The engine library loaded, and the bundle's plug-in made, when it plays through the bundle.
     bool IsLoaded();
     // Why the library is not loaded, or why the last render through the bundle failed.
@@ -50,13 +70,14 @@ public:
     // `values` with `changes` set over them (description texts converted as the tool does).
     StoredValues With(StoredValues values, const ReadableValues& changes) const;
 
-    // The phrase, stereo, with the chord's notes at one velocity. `modWheel` 0..127: the wheel
-    // moved there before the notes, a MIDI CC 1 as a host sends it. `held`: the notes let go
-    // that many frames after they start instead (the render as long).
+    // The phrase, stereo, with the chord's notes at one velocity, the hands moved before the notes
+    // (a wheel alone: Hands(127)). `held`: the notes let go that many frames after they start
+    // instead; `released`: the frames rendered after that.
     Stereo PlayChord(const StoredValues& values, uint8_t velocity = 100, const std::vector<uint8_t>& notes = kChord,
-                     int modWheel = kNoController, size_t held = kHeldFrames);
-    // One note held for `frames`, stereo, with the wheel as PlayChord moves it.
-    Stereo PlayNote(const StoredValues& values, uint8_t note, size_t frames, int modWheel = kNoController);
+                     Hands hands = {}, size_t held = kHeldFrames, size_t released = kPhraseFrames - kHeldFrames);
+    // One note held for `frames`, stereo, with the hands as PlayChord moves them, and then as
+    // `moves` moves them.
+    Stereo PlayNote(const StoredValues& values, uint8_t note, size_t frames, Hands hands = {}, const HandMoves& moves = {});
     // One note held for `frames`, stereo, played after another: the sound loaded, `before` held
     // for 0.2 s and let go for a second, the sound loaded again (unless `reload` is false), the
     // note.
@@ -72,24 +93,33 @@ public:
 private:
     template <class Host>
     Stereo Play(Host& host, const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
-                size_t total, int modWheel);
+                size_t total, Hands hands, const HandMoves& moves);
     template <class Host>
     Stereo PlayNoteAfter(Host& host, const StoredValues& values, uint8_t before, uint8_t note, size_t frames, bool reload);
     Stereo Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
-                size_t total, int modWheel);
+                size_t total, Hands hands, const HandMoves& moves = {});
     // `values` by engine index, as a preset load sends them.
     std::vector<std::pair<uint32_t, float>> Loaded(const StoredValues& values);
-    // A preset load and a wheel's move on either host.
+    // The engine library's instance, made on first use.
+    EngineHost& Engine();
+    // The instance ready for a render on either host.
+    bool Begin(EngineHost& host);
+    template <class Host>
+    bool Begin(Host& host);
+    // A preset load and the hands' moves on either host.
     void Load(EngineHost& host, const StoredValues& values);
-    void MoveWheel(EngineHost& host, int modWheel);
+    void Move(EngineHost& host, Hands hands);
     template <class Host>
     void Load(Host& host, const StoredValues& values);
     template <class Host>
-    void MoveWheel(Host& host, int modWheel);
+    void Move(Host& host, Hands hands);
 
     const VodizivUdo::ParameterDescriptors& mDescriptors;
     EngineLibrary mLibrary;
+    std::unique_ptr<EngineHost> mEngineHost;
+    bool mEngineReady = false;
     std::string mBundle;
+    std::unique_ptr<BundleHost> mBundleHost;
     std::string mBundleError;
     size_t mReleaseFrame = 0;
 };

@@ -246,12 +246,11 @@ double PeriodHz(const std::vector<float>& samples, size_t from, size_t frames, d
     const size_t longest = size_t(kMeasureRate / lowestHz) + 1;
     if (from + frames + longest + 1 > samples.size())
         return 0.0;
-    const auto energy = [&](size_t start) {
-        double sum = 0.0;
-        for (size_t i = start; i < start + frames; ++i)
-            sum += double(samples[i]) * samples[i];
-        return sum;
-    };
+    // Running sums of the squares, so that the energy of each lagged stretch costs nothing.
+    std::vector<double> squares(frames + longest + 2, 0.0);
+    for (size_t i = 0; i + 1 < squares.size(); ++i)
+        squares[i + 1] = squares[i] + double(samples[from + i]) * samples[from + i];
+    const auto energy = [&](size_t start) { return squares[start - from + frames] - squares[start - from]; };
     const double first = energy(from);
     if (first < 1e-12)
         return 0.0;
@@ -324,6 +323,24 @@ double DcDb(const Stereo& audio, size_t from, size_t to)
         if (w.meanSquare >= loudest * 1e-4)
             worst = std::max(worst, w.dcDb);
     return worst;
+}
+
+double StrikeDcDb(const Stereo& audio, size_t from, size_t to)
+{
+    to = std::min(to, audio.Frames());
+    if (to < from + kStrikeFrames)
+        return -std::numeric_limits<double>::infinity();
+    double left = 0.0, right = 0.0;
+    for (size_t i = from; i < from + kStrikeFrames; ++i)
+    {
+        left += audio.left[i];
+        right += audio.right[i];
+    }
+    const auto levels = LevelsOverTime(audio, kStrikeFrames, from, to);
+    // LevelsOverTime gives both channels' power summed: the mean square of one is half of it.
+    const double loudest = *std::max_element(levels.begin(), levels.end()) - 10.0 * std::log10(2.0);
+    const double mean = std::max(std::fabs(left), std::fabs(right)) / double(kStrikeFrames);
+    return loudest < -200.0 ? -std::numeric_limits<double>::infinity() : ToDb(mean * mean) - loudest;
 }
 
 double ChannelBalanceDb(const Stereo& audio)

@@ -26,6 +26,7 @@ int LegacyPlaylist(const uint8_t* inData, size_t inSize); // an older player's c
 int EngineAutomation(const uint8_t* inData, size_t inSize); // parameter changes and notes into the engine
 int TagFile(const uint8_t* inData, size_t inSize);        // a tag file read and written back
 int PlaylistFile(const uint8_t* inData, size_t inSize);   // a playlist file read and written back
+int PlaylistArchive(const uint8_t* inData, size_t inSize); // a playlist archive extracted: nothing outside its folder
 int BrowserCatalogue(const uint8_t* inData, size_t inSize); // the featured list and the descriptions merged (FuzzBrowserFiles.cpp)
 int PresetDatabase(const uint8_t* inData, size_t inSize);  // the preset database file opened, checked and listed (FuzzPresetDatabase.cpp)
 
@@ -65,7 +66,8 @@ inline constexpr Target kTargets[] = {
     {"preferences", &Preferences},  {"actions_xml", &ActionsXml},   {"midi_file", &MidiFile},
     {"piano_roll_midi", &PianoRollMidi},
     {"legacy_playlist", &LegacyPlaylist}, {"engine_automation", &EngineAutomation},
-    {"tag_file", &TagFile},         {"playlist_file", &PlaylistFile}, {"browser_catalogue", &BrowserCatalogue},
+    {"tag_file", &TagFile},         {"playlist_file", &PlaylistFile}, {"playlist_archive", &PlaylistArchive},
+    {"browser_catalogue", &BrowserCatalogue},
     {"preset_database", &PresetDatabase},
     // documents
     {"ui_walk", &UiWalk},

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -29,7 +30,7 @@ std::string UniqueName(const char* inTest)
     return std::string("lumo-ipc-test.") + std::to_string(::getpid()) + "." + inTest;
 }
 
-std::string SocketPath(const std::string& inName) { return "/tmp/Corvane." + inName; }
+std::string SocketPath(const std::string& inName) { return GetSocketFolder() + "/Corvane." + inName; }
 
 struct Received
 {
@@ -341,6 +342,41 @@ TEST_F(SocketServerTest, SessionsRunsPostedMessagesAndNotifications)
     ASSERT_TRUE(again.Write(ClientFrame("p", "hello")));
     ASSERT_FALSE(again.ReadFrame().empty());
     EXPECT_EQ(recorder.At(recorder.Count() - 1).id, 1);
+}
+
+// A test run names a folder of its own for the sockets; the product, which sets nothing, keeps
+// "/tmp".
+TEST(SocketFolder, ARunsOwnFolderHoldsTheSocketAndTheProductKeepsTmp)
+{
+    const char* before = std::getenv("LUMO_CONSOLE_SOCKET_FOLDER");
+    const std::string saved = before != nullptr ? before : "";
+    ::unsetenv("LUMO_CONSOLE_SOCKET_FOLDER");
+    const std::string name = UniqueName("folder");
+    EXPECT_EQ(SocketServer(name).GetSocketPath(), "/tmp/Corvane." + name);
+    ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", "", 1);
+    EXPECT_EQ(SocketServer(name).GetSocketPath(), "/tmp/Corvane." + name);
+
+    char pattern[] = "/tmp/lumo-ipc-folder-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", folder.c_str(), 1);
+    {
+        Recorder recorder;
+        IPCServer server(name, TransportKind::kSocket);
+        server.RunServer(recorder.Callback());
+        ASSERT_TRUE(server.IsListening());
+        SocketPeer peer(folder + "/Corvane." + name);
+        ASSERT_TRUE(peer.Write(ClientFrame("p", "here")));
+        EXPECT_EQ(peer.ReadFrame(), ServerFrame(name, "message", "OK"));
+        struct stat status{};
+        EXPECT_NE(::stat(("/tmp/Corvane." + name).c_str(), &status), 0);
+    }
+    ::unlink((folder + "/Corvane." + name + ".lock").c_str());
+    EXPECT_EQ(::rmdir(folder.c_str()), 0);
+    if (before != nullptr)
+        ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", saved.c_str(), 1);
+    else
+        ::unsetenv("LUMO_CONSOLE_SOCKET_FOLDER");
 }
 
 TEST(IPCServerFacade, WithoutTransportNothingHappens)

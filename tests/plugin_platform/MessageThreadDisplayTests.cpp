@@ -3,6 +3,7 @@
 
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 #include "vodizivudo/src/VST3/sdk/juce/JuceMessageLoop.h"
+#include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
 
 #include "tests/common/WaitFor.h"
 #include "tests/uitest/Xvfb.h"
@@ -59,12 +60,23 @@ XEvent ButtonEvent(::Display* inDisplay, ::Window inWindow, int inType)
     return event;
 }
 
+// The display locks taken through the toolkit's table, once counted.
+std::atomic<int> gDisplayLocks{0};
+void (*gToolkitLock)(::Display*) = nullptr;
+void CountedLock(::Display* inDisplay)
+{
+    ++gDisplayLocks;
+    gToolkitLock(inDisplay);
+}
+
 } // namespace
 
 // A call that waits for a reply on the display connection (a sync, or the OpenGL render thread's
 // calls) reads the events that arrived before the reply into the connection's queue; the
 // connection's descriptor is then no longer readable. A click read that way still reaches the
-// window on the loop's next cycle, although the server sends nothing more.
+// window on the loop's next cycle, although the server sends nothing more. Once the connection is
+// watched (as a view does when it attaches), the same holds, and a cycle in which nobody used the
+// connection takes no lock of it.
 TEST(JuceMessageLoopDisplay, EventsAlreadyReadFromTheConnectionReachTheWindow)
 {
     Corvane::Test::XvfbServer server;
@@ -92,7 +104,7 @@ TEST(JuceMessageLoopDisplay, EventsAlreadyReadFromTheConnectionReachTheWindow)
     ASSERT_TRUE(WaitFor([&] { return pad->mPaints.load() > 0; }, 30s)) << "the window was never painted";
     std::this_thread::sleep_for(300ms);
 
-    {
+    const auto clickReadIntoTheQueue = [&] {
         // No cycle runs while the scope holds the loop.
         const MessageLoopScope hold(loop.get());
         const juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -106,8 +118,33 @@ TEST(JuceMessageLoopDisplay, EventsAlreadyReadFromTheConnectionReachTheWindow)
         ASSERT_GE(x11->xEventsQueued(display, QueuedAlready), 2);
         pollfd descriptor{x11->xConnectionNumber(display), POLLIN, 0};
         ASSERT_EQ(poll(&descriptor, 1, 0), 0) << "the connection still had unread data";
-    }
+    };
+    clickReadIntoTheQueue();
     EXPECT_TRUE(WaitFor([&] { return pad->mPresses.load() > 0; }, 30s)) << "the click stayed in the connection's queue";
+
+    {
+        const MessageLoopScope hold(loop.get());
+        WatchDisplayUseOffMessageThread();
+        auto* x11 = juce::X11Symbols::getInstance();
+        gToolkitLock = x11->xLockDisplay;
+        x11->xLockDisplay = &CountedLock;
+    }
+    // The window's refresh timer runs the loop's cycles; nothing else happens.
+    std::atomic<int> cycles{0};
+    const uint64_t client = loop->AddClient([&] {
+        ++cycles;
+        return MessageLoop::kNoDeadline;
+    });
+    ASSERT_TRUE(WaitFor([&] { return cycles.load() >= 10; }, 30s)) << "no cycles ran";
+    const int locks = gDisplayLocks.load();
+    const int counted = cycles.load();
+    ASSERT_TRUE(WaitFor([&] { return cycles.load() >= counted + 20; }, 30s)) << "no cycles ran";
+    EXPECT_EQ(gDisplayLocks.load() - locks, 0) << "still cycles took the display's lock";
+    const int presses = pad->mPresses.load();
+    clickReadIntoTheQueue();
+    EXPECT_TRUE(WaitFor([&] { return pad->mPresses.load() > presses; }, 30s))
+        << "watched, the click stayed in the connection's queue";
+    loop->RemoveClient(client);
 
     {
         const MessageLoopScope hold(loop.get());

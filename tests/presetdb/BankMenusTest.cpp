@@ -149,7 +149,8 @@ TEST_F(BankMenusTest, NewBankAsksForANameThenCreatesTheBankAndCopies)
     ASSERT_TRUE(input.callback);
 
     // Typed names reach SQL only as bound values: quotes and statement text stay literal.
-    const std::string names[] = {"Fresh", "Rock's", "x'); DROP TABLE Packs; --"};
+    // (The longest name a bank takes: 24 characters.)
+    const std::string names[] = {"Fresh", "Rock's", "x'); DROP TABLE Packs;--"};
     const int refreshesBefore = browser->refreshes;
     for (const std::string& name : names)
     {
@@ -177,7 +178,7 @@ TEST_F(BankMenusTest, NewBankAsksForANameThenCreatesTheBankAndCopies)
     EXPECT_FALSE(fs::exists(fs::path(Root()) / PresetBrowserController::kOwnInstrumentFolder / "Factory" / "Loose"));
 
     EXPECT_EQ(ItemTexts(CopyMenu(browser->GetBanksSubMenu({}, messages, input))),
-              (std::vector<std::string>{"Mine", "Other", "Fresh", "Rock's", "x'); DROP TABLE Packs; --", "Loose", "+ New Bank"}));
+              (std::vector<std::string>{"Mine", "Other", "Fresh", "Rock's", "x'); DROP TABLE Packs;--", "Loose", "+ New Bank"}));
 }
 
 TEST_F(BankMenusTest, NewBankRefusesBadNamesThroughTheMessagePopup)
@@ -192,7 +193,9 @@ TEST_F(BankMenusTest, NewBankRefusesBadNamesThroughTheMessagePopup)
         {" Lead", "This bank name cannot start or end with a space."},
         {"..", "This bank name cannot start or end with a dot."},
         {"Lpt3", "This bank name cannot be used because it's reserved by the system."},
-        {"a/b", "This bank name is not allowed."},
+        {"a/b", "This bank name cannot hold a slash or a backslash."},
+        {"a\tb", "This bank name cannot hold a control character (a tab, a line break or another)."},
+        {"Twenty-five characters..x", "This bank name cannot be longer than 24 characters."},
         {"../../Escaped", "This bank name cannot start or end with a dot."},
         {"sub/..", "This bank name cannot start or end with a dot."},
         {"Factory", "This bank name is not allowed."},
@@ -428,6 +431,20 @@ TEST(NameRules, CodesAndMessages)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CheckNameValidity(c.name), c.code);
     }
+    // The file name rule, one for every caller, with the editor's fields' limits.
+    std::string accents;
+    for (int i = 0; i < 32; ++i)
+        accents += "\xC3\xA9";   // 32 characters in 64 bytes
+    const Case fileCases[] = {{"Pad 2", 0},  {"a\x01" "b", 7}, {"a\tb", 7}, {"a\nb", 7}, {"a\x7f" "b", 7}, {"a\xC2\x85" "b", 7},
+                              {"a\\b", 9}, {"a/b", 9},        {"..", 3},   {"", 1},     {accents.c_str(), 0}};
+    for (const Case& c : fileCases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckFileNameValidity(c.name, kMaxPresetNameLength), c.code);
+    }
+    EXPECT_EQ(CheckFileNameValidity(std::string(32, 'x') + "y", kMaxPresetNameLength), 8);
+    EXPECT_EQ(CheckFileNameValidity(accents + "\xC3\xA9", kMaxPresetNameLength), 8);
+    EXPECT_EQ(GetNameValidityMessage(8, "song", 32), "This song name cannot be longer than 32 characters.");
     EXPECT_EQ(GetNameValidityMessage(0, "bank"), "");
     EXPECT_EQ(GetNameValidityMessage(5, "playlist"), "This playlist already exists.");
     EXPECT_EQ(GetNameValidityMessage(6, "tag"), "This tag name is not allowed.");

@@ -7,8 +7,7 @@ namespace fs = boost::filesystem;
 namespace Corvane::JuceCorvaneLib::Test
 {
 
-std::string BrowserControllerTest::WritePreset(const std::string& instrumentFolder, bool factory, const std::string& bank,
-                                               const std::string& name, const std::string& type, int64_t mtime)
+PresetData MakeOwnPreset(bool factory, const std::string& bank, const std::string& name, const std::string& type)
 {
     PresetData preset;
     preset.mId.mName = name;
@@ -19,6 +18,13 @@ std::string BrowserControllerTest::WritePreset(const std::string& instrumentFold
     preset.mId.mType = type;
     preset.mId.mComment = "comment of " + name;
     preset.mValues["Volume"] = 0.5f;
+    return preset;
+}
+
+std::string BrowserControllerTest::WritePreset(const std::string& instrumentFolder, bool factory, const std::string& bank,
+                                               const std::string& name, const std::string& type, int64_t mtime)
+{
+    const PresetData preset = MakeOwnPreset(factory, bank, name, type);
     const fs::path path = folder.Path() / instrumentFolder / (factory ? "Factory" : "User") / bank / name;
     fs::create_directories(path.parent_path());
     EXPECT_TRUE(WritePresetFile(path.string(), preset));

@@ -62,6 +62,9 @@ public:
     int refreshes = 0;
 };
 
+// A preset of the own instrument with a designer, a comment and one value.
+PresetData MakeOwnPreset(bool factory, const std::string& bank, const std::string& name, const std::string& type = "Bass");
+
 class BrowserControllerTest : public ::testing::Test
 {
 protected:

@@ -383,4 +383,11 @@ TEST_F(BrowserControllerTest, LikingAFactoryPresetKeepsItsFileAndSurvivesARebuil
     PresetDataId reread;
     ASSERT_TRUE(ReadPresetId(shipped, reread, 0));
     EXPECT_FALSE(reread.mIsFavorite);
+
+    // A row that missed its side file's change (a crash between the two) follows the side file at
+    // the next start, although the preset file itself has not changed.
+    Sql("UPDATE Preset_Id SET favorite = 1 WHERE name = 'Shipped'");
+    controller.reset();
+    MakeController().Initialize(true, false, false);
+    EXPECT_EQ(Sql("SELECT favorite FROM Preset_Id WHERE name = 'Shipped'"), "0");
 }

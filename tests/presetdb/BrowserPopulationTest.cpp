@@ -1,11 +1,15 @@
 #include "BrowserControllerFixture.h"
 
 #include "basictools/Resources.h"
+#include "tests/common/KilledWriter.h"
 #include "tests/common/LogCapture.h"
 
 #include <chrono>
 #include <fstream>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::Test;
@@ -183,6 +187,39 @@ TEST_F(BrowserControllerTest, LaterStartsFollowAddedChangedAndRemovedFiles)
                   "WHERE p.name = 'Beta'"),
               "Keys:2000");
     EXPECT_EQ(Sql("SELECT key_id FROM Preset_Id WHERE file_path = '" + beta + "'"), betaKey);
+}
+
+// Saves killed mid-write leave temporary files beside the preset: the next start removes those
+// of writers that are gone and lists none of them, nor a running writer's.
+TEST_F(BrowserControllerTest, TheTemporariesOfKilledSavesGoAtTheNextStartAndAreNeverListed)
+{
+    const std::string s06 = WriteOwnPreset(false, "Mine", "S06");
+    const fs::path bank = fs::path(s06).parent_path();
+    PresetData large;
+    large.mId.mName = "S06";
+    large.mId.mBank = "Mine";
+    large.mId.mInstrument = static_cast<int32_t>(PresetBrowserController::kOwnInstrumentId);
+    for (int i = 0; i < 20000; ++i)
+        large.mValues["Value " + std::to_string(i)] = 0.25f;
+    for (int round = 0; round < 20; ++round)
+        ASSERT_TRUE(Corvane::Test::KillWriterAfter(1 + round % 3, [&](unsigned) { return WritePresetFile(s06, large); }));
+    // What the rounds may or may not have left, for certain: a complete one of a writer that is
+    // gone, and a running writer's (this process's).
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string own = std::to_string(::getpid());
+    fs::copy_file(s06, bank / ("S06.~" + std::to_string(gone) + ".1537.tmp"));
+    fs::copy_file(s06, bank / ("S07.~" + own + "." + own + ".tmp"));
+
+    MakeController().populateDatabase();
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Preset_Id"), "S06");
+    std::vector<std::string> left;
+    for (fs::directory_iterator it(bank), end; it != end; ++it)
+        left.push_back(it->path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"S06", "S07.~" + own + "." + own + ".tmp"}));
 }
 
 TEST_F(BrowserControllerTest, StopRequestedBeforeTheTaskOnlyRunsTheCommonEnd)

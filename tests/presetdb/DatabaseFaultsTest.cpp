@@ -41,6 +41,8 @@ std::string RandomBytes(size_t count, unsigned seed)
     return bytes;
 }
 
+constexpr uint8_t kCheckpointTruncate = 3;
+
 enum class Damage
 {
     RandomBytes,
@@ -69,11 +71,13 @@ void DamageFile(const std::string& path, Damage damage)
     }
 }
 
+// The damaged files kept aside (their write-ahead logs beside them are not counted).
 std::vector<std::string> KeptDamagedFiles(const fs::path& folder)
 {
     std::vector<std::string> kept;
     for (fs::directory_iterator entry(folder), end; entry != end; ++entry)
-        if (entry->path().filename().string().rfind("db.db3.corrupt-", 0) == 0)
+        if (const std::string name = entry->path().filename().string();
+            name.rfind("db.db3.corrupt-", 0) == 0 && name.compare(name.size() - 4, 4, "-wal") != 0)
             kept.push_back(entry->path().string());
     return kept;
 }
@@ -98,6 +102,22 @@ protected:
         MakeController().Initialize(true, false, false);
         controller.reset();
         ASSERT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "2");
+    }
+
+    // A refill of the running controller meets the file's damage: it reads on a connection of
+    // its own, from the file as it is now (the list held from before is not trusted).
+    static void MeetDamage(PresetBrowserController& browser, PostedTasks& tasks)
+    {
+        browser.GetFilters().ForgetListQuery();
+        browser.RefillInBackground([] {});
+        while (browser.IsRefillPending())
+            ASSERT_TRUE(tasks.RunNext());
+        ASSERT_TRUE(browser.GetDatabase().IsDamageSeen());
+    }
+    void DamageWhileInUse(PostedTasks& tasks)
+    {
+        DamageFile(DatabasePath(), Damage::RandomBytes);
+        MeetDamage(*controller, tasks);
     }
 
     std::vector<std::string> ListedNames() { return Names(controller->GetPresets(2, PresetBrowserController::kOwnInstrumentId)); }
@@ -150,34 +170,101 @@ TEST_F(DatabaseFaultsTest, ADamagedDatabaseIsKeptAsideAndTheListRebuilt)
     }
 }
 
-// A file damaged while the instance runs: the first statement that meets the damage marks it, and
-// the next tick keeps the file aside, puts a new one in its place and fills it from the preset
-// files; the user is told once.
-TEST_F(DatabaseFaultsTest, ADatabaseDamagedWhileInUseIsReplacedAtTheNextTick)
+// A file damaged while the instance runs, and damaged again later in the same session: each time
+// the first statement that meets the damage marks it, and the next tick keeps the file aside, puts
+// a new one in its place and fills it from the preset files; the user is told once each time, and
+// saves go on into the new file.
+TEST_F(DatabaseFaultsTest, ADatabaseDamagedWhileInUseIsReplacedAtTheNextTickEachTime)
 {
     IndexTwoPresets();
     PostedTasks tasks;
     MakeController().SetBackgroundPoster(tasks.Poster());
     controller->Initialize(true, false, false);
     EXPECT_EQ(controller->TakeEditorNotice(), "");
+    std::vector<std::string> listed{"Factory One", "User One"};
+    for (const char* name : {"User Two", "User Three"})
+    {
+        SCOPED_TRACE(name);
+        // Everything written reaches the file first: the damage is then met by every read.
+        controller->GetDatabase().Checkpoint(kCheckpointTruncate);
+        ASSERT_NO_FATAL_FAILURE(DamageWhileInUse(tasks));
+
+        controller->timerCallback(0);
+        EXPECT_FALSE(controller->GetDatabase().IsDamageSeen());
+        EXPECT_EQ(KeptDamagedFiles(folder.Path()).size(), listed.size() - 1);
+        EXPECT_EQ(ListedNames(), listed);
+        const std::string notice = controller->TakeEditorNotice();
+        EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
+        EXPECT_EQ(controller->TakeEditorNotice(), "");
+        const std::string path = WriteOwnPreset(false, "Mine", name);
+        EXPECT_EQ(controller->RecordSavedPreset(SavedId(path), path), "");
+        EXPECT_EQ(controller->GetUnlistedSaveCount(), 0u);
+        listed.push_back(name);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(ListedNames(), listed);
+    }
+    controller.reset();
+}
+
+// Two instances on one database file meet its damage: the first to tick keeps the file aside and
+// puts a new one in its place; the other goes on with that new file rather than moving it aside in
+// turn, and the saves of both are listed in it.
+TEST_F(DatabaseFaultsTest, TwoInstancesMeetingOneDamageReplaceTheFileOnce)
+{
+    IndexTwoPresets();
+    PostedTasks tasks[2];
+    std::unique_ptr<CountingController> instances[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        instances[i] = std::make_unique<CountingController>(DatabasePath(), &manager,
+                                                            std::vector<std::string>{GetInstrumentName(kOwnInstrumentId, true)});
+        instances[i]->SetBackgroundPoster(tasks[i].Poster());
+        instances[i]->Initialize(true, false, false);
+    }
+    instances[0]->GetDatabase().Checkpoint(kCheckpointTruncate);
     DamageFile(DatabasePath(), Damage::RandomBytes);
-    // A refill reads on a connection of its own, from the file as it is now.
-    controller->RefillInBackground([] {});
-    ASSERT_TRUE(tasks.RunNext());
-    ASSERT_TRUE(controller->GetDatabase().IsDamageSeen());
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NO_FATAL_FAILURE(MeetDamage(*instances[i], tasks[i]));
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        instances[i]->timerCallback(0);
+        EXPECT_FALSE(instances[i]->GetDatabase().IsDamageSeen());
+        EXPECT_EQ(KeptDamagedFiles(folder.Path()).size(), 1u);
+        EXPECT_EQ(Names(instances[i]->GetPresets(2, PresetBrowserController::kOwnInstrumentId)),
+                  (std::vector<std::string>{"Factory One", "User One"}));
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string path = WriteOwnPreset(false, "Mine", "Saved By " + std::to_string(i));
+        EXPECT_EQ(instances[i]->RecordSavedPreset(SavedId(path), path), "") << i;
+    }
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name LIKE 'Saved By %'"), "2");
+}
+
+// Damage met while the instance runs, in a folder that no longer lets the file be moved aside (made
+// read-only meanwhile): the browser goes on with a temporary database filled from the preset
+// files, says why saving is off, and leaves nothing behind.
+TEST_F(DatabaseFaultsTest, ADamagedDatabaseThatCannotBeMovedAsideGivesWayToATemporaryOne)
+{
+    IndexTwoPresets();
+    WithoutRootRights user(folder.Path());
+    PostedTasks tasks;
+    MakeController().SetBackgroundPoster(tasks.Poster());
+    controller->Initialize(true, false, false);
+    controller->GetDatabase().Checkpoint(kCheckpointTruncate);
+    ASSERT_EQ(chmod(folder.Path().c_str(), S_IRUSR | S_IXUSR), 0);
+    ASSERT_NO_FATAL_FAILURE(DamageWhileInUse(tasks));
 
     controller->timerCallback(0);
-    EXPECT_FALSE(controller->GetDatabase().IsDamageSeen());
-    EXPECT_EQ(KeptDamagedFiles(folder.Path()).size(), 1u);
+    const std::string temporary = controller->GetDatabase().GetPath();
+    EXPECT_NE(temporary, DatabasePath());
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One"}));
-    const std::string notice = controller->TakeEditorNotice();
-    EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
-    EXPECT_EQ(controller->TakeEditorNotice(), "");
-    // Saves go on into the new file.
-    const std::string path = WriteOwnPreset(false, "Mine", "User Two");
-    EXPECT_EQ(controller->RecordSavedPreset(SavedId(path), path), "");
-    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One", "User Two"}));
+    EXPECT_EQ(controller->TakeEditorNotice(), "Saving is off: the preset database is damaged and cannot be replaced.");
+    EXPECT_TRUE(KeptDamagedFiles(folder.Path()).empty());
     controller.reset();
+    EXPECT_FALSE(fs::exists(temporary));
+    chmod(folder.Path().c_str(), S_IRWXU);
 }
 
 // A sound database is left alone, and the saves of a normal start answer that they are listed.

@@ -1,5 +1,7 @@
 #include "PresetDbTestUtils.h"
 
+#include "tests/common/LogCapture.h"
+
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::JuceCorvaneLib::Test::RunSqlite3;
@@ -57,8 +60,15 @@ protected:
     std::string Sql(const std::string& query) { return TrimLines(RunSqlite3(databasePath, query)); }
     std::string Names() { return Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"); }
 
+    static std::string ReadText(const fs::path& path)
+    {
+        std::ifstream in(path.string());
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
     TempFolder folder;
     std::string databasePath = folder.File("presets.db");
+    Corvane::Test::LogCapture log{{"playlists"}, "presetdb_scan"};
     fs::path instrumentFolder;
     std::unique_ptr<PresetBrowserModel> model;
 };
@@ -113,7 +123,7 @@ TEST_F(FolderScan, ManyFilesAcrossFlushes)
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "70");
 }
 
-TEST_F(FolderScan, PlaylistPresetsAreIndexedHiddenAndLooseFilesInPlaylistsGo)
+TEST_F(FolderScan, PlaylistPresetsAreIndexedHiddenAndLooseFilesInPlaylistsAreMovedAside)
 {
     const std::string solo = WritePreset("User", "Mine", "Solo", "Lead", "", 1000);
     const fs::path playlists = instrumentFolder / "Playlists";
@@ -128,8 +138,18 @@ TEST_F(FolderScan, PlaylistPresetsAreIndexedHiddenAndLooseFilesInPlaylistsGo)
     EXPECT_EQ(Sql("SELECT group_concat(hide_in_browser) FROM (SELECT hide_in_browser FROM Preset_Id ORDER BY file_path = '" +
                   fs::canonical(entry).string() + "')"),
               "0,1");
-    EXPECT_FALSE(fs::exists(loose[0]));   // only loose files directly in "Playlists" are removed
+    // Only loose files directly in "Playlists" are moved, aside and said, never deleted; one of
+    // the same name there already is kept too.
+    const fs::path aside = instrumentFolder / "Playlists (moved aside)";
+    EXPECT_FALSE(fs::exists(loose[0]));
+    EXPECT_EQ(ReadText(aside / "notes.txt"), "x");
+    EXPECT_TRUE(log.Contains("the loose file " + loose[0].string() + " is no playlist: moved to " + (aside / "notes.txt").string()))
+        << log.All();
     EXPECT_TRUE(fs::exists(loose[1]));
     EXPECT_TRUE(fs::exists(loose[2]));
+    std::ofstream(loose[0].string()) << "again";
     EXPECT_FALSE(Scan());
+    EXPECT_EQ(ReadText(aside / "notes.txt"), "x");
+    EXPECT_EQ(ReadText(aside / "notes.txt (1)"), "again");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "2");
 }

@@ -5,6 +5,7 @@
 //   bench_preset_indexing [preset count]
 
 #include "PresetDbTestUtils.h"
+#include "tests/common/BenchmarkArguments.h"
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
@@ -79,7 +80,11 @@ std::unique_ptr<PresetBrowserController> MakeController(const fs::path& root, IP
 
 int main(int argc, char** argv)
 {
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    const int count = Corvane::Test::CountArgument(argc, argv, 10000,
+                                          "usage: bench_preset_indexing [preset count]\n"
+                                          "Writes a library of generated preset files (10000 by default) and prints its first\n"
+                                          "indexing on one core, an unchanged rescan and the longest wait of a message-thread\n"
+                                          "write during an asynchronous indexing.\n");
     Test::TempFolder folder;
     std::printf("writing %d preset files...\n", count);
     WriteLibrary(folder.Path(), count);

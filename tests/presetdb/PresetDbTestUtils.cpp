@@ -1,9 +1,14 @@
 #include "PresetDbTestUtils.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -156,6 +161,48 @@ WithoutRootRights::~WithoutRootRights()
         return;
     static_cast<void>(seteuid(0));
     static_cast<void>(setegid(0));
+}
+
+SmallFileSystem::SmallFileSystem(const boost::filesystem::path& folder, size_t bytes) : mFolder(folder)
+{
+    if (geteuid() != 0)
+    {
+        mProblem = "mounting a small file system needs root";
+        return;
+    }
+    boost::filesystem::create_directories(mFolder);
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (mount("tmpfs", mFolder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+    {
+        mProblem = std::string("mounting a tmpfs failed: ") + std::strerror(errno);
+        return;
+    }
+    mMounted = true;
+}
+
+SmallFileSystem::~SmallFileSystem()
+{
+    // Detached at once even while a file on it is still open; freed once the last one closes.
+    if (mMounted)
+        umount2(mFolder.c_str(), MNT_DETACH);
+}
+
+uint64_t SmallFileSystem::FillUp()
+{
+    const std::string filler = (mFolder / "filler").string();
+    const int file = open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (file < 0)
+        throw std::runtime_error("cannot make " + filler);
+    const std::vector<char> block(4096, 'f');
+    // Whole blocks, then single bytes: a tmpfs counts in pages, and the last page goes too.
+    for (size_t size : {block.size(), size_t(1)})
+        while (write(file, block.data(), size) == static_cast<ssize_t>(size))
+        {
+        }
+    close(file);
+    struct statvfs disk{};
+    statvfs(mFolder.c_str(), &disk);
+    return static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
 }
 
 } // namespace Corvane::JuceCorvaneLib::Test

@@ -6,6 +6,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib::Test
@@ -60,6 +61,27 @@ public:
 
 private:
     bool mSwitched = false;
+};
+
+// A file system of its own (a tmpfs of that many bytes) mounted over the folder while it lives,
+// so that a disk fills up for real. Mounting needs root: IsMounted is false otherwise, with the
+// reason in Problem.
+class SmallFileSystem
+{
+public:
+    SmallFileSystem(const boost::filesystem::path& folder, size_t bytes);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool IsMounted() const { return mMounted; }
+    const std::string& Problem() const { return mProblem; }
+    // A file takes every byte left: the disk is then exactly full. The bytes still free after it.
+    uint64_t FillUp();
+
+private:
+    boost::filesystem::path mFolder;
+    bool mMounted = false;
+    std::string mProblem;
 };
 
 } // namespace Corvane::JuceCorvaneLib::Test

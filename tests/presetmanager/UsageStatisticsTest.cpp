@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+
+#include <malloc.h>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -125,6 +128,44 @@ TEST(UsageStatistics, SessionDataIsMergedAndHandedToTheLocalSink)
     stats.MergeStatistics(json{{"session_data", {{"os", nullptr}}}});
     EXPECT_FALSE(stats.GetDocument()["session_data"].contains("os"));
     EXPECT_TRUE(stats.GetDocument()["session_data"].contains("ram_mb"));
+}
+
+// 30,000 preset changes (a session of browsing, a validator's state test) hold no more than one
+// full event list: each full list goes to the sink, and the heap stays flat.
+TEST(UsageStatistics, ThousandsOfPresetChangesHoldABoundedAmount)
+{
+    PresetDataId lumo;
+    lumo.mName = "Glass Pad";
+    lumo.mInstrument = 37;
+    lumo.mTypeText = "Pad";
+    size_t handedOn = 0;
+    size_t largestList = 0;
+    UsageStatistics stats;
+    stats.SetSink([&](const json& document) {
+        handedOn += document.at("Events").size();
+        largestList = std::max(largestList, document.at("Events").size());
+    });
+    const auto t0 = UsageStatistics::Clock::time_point{} + 100s;
+    constexpr int kChanges = 30000;
+    size_t heapAfterFirst = 0;
+    for (int i = 0; i <= kChanges; ++i)
+    {
+        stats.RecordPresetUsage(true, lumo, t0 + i * 1s);
+        if (i == 1000)
+            heapAfterFirst = mallinfo2().uordblks;
+    }
+    const size_t heapAtEnd = mallinfo2().uordblks;
+    const size_t held = stats.GetDocument().at("Events").size();
+    EXPECT_LT(held, UsageStatistics::kMaxHeldEvents);
+    EXPECT_EQ(largestList, UsageStatistics::kMaxHeldEvents);
+    EXPECT_EQ(handedOn + held, static_cast<size_t>(kChanges));
+    EXPECT_LT(heapAtEnd, heapAfterFirst + (1u << 20)) << "the heap grew from " << heapAfterFirst << " to " << heapAtEnd << " bytes";
+
+    // Without a sink (the product sets none) a full list is let go all the same.
+    UsageStatistics alone;
+    for (int i = 0; i <= kChanges; ++i)
+        alone.RecordPresetUsage(true, lumo, t0 + i * 1s);
+    EXPECT_LT(alone.GetDocument().at("Events").size(), UsageStatistics::kMaxHeldEvents);
 }
 
 TEST(UsageStatistics, MachineDescriptionOfThisComputer)

@@ -71,6 +71,32 @@ std::vector<std::string> FilesBelow(const fs::path& root)
 }
 } // namespace
 
+// A temporary file of an interrupted save that a former scan listed as a preset never goes into
+// an archive, and one that an archive of elsewhere carries is never imported.
+TEST(BankArchive, TheTemporaryOfAnInterruptedSaveIsNeitherExportedNorImported)
+{
+    TempFolder tmp;
+    BankFolders bank(tmp);
+    std::vector<PresetData> presets = {MakeBankPreset("S06", "MyBank"), MakeBankPreset("S06.~1528.1537.tmp", "MyBank")};
+    const std::string archive = tmp / "bank.zip";
+    ASSERT_TRUE(Export(archive, presets, nullptr, bank.folders).first);
+    ZipFile zip;
+    {
+        std::ifstream in(archive, std::ios::binary);
+        zip.Read(in);
+    }
+    ASSERT_EQ(zip.mDirectory.size(), 1u);
+    EXPECT_EQ(zip.mDirectory[0].fileName, "Lumo/User/MyBank/S06");
+
+    WriteZip(tmp.Path() / "carried.zip", {{"Lumo/User/MyBank/S06", Entry(MakeBankPreset("S06", "MyBank"))},
+                                          {"Lumo/User/MyBank/S06.~1528.1537.tmp", Entry(MakeBankPreset("S06.~1528.1537.tmp", "MyBank"))}});
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    ASSERT_TRUE(Import(tmp / "carried.zip", imported, failed, nullptr, bank.folders));
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_EQ(imported[0].mId.mName, "S06");
+}
+
 TEST(BankArchive, ExportThenImport)
 {
     TempFolder tmp;

@@ -10,6 +10,10 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/ShippedPresets.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <sys/stat.h>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -76,6 +80,32 @@ TEST(PresetFiles, AFailedWriteKeepsThePreviousFile)
     fs::create_directories(blocker);
     EXPECT_FALSE(WritePresetFile(path, MakePreset("Pad", "Other")));
     EXPECT_EQ(ReadFile(path), before);
+}
+
+// Two writers of one preset at once (two instances saving one name): each write takes place and
+// is said to, whichever of the two the file holds afterwards; the reason of one that does not.
+TEST(PresetFiles, TwoWritersOfOnePresetAtOnceEachSucceedAndAFailureSaysWhy)
+{
+    TempFolder tmp;
+    const std::string path = tmp / "Bank/Pad";
+    const PresetData presets[] = {MakePreset("Pad", "Bank"), MakePreset("Pad", "Other")};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (const PresetData& preset : presets)
+        writers.emplace_back([&path, &preset, &failures] {
+            for (int n = 0; n < 300; ++n)
+                failures += WritePresetFile(path, preset) ? 0 : 1;
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(failures.load(), 0);
+    PresetData back;
+    ASSERT_TRUE(ReadPresetFile(path, back, 0));
+    EXPECT_TRUE(ArePresetsEqual(back, presets[0]) || ArePresetsEqual(back, presets[1]));
+
+    std::string reason;
+    EXPECT_FALSE(WritePresetFile(tmp / "Bank/Pad/below a file", presets[0], &reason));
+    EXPECT_NE(reason.find("Not a directory"), std::string::npos) << reason;
 }
 
 TEST(PresetFiles, ReadOfMissingOrDamagedFiles)

@@ -2,11 +2,13 @@
 // damaged at its start: the message bar says so when the editor is attached to the host's window,
 // once; an editor opened again says nothing more.
 
+#include "PresetDbTestUtils.h"
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "tests/common/WaitFor.h"
 #include "tests/uitest/UiSession.h"
 #include "tools/host/HostPlugFrame.h"
 #include "vodizivudo/src/GUI/ControllerEditor.h"
@@ -20,6 +22,7 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -114,13 +117,39 @@ TEST_F(EditorNotice, ADamagedPresetDatabaseIsToldOnceWhenTheEditorOpens)
     }
     ProductInProcess second(48000.0, 256);
     ASSERT_TRUE(second.mPlugin);
+    // Opened once the list is rebuilt, the editor says what came back.
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return !BrowserOf(second).IsPopulating(); }, 120s));
     const std::string told = OpenEditorAndReadTheBar(second);
     EXPECT_EQ(told.rfind("The preset database was damaged: it was kept as \"db.db3.corrupt-", 0), 0u) << told;
-    EXPECT_NE(told.find("rebuilt from your preset files"), std::string::npos) << told;
+    EXPECT_NE(told.find("rebuilt from your preset files: back are 139 factory presets"), std::string::npos) << told;
     EXPECT_EQ(OpenEditorAndReadTheBar(second), "");
     // The damaged file is kept beside the new one.
     bool kept = false;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(database).parent_path()))
         kept = kept || entry.path().filename().string().rfind("db.db3.corrupt-", 0) == 0;
     EXPECT_TRUE(kept);
+}
+
+// The preset folder on a disk filled to its last byte after a first start: the editor says that
+// saving is off, and why, each time it opens.
+TEST_F(EditorNotice, AFullDiskIsToldEachTimeTheEditorOpens)
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    Corvane::JuceCorvaneLib::Test::SmallFileSystem disk(data, 32 << 20);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Problem();
+    {
+        ProductInProcess first(48000.0, 256);
+        ASSERT_TRUE(first.mPlugin);
+        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return !BrowserOf(first).IsPopulating(); }, 120s));
+        EXPECT_EQ(OpenEditorAndReadTheBar(first), "");
+    }
+    EXPECT_EQ(disk.FillUp(), 0u);
+    ProductInProcess second(48000.0, 256);
+    ASSERT_TRUE(second.mPlugin);
+    const std::string told = "Saving is off: the disk holding the preset folder \"" +
+                             (std::filesystem::canonical(data) / "Corvane" / "Presets").string() + "\" is full.";
+    EXPECT_EQ(OpenEditorAndReadTheBar(second), told);
+    EXPECT_EQ(OpenEditorAndReadTheBar(second), told);
 }

@@ -1,7 +1,8 @@
 // The panel's preset toolbar in the headless host under a private X server, driven by the X
 // server's own mouse: a preset chosen in the preset list, and the previous and next buttons, load a
 // preset of the factory bank. The host hears that every parameter value changed, and the panel shows
-// what a second instance restored from the first one's state shows.
+// what a second instance restored from the first one's state shows. After a load both versions of
+// the A/B switch are the preset loaded.
 
 #include "EditorHost.h"
 
@@ -232,3 +233,71 @@ TEST_F(PresetBar, APresetChosenInTheMenuOrSteppedToIsLoadedAndShownByEveryContro
 }
 
 } // namespace
+
+// A preset loaded by the bar's Next is both versions of the A/B switch: B plays the preset the bar
+// names, not the sound from before the load, and after an edit of A, B is still the preset as
+// loaded (which Copy or the next load change, not the load before).
+TEST_F(PresetBar, AfterAPresetLoadTheOtherVersionIsThePresetLoaded)
+{
+    const juce::Rectangle<int> next = PanelBounds("Toolbar_Preset_Next");
+    const juce::Rectangle<int> ab = PanelBounds("AB Switch");
+    ASSERT_FALSE(next.isEmpty() || ab.isEmpty());
+    OpenEditor();
+    mPanel = juce::Rectangle<int>(0, 0, mSize.getWidth(), mSize.getHeight());
+    const auto initial = Values(*mPlugin);
+    Screenshot();
+    mPlugin->GetHostContext()->TakeEdits();
+    // The preset database is filled in the background at start-up: Next loads once it is.
+    ASSERT_TRUE(WaitFor([&] { return ClickAt(next.getCentre()) && WaitForPresetLoad(); }, 60s)) << "Next loaded nothing";
+    // The values the preset sets, once the host has heard them all.
+    std::map<Steinberg::Vst::ParamID, double> loaded;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto now = Values(*mPlugin);
+            const bool settled = now == loaded;
+            loaded = now;
+            std::this_thread::sleep_for(100ms);
+            return settled;
+        },
+        30s));
+    std::vector<Steinberg::Vst::ParamID> set;
+    for (const auto& [id, value] : loaded)
+        if (std::abs(value - initial.at(id)) > 1e-6)
+            set.push_back(id);
+    ASSERT_GT(set.size(), 10u);
+    const auto differing = [&](const std::map<Steinberg::Vst::ParamID, double>& inExpected) {
+        size_t count = 0;
+        const auto now = Values(*mPlugin);
+        for (const Steinberg::Vst::ParamID id : set)
+            count += std::abs(now.at(id) - inExpected.at(id)) > 1e-6 ? 1 : 0;
+        return count;
+    };
+    const juce::Image barBefore = CaptureScreen(PanelBounds("Preset Bar"));
+
+    // B: the preset loaded, nothing of the sound before the load.
+    ASSERT_TRUE(ClickAt(ab.getCentre()));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Corvane::Test::ComparePictures(CaptureScreen(ab), barBefore.getClippedImage(ab), 16).mDifferingPixels > 20; },
+        30s))
+        << "the switch does not show B";
+    mPlugin->GetHostContext()->TakeEdits();
+    EXPECT_EQ(differing(loaded), 0u) << "B is not the preset loaded";
+    ASSERT_TRUE(MoveTo({mSize.getWidth() / 2, mSize.getHeight() / 2}));
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(PanelBounds("Preset Bar")), "product",
+                                              "preset-bar-b-after-load", {16, 0.01}));
+
+    // Back to A, an edit of it (the host's), and B once more: the preset as loaded.
+    ASSERT_TRUE(ClickAt(ab.getCentre()));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Corvane::Test::ComparePictures(CaptureScreen(ab), barBefore.getClippedImage(ab), 16).mDifferingPixels == 0; },
+        30s))
+        << "the switch does not show A again";
+    const Steinberg::Vst::ParamID edited = set.front();
+    const double editedValue = loaded.at(edited) > 0.5 ? 0.1 : 0.9;
+    ASSERT_EQ(mPlugin->GetController()->setParamNormalized(edited, editedValue), Steinberg::kResultOk);
+    ASSERT_TRUE(ClickAt(ab.getCentre()));
+    EXPECT_TRUE(WaitFor([&] { return differing(loaded) == 0; }, 30s)) << differing(loaded) << " values are not the preset's";
+    ASSERT_TRUE(ClickAt(ab.getCentre()));
+    EXPECT_TRUE(WaitFor([&] { return std::abs(Values(*mPlugin).at(edited) - editedValue) < 1e-6; }, 30s))
+        << "A lost its edit";
+}

@@ -4,8 +4,8 @@
 // plays what was drawn: an octave drawn up raises every note it plays by an octave at the same
 // onsets, a chance drawn to nothing silences it; undo gives the notes back. Beneath the bars, the
 // lanes' random amounts, how often they are drawn anew, their spread and the key's velocity share
-// are the page's knobs and choices: the octave's amount turned up with the values drawn anew at
-// every step moves the notes up and down.
+// are the page's knobs and choices, each knob with its value under it: the octave's amount turned
+// up with the values drawn anew at every step moves the notes up and down.
 
 #include "ArpeggioNotes.h"
 #include "BoundElements.h"
@@ -14,6 +14,8 @@
 #include "PanelMenus.h"
 
 #include "jucecorvanelib/src/widgets/Combobox.h"
+#include "jucecorvanelib/src/widgets/sliders/ISlider.h"
+#include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
 
 #include "tests/common/AudioTestUtils.h"
 #include "tests/uitest/Pictures.h"
@@ -173,6 +175,20 @@ TEST_F(PanelArpSteps, TheLanesRandomAmountsAndTheirRedrawAreOnThePageAndTheArpeg
         ASSERT_NE(control, nullptr) << title;
         EXPECT_EQ(control->GetParamIdFromIdx(0), Id(param)) << title;
     }
+    // Each of the five knobs shows its value under it, as the arpeggiator's other knobs do.
+    for (const auto& [title, param] : controls)
+    {
+        if (dynamic_cast<Corvane::JuceCorvaneLib::ISlider*>(Find(title)) == nullptr)
+            continue;
+        SCOPED_TRACE(title);
+        auto* value = dynamic_cast<Corvane::JuceCorvaneLib::TextSlider*>(Find(std::string(title) + " Value"));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->GetParamIdFromIdx(0), Id(param));
+        const juce::Rectangle<int> knob = Find(title)->getScreenBounds(), under = value->getScreenBounds();
+        EXPECT_GE(under.getY(), knob.getBottom());
+        EXPECT_LE(under.getY(), knob.getBottom() + 20);
+        EXPECT_NEAR(under.getCentreX(), knob.getCentreX(), 2);
+    }
     const auto historyOpens = ProductTest::UndoHistoryOpens();
     HostSets("ArpSeq_RateUnSynced", 0.69);
     HostSets("ArpSeq_ArpSeqMode", 1.0);
@@ -197,6 +213,9 @@ TEST_F(PanelArpSteps, TheLanesRandomAmountsAndTheirRedrawAreOnThePageAndTheArpeg
     const juce::Point<int> knob = Find("Arp Step Octave Random")->getScreenBounds().getCentre();
     Drag(knob, knob - juce::Point<int>(0, kKnobSweep + 20));
     ASSERT_TRUE(UiSession::RunUntil([&] { return Value("ArpSeq_Random2_Amount") == 1.0; }, 20s));
+    // The value under the knob follows the drag.
+    auto& shown = dynamic_cast<Corvane::JuceCorvaneLib::TextSlider&>(*Find("Arp Step Octave Random Value"));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return shown.GetText() == "100.00 %"; }, 20s)) << shown.GetText();
     ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore + 1; }, 20s))
         << undo.GetTransactionCount() - stepsBefore;
     UiSession::RunFor(200ms);

@@ -9,6 +9,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/widgets/TooltipComponent.h"
+#include "jucecorvanelib/src/widgets/buttons/ButtonBase.h"
 #include "tests/uitest/Pictures.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,32 @@ protected:
         {
             ASSERT_TRUE(XdoTool({"keyup", inKey}));
         }
+    }
+    // Pressed in the middle of the knob, then moved up in steps of 2 px; the button stays down.
+    void PressAndMoveUp(const juce::Component& inKnob, int inSteps)
+    {
+        const juce::Point<int> centre = inKnob.getScreenBounds().getCentre();
+        ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
+        ASSERT_TRUE(XdoTool({"mousedown", "1"}));
+        for (int step = 1; step <= inSteps; ++step)
+            ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y - 2 * step)}));
+    }
+    // The message bar's bubble showing for the knob, in the panel or in a window of its own; null
+    // when none does.
+    Corvane::JuceCorvaneLib::TooltipComponent* BubbleOf(const juce::Component* inKnob)
+    {
+        Corvane::JuceCorvaneLib::TooltipComponent* found = nullptr;
+        std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
+            if (auto* bubble = dynamic_cast<Corvane::JuceCorvaneLib::TooltipComponent*>(&inComponent);
+                bubble != nullptr && bubble->isShowing() && bubble->mTarget == inKnob)
+                found = bubble;
+            for (juce::Component* child : inComponent.getChildren())
+                walk(*child);
+        };
+        walk(mRoot);
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            walk(*juce::Desktop::getInstance().getComponent(i));
+        return found;
     }
     // Waits until the value has left the one it had.
     double ValueAfterChange(const std::string& inParam, double inFrom)
@@ -141,25 +168,12 @@ TEST_F(PanelKnobs, ADraggedKnobShowsItsValueBesideIt)
     ASSERT_NE(slider, nullptr);
     ASSERT_TRUE(UiSession::RunUntil(
         [&] { return std::abs(slider->GetPosition(int32_t(Id("MasterVolume"))) - 0.5f) < 1e-4f; }, 10s));
-    const juce::Point<int> centre = knob->getScreenBounds().getCentre();
-    ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y)}));
-    ASSERT_TRUE(XdoTool({"mousedown", "1"}));
-    for (int step = 1; step <= 6; ++step)
-        ASSERT_TRUE(XdoTool({"mousemove", std::to_string(centre.x), std::to_string(centre.y - 2 * step)}));
+    PressAndMoveUp(*knob, 6);
     // The bubble of the message bar, beside the knob, shows its value in the caption's terms.
     Corvane::JuceCorvaneLib::TooltipComponent* popup = nullptr;
     UiSession::RunUntil(
         [&] {
-            std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
-                if (auto* bubble = dynamic_cast<Corvane::JuceCorvaneLib::TooltipComponent*>(&inComponent);
-                    bubble != nullptr && bubble->isShowing() && bubble->mTarget == knob)
-                    popup = bubble;
-                for (juce::Component* child : inComponent.getChildren())
-                    walk(*child);
-            };
-            walk(mRoot);
-            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-                walk(*juce::Desktop::getInstance().getComponent(i));
+            popup = BubbleOf(knob);
             // The whole drag taken in (12 pixels at 0.004), so that the picture shows its end.
             return popup != nullptr && std::abs(Value("MasterVolume") - 0.548) < 1e-3;
         },
@@ -193,4 +207,47 @@ TEST_F(PanelKnobs, ADraggedKnobShowsItsValueBesideIt)
         Corvane::Test::CaptureScreen(knobArea.getUnion(popupArea).expanded(16));
     ASSERT_TRUE(XdoTool({"mouseup", "1"}));
     EXPECT_TRUE(Corvane::Test::MatchesPicture(picture, "product", "panel-knob-readout", {24, 0.03}));
+}
+
+// The value bubble of a dragged knob opens beside it where it covers no control of the knob's
+// section (its own value under it aside) when a place beside the knob allows: the master volume's
+// no longer lies over the Scope switch, a line's level's over the pan knob on its right.
+TEST_F(PanelKnobs, ADraggedKnobsBubbleCoversNoControlNextToIt)
+{
+    for (const auto& [knobTitle, sectionTitle] :
+         std::vector<std::pair<std::string, std::string>>{{"Master Volume", "Master"}, {"Line 1 Level", "Line 1"}})
+    {
+        SCOPED_TRACE(knobTitle);
+        juce::Component* knob = Find(knobTitle);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return knob->isShowing(); }, 20s));
+        PressAndMoveUp(*knob, 6);
+        Corvane::JuceCorvaneLib::TooltipComponent* bubble = nullptr;
+        ASSERT_TRUE(UiSession::RunUntil([&] { return (bubble = BubbleOf(knob)) != nullptr; }, 10s));
+        UiSession::RunFor(200ms);
+        const juce::Rectangle<int> area = bubble->getScreenBounds();
+        const auto* controlled = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(knob);
+        std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
+            if (!inComponent.isShowing() || &inComponent == knob || &inComponent == bubble)
+                return;
+            const auto* other = dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(&inComponent);
+            if (other != nullptr && other->GetParamIdFromIdx(0) == controlled->GetParamIdFromIdx(0) &&
+                inComponent.getParentComponent() == knob->getParentComponent())
+                return;   // its own value
+            if ((other != nullptr || dynamic_cast<Corvane::JuceCorvaneLib::ButtonBase*>(&inComponent) != nullptr) &&
+                !inComponent.isParentOf(knob))
+            {
+                EXPECT_FALSE(inComponent.getScreenBounds().intersects(area)) << inComponent.getName();
+                return;
+            }
+            for (juce::Component* child : inComponent.getChildren())
+                walk(*child);
+        };
+        walk(*Find(sectionTitle));
+        if (knobTitle == "Line 1 Level")
+            EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::CaptureScreen(Find(sectionTitle)->getScreenBounds()),
+                                                      "product", "panel-knob-bubble-clear", {24, 0.03}));
+        ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+        ASSERT_TRUE(XdoTool({"mousemove", "1250", "850"}));
+        UiSession::RunUntil([&] { return !bubble->isShowing(); }, 5s);
+    }
 }

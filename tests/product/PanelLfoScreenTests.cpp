@@ -149,7 +149,7 @@ TEST_F(PanelLfoScreen, ADragUpStepsTheWaveformAsOneUndoStepTheEnginePlays)
     ASSERT_TRUE(UiSession::RunUntil([&] { return undo.GetTransactionCount() > stepsBefore; }, 20s));
     UiSession::RunFor(300ms);
     EXPECT_EQ(undo.GetTransactionCount(), stepsBefore + 1);
-    EXPECT_EQ(undo.GetTransactionName(undo.GetCurrentTransactionNumber()).rfind("LFO1_Waveform", 0), 0u)
+    EXPECT_EQ(undo.GetTransactionName(undo.GetCurrentTransactionNumber()).rfind("LFO 1 Waveform", 0), 0u)
         << undo.GetTransactionName(undo.GetCurrentTransactionNumber());
     // The screen draws the falling saw, and the engine plays it.
     LfoShapeScreen& screen = Screen();

@@ -17,6 +17,7 @@
 #include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
+#include "jucecorvanelib/src/widgets/buttons/ButtonBase.h"
 #include "basictools/xml_tools.h"
 #include "tests/common/AudioTestUtils.h"
 #include "tests/uitest/Pictures.h"
@@ -163,8 +164,7 @@ protected:
 TEST_F(PanelModulationDrag, LfoOneDraggedOntoTheDcwKnobModulatesItsBrightnessUntilUndone)
 {
     const auto historyOpens = ProductTest::UndoHistoryOpens();
-    // LFO 1 at 4 Hz, a sine; Line 1 alone.
-    SetPlain("LFO1_RateUnSynced", 4.0);
+    // Init's LFO 1 as it starts: a sine at a rate heard at once; Line 1 alone.
     UiSession::RunFor(200ms);
     const std::vector<double> before = Brightness();
     EXPECT_LT(Swing(before), 0.05);
@@ -396,6 +396,62 @@ TEST_F(PanelModulationDrag, ARouteRowCutToItsWidthNamesItsDestinationWholeOnTheB
     EXPECT_TRUE(UiSession::RunUntil([&] { return bar->GetText() == name; }, 20s)) << bar->GetText();
     EXPECT_TRUE(destinations->isVisible());
     EXPECT_EQ(text->GetTooltipText(), name);
+}
+
+// The pop-up of a knob a route reaches opens beside the knob where it covers none of the controls
+// of the knob's section: the arpeggiator's Rate pop-up no longer lies over its Sync switch and Gate
+// knob below it, nor its Gate's over the Swing knob; the master's volume's
+// stays clear of its neighbours too.
+TEST_F(PanelModulationDrag, APopUpCoversNoControlNextToItsKnob)
+{
+    auto* editor = dynamic_cast<Corvane::JuceCorvaneLib::SourceEditorWithMatrix*>(Find("Mod Source Editor"));
+    ASSERT_NE(editor, nullptr);
+    constexpr uint32_t kLfo1 = 17;   // the matrix's sources in the pop-ups' order
+    // The knob, its section, and its destination in the pop-ups' order.
+    const struct
+    {
+        const char* mKnob;
+        const char* mSection;
+        uint32_t mDestination;
+    } knobs[] = {{"Arp Rate", "Arpeggiator", 32}, {"Arp Gate", "Arpeggiator", 44}, {"Master Volume", "Master", 8}};
+    for (const auto& knob : knobs)
+    {
+        SCOPED_TRACE(knob.mKnob);
+        const int32_t route = editor->GetPairId(0, kLfo1, knob.mDestination);
+        ASSERT_GE(route, 0);
+        ASSERT_EQ(Controller()->setParamNormalized(uint32_t(route), 0.75), Steinberg::kResultOk);
+        UiSession::RunFor(100ms);
+        MoveTo(Centre(knob.mKnob) + juce::Point<int>(1, 1));
+        const Corvane::JuceCorvaneLib::SourceEditorBase& base = *editor;
+        ASSERT_TRUE(UiSession::RunUntil([&] { return editor->isVisible() && base.GetEntries().size() == 1; }, 20s));
+        UiSession::RunFor(100ms);
+        const juce::Rectangle<int> popup = editor->getScreenBounds();
+        // The section's controls: its bound widgets and buttons, the knob's own cell left out.
+        juce::Component* cell = Find(knob.mKnob)->getParentComponent();
+        std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
+            if (!inComponent.isShowing() || &inComponent == cell)
+                return;
+            if (dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(&inComponent) != nullptr ||
+                dynamic_cast<Corvane::JuceCorvaneLib::ButtonBase*>(&inComponent) != nullptr)
+            {
+                EXPECT_FALSE(inComponent.getScreenBounds().intersects(popup)) << inComponent.getName();
+                return;
+            }
+            for (juce::Component* child : inComponent.getChildren())
+                walk(*child);
+        };
+        walk(*Find(knob.mSection));
+        // It meets the knob's cell, for the pointer to go into it.
+        EXPECT_TRUE(popup.expanded(1).intersects(cell->getScreenBounds()));
+        ExpectOnTop(*editor);
+        if (std::string(knob.mKnob) == "Arp Rate")
+            EXPECT_TRUE(Corvane::Test::MatchesPicture(
+                SettledPicture(Find(knob.mSection)->getScreenBounds().getUnion(popup).expanded(8).getIntersection(mRoot.getScreenBounds())),
+                "product", "modulation-arp-rate-pop-up", {24, 0.03}));
+        ASSERT_EQ(Controller()->setParamNormalized(uint32_t(route), 0.5), Steinberg::kResultOk);
+        MoveTo(Centre("Modulation Title"));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return !editor->isVisible(); }, 20s));
+    }
 }
 
 // Four routes reach Line 1's DCW knob: resting on the knob pops up an amount knob per route, each

@@ -142,6 +142,55 @@ TEST_F(PanelSwitchedViews, ASlotsTabOpensItsPageWhichShowsTheControlsOfTheEffect
     }
 }
 
+// After a preset load the effects section shows the first slot that holds an effect, whichever
+// slot the musician had open: a sound whose only effect is the last slot's opens on it, not on an
+// empty first slot; a sound without effects on the first.
+TEST_F(PanelSwitchedViews, APresetLoadOpensTheEffectsOnTheFirstSlotThatHoldsAnEffect)
+{
+    Corvane::JuceCorvaneLib::PresetManager& manager = *mProduct.mController->GetPresetManager();
+    const auto load = [&](const std::string& inName, const std::string& inPath) {
+        Corvane::JuceCorvaneLib::PresetToLoadInfo request;
+        request.mPath = inPath;
+        request.mAsync = 1;
+        manager.RequestLoad(request);
+        // The load ends once the engine has taken the values: the host plays meanwhile.
+        ASSERT_TRUE(UiSession::RunUntil(
+            [&] {
+                mProduct.Play(1, 256);
+                return manager.GetCurrentPreset().mId.mName == inName && !manager.IsRequestInProgress();
+            },
+            20s))
+            << inName;
+    };
+    const std::vector<std::string> slotPages = {"FX 1 Page", "FX 2 Page", "FX 3 Page", "FX 4 Page"};
+    // Finger Bass holds one effect, in the last slot; Fifth Lead its first in the second; Init none.
+    const struct
+    {
+        const char* mPreset;
+        const char* mOpen;    // the tab clicked before the load
+        const char* mShown;   // the page shown after it
+    } loads[] = {
+        {"Finger Bass", "FX 2 Tab", "FX 4 Page"},
+        {"Fifth Lead", "FX 1 Tab", "FX 2 Page"},
+        {"Init", "FX 3 Tab", "FX 1 Page"},
+    };
+    for (const auto& step : loads)
+    {
+        SCOPED_TRACE(step.mPreset);
+        Click(step.mOpen);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return Find(std::string(step.mOpen, 4) + " Page")->isShowing(); }, 20s));
+        load(step.mPreset, std::string(step.mPreset) == "Init" ? ProductTest::ProductBundle() + "/Contents/preset/Lumo V/Default/Init"
+                                                               : ProductTest::FactoryPresetPath(step.mPreset));
+        EXPECT_EQ(Shown(slotPages, {step.mShown}), std::vector<std::string>{step.mShown});
+        if (std::string(step.mPreset) == "Finger Bass")
+        {
+            ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+            EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Effects")->getScreenBounds()), "product",
+                                                      "effect-page-after-load", {16, 0.01}));
+        }
+    }
+}
+
 TEST_F(PanelSwitchedViews, TheDelayAndTheArpeggiatorShowTheRateTheirSyncChooses)
 {
     const std::vector<std::string> delay = {"FX 1 Delay Time Cell", "FX 1 Delay Sync Time Cell"};
@@ -733,6 +782,52 @@ TEST_F(PanelSwitchedViews, TheSwitchesInTheSectionTitlesTakeAClick)
     UiSession::RunUntil(
         [&] { return mProduct.mPlugin->GetController()->getParamNormalized(Id("ArpSeq_ArpSeqMode")) > 0.5; }, 10s);
     EXPECT_GT(mProduct.mPlugin->GetController()->getParamNormalized(Id("ArpSeq_ArpSeqMode")), 0.5);
+}
+
+// A line switched off is drawn dimmed, its title and controls, while its switches stay as they
+// are; switched on with a click it is drawn as the line that sounds. Line 2 playing a copy of
+// line 1 has its own controls dimmed.
+TEST_F(PanelSwitchedViews, ALineSwitchedOffLooksOff)
+{
+    // How far the section's content stands out from its background, on average (its header's
+    // switches left out; the background read in its empty left margin).
+    const auto ink = [&](const std::string& inLine) {
+        const juce::Rectangle<int> area = Find(inLine)->getScreenBounds().withTrimmedTop(36);
+        const juce::Image shot = SettledPicture(area);
+        const juce::Image::BitmapData pixels(shot, juce::Image::BitmapData::readOnly);
+        const float background = pixels.getPixelColour(6, 20).getPerceivedBrightness();
+        double sum = 0.0;
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                sum += std::abs(pixels.getPixelColour(x, y).getPerceivedBrightness() - background);
+        return sum / double(pixels.width * pixels.height);
+    };
+    const auto alpha = [&](const std::string& inTitle) { return Find(inTitle)->getAlpha(); };
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+    // Init plays line 1 alone.
+    EXPECT_EQ(alpha("Line 1 Content"), 1.0f);
+    EXPECT_LT(alpha("Line 2 Content"), 0.5f);
+    EXPECT_LT(alpha("Line 2 Title"), 0.5f);
+    EXPECT_EQ(alpha("Line 2 On"), 1.0f);
+    const double off = ink("Line 2");
+    EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Line 2")->getScreenBounds()), "product",
+                                              "line-2-off", {16, 0.01}));
+    Click("Line 2 On");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return alpha("Line 2 Content") == 1.0f; }, 10s));
+    EXPECT_EQ(alpha("Line 2 Title"), 1.0f);
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
+    const double on = ink("Line 2");
+    EXPECT_GT(on, off * 2.0) << off << " " << on;
+    // Line 1 switched off in turn (line 2 sounds alone).
+    Click("Line 1 On");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return alpha("Line 1 Content") < 0.5f; }, 10s));
+    EXPECT_EQ(alpha("Line 2 Content"), 1.0f);
+    // A copy of line 1 in line 2's place: line 2's own controls do not sound.
+    Click("Line 1 On");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return alpha("Line 1 Content") == 1.0f; }, 10s));
+    Click("Line 2 Copies Line 1");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return alpha("Line 2 Content") < 0.5f; }, 10s));
+    EXPECT_EQ(alpha("Line 2 Title"), 1.0f);
 }
 
 TEST_F(PanelSwitchedViews, TheMatrixRowsOfTheEffectsNameWhatTheirSlotsEffectModulates)

@@ -1,14 +1,16 @@
 // The values under the knobs of the product's panel as the bundle ships it, on a private X server
 // with the X server's pointer and keys: a value typed after a click on its knob and Return is one
-// edit gesture of the host and one undo step; Escape and a text without a number leave the value;
+// edit gesture of the host and one undo step; a number typed for Glide picks its nearest time; Escape and a text without a number leave the value;
 // a long click on the value opens its editor; every value fits its place at any value of its
 // parameter. While a control is dragged its value shows and follows the drag: under a knob, on the
-// message bar for an effect's screen, in the bubble beside a route's amount knob.
+// message bar for an effect's screen and an envelope's point, in the bubble beside a route's
+// amount knob. A value of a parameter running from negative to positive shows its sign.
 
 #include "BoundElements.h"
 #include "GestureChecks.h"
 #include "PanelInProcess.h"
 
+#include "jucecorvanelib/src/widgets/DraggablePoint.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/TooltipComponent.h"
 #include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <thread>
@@ -171,6 +174,33 @@ TEST_F(PanelValues, AValueTypedAfterAClickOnItsKnobIsOneHostEditAndOneUndoStep)
     }
 }
 
+// Glide's steps show times: a number typed after a click on its value is a time, read in the unit
+// the value shows, and picks the step of the nearest time (not the step of that index).
+TEST_F(PanelValues, ANumberTypedForGlidePicksTheStepOfTheNearestTime)
+{
+    JCL::TextSlider& value = ValueOf("Portamento Value");
+    ASSERT_EQ(value.GetText(), "0 ms");
+    // The value and its knob clicked in turn: two clicks on one of them would be a double click,
+    // which resets it.
+    const struct
+    {
+        const char* mClicked;
+        const char* mTyped;
+        const char* mShown;
+    } cases[] = {{"Portamento Value", "50", "46.7 ms"}, {"Portamento", "1000", "1.00 s"}, {"Portamento Value", "2", "1.70 s"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mTyped);
+        Click(c.mClicked);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return value.mHasKeyboardFocus && value.hasKeyboardFocus(true); }, 20s));
+        ASSERT_TRUE(XdoTool({"type", "--", c.mTyped}));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return value.GetEditor().getText() == c.mTyped; }, 20s))
+            << value.GetEditor().getText();
+        ASSERT_TRUE(XdoTool({"key", "Return"}));
+        EXPECT_TRUE(UiSession::RunUntil([&] { return value.GetText() == c.mShown; }, 20s)) << value.GetText();
+    }
+}
+
 TEST_F(PanelValues, EscapeOrATextWithoutANumberLeavesTheValue)
 {
     JCL::TextSlider& value = ValueOf("Line 1 Level Value");
@@ -228,7 +258,7 @@ TEST_F(PanelValues, ALongClickOnAValueOpensItsEditor)
     const juce::Image editing = SettledPicture(Find("Master Volume Cell")->getScreenBounds().expanded(6));
     ASSERT_TRUE(XdoTool({"type", "3"}));
     ASSERT_TRUE(XdoTool({"key", "Return"}));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return value.GetText() == "3.00 dB"; }, 20s)) << value.GetText();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return value.GetText() == "+3.00 dB"; }, 20s)) << value.GetText();
     ProductTest::ExpectOneGesture(EditsOf("MasterVolume"), Id("MasterVolume"), Value("MasterVolume"), 1);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(editing, "product", "panel-value-editing", {24, 0.03}));
 }
@@ -304,7 +334,7 @@ TEST_F(PanelValues, WhileAControlIsDraggedItsValueShowsAndFollowsTheDrag)
         const juce::Point<int> from = Find(dragged)->getScreenBounds().getCentre();
         const auto texts = DragReading(from, {0, -6}, 5, [&] { return value.GetText(); });
         ASSERT_TRUE(XdoTool({"mouseup", "1"}));
-        EXPECT_GE(Distinct(texts), 4u);
+        EXPECT_GE(Distinct(texts), 4u) << ::testing::PrintToString(texts);
         EXPECT_TRUE(UiSession::RunUntil([&] { return value.GetText() == value.GetParameterController(-1)->GetValueText(); }, 5s))
             << value.GetText();
     }
@@ -329,7 +359,7 @@ TEST_F(PanelValues, WhileAControlIsDraggedItsValueShowsAndFollowsTheDrag)
         // Rightwards: past the 15 pixels that choose the direction, then 8 pixels a step.
         const juce::Point<int> from = screen->getScreenBounds().getCentre() - juce::Point<int>(40, 0);
         const auto texts = DragReading(from, {8, 0}, 8, [&] { return BarText(); }, {16, 0});
-        EXPECT_GE(Distinct(texts), 4u);
+        EXPECT_GE(Distinct(texts), 4u) << ::testing::PrintToString(texts);
         // Once the drag moves one parameter the bar names that one alone, and it ends at the value
         // shown under its knob.
         JCL::TextSlider& value = ValueOf(e.mValue);
@@ -363,7 +393,7 @@ TEST_F(PanelValues, WhileAControlIsDraggedItsValueShowsAndFollowsTheDrag)
             JCL::TooltipComponent* bubble = BubbleOf(amount);
             return bubble != nullptr ? bubble->GetText() : std::string();
         });
-        EXPECT_GE(Distinct(texts), 4u);
+        EXPECT_GE(Distinct(texts), 4u) << ::testing::PrintToString(texts);
         JCL::TooltipComponent* bubble = BubbleOf(amount);
         ASSERT_NE(bubble, nullptr);
         const juce::Image picture = Corvane::Test::CaptureScreen(
@@ -371,6 +401,104 @@ TEST_F(PanelValues, WhileAControlIsDraggedItsValueShowsAndFollowsTheDrag)
         ASSERT_TRUE(XdoTool({"mouseup", "1"}));
         EXPECT_EQ(texts.back().rfind("LFO 1: ", 0), 0u) << texts.back();
         EXPECT_TRUE(Corvane::Test::MatchesPicture(picture, "product", "panel-value-route-drag", {24, 0.03}));
+    }
+}
+
+// Every value of a parameter that runs from negative to positive shows its sign: a value under a
+// knob at 21 values of its parameter, on every page, starts with "-" below zero and "+" above it
+// (a compressor's threshold of +20 dB never reads as -20); the threshold dragged up with the
+// pointer reads so under its knob and on the bar.
+TEST_F(PanelValues, EverySignedValueShowsItsSign)
+{
+    const auto number = [](const std::string& inText) { return std::strtod(inText.c_str(), nullptr); };
+    size_t signedValues = 0;
+    std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
+        if (auto* value = dynamic_cast<JCL::TextSlider*>(&inComponent))
+        {
+            auto* controller = value->GetParameterController(-1);
+            const std::string lowest = controller->GetValueTextOf(0.0f), highest = controller->GetValueTextOf(1.0f);
+            if (number(lowest) * number(highest) < 0.0)
+            {
+                SCOPED_TRACE(value->GetTitle());
+                ++signedValues;
+                for (int step = 0; step <= 20; ++step)
+                {
+                    const std::string shown = controller->GetValueTextOf(float(step) / 20.0f);
+                    const double plain = number(shown);
+                    if (plain != 0.0)
+                        EXPECT_EQ(shown.front(), plain < 0.0 ? '-' : '+') << shown;
+                }
+            }
+        }
+        for (juce::Component* child : inComponent.getChildren())
+            walk(*child);
+    };
+    walk(mRoot);
+    // The lines' pans, envelope depths and fine tune, the master's volume and tune, the effects'
+    // gains and fine times among them.
+    EXPECT_GE(signedValues, 20u);
+
+    ASSERT_EQ(Controller()->setParamNormalized(Id("FX1_ModuleType"), 8 / 9.0), Steinberg::kResultOk);
+    JCL::TextSlider& threshold = ValueOf("FX 1 Compressor Threshold Value");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return threshold.isShowing(); }, 20s));
+    const juce::Point<int> knob = Find("FX 1 Compressor Threshold")->getScreenBounds().getCentre();
+    // From -24 dB, 150 px up (0.6 of the range) reaches the top.
+    DragReading(knob, {0, -50}, 3, [&] { return threshold.GetText(); });
+    EXPECT_TRUE(UiSession::RunUntil([&] { return BarText() == "FX 1 Compressor Threshold: +20.00 dB"; }, 5s)) << BarText();
+    ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+    EXPECT_EQ(threshold.GetText(), "+20.00 dB");
+}
+
+// A point of a line's envelope dragged with the pointer, in each of the envelope's modes (the
+// ADSR, the eight stages, the multi-point function): the message bar names what the drag moves
+// and its value as the drag goes, as for a knob; the bar's last text gives the values the host
+// reads once the point is let go.
+TEST_F(PanelValues, AnEnvelopePointDraggedShowsItsValueOnTheBar)
+{
+    const struct
+    {
+        const char* mTab;      // the mode's tab
+        const char* mEditor;   // the editor the mode shows
+        int mPoint;            // the point dragged (among the editor's points)
+    } modes[] = {
+        {"Line 1 Amp Env ADSR", "Line 1 Amp Envelope", 2},
+        {"Line 1 Amp Env Stages", "Line 1 Amp Stages", 1},
+        {"Line 1 Amp Env Multi", "Line 1 Amp Multi Point", 1},
+    };
+    for (const auto& mode : modes)
+    {
+        SCOPED_TRACE(mode.mEditor);
+        Click(mode.mTab);
+        juce::Component* editor = Find(mode.mEditor);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(UiSession::RunUntil([&] { return editor->isShowing(); }, 20s));
+        std::vector<JCL::DraggablePoint*> points;
+        for (juce::Component* child : editor->getChildren())
+            if (auto* point = dynamic_cast<JCL::DraggablePoint*>(child); point != nullptr && point->isShowing())
+                points.push_back(point);
+        ASSERT_GT(points.size(), size_t(mode.mPoint));
+        const juce::Point<int> from = points[size_t(mode.mPoint)]->getScreenBounds().getCentre();
+        const auto texts = DragReading(from, {8, -8}, 5, [&] { return BarText(); });
+        // The bar as the drag leaves it, the point still held.
+        const juce::Image bar = Corvane::Test::CaptureScreen(Find("Status Bar")->getScreenBounds().withWidth(600));
+        ASSERT_TRUE(XdoTool({"mouseup", "1"}));
+        if (std::string(mode.mTab).find("ADSR") != std::string::npos)
+            EXPECT_TRUE(Corvane::Test::MatchesPicture(bar, "product", "panel-envelope-drag-bar", {24, 0.03}));
+        for (const std::string& text : texts)
+            EXPECT_NE(text.find(": "), std::string::npos) << text;
+        EXPECT_GE(Distinct(texts), 4u) << ::testing::PrintToString(texts);
+        // The last text names the parameters with the values they hold.
+        auto* controlled = dynamic_cast<JCL::DeclarativeUI::IViewControlled*>(editor);
+        ASSERT_NE(controlled, nullptr);
+        std::vector<JCL::DeclarativeUI::ParamDisplayInfo> infos;
+        size_t named = 0;
+        for (size_t i = 0; i < controlled->GetEntries().size(); ++i)
+            if (const std::string name = controlled->GetParamTooltipName(int32_t(controlled->GetEntries()[i].mParamId));
+                !texts.empty() && texts.back().find(name + ": " +
+                                                    controlled->GetParamValueText(int32_t(controlled->GetEntries()[i].mParamId))) !=
+                                      std::string::npos)
+                ++named;
+        EXPECT_GE(named, 1u) << (texts.empty() ? "" : texts.back());
     }
 }
 

@@ -16,7 +16,8 @@ ThreadTimes ReadThreadTimes()
         const std::string id = entry.path().filename().string();
         std::ifstream stat(entry.path() / "schedstat"), comm(entry.path() / "comm");
         ThreadTime time;
-        if (!(stat >> time.mNs))
+        int64_t waited = 0;
+        if (!(stat >> time.mNs >> waited >> time.mRuns))
             continue; // ended meanwhile
         std::getline(comm, time.mName);
         times[std::atoi(id.c_str())] = time;
@@ -24,20 +25,40 @@ ThreadTimes ReadThreadTimes()
     return times;
 }
 
-std::vector<std::pair<std::string, double>> ThreadShares(const ThreadTimes& inBefore, const ThreadTimes& inAfter,
-                                                         double inWallSeconds)
+namespace
+{
+
+// Per thread name, what the field of ThreadTime counted between the snapshots, over the wall time
+// and times inScale, largest first.
+std::vector<std::pair<std::string, double>> RatesByName(const ThreadTimes& inBefore, const ThreadTimes& inAfter,
+                                                        int64_t ThreadTime::*inField, double inScale,
+                                                        double inWallSeconds)
 {
     std::map<std::string, int64_t> byName;
     for (const auto& [id, after] : inAfter)
     {
         const auto before = inBefore.find(id);
-        byName[after.mName] += after.mNs - (before != inBefore.end() ? before->second.mNs : 0);
+        byName[after.mName] += after.*inField - (before != inBefore.end() ? before->second.*inField : 0);
     }
-    std::vector<std::pair<std::string, double>> shares;
-    for (const auto& [name, ns] : byName)
-        shares.emplace_back(name, inWallSeconds > 0.0 ? 100.0 * 1e-9 * double(ns) / inWallSeconds : 0.0);
-    std::sort(shares.begin(), shares.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    return shares;
+    std::vector<std::pair<std::string, double>> rates;
+    for (const auto& [name, count] : byName)
+        rates.emplace_back(name, inWallSeconds > 0.0 ? inScale * double(count) / inWallSeconds : 0.0);
+    std::sort(rates.begin(), rates.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return rates;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, double>> ThreadShares(const ThreadTimes& inBefore, const ThreadTimes& inAfter,
+                                                         double inWallSeconds)
+{
+    return RatesByName(inBefore, inAfter, &ThreadTime::mNs, 100.0 * 1e-9, inWallSeconds);
+}
+
+std::vector<std::pair<std::string, double>> ThreadWakeups(const ThreadTimes& inBefore, const ThreadTimes& inAfter,
+                                                          double inWallSeconds)
+{
+    return RatesByName(inBefore, inAfter, &ThreadTime::mRuns, 1.0, inWallSeconds);
 }
 
 } // namespace ProductTest

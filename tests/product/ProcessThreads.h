@@ -16,6 +16,7 @@ struct ThreadTime
 {
     std::string mName;
     int64_t mNs = 0;
+    int64_t mRuns = 0; // times the thread was put on a core: its wake-ups, and its preemptions
 };
 
 // Thread id to name and CPU time.
@@ -27,5 +28,10 @@ ThreadTimes ReadThreadTimes();
 // started in between counted from zero), largest first.
 std::vector<std::pair<std::string, double>> ThreadShares(const ThreadTimes& inBefore, const ThreadTimes& inAfter,
                                                          double inWallSeconds);
+
+// Per thread name, the times a second that its threads were put on a core between the snapshots
+// (threads of one name together, as above), most first.
+std::vector<std::pair<std::string, double>> ThreadWakeups(const ThreadTimes& inBefore, const ThreadTimes& inAfter,
+                                                          double inWallSeconds);
 
 } // namespace ProductTest

@@ -358,6 +358,16 @@ std::vector<Window> SdkEditorHost::ShownPopups()
     return popups;
 }
 
+Window SdkEditorHost::FindWindow(const std::string& inName)
+{
+    // The toolkit names its windows in _NET_WM_NAME, which xdotool reads.
+    std::string output;
+    if (RunProgram({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + inName + "$"},
+                   {"DISPLAY=" + mServer.GetDisplayName()}, output) != 0)
+        return 0;
+    return Window(std::strtoul(output.c_str(), nullptr, 10));
+}
+
 void SdkEditorHost::WatchHostKeys(Window inWindow)
 {
     XSelectInput(mDisplay, inWindow, KeyPressMask);

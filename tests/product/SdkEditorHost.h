@@ -69,6 +69,8 @@ public:
     bool XdoTool(const std::vector<std::string>& inArguments);
     // The shown top-level windows no window manager frames (a menu's list, a tooltip).
     std::vector<Window> ShownPopups();
+    // The first window of that name (a window of the plug-in's own: "Tutorial Editor"); 0 when none.
+    Window FindWindow(const std::string& inName);
     // The host's windows (the top-level window and the windows right below it, the plug-in's
     // parent) are watched for keys sent to them.
     void WatchHostKeys(Window inWindow);

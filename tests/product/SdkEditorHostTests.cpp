@@ -5,12 +5,13 @@
 // switch grows it by the keyboard and back; keys typed after a
 // click in a text field (the MIDI page's CC cell, the preset search, the save dialog's name, a new
 // playlist's name) reach the field, also where a window manager gives the host's window the
-// keyboard on every click, and keys the panel does not use reach the host's window; only the sizes
-// that fit the screen with a host's window around them, within the work area a desktop's panel
-// leaves, are offered, and the Keys switch at a size that would not fit takes the largest that
-// does (or says why none does).
+// keyboard on every click, and keys the panel does not use reach the host's window; a number typed
+// after a click on a value or its knob is taken; only the sizes that fit the screen with a host's
+// window around them, within the work area a desktop's panel leaves, are offered, and the Keys
+// switch at a size that would not fit takes the largest that does (or says why none does).
 // Skipped when the host is not beside the checkout (LUMO_VALIDATOR_TOOLS names another folder).
 
+#include "PanelBounds.h"
 #include "SdkEditorHost.h"
 
 #include "tests/common/WaitFor.h"
@@ -24,6 +25,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace ProductTest;
@@ -547,5 +549,177 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
     EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
 }
 
+// A click on a value (the one under a knob, or a value of its own) or on its knob, then a number
+// and Return: the value's editor opens at the first digit and takes the number, also where the
+// window manager gives the host's window the keyboard at each click. Ten tries over five controls,
+// each one right after the Return that closed the editor before (which gives the keyboard back to
+// the host's window).
+TEST_P(SdkEditorHostTest, ANumberTypedAfterAClickOnAValueOrItsKnobIsTaken)
+{
+    struct Control
+    {
+        const char* mClicked;
+        const char* mValue;
+    };
+    const std::vector<Control> controls{{"Line 1 Level Value", "Line 1 Level Value"},
+                                        {"Line 1 DCW", "Line 1 DCW Value"},
+                                        {"Line 2 Level Value", "Line 2 Level Value"},
+                                        {"Line 1 Pan", "Line 1 Pan Value"},
+                                        {"Master Tune Value", "Master Tune Value"}};
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    const auto area = [&](juce::Rectangle<int> inArea) { return host.Capture(window).getClippedImage(inArea); };
+    int taken = 0;
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        const Control& control = controls[size_t(attempt) % controls.size()];
+        const juce::Rectangle<int> clicked = PanelBounds(control.mClicked);
+        // The value's text, clear of the corner marks that show while it holds the keyboard.
+        const juce::Rectangle<int> text = PanelBounds(control.mValue).reduced(4, 3);
+        ASSERT_FALSE(clicked.isEmpty() || text.isEmpty()) << control.mClicked;
+        SCOPED_TRACE(std::string(control.mClicked) + ", try " + std::to_string(attempt + 1));
+        // The pointer over the control first: the text's look under the pointer is the one compared.
+        const juce::Rectangle<int> bounds = host.GetWindowBounds(window);
+        ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(bounds.getX() + clicked.getCentreX()),
+                                  std::to_string(bounds.getY() + clicked.getCentreY())}));
+        juce::Image before;
+        ASSERT_TRUE(Corvane::Test::WaitFor(
+            [&] {
+                std::this_thread::sleep_for(100ms);
+                const juce::Image now = area(text);
+                const bool same = before.isValid() && now.isValid() &&
+                                  Corvane::Test::ComparePictures(now, before, 0).mDifferingPixels == 0;
+                before = now;
+                return same;
+            },
+            30s));
+        ASSERT_TRUE(host.Click(window, clicked.getCentreX(), clicked.getCentreY()));
+        ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", attempt < 5 ? "2" : "6", attempt < 5 ? "3" : "1", "Return"}));
+        const bool changed = Corvane::Test::WaitFor(
+            [&] { return Corvane::Test::ComparePictures(area(text), before, 16).mDifferingPixels > 0; }, 10s);
+        EXPECT_TRUE(changed) << "the number typed did not reach the value";
+        taken += changed ? 1 : 0;
+    }
+    EXPECT_EQ(taken, 10);
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
+// The tutorial editor, the settings menu's last entry where the authors' marker file is: a new
+// tutorial's name field takes the letter typed after a click on it, each time after a number was
+// typed into a value of the panel (the keyboard goes from the host's window to the editor's own).
+TEST_P(SdkEditorHostTest, TheTutorialEditorsFieldTakesTheKeysBetweenNumbersTypedOnThePanel)
+{
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    // The menus read the marker when they open.
+    std::filesystem::create_directories(host.GetDataFolder() + "/Corvane");
+    std::ofstream(host.GetDataFolder() + "/Corvane/tutoeditormode.txt") << "\n";
+    // A menu's list once it shows after clicks at the point of the window (a window just shown
+    // may miss the first); its item at the height given from its top (negative: from its bottom)
+    // pressed as a hand does, the press held past the menu's look at its button.
+    const auto openMenu = [&](Window inWindow, juce::Point<int> inAt) {
+        const std::vector<Window> before = host.ShownPopups();
+        Window menu = 0;
+        Corvane::Test::WaitFor(
+            [&] {
+                host.Click(inWindow, inAt.x, inAt.y);
+                return Corvane::Test::WaitFor(
+                    [&] {
+                        for (const Window shown : host.ShownPopups())
+                            if (std::find(before.begin(), before.end(), shown) == before.end())
+                                menu = shown;
+                        return menu != 0;
+                    },
+                    2s);
+            },
+            30s);
+        return menu;
+    };
+    const auto pressItem = [&](Window inMenu, int inFromTop) {
+        const juce::Rectangle<int> bounds = host.GetWindowBounds(inMenu);
+        const int y = inFromTop >= 0 ? bounds.getY() + inFromTop : bounds.getBottom() + inFromTop;
+        // Drawn whole first: two pictures a tenth of a second apart the same.
+        juce::Image shown;
+        Corvane::Test::WaitFor(
+            [&] {
+                std::this_thread::sleep_for(100ms);
+                const juce::Image now = host.Capture(inMenu);
+                const bool same = shown.isValid() && now.isValid() && !Corvane::Test::IsFlat(now) &&
+                                  Corvane::Test::ComparePictures(now, shown, 0).mDifferingPixels == 0;
+                shown = now;
+                return same;
+            },
+            30s);
+        return host.XdoTool({"mousemove", std::to_string(bounds.getX() + 40), std::to_string(y)}) &&
+               Corvane::Test::WaitFor(
+                   [&] { return Corvane::Test::ComparePictures(host.Capture(inMenu), shown, 12).mDifferingPixels > 50; },
+                   10s) &&
+               host.XdoTool({"mousedown", "1"}) && (std::this_thread::sleep_for(400ms), host.XdoTool({"mouseup", "1"}));
+    };
+    const juce::Rectangle<int> settings = PanelBounds("Toolbar_Settings_Button");
+    const Window settingsMenu = openMenu(window, settings.getCentre());
+    ASSERT_NE(settingsMenu, 0u) << "the settings menu did not open";
+    ASSERT_TRUE(pressItem(settingsMenu, -14));
+    Window tutorials = 0;
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return (tutorials = host.FindWindow("Tutorial Editor")) != 0; }, 30s))
+        << "no tutorial editor";
+    // Below the panel, as an author puts it (it opens over the panel, on top of it), as wide.
+    const int width = host.GetWindowBounds(tutorials).getWidth();
+    ASSERT_TRUE(host.XdoTool({"windowsize", std::to_string(tutorials), std::to_string(width), "300"}));
+    ASSERT_TRUE(host.XdoTool({"windowmove", std::to_string(tutorials), "0", "830"}));
+    ASSERT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            const juce::Rectangle<int> placed = host.GetWindowBounds(tutorials);
+            return placed.getY() >= 830 && placed.getBottom() <= 1200;
+        },
+        30s));
+    // Its menu (the toolbar's first button, a fifth of a third of the window wide), New.
+    const Window tutorialMenu = openMenu(tutorials, {width / 30, 15});
+    ASSERT_NE(tutorialMenu, 0u) << "the tutorial editor's menu did not open";
+    ASSERT_TRUE(pressItem(tutorialMenu, 14));
+    // The name row: its field after the prompt, as wide as the prompt (at most 200 pixels).
+    const int prompt = std::min(200, (width / 3 - 2 * (width / 15)) / 2);
+    const juce::Rectangle<int> field(prompt + 6, 4, prompt - 12, 22);
+    const juce::Rectangle<int> value = PanelBounds("Line 1 Level Value");
+    const juce::Rectangle<int> valueText = value.reduced(4, 3);
+    const auto changed = [&](Window inWindow, juce::Rectangle<int> inArea, const juce::Image& inBefore) {
+        return Corvane::Test::WaitFor(
+            [&] {
+                return Corvane::Test::ComparePictures(host.Capture(inWindow).getClippedImage(inArea), inBefore, 16)
+                           .mDifferingPixels > 0;
+            },
+            10s);
+    };
+    ASSERT_TRUE(changed(tutorials, field, juce::Image(juce::Image::RGB, field.getWidth(), field.getHeight(), true)))
+        << "no name field";
+    int taken = 0;
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        SCOPED_TRACE("try " + std::to_string(attempt + 1));
+        const juce::Image number = host.Capture(window).getClippedImage(valueText);
+        ASSERT_TRUE(host.Click(window, value.getCentreX(), value.getCentreY()));
+        ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", attempt % 2 == 0 ? "3" : "4", "Return"}));
+        EXPECT_TRUE(changed(window, valueText, number)) << "the number typed did not reach the value";
+        const juce::Image name = host.Capture(tutorials).getClippedImage(field);
+        ASSERT_TRUE(host.Click(tutorials, field.getCentreX(), field.getCentreY()));
+        ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "ctrl+a", attempt % 2 == 0 ? "x" : "y"}));
+        const bool typed = changed(tutorials, field, name);
+        EXPECT_TRUE(typed) << "the letter typed did not reach the name field";
+        taken += typed ? 1 : 0;
+    }
+    EXPECT_EQ(taken, 10);
+    EXPECT_FALSE(Corvane::Test::SavePicture(host.Capture(tutorials), "product", "sdk-editor-host-tutorial-name-" + Name(GetParam()))
+                     .empty());
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, SdkEditorHostTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& inInfo) { return inInfo.param ? "Openbox" : "Bare"; });
+
+

@@ -3,17 +3,21 @@
 // host's main thread (as a host opening a session does), so that every restore changes every
 // value; each is read back after its restore, which must give the restored bytes exactly. Prints the median, fastest and slowest setState and getState, in
 // wall time and in the calling thread's CPU time (near the wall time of a quiet machine when
-// others share this one).
+// others share this one), and the heap in use after a tenth of the restores and after the last:
+// what an instance holds must not grow with the restores (30,000 in a validator's state test).
 //
 //   bench_state_restore [restores]     (default 50)
 
 #include "HostThreads.h"
+#include "tests/common/BenchmarkArguments.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+
+#include <malloc.h>
 #include <time.h>
 
 using namespace ProductTest;
@@ -54,7 +58,11 @@ void Print(const char* inWhat, const Spread& inSpread)
 
 int main(int argc, char** argv)
 {
-    const int restores = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    const int restores = Corvane::Test::CountArgument(
+        argc, argv, 50,
+        "usage: bench_state_restore [restores]\n"
+        "Restores two states of the product bundle in turn (50 times by default) and prints the median,\n"
+        "fastest and slowest setState and getState, in wall time and in the thread's CPU time.\n");
     std::string error;
     auto module = Corvane::Host::Vst3Module::Load(ProductBundle(), &error);
     if (!module)
@@ -90,8 +98,14 @@ int main(int argc, char** argv)
     }
 
     std::vector<double> sets, gets, setCpu, getCpu;
+    // Made whole before: the heap figures are the instance's alone.
+    for (std::vector<double>* times : {&sets, &gets, &setCpu, &getCpu})
+        times->reserve(size_t(restores));
+    size_t heapAtATenth = 0;
     for (int i = 0; i < restores; ++i)
     {
+        if (i == restores / 10)
+            heapAtATenth = mallinfo2().uordblks;
         const double cpu0 = ThreadCpuMilliseconds();
         const auto start = std::chrono::steady_clock::now();
         const std::vector<uint8_t>& state = states[i % 2];
@@ -116,5 +130,9 @@ int main(int argc, char** argv)
     Print("setState cpu", SpreadOf(setCpu));
     Print("getState", SpreadOf(gets));
     Print("getState cpu", SpreadOf(getCpu));
+    const size_t heapAtTheEnd = mallinfo2().uordblks;
+    std::printf("heap in use     after %d restores %.1f MB, after %d %.1f MB (%+.1f MB)\n", restores / 10,
+                double(heapAtATenth) / (1 << 20), restores, double(heapAtTheEnd) / (1 << 20),
+                (double(heapAtTheEnd) - double(heapAtATenth)) / (1 << 20));
     return 0;
 }

@@ -1,12 +1,17 @@
 // A still panel costs nothing: with the editor shown ("GUI Visible" on), silent blocks running at
-// real-time pace on an audio thread and the message thread's periodic work running as the editor's
-// timer runs it, nothing is painted once the first frame has settled. The paints are counted by a
+// real-time pace on an audio thread and the message thread's work running as the message loop runs
+// its cycles, nothing is painted once the first frame has settled, and the engine's display step
+// sends nothing (no picture, no trace, no value but the processor load's twice a second), so the
+// engine drain rests: it is woken for the load's value only. The paints are counted by a
 // transparent component laid over the whole panel: any part of the panel painted again paints the
 // part of it over that place too. After a note the views it moved come to rest the same way, with
 // none of the panel's timers running, and a hidden or closed panel starts none while a note plays.
+// (The display step's drawing itself, inside the engine library, is counted by the engine's tests.)
 
 #include "PanelInProcess.h"
 #include "RealTimeBlocks.h"
+
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -68,15 +73,37 @@ class StillPanel : public ProductTest::PanelInProcess
 protected:
     StillPanel() : PanelInProcess(true) {}
 
-    // The message thread's work for inTime: the toolkit's events and the controller's timers.
+    // The message thread's work for inTime: the toolkit's events and the controller's cycles, whose
+    // engine drain runs every 20 ms while blocks bring something and rests otherwise.
     void RunMessageThread(std::chrono::milliseconds inTime)
     {
         const auto end = std::chrono::steady_clock::now() + inTime;
         while (std::chrono::steady_clock::now() < end)
         {
             UiSession::RunFor(10ms);
-            mProduct.RunMessageTimers();
+            mProduct.mController->RunMessageLoopCycle();
         }
+    }
+
+    // What the engine drain did and delivered.
+    struct Drain
+    {
+        uint64_t mWakes = 0, mDrains = 0, mData = 0, mValues = 0;
+    };
+    Drain ReadDrain() const
+    {
+        const auto counts = mProduct.mController->GetEngineDrainCounts();
+        const auto drained = mProduct.mController->GetProcessDataManager()->GetDrainedCounts();
+        return {counts.mWakes, counts.mDrains, drained.mData, drained.mValues};
+    }
+    // Over 2 s of a still panel: no data and no value from the engine but the load's (twice a
+    // second); the drain woken for each of them only, and running a cycle or two for each.
+    static void ExpectDrainRests(const Drain& inBefore, const Drain& inAfter)
+    {
+        EXPECT_EQ(inAfter.mData - inBefore.mData, 0u) << "pictures or traces sent";
+        EXPECT_LE(inAfter.mValues - inBefore.mValues, 5u) << "values sent beside the processor load's";
+        EXPECT_LE(inAfter.mWakes - inBefore.mWakes, 5u) << "the drain was woken";
+        EXPECT_LE(inAfter.mDrains - inBefore.mDrains, 12u) << "the drain kept running";
     }
 };
 
@@ -101,13 +128,16 @@ TEST_F(StillPanel, SilentBlocksRepaintNothingAfterTheFirstFrame)
         << HoldersOf(mRoot, mRoot, counter.mLastArea);
     const int settled = counter.mPaints;
     const int64_t blocksBefore = blocks.Read().mBlocks;
+    const Drain drainBefore = ReadDrain();
     RunMessageThread(2000ms);
+    const Drain drainAfter = ReadDrain();
     const auto reading = blocks.Read();
     blocks.Stop();
     EXPECT_GT(reading.mBlocks - blocksBefore, 100) << "the audio thread ran too few blocks";
     EXPECT_FALSE(reading.mAudible);
     EXPECT_EQ(counter.mPaints, settled) << "painted again, last " << counter.mLastArea.toString()
                                         << HoldersOf(mRoot, mRoot, counter.mLastArea);
+    ExpectDrainRests(drainBefore, drainAfter);
 }
 
 // The components under the root that are timers and run, with their intervals, for the failure's
@@ -173,7 +203,9 @@ TEST_F(StillPanel, AfterANoteTheViewsRestAndHiddenOrClosedStartNoTimers)
         << "the panel kept painting, last " << counter.mLastArea.toString()
         << HoldersOf(mRoot, mRoot, counter.mLastArea);
     const int settled = counter.mPaints;
+    const Drain drainBefore = ReadDrain();
     RunMessageThread(2000ms);
+    ExpectDrainRests(drainBefore, ReadDrain());
     EXPECT_EQ(counter.mPaints, settled) << "painted again, last " << counter.mLastArea.toString()
                                         << HoldersOf(mRoot, mRoot, counter.mLastArea);
     EXPECT_EQ(RunningTimers(mRoot), "");

@@ -1,11 +1,15 @@
 #include "PlaylistTestSupport.h"
 
+#include "tests/common/KilledWriter.h"
 #include "tests/common/LogCapture.h"
+
+#include "basictools/FileReplace.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "ziptool/src/ZipFile.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -91,7 +95,9 @@ TEST_F(PlaylistArchives, ExportAndImportKeepTheContentAndASecondImportGetsNewUui
     EXPECT_EQ(Uuids("Live"), uuids);
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlist_Presets"), "3");
 
-    ASSERT_TRUE(Model().Import(file.string()));
+    PlaylistController::ImportOutcome outcome;
+    ASSERT_TRUE(Model().Import(file.string(), &outcome));
+    EXPECT_EQ(outcome.name, "Live (1)");
     EXPECT_EQ(Model().GetPlaylistNames(), (std::vector<std::string>{"Live", "Live (1)"}));
     const std::vector<std::string> renewed = Uuids("Live (1)");
     ASSERT_EQ(renewed.size(), 3u);
@@ -111,6 +117,62 @@ TEST_F(PlaylistArchives, ExportAndImportKeepTheContentAndASecondImportGetsNewUui
     ASSERT_TRUE(Model().DeletePlaylist("Live"));
     ASSERT_TRUE(Model().Import(renamed.string()));
     EXPECT_TRUE(fs::is_regular_file(PlaylistJson("Live")));
+}
+
+// An import killed at any point of its work leaves, at the next start, the whole playlist or none
+// of it: every playlist folder and every listed playlist complete (its JSON under its own name,
+// every entry a copy inside it, every copy with its row), no work folder, no temporary file.
+TEST_F(PlaylistArchives, AnImportKilledAtAnyPointLeavesTheWholePlaylistOrNone)
+{
+    MakeLive();
+    const fs::path file = folder.Path() / "Live.kplst";
+    ASSERT_TRUE(Model().Export("Live", file.string(), "Live"));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Model().Import(file.string()));
+    const auto importTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    controller.reset();
+    for (int round = 0; round < 20; ++round)
+        ASSERT_TRUE(Corvane::Test::KillWriterAfter(
+            1 + round % 2,
+            [&](unsigned) {
+                if (!controller)
+                    MakeController().populateDatabase();
+                return Model().Import(file.string());
+            },
+            importTime * (round % 10) / 10));
+
+    MakeController().populateDatabase();
+    const fs::path playlists = folder.Path() / "Lumo V" / "Playlists";
+    std::vector<std::string> folders;
+    for (fs::directory_iterator it(playlists), end; it != end; ++it)
+        folders.push_back(it->path().filename().string());
+    std::sort(folders.begin(), folders.end());
+    EXPECT_GT(folders.size(), 2u);
+    const std::vector<std::string> listed = Model().GetPlaylistNames();
+    for (const std::string& name : listed)
+        EXPECT_NE(std::find(folders.begin(), folders.end(), name), folders.end()) << name << " is listed without its folder";
+    for (const std::string& name : folders)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fs::is_regular_file(PlaylistJson(name)));
+        JsonData::Playlist data = nlohmann::json::parse(ReadFileText(PlaylistJson(name))).get<JsonData::Playlist>();
+        size_t entries = 0;
+        for (const JsonData::Song& song : data.songs)
+            for (const JsonData::SongPreset& entry : song.presets)
+            {
+                ++entries;
+                EXPECT_EQ(entry.path.rfind("/Lumo V/Playlists/" + name + "/", 0), 0u) << entry.path;
+                EXPECT_TRUE(fs::is_regular_file(folder.Path().string() + entry.path)) << entry.path;
+            }
+        EXPECT_EQ(entries, 3u);
+        if (std::find(listed.begin(), listed.end(), name) != listed.end())
+            EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlist_Presets pp JOIN Playlists_V2 p ON p.key_id = pp.playlist_key WHERE p.name = " +
+                          Quoted(name)),
+                      "3");
+    }
+    ExpectNoTrace();
+    for (fs::recursive_directory_iterator it(folder.Path()), end; it != end; ++it)
+        EXPECT_FALSE(Corvane::IsInterruptedWriteFile(it->path().filename().string())) << it->path();
 }
 
 // Archives packed again by a zip tool hold deflated members.
@@ -146,21 +208,24 @@ TEST_F(PlaylistArchives, HostileArchivesAreRefusedAndLeaveNothing)
         R"({"idx":0,"instrument":"Lumo V","name":"Evil","songs":[{"idx":0,"name":"S","presets":[{"idx":0,"name":"x","path":"/Lumo V/../../evil","uuid":"u"}]}],"version":2})";
     const std::string foreign =
         R"({"idx":0,"instrument":"Lumo V","name":"Evil","songs":[{"idx":0,"name":"S","presets":[{"idx":0,"name":"Alpha","path":"/Lumo V/User/Mine/Alpha","uuid":"u"}]}],"version":2})";
+    // Each refusal says why (the console answers it).
     const struct
     {
         const char* what;
         std::vector<Member> members;
+        const char* reason;
     } cases[] = {
-        {"parent folder", {{"Evil/", ""}, {"Evil/Evil.json", other}, {"Evil/../../evil", "x"}}},
-        {"absolute", {{"/tmp/evil", "x"}}},
-        {"back slash", {{"Evil\\..\\evil", "x"}}},
-        {"symbolic link", {{"Evil/", ""}, {"Evil/Evil.json", json}, {"Evil/link", "/etc/passwd", 0120777}}},
-        {"device", {{"Evil/", ""}, {"Evil/dev", "", 0020644}}},
-        {"other instrument", {{"Evil/", ""}, {"Evil/Evil.json", other}}},
-        {"no JSON", {{"Evil/", ""}, {"Evil/S/", ""}}},
-        {"broken JSON", {{"Evil/", ""}, {"Evil/Evil.json", "{\"instrument\":"}}},
-        {"entry climbing out", {{"Evil/", ""}, {"Evil/Evil.json", climbing}}},
-        {"entry naming a user preset", {{"Evil/", ""}, {"Evil/Evil.json", foreign}}},
+        {"parent folder", {{"Evil/", ""}, {"Evil/Evil.json", other}, {"Evil/../../evil", "x"}}, "the archive is refused: "},
+        {"absolute", {{"/tmp/evil", "x"}}, "the archive is refused: "},
+        {"back slash", {{"Evil\\..\\evil", "x"}}, "the archive is refused: "},
+        {"symbolic link", {{"Evil/", ""}, {"Evil/Evil.json", json}, {"Evil/link", "/etc/passwd", 0120777}}, "the archive is refused: "},
+        {"device", {{"Evil/", ""}, {"Evil/dev", "", 0020644}}, "the archive is refused: "},
+        {"other instrument", {{"Evil/", ""}, {"Evil/Evil.json", other}}, "the playlist is one of another instrument (\"Other\", not \"Lumo V\")"},
+        {"no JSON", {{"Evil/", ""}, {"Evil/S/", ""}}, "the archive holds no playlist file Evil.json"},
+        {"broken JSON", {{"Evil/", ""}, {"Evil/Evil.json", "{\"instrument\":"}}, "the playlist file cannot be read: "},
+        {"entry climbing out", {{"Evil/", ""}, {"Evil/Evil.json", climbing}}, "the playlist file cannot be read: "},
+        {"entry naming a user preset", {{"Evil/", ""}, {"Evil/Evil.json", foreign}},
+         "the entry \"Alpha\" names a preset outside the playlist (/Lumo V/User/Mine/Alpha)"},
     };
     const fs::path file = folder.Path() / "Evil.kplst";
     for (const auto& c : cases)
@@ -168,7 +233,9 @@ TEST_F(PlaylistArchives, HostileArchivesAreRefusedAndLeaveNothing)
         SCOPED_TRACE(c.what);
         WriteZip(file, c.members);
         log.Clear();
-        EXPECT_FALSE(Model().Import(file.string()));
+        PlaylistController::ImportOutcome outcome;
+        EXPECT_FALSE(Model().Import(file.string(), &outcome));
+        EXPECT_EQ(outcome.refusal.rfind(c.reason, 0), 0u) << outcome.refusal;
         EXPECT_TRUE(log.Contains("[PlaylistController::Import]")) << log.All();
         EXPECT_FALSE(fs::exists(PlaylistFolder("Evil")));
         EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Evil'"), "0");

@@ -3,6 +3,8 @@
 
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 
+#include <fstream>
+
 namespace fs = boost::filesystem;
 
 namespace Corvane::JuceCorvaneLib::Test
@@ -32,8 +34,8 @@ TEST_F(PlaylistModel, NamesAreCheckedBeforeAnythingIsWritten)
         {"", "This Playlist name cannot be empty."},
         {" Live", "This Playlist name cannot start or end with a space."},
         {"..", "This Playlist name cannot start or end with a dot."},
-        {"a/b", "This Playlist name cannot hold a path separator."},
-        {"a\\b", "This Playlist name cannot hold a path separator."},
+        {"a/b", "This Playlist name cannot hold a slash or a backslash."},
+        {"a\\b", "This Playlist name cannot hold a slash or a backslash."},
     };
     for (const auto& c : refused)
     {
@@ -301,6 +303,47 @@ TEST_F(PlaylistModel, ThePopulationListsPlaylistsAndDropsThoseWhoseFolderWent)
     EXPECT_EQ(controller->GetPlaylistController()->GetPlaylistNames(), (std::vector<std::string>{"Live"}));
     Model().SetPlaylist("Live");
     EXPECT_EQ(Model().GetElements().size(), 5u);
+}
+
+// A database found damaged at the start is rebuilt from the files: the playlists come back from
+// theirs (names, order, songs and presets), once, and the user is told what came back.
+TEST_F(PlaylistModel, ARebuiltDatabaseGetsThePlaylistsBackFromTheirFiles)
+{
+    MakeLive();
+    std::string name = "Gig";
+    std::string error;
+    ASSERT_TRUE(Model().CreatePlaylist(name, error, false, {beta}));
+    Model().MovePlaylist(1, -1);
+    const std::vector<std::string> names{"Gig", "Live"};
+    ASSERT_EQ(Model().GetPlaylistNames(), names);
+    const std::string live = PresetRows("Live");
+    const std::string gig = PresetRows("Gig");
+    const std::string songs = Sql("SELECT group_concat(ps.name || '=' || ps.idx, ',') FROM (SELECT * FROM Playlist_Songs ORDER BY idx) ps");
+    controller.reset();
+    {
+        std::ofstream damage(DatabasePath(), std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < 65536; ++i)
+            damage.put(static_cast<char>((i * 7919) % 251));
+    }
+
+    MakeController().Initialize(true, false, false);
+    EXPECT_EQ(Model().GetPlaylistNames(), names);
+    EXPECT_EQ(PresetRows("Live"), live);
+    EXPECT_EQ(PresetRows("Gig"), gig);
+    EXPECT_EQ(Sql("SELECT group_concat(ps.name || '=' || ps.idx, ',') FROM (SELECT * FROM Playlist_Songs ORDER BY idx) ps"), songs);
+    Model().SetPlaylist("Live");
+    EXPECT_EQ(Model().GetElements().size(), 5u);
+    const std::string notice = controller->TakeEditorNotice();
+    EXPECT_NE(notice.find("back are 1 factory preset, 1 preset of yours, 0 tags with their presets and 2 playlists."),
+              std::string::npos)
+        << notice;
+
+    // The next start finds the rows: nothing is made twice.
+    MakeController().Initialize(true, false, false);
+    EXPECT_EQ(Model().GetPlaylistNames(), names);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlists_V2"), "2");
+    EXPECT_EQ(PresetRows("Live"), live);
+    EXPECT_EQ(controller->TakeEditorNotice(), "");
 }
 
 } // namespace Corvane::JuceCorvaneLib::Test

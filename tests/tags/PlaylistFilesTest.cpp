@@ -1,6 +1,7 @@
 #include "PlaylistTestSupport.h"
 
 #include "basictools/CException.h"
+#include "basictools/FileReplace.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 
 #include <regex>
@@ -221,6 +222,44 @@ TEST_F(PlaylistFiles, ADuplicateHasFreshCopiesAndSkipsMissingPresets)
     EXPECT_NE(copy.GetData().songs[0].presets[0].uuid, live->GetData().songs[0].presets[0].uuid);
     EXPECT_TRUE(fs::is_regular_file(Root() + copy.GetData().songs[0].presets[0].path));
     EXPECT_EQ(WithNumberedUuids(PresetRows("Live Copy")), "Song 1/U1/Alpha@0");
+}
+
+// The file is the playlist's reference, its rows an index: the rows change only once the file
+// holds the change, and every start makes them what the files say (a crash between the file and
+// its rows, a database made anew).
+TEST_F(PlaylistFiles, TheRowsFollowOnlyAWrittenFileAndEachStartRebuildsThemFromTheFiles)
+{
+    MakeLive();
+    const std::string rows = PresetRows("Live");
+    const std::string songs = "SELECT group_concat(name || '=' || idx, ',') FROM (SELECT * FROM Playlist_Songs ORDER BY idx)";
+    ASSERT_EQ(Sql(songs), "Song 1=0,Encore=1");
+    const std::string written = ReadFileText(PlaylistJson("Live"));
+
+    // The temporary file of this thread's next write cannot be made: a folder stands in its place.
+    const fs::path temporary = Corvane::TemporaryPathOf(PlaylistJson("Live").string());
+    fs::create_directories(temporary);
+    Model().AddPresets({beta}, "Live");
+    EXPECT_EQ(ReadFileText(PlaylistJson("Live")), written);
+    EXPECT_EQ(PresetRows("Live"), rows) << "the rows name a preset that the file does not";
+    fs::remove(temporary);
+
+    // Rows that lag or run ahead of the file, as a crash between the two leaves them.
+    Sql("DELETE FROM Playlist_Presets WHERE uuid IN (SELECT uuid FROM Playlist_Presets LIMIT 2); "
+        "UPDATE Playlists_V2 SET idx = 7; UPDATE Playlist_Songs SET idx = 5 WHERE name = 'Encore'; "
+        "INSERT INTO Playlist_Songs (playlist_key, name, idx) SELECT key_id, 'Lost', 2 FROM Playlists_V2");
+    controller.reset();
+    MakeController().populateDatabase();
+    EXPECT_EQ(PresetRows("Live"), rows);
+    EXPECT_EQ(Sql(songs), "Song 1=0,Encore=1");
+    EXPECT_EQ(Sql("SELECT idx FROM Playlists_V2 WHERE name = 'Live'"), "0");
+
+    // A database made anew from the files has the playlist again.
+    controller.reset();
+    fs::remove(DatabasePath());
+    MakeController().populateDatabase();
+    EXPECT_EQ(PresetRows("Live"), rows);
+    EXPECT_EQ(Sql(songs), "Song 1=0,Encore=1");
+    EXPECT_EQ(ReadFileText(PlaylistJson("Live")), written);
 }
 
 } // namespace Corvane::JuceCorvaneLib::Test

@@ -1,6 +1,7 @@
 #include "BrowserControllerFixture.h"
 
 #include "basictools/CException.h"
+#include "basictools/FileReplace.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
 #include "tests/common/KilledWriter.h"
@@ -201,6 +202,37 @@ TEST_F(TagFiles, TaggingFollowsTheFileAndTheDatabase)
     const std::string outside = (folder.Path().parent_path() / "elsewhere").string();
     Tags().AddPresetsToTag({outside}, "Red");
     EXPECT_EQ(TagRows("Red"), "Alpha");
+}
+
+// The file is the tag's reference, its rows an index rebuilt from it at every start: the rows
+// change only once the file holds the change, so that a reader of the rows finds the file saying
+// the same, and a file that cannot be written leaves both as they were.
+TEST_F(TagFiles, TheRowsFollowOnlyAFileThatWasWritten)
+{
+    Populate();
+    Tags().AddPresetsToTag({alpha}, "Orange");
+    const std::string written = ReadText(TagPath("Orange"));
+    ASSERT_EQ(TagRows("Orange"), "Alpha");
+
+    // The temporary file of this thread's next write cannot be made: a folder stands in its place.
+    const fs::path temporary = Corvane::TemporaryPathOf(TagPath("Orange").string());
+    fs::create_directories(temporary);
+    Tags().AddPresetsToTag({beta}, "Orange");
+    EXPECT_EQ(ReadText(TagPath("Orange")), written);
+    EXPECT_EQ(TagRows("Orange"), "Alpha") << "the rows name a preset that the file does not";
+    fs::remove(temporary);
+
+    // A file that cannot be read is kept as it is, and so are the rows.
+    WriteText(TagPath("Orange"), "{\"color\":");
+    Tags().AddPresetsToTag({beta}, "Orange");
+    EXPECT_EQ(ReadText(TagPath("Orange")), "{\"color\":");
+    EXPECT_EQ(TagRows("Orange"), "Alpha") << "the rows name a preset that the file does not";
+
+    // Once the file is whole again the rows follow it.
+    WriteText(TagPath("Orange"), written);
+    Tags().AddPresetsToTag({beta}, "Orange");
+    EXPECT_EQ(TagRows("Orange"), "Alpha,Beta");
+    EXPECT_NE(ReadText(TagPath("Orange")).find("/Lumo V/User/Mine/Beta"), std::string::npos);
 }
 
 TEST_F(TagFiles, AMovedPresetKeepsOneEntryWithItsDate)

@@ -97,7 +97,11 @@ TEST_F(TextSliders, ATypedNumberPicksAValueNameOrTheMappedValue)
         const char* mTyped;
         float mValue;   // -1: nothing written
         int32_t mOrder;
+        float mFrom = 0.4f;   // the value before
     };
+    // Steps that show times, as Glide's do: at 0.4 the value shows "700 ms", at 0.9 "18.00 s".
+    const std::vector<std::string> times{"0 ms", "46.7 ms", "56.0 ms", "700 ms", "1.00 s", "1.70 s", "2.86 s", "18.00 s"};
+    const float timeStep = 1.0f / 7.0f;
     for (const Row& row : std::vector<Row>{
              {{"1", "2", "4", "8"}, "3", 2.0f / 3.0f, TextSlider::kIncreasing},
              {{"1", "2", "4", "8"}, "9", 1.0f, TextSlider::kIncreasing},
@@ -108,15 +112,29 @@ TEST_F(TextSliders, ATypedNumberPicksAValueNameOrTheMappedValue)
              {{"Off", "On"}, "1", 1.0f, TextSlider::kIncreasing},
              {{"Off", "On"}, "7", 1.0f, TextSlider::kIncreasing},
              {{"Off", "On"}, "-2", 0.0f, TextSlider::kIncreasing},
+             // A number typed for steps that show values picks the nearest, read in the unit the
+             // value shows; steps whose names show more than a value ("1/4") take it as an index.
+             {times, "50", timeStep, TextSlider::kIncreasing},
+             {times, "1000", 4 * timeStep, TextSlider::kIncreasing},
+             {times, "3", 0.0f, TextSlider::kIncreasing},
+             {times, "3", 6 * timeStep, TextSlider::kIncreasing, 0.9f},
+             {times, "2", 5 * timeStep, TextSlider::kIncreasing, 0.9f},
+             {times, "500", 1.0f, TextSlider::kIncreasing, 0.9f},
+             {{"Off", "0.5 Hz", "2 Hz", "8 Hz"}, "1", 1.0f / 3.0f, TextSlider::kIncreasing, 0.9f},
+             {{"Off", "0.5 Hz", "2 Hz", "8 Hz"}, "6", 1.0f, TextSlider::kIncreasing, 0.0f},
+             {{"1/4", "1/8", "1/16"}, "1", 0.5f, TextSlider::kIncreasing},
+             // A step's name typed picks that step.
+             {{"Off", "1/2", "1", "2", "4", "8"}, "2", 0.6f, TextSlider::kIncreasing},
+             {{"Off", "1/2", "1", "2", "4", "8"}, "3", 0.6f, TextSlider::kIncreasing},
          })
     {
         Param(7).mCount = int32_t(row.mNames.size());
         Param(7).mNames = row.mNames;
-        Param(7).mValue = 0.4f;
+        Param(7).mValue = row.mFrom;
         auto slider = BuildText("");
         EXPECT_EQ(slider->mValueNamesOrder, row.mOrder) << row.mNames.front();
         mGenerator.Take();
-        EXPECT_EQ(slider->ApplyTypedText(row.mTyped), row.mValue != -1.0f) << row.mTyped;
+        EXPECT_EQ(slider->ApplyTypedText(row.mTyped), row.mValue != -1.0f) << row.mNames.front() << " typed " << row.mTyped;
         if (row.mValue == -1.0f)
             EXPECT_TRUE(mGenerator.Take().empty());
         else

@@ -132,22 +132,28 @@ TEST_F(Tooltips, TheBubbleSitsBesideItsTarget)
     EXPECT_EQ(tooltip->getBounds(), juce::Rectangle<int>(72, 46, w, 20));
     tooltip->mOffsetX = tooltip->mOffsetY = 0.0f;
 
-    // Near the right edge: on the left, and it stays there for later texts of the same target.
+    // Near the right edge: on the left, and it stays there for later texts of the same target
+    // while it fits there; where it does not, back on the right, inside its parent.
     mTarget.setBounds(250, 50, 40, 20);
     tooltip->ShowParamInfos({Info("Cutoff")});
     EXPECT_TRUE(tooltip->IsPlacedOnLeft());
     EXPECT_EQ(tooltip->getBounds(), juce::Rectangle<int>(250 - 5 - w, 50, w, 20));
+    mTarget.setBounds(150, 50, 40, 20);
+    tooltip->ShowParamInfos({Info("Cutoff")});
+    EXPECT_EQ(tooltip->getBounds(), juce::Rectangle<int>(150 - 5 - w, 50, w, 20));
     mTarget.setBounds(20, 50, 40, 20);
     tooltip->ShowParamInfos({Info("Cutoff")});
-    EXPECT_EQ(tooltip->getBounds(), juce::Rectangle<int>(20 - 5 - w, 50, w, 20));
+    EXPECT_EQ(tooltip->getBounds(), juce::Rectangle<int>(65, 50, w, 20));
     // A new target starts on the right again; a target may ask for the left.
     tooltip->mPlacementRequested = true;
     tooltip->ShowParamInfos({Info("Cutoff")});
     EXPECT_EQ(tooltip->getX(), 65);
+    mTarget.setBounds(150, 50, 40, 20);
     mTarget.AskForTheLeft();
     tooltip->mPlacementRequested = true;
     tooltip->ShowParamInfos({Info("Cutoff")});
-    EXPECT_EQ(tooltip->getX(), 20 - 5 - w);
+    EXPECT_EQ(tooltip->getX(), 150 - 5 - w);
+    mTarget.setBounds(20, 50, 40, 20);
 
     // An anchor places the bubble at that point of the target, scaled, without flipping.
     CorvaneContext zoomed;

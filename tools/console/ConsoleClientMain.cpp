@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -16,7 +17,7 @@
 
 namespace
 {
-constexpr char kDefaultSocket[] = "/tmp/Corvane.Lumo V.control";
+constexpr char kSocketName[] = "/Corvane.Lumo V.control";
 // Answers longer than the server's own frame limit are refused.
 constexpr uint32_t kMaxFrame = 1u << 20;
 
@@ -27,7 +28,8 @@ const char* kUsage =
     "a stand-alone instance and prints its answer (\"help\" lists the commands). The instance is,\n"
     "for example, lumo-render --console SECONDS.\n"
     "\n"
-    "  --socket PATH   the console's socket (default: /tmp/Corvane.Lumo V.control)\n"
+    "  --socket PATH   the console's socket (default: /tmp/Corvane.Lumo V.control, or in the folder\n"
+    "                  LUMO_CONSOLE_SOCKET_FOLDER names, as the instance's)\n"
     "  --source NAME   the sender's name in each message (default: lumo-console)\n"
     "\n"
     "Exit status: 0 at the end of the input, 1 when the console cannot be reached or closes.\n";
@@ -90,7 +92,8 @@ bool ReadAnswer(int inDescriptor, std::string& outText)
 
 int main(int argc, char** argv)
 {
-    std::string path = kDefaultSocket;
+    const char* folder = std::getenv("LUMO_CONSOLE_SOCKET_FOLDER");
+    std::string path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + kSocketName;
     std::string source = "lumo-console";
     std::vector<std::string> commands;
     for (int i = 1; i < argc; ++i)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 namespace Corvane::Lumo
@@ -127,6 +128,35 @@ void CheckCategories(const JuceCorvaneLib::PresetDataId& inId)
     }
 }
 
+const std::string& ItemText(const ParamDescriptor& inDescriptor, float inStored)
+{
+    const auto& texts = inDescriptor.mItemList->mTexts;
+    return texts[size_t(std::lround(inStored * float(texts.size() - 1)))];
+}
+
+// A filter slot forwards its own settings (family and slope, cutoff, resonance, comb frequency)
+// to the filter inside it, whose settings are parameters of their own that the engine hears when
+// their values change. A file holds the inner ones as the slot sets them: at their defaults, a
+// second load of the file (the slot's own settings unchanged, so not forwarded again) would set the
+// inner filter back to a low-pass at 20 Hz.
+void FollowFilterSettings(const ParameterDescriptors& inDescriptors, std::map<std::string, float>& ioValues)
+{
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        const std::string fx = "FX" + std::to_string(slot) + "_";
+        if (ItemText(Find(inDescriptors, fx + "ModuleType"), ioValues.at(fx + "ModuleType")) != "Filter")
+            continue;
+        const std::string own = fx + "MultiModeFilter_", inner = own + "MultiModeFilter_";
+        // Both sides map their values alike: the normalised value carries over.
+        for (const char* setting : {"Freq", "Q", "CombFreq"})
+            ioValues[inner + setting] = ioValues.at(own + setting);
+        const std::string family = ItemText(Find(inDescriptors, own + "Mode"), ioValues.at(own + "Mode"));
+        const std::string slope = ItemText(Find(inDescriptors, own + "Slope"), ioValues.at(own + "Slope"));
+        const bool comb = family.rfind("Comb", 0) == 0;
+        ioValues[inner + "Mode"] = ItemValue(Find(inDescriptors, inner + "Mode"), comb ? family : family + " " + slope + " dB");
+    }
+}
+
 std::vector<std::string> Texts(const nlohmann::json& inList)
 {
     std::vector<std::string> texts;
@@ -207,6 +237,7 @@ std::vector<JuceCorvaneLib::PresetData> ReadFactoryBank(const std::string& inDes
                 throw std::runtime_error("preset \"" + id.mName + "\": " + e.what());
             }
         }
+        FollowFilterSettings(inDescriptors, preset.mValues);
         presets.push_back(std::move(preset));
     }
     return presets;

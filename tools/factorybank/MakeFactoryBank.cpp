@@ -6,13 +6,28 @@
 #include "tools/factorybank/FactoryBankBuilder.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
+
+namespace
+{
+void PrintUsage(std::FILE* inTo)
+{
+    std::fprintf(inTo, "usage: lumo-make-factory-bank <FactoryBank.json> <Lumo V.xml> <output folder>\n"
+                       "Writes one preset file a preset of the description into the folder and prints each path.\n");
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    {
+        PrintUsage(stdout);
+        return 0;
+    }
     if (argc != 4)
     {
-        std::fprintf(stderr, "usage: %s <FactoryBank.json> <Lumo V.xml> <output folder>\n", argv[0]);
+        PrintUsage(stderr);
         return 2;
     }
     try

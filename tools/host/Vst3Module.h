@@ -58,6 +58,12 @@ public:
     // Process as a live host does (real-time mode) instead of rendering offline; before Prepare.
     void SetRealtime(bool realtime) { mProcessMode = realtime ? Steinberg::Vst::kRealtime : Steinberg::Vst::kOffline; }
     void Unprepare() override;
+    // The transport back at the start of the song, as a host that plays from the top again.
+    void Rewind()
+    {
+        mContext.projectTimeSamples = 0;
+        mContext.continousTimeSamples = 0;
+    }
     int32_t GetOutputChannels() const override { return mOutputChannels; }
     bool Process(const std::vector<MidiMessage>& midi, const std::vector<ParameterChange>& changes,
                  float* const* outputs, int32_t numSamples) override;

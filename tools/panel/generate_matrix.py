@@ -15,8 +15,9 @@ takes a single parameter, so a shared switch could not follow the pages.
 
 A column's header is its source: its short name is a drag source ("modulation_drag_source", its
 index the source's place in the matrix, which the parameters' order gives) that drops the source
-onto a knob the matrix reaches, and its Routes switch beneath chooses the source whose amounts the
-knobs' rings show (the modulation manager's source buttons, bound to "CurrentModSrc").
+onto a knob the matrix reaches, and its Show switch beneath (a column is too narrow for the
+section's "Routes") chooses the source whose amounts the knobs' rings show (the modulation
+manager's source buttons, bound to "CurrentModSrc").
 
 The section's file keeps everything else by hand: only the text between the matrix's markers (the
 components, and the tabs' group and its connection among the actions) is written here.
@@ -170,7 +171,7 @@ def render_components(routes, indices, indent):
                            x=left + 1, y=0, w=header_w, h=SOURCE_H, text=short, predefined_style="Matrix Source",
                            tooltip="Drag %s onto a knob to modulate it" % source))
             add(2, element("buttoncontrolled", title="%s %s Routes" % (name, source), param="CurrentModSrc",
-                           toggle=1, x=left + 1, y=ROUTES_Y, w=header_w, h=ROUTES_H, text="Routes",
+                           toggle=1, x=left + 1, y=ROUTES_Y, w=header_w, h=ROUTES_H, text="Show",
                            predefined_style="Matrix Routes", tooltip="Show the routes of %s on the knobs" % source))
         add(1, "</smartcomponent>")
     add(1, element("zoomablecomponent", title="Matrix List", x=0, y=LIST_Y, w=WIDTH, h=LIST_H,
@@ -180,10 +181,10 @@ def render_components(routes, indices, indent):
     for row, destination in enumerate(DESTINATIONS):
         y = row * ROW_H
         # The effects' rows are captioned by what their slot's effect modulates (the effects
-        # section's actions write the names into them).
+        # section's actions write the names into them); a long name takes the row's two lines.
         target = destination.startswith("FX ")
         add(3, element("button" if target else "label", title="Matrix %s Caption" % destination, x=CAPTION_X,
-                       y=y + (ROW_H - 16) // 2, w=CAPTION_W, h=16, text=destination,
+                       y=y, w=CAPTION_W, h=ROW_H, text=destination,
                        predefined_style="Matrix Target" if target else "Matrix Row"))
         for column, left in enumerate(lefts):
             first, others = bindings(routes, column, destination)

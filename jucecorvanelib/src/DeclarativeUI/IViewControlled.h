@@ -95,6 +95,9 @@ public:
     virtual int32_t GetDisplayedParamId() { return -1; }
     virtual void GetParamsToDisplay(std::vector<ParamDisplayInfo>& ioInfos);
     virtual void GetParamDescriptionsToDisplay(std::vector<ParamDisplayInfo>& ioInfos);
+    // Appends the bar's line of a bound parameter (its tooltip name and value text); nothing for
+    // a parameter without a controller here.
+    void AppendParamToDisplay(int32_t inParamId, std::vector<ParamDisplayInfo>& ioInfos);
     // Told after the id of an entry was replaced.
     virtual void ParamIdChangedAtIndex(size_t /*inIndex*/, uint32_t /*inParamId*/) {}
     virtual void SetNotifiedParamsValue(bool inNotify, float inValue);

@@ -2,6 +2,7 @@
 // parameter tooltip.
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -124,6 +125,23 @@ void IViewControlled::GetParamsToDisplay(std::vector<ParamDisplayInfo>& ioInfos)
     info.mColour = mTooltipColour;
     info.mValueNumber = std::to_string(controller->GetValue());
     info.mParamName = GetParamName(-1);
+    ioInfos.push_back(std::move(info));
+}
+
+void IViewControlled::AppendParamToDisplay(int32_t inParamId, std::vector<ParamDisplayInfo>& ioInfos)
+{
+    const auto bound = std::find_if(mParamControllers.begin(), mParamControllers.end(), [&](const ParamControllerEntry& inEntry) {
+        return int32_t(inEntry.mParamId) == inParamId && inEntry.mController != nullptr;
+    });
+    if (bound == mParamControllers.end())
+        return;
+    ParamDisplayInfo info;
+    info.mParamId = inParamId;
+    info.mTitle = GetParamTooltipName(inParamId);
+    info.mText = GetParamValueText(inParamId);
+    info.mColour = mTooltipColour;
+    info.mValueNumber = std::to_string(bound->mController->GetValue());
+    info.mParamName = GetParamName(inParamId);
     ioInfos.push_back(std::move(info));
 }
 

@@ -143,10 +143,13 @@ void ParamTooltipManager::onSmartComponentMouseDrag(SmartComponent* inWidget, co
     bar->StopPopupDelay();
     if (bar->AsksEngine())
         ShowParameter(inWidget);
-    else if (!isTimerRunning())
+    else
     {
+        // The widget dragged is the one the bar follows, whichever was current (one hidden while
+        // the pointer rested on it never tells that it was left).
         mCurrent = inWidget;
-        startTimer(kRefreshMs);
+        if (!isTimerRunning())
+            startTimer(kRefreshMs);
     }
 }
 

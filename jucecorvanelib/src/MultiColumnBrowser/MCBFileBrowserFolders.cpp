@@ -213,7 +213,7 @@ bool MCBFileBrowser::ConfirmSaveAs(const std::string& inText)
         return false;
     // The name becomes one file of the user directory: one path component, nothing reserved.
     const std::string file = inText + (mExtensions.empty() ? std::string() : mExtensions.front());
-    if (CheckNameValidity(inText) != 0 || !IsSinglePathComponent(file))
+    if (CheckFileNameValidity(inText, kMaxNameLength) != 0 || !IsSinglePathComponent(file))
         return false;
     const std::string target = mUserDirectory.empty() || mUserDirectory.back() == '/' ? mUserDirectory + file
                                                                                        : mUserDirectory + "/" + file;

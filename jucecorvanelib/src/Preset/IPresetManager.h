@@ -139,7 +139,18 @@ public:
     // A refused archive (see the free Import) gives false with the reason in outRefusal.
     bool Import(const std::string& archivePath, std::vector<PresetData>& presets, std::vector<PresetDataId>& failedIds,
                 std::string* outRefusal = nullptr);
-    void AddPresetsToDataBase(std::vector<PresetData>& presets, bool skipVersionStamp);
+    // What adding presets to the library did: the files written (of which those the browser
+    // cannot list yet), those that could not be, and the first reason why.
+    struct AddedPresets
+    {
+        size_t written = 0;
+        size_t unlisted = 0;
+        size_t failed = 0;
+        std::string problem;
+    };
+    // Writes the presets into one bank of the user's (the first one's, renamed when it clashes;
+    // their ids become the written ones) and lists them.
+    AddedPresets AddPresetsToDataBase(std::vector<PresetData>& presets, bool skipVersionStamp);
     std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<PresetData> presets) const;
 
     // Where bank archives find and put their files (tests point them at private folders).
@@ -368,7 +379,7 @@ SaveCheckResult CheckPresetBeforeSave(IPresetManager& manager, const PresetDataI
 SaveCheckResult CheckPresetNamesBeforeSave(IPresetManager& manager, const std::string& bank, const std::string& name);
 // A copy of the edited preset holding the current parameter values of a slot.
 PresetData BuildPresetDataFromParams(IPresetParamWrapper& wrapper, uint32_t slot, int32_t variant);
-bool SaveToFile(const PresetData& preset, const std::string& root);
+bool SaveToFile(const PresetData& preset, const std::string& root, std::string* outReason = nullptr);
 // Copies the parameters of part `from` to part `to` of the edited preset's slot.
 bool CopyPartParameters(IPresetParamWrapper& wrapper, int32_t from, int32_t to, uint32_t slot, int32_t variant);
 void BuildPartPresetFromParams(PresetData& out, IPresetParamWrapper& wrapper, int32_t part, uint32_t slot);

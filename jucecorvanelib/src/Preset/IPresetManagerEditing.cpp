@@ -236,10 +236,10 @@ SaveCheckResult CheckPresetNamesBeforeSave(IPresetManager& manager, const std::s
 {
     if (!manager.IsSoundDesignMode() && ToLowerAscii(bank) == "factory")
         return {false, "Reserved bank name", bank + " is a reserved bank name"};
-    if (const int code = CheckFileNameValidity(bank))
-        return {false, "Action canceled", GetNameValidityMessage(code, "bank")};
-    if (const int code = CheckFileNameValidity(name))
-        return {false, "Action canceled", GetNameValidityMessage(code, "preset")};
+    if (const int code = CheckFileNameValidity(bank, kMaxBankNameLength))
+        return {false, "Action canceled", GetNameValidityMessage(code, "bank", kMaxBankNameLength)};
+    if (const int code = CheckFileNameValidity(name, kMaxPresetNameLength))
+        return {false, "Action canceled", GetNameValidityMessage(code, "preset", kMaxPresetNameLength)};
     return {true, "", ""};
 }
 
@@ -252,21 +252,25 @@ PresetData BuildPresetDataFromParams(IPresetParamWrapper& wrapper, uint32_t slot
     return copy;
 }
 
-bool SaveToFile(const PresetData& preset, const std::string& root)
+bool SaveToFile(const PresetData& preset, const std::string& root, std::string* outReason)
 {
     const auto& id = preset.mId;
     if (id.mName.empty() || id.mBank.empty())
     {
         PRESET_LOG_ERROR("preset", "SaveToFile", "can not save a preset that has no pack nor preset name : ", id.ToString());
+        if (outReason != nullptr)
+            *outReason = "the preset has no bank or no name";
         return false;
     }
     // Whoever named it, the preset stays inside its bank's folder under the root.
     if (!IsSinglePathComponent(id.mName) || !IsSinglePathComponent(id.mBank))
     {
         PRESET_LOG_ERROR("preset", "SaveToFile", "bank and preset names must be plain file names : ", id.ToString());
+        if (outReason != nullptr)
+            *outReason = "bank and preset names must be plain file names";
         return false;
     }
-    return WritePresetFile(GetPresetPath(id, root, id.mIsFactory), preset);
+    return WritePresetFile(GetPresetPath(id, root, id.mIsFactory), preset, outReason);
 }
 
 std::optional<std::string> IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& preset, uint32_t slot,
@@ -284,6 +288,7 @@ std::optional<std::string> IPresetManager::SavePresetFileAndUpdatePresetList(con
     }
 
     std::optional<std::string> saved;
+    std::string reason = "the preset file could not be written";
     if (q.mId.mPlaylistPreset != 0)
     {
         const std::string path = mPresetBrowserController ? mPresetBrowserController->GetCurrentPlaylistEntryPath() : "";
@@ -292,20 +297,20 @@ std::optional<std::string> IPresetManager::SavePresetFileAndUpdatePresetList(con
                              q.mId.ToString());
         else if (path.empty())
             PRESET_LOG_ERROR("preset", "SaveToFileFromFullPath", "can not save a preset with an empty path");
-        else if (WritePresetFile(path, q))
+        else if (WritePresetFile(path, q, &reason))
             saved = path;
     }
     else
     {
         const std::string root = mPresetRootFolder + "/" + GetInstrumentName(ToInstrumentId(q.mId.mInstrument), true);
-        if (SaveToFile(q, root))
+        if (SaveToFile(q, root, &reason))
             saved = GetPresetPath(q.mId, root, q.mId.mIsFactory);
     }
     mLastSaveOutcome = SaveOutcome{};
     if (!saved)
     {
         PRESET_LOG_ERROR("preset", "SavePresetFileAndUpdatePresetList", "could not save to file ", q.mId.ToString());
-        mLastSaveOutcome.problem = "the preset file could not be written";
+        mLastSaveOutcome.problem = reason;
         return std::nullopt;
     }
     mLastSaveOutcome.fileWritten = true;
@@ -413,10 +418,11 @@ bool IPresetManager::Import(const std::string& archivePath, std::vector<PresetDa
     return result;
 }
 
-void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool skipVersionStamp)
+IPresetManager::AddedPresets IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool skipVersionStamp)
 {
+    AddedPresets added;
     if (presets.empty())
-        return;
+        return added;
     std::string bank = presets.front().mId.mBank;
     if (mPresetBrowserController)
     {
@@ -473,12 +479,18 @@ void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool
         }
         id.mIsFactory = false;
         mImporting = true;
-        if (!SavePresetFileAndUpdatePresetList(preset, 0, skipVersionStamp, false))
+        const bool written = SavePresetFileAndUpdatePresetList(preset, 0, skipVersionStamp, false).has_value();
+        if (!written)
             PRESET_LOG_ERROR("preset", "AddPresetsToDataBase", "Import : could not save to file ", id.ToString());
+        ++(written ? added.written : added.failed);
+        added.unlisted += written && !mLastSaveOutcome.listed ? 1 : 0;
+        if (added.problem.empty() && !mLastSaveOutcome.listed)
+            added.problem = mLastSaveOutcome.problem;
     }
     mImporting = false;
     if (mPresetBrowserController)
         mPresetBrowserController->UpdateSmartFilledControllers(true);
+    return added;
 }
 
 std::pair<bool, std::string> IPresetManager::Export(const std::string& targetPath, std::vector<PresetData> presets) const

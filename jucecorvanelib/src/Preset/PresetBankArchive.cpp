@@ -203,6 +203,11 @@ bool Import(const std::string& archivePath, std::vector<PresetData>& presets, st
                 id.mBank.resize(kMaxBankNameLength);
             if (id.mBank.empty() || id.mName.empty())
                 continue;
+            if (IsInterruptedWriteFile(id.mName))
+            {
+                PRESET_LOG_ERROR("preset", "Import", "Left out ", member, ": the temporary file of an interrupted write");
+                continue;
+            }
             if (!IsSinglePathComponent(id.mBank) || !IsSinglePathComponent(id.mName))
             {
                 PRESET_LOG_ERROR("preset", "Import", "Couldn't import file: ", member,
@@ -262,6 +267,8 @@ std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<P
     for (auto& preset : presets)
     {
         auto& id = preset.mId;
+        if (IsInterruptedWriteFile(id.mName))
+            continue;   // listed by a database of before such files were left out
         if (id.mInstrument == 60 && id.mMode == eMode_Single)
             ConvertOrviskSlotToPluginSingle(preset, 1, false);
         if (id.mIsFactory)

@@ -5,6 +5,7 @@
 // Both run synchronously on the calling thread.
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 
 #include <functional>
 #include <string>
@@ -31,7 +32,6 @@ struct BankArchiveFolders
 };
 
 extern const char* const kTemporaryBankImageName;   // "__Bank_Image"
-constexpr std::size_t kMaxBankNameLength = 24;
 constexpr uint64_t kMaxBankContentBytes = 1024ull << 20;
 
 // Reads the archive's presets (appended to `presets`) and writes their carried files.

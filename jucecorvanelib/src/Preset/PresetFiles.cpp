@@ -15,18 +15,25 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace Corvane::JuceCorvaneLib
 {
 
-bool WritePresetFile(const std::string& path, const PresetData& preset)
+bool WritePresetFile(const std::string& path, const PresetData& preset, std::string* outReason)
 {
+    const auto fail = [outReason](const std::string& inReason) {
+        if (outReason != nullptr)
+            *outReason = inReason;
+        return false;
+    };
     if (path.empty())
     {
         PRESET_LOG_ERROR("preset", "WritePresetFile", "Couldn't write preset file, empty path");
-        return false;
+        return fail("the preset file has no path");
     }
     std::error_code error;
     if (fs::exists(path, error))
@@ -36,51 +43,39 @@ bool WritePresetFile(const std::string& path, const PresetData& preset)
     if (!parent.empty() && !fs::exists(parent, error))
         fs::create_directories(parent, error);
 
+    // The text is checked before it is written, not the file after: another writer of the same
+    // name (a second instance) may replace the file at once, and this write took place all the
+    // same. The replacement itself is whole or nothing (FileReplace.h).
     PresetData written = preset;
+    std::string text;
     try
     {
-        WriteFileReplacing(path, [&written](std::ostream& out) { WritePresetArchive(out, written); });
+        std::ostringstream out;
+        WritePresetArchive(out, written);
+        text = out.str();
+        std::istringstream in(text);
+        if (!ArePresetsEqual(written, ReadPresetDataFromStream(in)))
+        {
+            PRESET_LOG_ERROR("preset", "WritePresetFile", "error while writing preset ", written.mId.ToString());
+            return fail("the preset does not read back as it was written");
+        }
+    }
+    catch (const std::exception& e)
+    {
+        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path), " with error : ", e.what());
+        return fail(std::string("the preset cannot be written as text: ") + e.what());
+    }
+    try
+    {
+        WriteFileReplacing(path, std::string_view(text));
         PresetLog("preset", 2, "save preset to file : ", QuotePath(path));
-    }
-    catch (const TextArchiveError& e)
-    {
-        PRESET_LOG_ERROR("preset", "WritePresetFile", "could not reopen preset for save for error checking permissions: ",
-                         QuotePath(path));
-        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path), " with error : ", e.what());
-        return false;
+        return true;
     }
     catch (const std::exception& e)
     {
         PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path), " with error : ", e.what());
-        return false;
+        return fail(e.what());
     }
-    catch (...)
-    {
-        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path));
-        return false;
-    }
-
-    try
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            PRESET_LOG_ERROR("preset", "WritePresetFile", "could not reopen preset after save for error checking: ",
-                             QuotePath(path));
-        const PresetData back = ReadPresetDataFromStream(in);
-        if (ArePresetsEqual(written, back))
-            return true;
-        PRESET_LOG_ERROR("preset", "WritePresetFile", "error while writing preset ", written.mId.ToString());
-    }
-    catch (const std::exception& e)
-    {
-        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to check for errors in file ", QuotePath(path),
-                         " with error : ", e.what());
-    }
-    catch (...)
-    {
-        PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to check for errors in file ", QuotePath(path));
-    }
-    return false;
 }
 
 bool ReadPresetFile(const std::string& path, PresetData& preset, int options)
@@ -159,19 +154,86 @@ std::string GetShippedPresetsFolderPath()
     return !error && fs::is_directory(folder, error) ? folder.string() : std::string();
 }
 
+namespace
+{
+struct ShippedFolders
+{
+    std::string presetsRoot;
+    std::string shipped;
+};
+
+// Looked up once for each resources and data folder: every factory row of a list asks.
+ShippedFolders CurrentShippedFolders()
+{
+    static std::mutex lock;
+    static std::string resourcesKey;
+    static std::string dataKey;
+    static ShippedFolders cached;
+    Resources* resources = Resources::GetInstance();
+    std::lock_guard<std::mutex> guard(lock);
+    if (cached.presetsRoot.empty() || resources->GetResourcesFolder() != resourcesKey || resources->GetProgramDataFolder() != dataKey)
+    {
+        resourcesKey = resources->GetResourcesFolder();
+        dataKey = resources->GetProgramDataFolder();
+        std::error_code error;
+        cached.presetsRoot = fs::weakly_canonical(GetPresetsFolderPath(), error).string();
+        cached.shipped = GetShippedPresetsFolderPath();
+    }
+    return cached;
+}
+
+// The part of the path below the folder ("a/b" of "<folder>/a/b"); empty when it is not below it
+// or climbs out of it.
+std::string PartBelow(const std::string& folder, const std::string& path)
+{
+    if (folder.empty() || path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
+        path[folder.size()] != '/')
+        return {};
+    const std::string part = path.substr(folder.size() + 1);
+    for (const fs::path& component : fs::path(part))
+        if (component == "..")
+            return {};
+    return part;
+}
+
+// The part of the path below the shipped presets of the running bundle, or of any copy of a bundle
+// ("<name>.vst3/Contents/preset/"): the factory bank a user folder met through another copy.
+std::string PartBelowShippedPresets(const ShippedFolders& folders, const std::string& path)
+{
+    if (std::string part = PartBelow(folders.shipped, path); !part.empty())
+        return part;
+    static const std::string kShippedMarker = ".vst3/Contents/preset";
+    const size_t at = path.find(kShippedMarker + "/");
+    return at == std::string::npos ? std::string() : PartBelow(path.substr(0, at + kShippedMarker.size()), path);
+}
+} // namespace
+
+std::string GetShippedPresetPlace(const std::string& path)
+{
+    const ShippedFolders folders = CurrentShippedFolders();
+    const std::string part = PartBelowShippedPresets(folders, path);
+    return part.empty() ? path : folders.presetsRoot + "/" + part;
+}
+
 std::string FindShippedPresetFile(const std::string& path)
 {
     std::error_code error;
     if (path.empty() || fs::exists(path, error))
         return path;
-    const std::string shipped = GetShippedPresetsFolderPath();
-    if (shipped.empty())
+    const ShippedFolders folders = CurrentShippedFolders();
+    if (folders.shipped.empty())
         return path;
-    const fs::path relative =
-        fs::weakly_canonical(path, error).lexically_relative(fs::weakly_canonical(GetPresetsFolderPath(), error));
-    if (relative.empty() || *relative.begin() == "..")
-        return path;
-    const fs::path candidate = fs::path(shipped) / relative;
+    std::string part = PartBelow(folders.presetsRoot, path);
+    if (part.empty())
+        part = PartBelowShippedPresets(folders, path);
+    if (part.empty())
+    {
+        const fs::path relative = fs::weakly_canonical(path, error).lexically_relative(folders.presetsRoot);
+        if (relative.empty() || *relative.begin() == "..")
+            return path;
+        part = relative.string();
+    }
+    const fs::path candidate = fs::path(folders.shipped) / part;
     return fs::exists(candidate, error) ? candidate.string() : path;
 }
 

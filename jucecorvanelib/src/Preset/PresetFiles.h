@@ -17,9 +17,10 @@ enum ReadPresetFileOptions : int
     eReadPreset_Upgrade = 2,
 };
 
-// The file is replaced through a temporary file, so a failed write keeps any earlier file.
-// Throws std::filesystem::filesystem_error when the parent folder cannot be created.
-bool WritePresetFile(const std::string& path, const PresetData& preset);
+// The file is replaced through a temporary file, so a failed write keeps any earlier file; the
+// missing parent folders are made. False with the reason in outReason (when given): the file
+// named and the system's words ("Permission denied", "No space left on device").
+bool WritePresetFile(const std::string& path, const PresetData& preset, std::string* outReason = nullptr);
 bool ReadPresetFile(const std::string& path, PresetData& preset, int options);
 std::string GetPresetsFolderPath();
 bool RemoveTempPresetFolder();

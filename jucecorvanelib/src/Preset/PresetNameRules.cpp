@@ -28,14 +28,49 @@ int CheckNameValidity(const std::string& name)
     return 0;
 }
 
-int CheckFileNameValidity(const std::string& name)
+namespace
 {
-    constexpr int kNotOnePathComponent = 6;
-    const int code = CheckNameValidity(name);
-    return code == 0 && !IsSinglePathComponent(name) ? kNotOnePathComponent : code;
+constexpr int kControlCharacter = 7;
+constexpr int kTooLong = 8;
+constexpr int kSeparator = 9;
+
+// C0 controls, DEL and the C1 controls (U+0080 to U+009F, two bytes in UTF-8).
+bool HoldsControlCharacter(const std::string& name)
+{
+    for (size_t i = 0; i < name.size(); ++i)
+    {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+        if (byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(name[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
 }
 
-std::string GetNameValidityMessage(int result, const std::string& noun)
+// Characters of UTF-8 text: every byte that does not continue a character.
+size_t CharacterCount(const std::string& text)
+{
+    size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+} // namespace
+
+int CheckFileNameValidity(const std::string& name, std::size_t maxLength)
+{
+    if (const int code = CheckNameValidity(name))
+        return code;
+    if (HoldsControlCharacter(name))
+        return kControlCharacter;
+    if (!IsSinglePathComponent(name))
+        return kSeparator;
+    return CharacterCount(name) > maxLength ? kTooLong : 0;
+}
+
+std::string GetNameValidityMessage(int result, const std::string& noun, std::size_t maxLength)
 {
     switch (result)
     {
@@ -51,6 +86,12 @@ std::string GetNameValidityMessage(int result, const std::string& noun)
         return "This " + noun + " name cannot be used because it's reserved by the system.";
     case 5:
         return "This " + noun + " already exists.";
+    case kControlCharacter:
+        return "This " + noun + " name cannot hold a control character (a tab, a line break or another).";
+    case kTooLong:
+        return "This " + noun + " name cannot be longer than " + std::to_string(maxLength) + " characters.";
+    case kSeparator:
+        return "This " + noun + " name cannot hold a slash or a backslash.";
     default:
         return "This " + noun + " name is not allowed.";
     }

@@ -16,7 +16,13 @@ namespace Corvane::JuceCorvaneLib
 std::string GetShippedPresetsFolderPath();
 
 // A path under the presets root that does not exist there but does in the shipped presets (the
-// factory bank of a bundle) becomes the shipped file's path; any other path is returned as is.
+// factory bank of a bundle) becomes the shipped file's path, as does a shipped preset of another
+// copy of the bundle that no longer exists; any other path is returned as is.
 std::string FindShippedPresetFile(const std::string& path);
+
+// The place under the presets root that a shipped preset (a resolved path in the shipped presets
+// of the running bundle or of any other copy of a bundle) stands for: what the database, tags and
+// playlists know it by, whichever copy runs. Any other path is returned as is.
+std::string GetShippedPresetPlace(const std::string& path);
 
 } // namespace Corvane::JuceCorvaneLib

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace Corvane::JuceCorvaneLib
@@ -180,6 +181,25 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
     catch (const DatabaseError&)
     {
     }
+    NoteOpenedFile();
+}
+
+void Database::NoteOpenedFile()
+{
+    struct stat file{};
+    const bool exists = ::stat(mPath.c_str(), &file) == 0;
+    std::lock_guard<std::mutex> lock(mOpenedFileLock);
+    mOpenedDevice = exists ? static_cast<uint64_t>(file.st_dev) : 0;
+    mOpenedInode = exists ? static_cast<uint64_t>(file.st_ino) : 0;
+}
+
+bool Database::IsFileReplacedElsewhere()
+{
+    struct stat file{};
+    if (::stat(mPath.c_str(), &file) != 0)
+        return false;
+    std::lock_guard<std::mutex> lock(mOpenedFileLock);
+    return mOpenedInode != 0 && (static_cast<uint64_t>(file.st_dev) != mOpenedDevice || static_cast<uint64_t>(file.st_ino) != mOpenedInode);
 }
 
 void Database::OpenConnection(const std::string& path, sqlite3*& handle, int busyTimeoutMs)
@@ -468,6 +488,16 @@ Database::RunningStatement::~RunningStatement()
 
 bool Database::ReplaceFile(const std::function<void(const std::string& path)>& replaceFile)
 {
+    return Reopen(replaceFile, {});
+}
+
+bool Database::MoveToFile(const std::string& newPath)
+{
+    return Reopen([](const std::string&) {}, newPath);
+}
+
+bool Database::Reopen(const std::function<void(const std::string& path)>& replaceFile, const std::string& newPath)
+{
     if (!mLoaded)
         return false;
     std::lock_guard<std::mutex> connections(mConnectionLock);
@@ -484,6 +514,8 @@ bool Database::ReplaceFile(const std::function<void(const std::string& path)>& r
     sqlite3_close(mMainConnection);
     mMainConnection = nullptr;
     replaceFile(mPath);
+    if (!newPath.empty())
+        mPath = newPath;
     mSerial.store(NextDatabaseSerial());
     mDamageSeen.store(false);
     try
@@ -496,6 +528,7 @@ bool Database::ReplaceFile(const std::function<void(const std::string& path)>& r
     {
         CLOG_ERROR(kCategory, error.what());
     }
+    NoteOpenedFile();
     mReplacing.store(false);
     return true;
 }

@@ -131,6 +131,12 @@ public:
     // transaction is open and no thread has a connection of its own (false then, nothing done);
     // statements of other threads wait for it meanwhile. The damage mark is cleared. Any thread.
     bool ReplaceFile(const std::function<void(const std::string& path)>& replaceFile);
+    // As ReplaceFile, but the main connection opens the file at newPath, which becomes the
+    // database's path (a temporary file instead of one that cannot be used).
+    bool MoveToFile(const std::string& newPath);
+    // Another connection (another instance's Database, another program) replaced the file since
+    // the main connection opened it: the file at the path is another one now. Any thread.
+    bool IsFileReplacedElsewhere();
     // "ok", or the library's first complaint, or "error <code>: <message>" when the check itself
     // failed (a damaged header fails it with SQLITE_NOTADB).
     std::string QuickCheck(int& code);
@@ -175,6 +181,7 @@ private:
     };
 
     void openDatabase(const std::string& path, int busyTimeoutMs);
+    bool Reopen(const std::function<void(const std::string& path)>& replaceFile, const std::string& newPath);
     sqlite3* CurrentConnection();
     ThreadConnection* CurrentThreadConnection();
     void CloseConnection(ThreadConnection& connection);
@@ -244,6 +251,11 @@ private:
     std::mutex mFailureLock;
     std::unordered_map<uint64_t, Failures> mFailures;   // by thread
     std::atomic<bool> mDamageSeen{false};
+    // The file the main connection opened (device and inode); zero before it exists.
+    std::mutex mOpenedFileLock;
+    uint64_t mOpenedDevice = 0;
+    uint64_t mOpenedInode = 0;
+    void NoteOpenedFile();
 };
 
 // Copy in which every single quote is doubled.

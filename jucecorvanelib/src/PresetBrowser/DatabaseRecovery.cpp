@@ -4,9 +4,12 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace fs = boost::filesystem;
@@ -17,6 +20,12 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 constexpr const char* kCategory = "database";
+constexpr int kBusy = 5;
+constexpr int kLocked = 6;
+constexpr int kReadOnly = 8;
+constexpr int kIoError = 10;
+constexpr int kFull = 13;
+constexpr int kCannotOpen = 14;
 
 std::string DateStamp()
 {
@@ -40,18 +49,11 @@ std::string FolderProblem(const fs::path& folder)
     return {};
 }
 
-OpenedDatabase OpenTemporary(const std::string& reason, int busyTimeoutMs)
+// A check that failed without damage, for a reason that passes (another program's lock).
+bool IsPassingFailure(int code)
 {
-    OpenedDatabase opened;
-    opened.savingOffReason = reason;
-    boost::system::error_code error;
-    fs::path folder = fs::temp_directory_path(error);
-    if (error)
-        folder = "/tmp";
-    opened.temporaryPath = (folder / fs::unique_path("lumo-presets-%%%%-%%%%-%%%%.db3")).string();
-    CLOG_ERROR(kCategory, "Saving is off (", reason, "): the browser runs on ", opened.temporaryPath);
-    opened.database = std::make_unique<Database>(opened.temporaryPath, busyTimeoutMs);
-    return opened;
+    const int primary = code & 0xff;
+    return primary == kBusy || primary == kLocked;
 }
 } // namespace
 
@@ -98,39 +100,128 @@ std::string MoveDamagedDatabaseAside(const std::string& path)
     return kept;
 }
 
-std::string DamagedDatabaseNotice(const std::string& keptAs)
+std::string DamagedDatabaseNotice(const std::string& keptAs, const RebuiltContents* contents)
 {
-    return "The preset database was damaged: it was kept as \"" + fs::path(keptAs).filename().string() +
-           "\" and the preset list is rebuilt from your preset files.";
+    const std::string kept = "The preset database was damaged: it was kept as \"" + fs::path(keptAs).filename().string() + "\"";
+    if (contents == nullptr)
+        return kept + " and the preset list is being rebuilt from your preset files.";
+    auto count = [](uint64_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    return kept + " and the preset list was rebuilt from your preset files: back are " +
+           count(contents->factoryPresets, "factory preset", "factory presets") + ", " +
+           count(contents->userPresets, "preset of yours", "presets of yours") + ", " +
+           count(contents->tagsWithPresets, "tag with its presets", "tags with their presets") + " and " +
+           count(contents->playlists, "playlist", "playlists") + ".";
+}
+
+std::vector<std::string> GetTemporaryDatabaseFolders()
+{
+    std::vector<std::string> folders;
+    auto add = [&folders](const std::string& folder) {
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    };
+    boost::system::error_code error;
+    const fs::path system = fs::temp_directory_path(error);
+    if (!error)
+        add(system.string());
+    // Memory-backed folders: still there when every disk is full.
+    add("/dev/shm");
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/')
+        add(runtime);
+    add("/tmp");
+    return folders;
+}
+
+std::string MakeTemporaryDatabasePath(const std::string& folder)
+{
+    return (fs::path(folder) / fs::unique_path("lumo-presets-%%%%-%%%%-%%%%.db3")).string();
+}
+
+void RemoveDatabaseFiles(const std::string& path)
+{
+    boost::system::error_code error;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(path + suffix, error);
+}
+
+std::string DescribeDatabaseFailure(int code)
+{
+    if (Database::IsDamageCode(code))
+        return "the preset database is damaged";
+    switch (code & 0xff)
+    {
+    case kBusy:
+    case kLocked:
+        return "the preset database is locked by another program";
+    case kReadOnly:
+        return "the preset database is read-only";
+    case kIoError:
+        return "the disk of the preset database failed to read or write it (disk I/O error)";
+    case kFull:
+        return "the disk is full";
+    case kCannotOpen:
+        return "the preset database cannot be opened";
+    default:
+        return "the preset database could not be written (error " + std::to_string(code) + ")";
+    }
+}
+
+std::string UnusableDatabaseReason(const std::string& folder, int code)
+{
+    struct statvfs disk{};
+    if ((code & 0xff) == kFull || (statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0))
+        return "the disk holding the preset folder \"" + folder + "\" is full";
+    return "the preset database in \"" + folder + "\" cannot be used: " + DescribeDatabaseFailure(code);
 }
 
 OpenedDatabase OpenCheckedDatabase(const std::string& path, int busyTimeoutMs)
 {
-    const std::string folderProblem = FolderProblem(fs::path(path).parent_path());
-    if (!folderProblem.empty())
-        return OpenTemporary(folderProblem, busyTimeoutMs);
-    PrepareWritableDatabase(path);
     OpenedDatabase opened;
+    const std::string folder = fs::path(path).parent_path().string();
+    opened.savingOffReason = FolderProblem(folder);
+    if (!opened.savingOffReason.empty())
+        return opened;
+    PrepareWritableDatabase(path);
     try
     {
         opened.database = std::make_unique<Database>(path, busyTimeoutMs);
     }
     catch (const DatabaseError& error)
     {
-        return OpenTemporary("the preset database cannot be opened (" + std::string(error.what()) + ")", busyTimeoutMs);
+        opened.savingOffReason = UnusableDatabaseReason(folder, error.code);
+        return opened;
     }
     if (!opened.database->IsLoaded())
         return opened;
     int code = 0;
     const std::string check = opened.database->QuickCheck(code);
     if (!IsDamagedCheck(code, check))
+    {
+        // A file the library cannot read (a disk that is full or fails) would list nothing.
+        if (code != 0 && !IsPassingFailure(code))
+        {
+            CLOG_ERROR(kCategory, "The preset database ", path, " cannot be read: ", check);
+            opened.database.reset();
+            opened.savingOffReason = UnusableDatabaseReason(folder, code);
+        }
         return opened;
+    }
     CLOG_ERROR(kCategory, "The preset database ", path, " is damaged: ", check);
     opened.database.reset();
     opened.keptAs = MoveDamagedDatabaseAside(path);
     if (opened.keptAs.empty())
-        return OpenTemporary("the preset database is damaged and cannot be replaced", busyTimeoutMs);
-    opened.database = std::make_unique<Database>(path, busyTimeoutMs);
+    {
+        opened.savingOffReason = "the preset database is damaged and cannot be replaced";
+        return opened;
+    }
+    try
+    {
+        opened.database = std::make_unique<Database>(path, busyTimeoutMs);
+    }
+    catch (const DatabaseError& error)
+    {
+        opened.savingOffReason = UnusableDatabaseReason(folder, error.code);
+    }
     return opened;
 }
 

@@ -4,32 +4,45 @@
 // opens: one the library finds damaged (its quick check complains, or it is no database at all)
 // is moved aside beside it as "<name>.corrupt-<date>" (its write-ahead log with it, so nothing of
 // it is lost) and a new file takes its place, which the population then fills from the preset
-// files. When the folder allows no database at all (read-only, missing), the browser runs on a
-// temporary one outside it: the presets are listed, the user's saves are off.
+// files. When the folder allows no usable database (read-only, missing, a disk that is full or
+// fails, damage that cannot be moved aside), the browser runs on a temporary one outside it: the
+// presets are listed, the user's saves are off.
 // Threads: the thread that builds the preset-browser model.
 
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
 
 struct OpenedDatabase
 {
+    // Null when the folder's database cannot be used: savingOffReason says why.
     std::unique_ptr<Database> database;
     // Where the damaged file was kept; empty when nothing was moved.
     std::string keptAs;
-    // Why saving is off (the database lies outside the preset folder); empty when it is on.
     std::string savingOffReason;
-    // The temporary file the browser runs on instead, removed with the model.
-    std::string temporaryPath;
 };
 
-// Throws what Database throws for the library itself; a file that cannot be opened or created
-// gives the temporary database instead.
+// Throws what Database throws for the library itself.
 OpenedDatabase OpenCheckedDatabase(const std::string& path, int busyTimeoutMs);
+
+// The folders a temporary database is tried in, the system's temporary folder first.
+std::vector<std::string> GetTemporaryDatabaseFolders();
+// A file name for a new temporary database in the folder.
+std::string MakeTemporaryDatabasePath(const std::string& folder);
+// Removes the database file with its write-ahead log and index.
+void RemoveDatabaseFiles(const std::string& path);
+
+// Why the database of that folder cannot be used after the library's failure code: a full disk
+// is said as such (the library reports a disk without room for its index as an I/O error).
+std::string UnusableDatabaseReason(const std::string& folder, int code);
+// The library's failure code in words.
+std::string DescribeDatabaseFailure(int code);
 
 // A check's outcome that shows the file damaged: not "ok", or a failure with a damage code.
 bool IsDamagedCheck(int code, const std::string& text);
@@ -44,7 +57,17 @@ std::string MoveDamagedDatabaseAside(const std::string& path);
 // file's mode, or the database would stay read-only for good.
 bool PrepareWritableDatabase(const std::string& path);
 
-// The user's message after a damaged database was replaced.
-std::string DamagedDatabaseNotice(const std::string& keptAs);
+// What the rebuilt list holds, for the user's message.
+struct RebuiltContents
+{
+    uint64_t factoryPresets = 0;
+    uint64_t userPresets = 0;
+    uint64_t tagsWithPresets = 0;
+    uint64_t playlists = 0;
+};
+
+// The user's message after a damaged database was replaced: what came back, or, without the
+// contents (the list still being rebuilt), that it is being rebuilt.
+std::string DamagedDatabaseNotice(const std::string& keptAs, const RebuiltContents* contents);
 
 } // namespace Corvane::JuceCorvaneLib

@@ -61,6 +61,9 @@ public:
     // preset files are in place and registered already (name -> songs) written.
     virtual void RemovePlaylistsWithoutFolder() {}
     virtual void SavePlaylists(const std::map<std::string, std::vector<LegacySong>>& playlists) {}
+    // Population, once the preset files are registered: the rows of each playlist file of the
+    // instrument made what the file says.
+    virtual void RebuildRowsFromFiles() {}
 
     // A playlist is current.
     virtual bool IsPlaylistMode() const = 0;

@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "basictools/SortedFolderEntries.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
@@ -86,7 +87,7 @@ std::vector<std::string> GetAvailableProjectsOvix(const std::string& projectsFol
     }
     try
     {
-        for (const fs::directory_entry& entry : fs::directory_iterator(projectsFolder))
+        for (const fs::directory_entry& entry : SortedFolderEntries<fs::directory_iterator>(projectsFolder))
             if (entry.path().extension() == kExtension)
             {
                 const std::string file = entry.path().filename().string();
@@ -115,7 +116,7 @@ bool UnzipAndRenameProject(const std::string& name, const std::string& archive, 
         return false;
     }
     boost::system::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(extractionFolder, error))
+    for (const fs::directory_entry& entry : SortedFolderEntries<fs::directory_iterator>(extractionFolder, error))
     {
         const fs::path extension = entry.path().extension();
         if (extension != kExtension && extension != ".qvoconcert")

@@ -65,9 +65,9 @@ bool PresetBrowserController::CheckPresetEdit(const PresetInfoRecord& edited, co
 
     if (!multiple && edited.bank != previous.bank)
     {
-        if (const int code = CheckFileNameValidity(edited.bank))
+        if (const int code = CheckFileNameValidity(edited.bank, kMaxBankNameLength))
         {
-            message = GetNameValidityMessage(code, "bank");
+            message = GetNameValidityMessage(code, "bank", kMaxBankNameLength);
             return false;
         }
         if (!soundDesign && edited.bank == kPresetBrowserBankMenusFactoryBank)
@@ -100,9 +100,9 @@ bool PresetBrowserController::CheckPresetEdit(const PresetInfoRecord& edited, co
     }
     if (edited.name != previous.name)
     {
-        if (const int code = CheckFileNameValidity(edited.name))
+        if (const int code = CheckFileNameValidity(edited.name, kMaxPresetNameLength))
         {
-            message = GetNameValidityMessage(code, "preset");
+            message = GetNameValidityMessage(code, "preset", kMaxPresetNameLength);
             return false;
         }
     }
@@ -156,12 +156,12 @@ bool PresetBrowserController::CreateBankFromPopup(const std::string& name, const
         messagePopup.Open();
         return false;
     };
-    int code = CheckFileNameValidity(name);
+    int code = CheckFileNameValidity(name, kMaxBankNameLength);
     // The name becomes a folder, never the factory bank's.
     if (code == 0 && name == kPresetBrowserBankMenusFactoryBank && !IsSoundDesignMode())
         code = kNameNotAllowed;
     if (code != 0)
-        return refuse(GetNameValidityMessage(code, "bank"));
+        return refuse(GetNameValidityMessage(code, "bank", kMaxBankNameLength));
 
     const fs::path folder = fs::path(mModel.GetDatabaseFolder()) / GetInstrumentName(kOwnInstrumentId, true) / "User" / name;
     boost::system::error_code error;

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace fs = boost::filesystem;
 
@@ -43,26 +44,6 @@ constexpr uint64_t kRecentPopulationSeconds = 10;
 std::atomic<bool> gAnnouncementsEnabled{false};
 
 constexpr int kSqliteReadOnly = 8;
-
-// Why a saved preset's row did not reach the database, from the library's failure code.
-std::string UnlistedSaveReason(int code)
-{
-    switch (code & 0xff)
-    {
-    case 5:
-    case 6:
-        return "the preset database is locked by another program";
-    case 8:
-        return "the preset database is read-only";
-    case 13:
-        return "the disk is full";
-    case 11:
-    case 26:
-        return "the preset database is damaged";
-    default:
-        return "the preset database could not be written (error " + std::to_string(code) + ")";
-    }
-}
 
 uint64_t SecondsNow()
 {
@@ -139,8 +120,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
     mFilters.mState.category9 = mCategory9Instrument;
     mTagsController = std::make_unique<TagsController>(*this);
     mPlaylistController = std::make_unique<PlaylistController>(presetManager, this, true);
-    if (!mModel.GetDamagedDatabaseKeptAs().empty())
-        mEditorNotices.push_back(DamagedDatabaseNotice(mModel.GetDamagedDatabaseKeptAs()));
+    mRebuildToTell = mModel.GetDamagedDatabaseKeptAs();
 }
 
 PresetBrowserController::~PresetBrowserController()
@@ -280,7 +260,8 @@ void PresetBrowserController::RecoverDamagedDatabase()
     // Between populations and refills only: their threads hold connections to the file.
     if (mPopulationTask.valid() || IsRefillPending() || !mModel.ReplaceDamagedDatabase())
         return;
-    mEditorNotices.push_back(DamagedDatabaseNotice(mModel.GetDamagedDatabaseKeptAs()));
+    if (!mModel.GetDamagedDatabaseKeptAs().empty())
+        mRebuildToTell = mModel.GetDamagedDatabaseKeptAs();
     mUnlistedSaves.clear();   // their files are indexed with all the others
     mDatabaseBusy.exchange(mRunAsync);
     StartPopulation(mRunAsync, false);
@@ -681,7 +662,7 @@ int PresetBrowserController::WriteFailure(Database& database)
 std::string PresetBrowserController::RecordSavedPreset(const PresetDataId& id, const std::string& path)
 {
     const int failure = WriteSavedPresetRow(id, path);
-    const std::string problem = failure != 0 ? UnlistedSaveReason(failure) : std::string();
+    const std::string problem = failure != 0 ? DescribeDatabaseFailure(failure) : std::string();
     auto same = [&path](const UnlistedSave& save) { return save.path == path; };
     mUnlistedSaves.erase(std::remove_if(mUnlistedSaves.begin(), mUnlistedSaves.end(), same), mUnlistedSaves.end());
     if (!problem.empty())
@@ -744,9 +725,18 @@ bool PresetBrowserController::RetryUnlistedSaves()
 std::string PresetBrowserController::TakeEditorNotice()
 {
     std::string text;
-    for (const std::string& notice : mEditorNotices)
-        text += (text.empty() ? "" : " ") + notice;
-    mEditorNotices.clear();
+    if (!mRebuildToTell.empty())
+    {
+        // Told once, with what came back; while the list is being rebuilt, that it is (and what
+        // came back the next time).
+        if (mPopulating.load())
+            text = DamagedDatabaseNotice(mRebuildToTell, nullptr);
+        else
+        {
+            const RebuiltContents contents = mModel.CountListedContents();
+            text = DamagedDatabaseNotice(std::exchange(mRebuildToTell, {}), &contents);
+        }
+    }
     if (const std::string& reason = mModel.GetSavingOffReason(); !reason.empty())
         text += (text.empty() ? "" : " ") + std::string("Saving is off: ") + reason + ".";
     return text;

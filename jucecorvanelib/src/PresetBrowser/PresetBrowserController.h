@@ -641,7 +641,8 @@ private:
     int mTimerInterval = 0;
     std::vector<UnlistedSave> mUnlistedSaves;
     bool mReopenWhenWritable = false;
-    std::vector<std::string> mEditorNotices;
+    // Where the damaged database that was replaced last was kept, until the user was told.
+    std::string mRebuildToTell;
     std::vector<std::function<void()>> mPendingRefreshes;
     std::vector<SqlText> mPendingSuggestions;
     // A row asked of LoadPresetAtIndex while the first rows were being read, -1 for none.

@@ -84,23 +84,33 @@ void RunBatches(Database& database, const std::string& prefix, const char* tuple
 } // namespace
 
 PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames)
-    : mDatabasePath(databasePath)
+    : mDatabasePath(databasePath), mInstrumentNames(instrumentNames)
 {
     OpenedDatabase opened = OpenCheckedDatabase(databasePath, kBusyTimeoutMs);
     mDatabase = std::move(opened.database);
     mDamagedDatabaseKeptAs = std::move(opened.keptAs);
-    mSavingOffReason = std::move(opened.savingOffReason);
-    mTemporaryDatabasePath = std::move(opened.temporaryPath);
     // A folder without a database of its own is still the one whose presets are listed.
-    mDatabaseFolder = mTemporaryDatabasePath.empty()
-                          ? boost::filesystem::canonical(databasePath).parent_path().string()
-                          : boost::filesystem::weakly_canonical(boost::filesystem::absolute(databasePath)).parent_path().string();
+    mDatabaseFolder = boost::filesystem::weakly_canonical(boost::filesystem::absolute(databasePath)).parent_path().string();
     mPathPairs.reserve(3);
     {
         std::random_device device("/dev/urandom");
         mRandom.seed(device());
     }
 
+    if (mDatabase != nullptr)
+    {
+        PrepareTables();
+        // A file that takes no tables (a full disk, a read-only file that holds none) would list
+        // nothing.
+        if (!HasTables() && mDatabase->IsLoaded())
+            opened.savingOffReason = UnusableDatabaseReason(mDatabaseFolder, mDatabase->GetThreadFailures().lastCode);
+    }
+    if (!opened.savingOffReason.empty() && !UseTemporaryDatabase(opened.savingOffReason) && mDatabase == nullptr)
+        throw DatabaseError("no preset database can be made: " + opened.savingOffReason, 14);
+}
+
+void PresetBrowserModel::PrepareTables()
+{
     const int version = mDatabase->GetUserVersion();
     if (version < kPresetDatabaseVersion)
     {
@@ -109,40 +119,103 @@ PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, const st
         else if (mDatabase->EmptyDatabase())
             CreateTables();
     }
+    if (CountTableRows() == 0)
+        CreateTables();
+    RegisterInstruments(mInstrumentNames);
+}
+
+unsigned long PresetBrowserModel::CountTableRows()
+{
     unsigned long tables = 0;
     mDatabase->execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", &CountTables, &tables);
-    if (tables == 0)
-        CreateTables();
+    return tables;
+}
 
-    // Kept for a file replaced later.
-    mInstrumentNames = instrumentNames;
-    RegisterInstruments(instrumentNames);
+bool PresetBrowserModel::HasTables()
+{
+    return mDatabase->GetUserVersion() >= kPresetDatabaseVersion && CountTableRows() != 0;
+}
+
+bool PresetBrowserModel::UseTemporaryDatabase(const std::string& reason)
+{
+    for (const std::string& folder : GetTemporaryDatabaseFolders())
+    {
+        const std::string path = MakeTemporaryDatabasePath(folder);
+        const std::string previous = mDatabase != nullptr ? mDatabase->GetPath() : std::string();
+        try
+        {
+            if (mDatabase == nullptr)
+                mDatabase = std::make_unique<Database>(path, kBusyTimeoutMs);
+            else if (!mDatabase->MoveToFile(path))
+                return false;   // in use on another thread: asked again later
+        }
+        catch (const DatabaseError& failure)
+        {
+            CLOG_ERROR(kPresetBrowserModelCategory, "No temporary preset database in ", folder, ": ", failure.what());
+            RemoveDatabaseFiles(path);
+            continue;
+        }
+        if (previous == mTemporaryDatabasePath && !previous.empty())
+            RemoveDatabaseFiles(previous);
+        mTemporaryDatabasePath = path;
+        PrepareTables();
+        if (HasTables())
+        {
+            mSavingOffReason = reason;
+            CLOG_ERROR(kPresetBrowserModelCategory, "Saving is off (", reason, "): the browser runs on ", path);
+            return true;
+        }
+        CLOG_ERROR(kPresetBrowserModelCategory, "The temporary preset database ", path, " takes no tables");
+    }
+    return false;
 }
 
 bool PresetBrowserModel::ReplaceDamagedDatabase()
 {
-    if (mReplacedInUse || !mDatabase->IsDamageSeen())
+    if (!mDatabase->IsDamageSeen())
         return false;
+    // Another instance that met the same damage first put a new file in place: that one is used,
+    // not moved aside in turn.
+    const bool replacedElsewhere = mDatabase->IsFileReplacedElsewhere();
     std::string kept;
-    if (!mDatabase->ReplaceFile([&kept](const std::string& path) { kept = MoveDamagedDatabaseAside(path); }))
-        return false;
-    mReplacedInUse = true;
-    if (kept.empty())
+    if (!mDatabase->ReplaceFile([&kept, replacedElsewhere](const std::string& path) {
+            if (!replacedElsewhere)
+                kept = MoveDamagedDatabaseAside(path);
+        }))
         return false;
     mDamagedDatabaseKeptAs = kept;
-    CreateTables();
-    RegisterInstruments(mInstrumentNames);
+    if (replacedElsewhere)
+        return true;
+    if (kept.empty())
+        return UseTemporaryDatabase("the preset database is damaged and cannot be replaced");
+    PrepareTables();
+    if (!HasTables())
+        return UseTemporaryDatabase(UnusableDatabaseReason(mDatabaseFolder, mDatabase->GetThreadFailures().lastCode));
     return true;
+}
+
+RebuiltContents PresetBrowserModel::CountListedContents()
+{
+    auto count = [this](const char* sql) {
+        unsigned long n = 0;
+        mDatabase->execute(sql, &CountTables, &n);
+        return static_cast<uint64_t>(n);
+    };
+    RebuiltContents contents;
+    contents.factoryPresets = count("SELECT COUNT(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack "
+                                    "WHERE pi.hide_in_browser = 0 AND p.factory = 1");
+    contents.userPresets = count("SELECT COUNT(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack "
+                                 "WHERE pi.hide_in_browser = 0 AND p.factory = 0");
+    contents.tagsWithPresets = count("SELECT COUNT(DISTINCT tag_key) FROM Preset_Tags_V2");
+    contents.playlists = count("SELECT COUNT(*) FROM Playlists_V2");
+    return contents;
 }
 
 PresetBrowserModel::~PresetBrowserModel()
 {
     mDatabase.reset();
-    if (mTemporaryDatabasePath.empty())
-        return;
-    boost::system::error_code error;
-    for (const char* suffix : {"", "-wal", "-shm"})
-        boost::filesystem::remove(mTemporaryDatabasePath + suffix, error);
+    if (!mTemporaryDatabasePath.empty())
+        RemoveDatabaseFiles(mTemporaryDatabasePath);
 }
 
 void PresetBrowserModel::CreateTables()

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseRecovery.h"
 
 #include <cstdint>
 #include <map>
@@ -53,9 +54,10 @@ public:
     std::vector<std::pair<std::string, std::string>> mPathPairs;
     int32_t mSecondaryPathIndex = -1;
 
-    // Throws what Database throws for its library, and CException for an instrument without
-    // name or major version. A damaged file is replaced, a folder that cannot hold the database
-    // gives a temporary one (see DatabaseRecovery.h).
+    // Throws what Database throws for its library (and DatabaseError when not even a temporary
+    // database can be made), and CException for an instrument without name or major version. A
+    // damaged file is replaced, a folder that cannot hold a usable database gives a temporary one
+    // (see DatabaseRecovery.h).
     PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames);
     ~PresetBrowserModel();
     PresetBrowserModel(const PresetBrowserModel&) = delete;
@@ -96,6 +98,9 @@ public:
     // with the files; true when a file was added or changed. File-system errors leave as exceptions.
     bool processPresetsFiles(const std::string& instrumentFolder, const PathsAndStamps& paths,
                              const std::string& bankFilter, bool hidden);
+    // Rows that name a shipped preset by a bundle's path (of this copy or another) take its place
+    // instead; several such rows of one preset become one, which keeps their links.
+    void PlaceShippedPresetRows();
     void RemoveMissingPresets();
     void RemoveUnusedEntries(bool ownTransaction);
     void SetInstrumentIds(std::vector<std::string> ids) { mInstrumentIds = std::move(ids); }
@@ -167,10 +172,13 @@ public:
     const std::string& GetDatabaseFolder() const { return mDatabaseFolder; }
     const std::vector<std::string>& GetInstrumentIds() const { return mInstrumentIds; }
     // A statement met the damaged file while in use: the file is kept aside and a new one with the
-    // tables and the instruments takes its place, once per model. False when nothing was done (no
-    // damage seen, done already, or the database busy on another thread: asked again later).
+    // tables and the instruments takes its place, each time damage is seen. False when nothing was
+    // done (no damage seen, or the database busy on another thread: asked again later).
     bool ReplaceDamagedDatabase();
-    // Where the last damaged database was kept; empty when none was found.
+    // The presets, tags and playlists the list holds (the user's message after a rebuild).
+    RebuiltContents CountListedContents();
+    // Where the damaged database was kept at the last replacement (empty when none was found, or
+    // the file could not be moved aside).
     const std::string& GetDamagedDatabaseKeptAs() const { return mDamagedDatabaseKeptAs; }
     // Why the user's saves cannot be kept (the folder holds no database); empty when they can.
     const std::string& GetSavingOffReason() const { return mSavingOffReason; }
@@ -178,6 +186,15 @@ public:
 
 private:
     void RegisterInstruments(const std::vector<std::string>& instrumentNames);
+    // The tables made or brought to the current version, and the instruments registered.
+    void PrepareTables();
+    unsigned long CountTableRows();
+    // The file holds the current tables (a full disk or a read-only file may have refused them).
+    bool HasTables();
+    // The browser goes on with a temporary database in the first place that takes the tables,
+    // saving off for the reason; false when none does (or the database is in use on another
+    // thread).
+    bool UseTemporaryDatabase(const std::string& reason);
     int GetOrAddByName(const char* insert, const char* select, const std::string& name);
     std::string SelectKey(const std::string& sql, const SqlParams& params);
     void AddNames(const char* prefix, const std::set<std::string>& names);
@@ -189,7 +206,6 @@ private:
     std::string mDatabaseFolder;
     std::string mDamagedDatabaseKeptAs;
     std::vector<std::string> mInstrumentNames;
-    bool mReplacedInUse = false;
     std::string mSavingOffReason;
     std::string mTemporaryDatabasePath;
     std::mt19937 mRandom;

@@ -130,7 +130,7 @@ PresetDataId PresetBrowserController::ReadPresetIdByKey(int32_t key)
 
 PresetDataId PresetBrowserController::ReadPresetIdByPath(const std::string& path)
 {
-    return ReadPresetIdWhere("pi.file_path=?", {GetCanonicalPath(path, true)});
+    return ReadPresetIdWhere("pi.file_path=?", {GetPresetRowPath(path)});
 }
 
 std::string PresetBrowserController::GetPresetPath(const PresetDataId& id, bool checkFactory)
@@ -172,7 +172,7 @@ std::string PresetBrowserController::GetPresetPathByKey(const std::string& key)
     std::string path;
     mModel.GetDatabase().execute("SELECT file_path FROM Preset_Id WHERE key_id = ?", {int64_t(std::atoll(key.c_str()))},
                                  &KeepLastFirstColumn, &path);
-    return path;
+    return FindShippedPresetFile(path);
 }
 
 uint64_t PresetBrowserController::CountAllPresets()
@@ -360,7 +360,7 @@ void PresetBrowserController::UpdateLastOpenTime(const std::string& path)
 {
     std::string key;
     Database& database = mModel.GetDatabase();
-    database.execute("SELECT key_id FROM Preset_Id WHERE file_path=?", {GetCanonicalPath(path, true)}, &KeepLastFirstColumn,
+    database.execute("SELECT key_id FROM Preset_Id WHERE file_path=?", {GetPresetRowPath(path)}, &KeepLastFirstColumn,
                      &key);
     const int64_t number = std::atoll(key.c_str());
     if (number > 0)

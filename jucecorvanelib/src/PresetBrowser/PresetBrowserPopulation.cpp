@@ -5,8 +5,10 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/BackgroundWork.h"
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "basictools/SortedFolderEntries.h"
 #include "basictools/XMLReader.h"
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
@@ -14,7 +16,9 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistArchiveFiles.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
 
 #include <boost/filesystem.hpp>
@@ -119,10 +123,12 @@ public:
     bool ScanFiles()
     {
         // Between phases (and at each file) the population gives way to the module's end.
+        RemoveInterruptedWork();
         ImportLegacyProjects();
         YieldToModuleEnd();
         RemoveMissingPlaylists();
         YieldToModuleEnd();
+        mModel.PlaceShippedPresetRows();
         mController.RemoveMissingPresets();
         if (mModel.GetDatabaseFolder().empty())
             return false;
@@ -133,6 +139,8 @@ public:
         ScanOwnFolder();
         YieldToModuleEnd();
         SaveLegacyPlaylists();
+        RebuildPlaylistRows();
+        ApplyFavoriteSideCars();
         ScanOtherFolders();
         YieldToModuleEnd();
         MarkRenamedInstruments();
@@ -173,6 +181,17 @@ private:
         }
     }
 
+    // What writes and imports killed before their end left (temporary files of a preset, a tag
+    // or a playlist, an import's work folder) is no one's any more; before the scans, so that the
+    // rows a former scan made of such a file go with it.
+    void RemoveInterruptedWork()
+    {
+        if (mModel.GetDatabaseFolder().empty())
+            return;
+        RemoveInterruptedWrites(mModel.GetDatabaseFolder());
+        RemoveAbandonedImportFolders(mModel.GetDatabaseFolder());
+    }
+
     void ImportLegacyProjects()
     {
         if (!PlaylistLegacyImporter::ImportLegacyOvix(mLegacyPlaylists, Resources::GetInstance()->GetResourcesFolder(),
@@ -194,6 +213,45 @@ private:
             CLOG_ERROR("playlists", "[PresetBrowserController::populateDatabase] Legacy playlists : ", failure.what());
         }
         mLegacyPlaylists.clear();
+    }
+
+    // A factory preset's like lives in its side file (the preset file stays as shipped): the scan
+    // reads it only with a preset file that changed, so the rows of the side files' presets are
+    // made what the side files say, which a crash between a side file and its row leaves behind.
+    void ApplyFavoriteSideCars()
+    {
+        const fs::path sideCars = Root() / "FactoryEdit";
+        std::vector<fs::path> roots{Root()};
+        if (const std::string shipped = GetShippedPresetsFolderPath(); !shipped.empty())
+            roots.emplace_back(shipped);
+        boost::system::error_code error;
+        for (fs::recursive_directory_iterator it(sideCars, error), end; !error && it != end; it.increment(error))
+        {
+            const fs::path& sideCar = it->path();
+            boost::system::error_code skipped;
+            if (sideCar.extension() != ".info" || !fs::is_regular_file(sideCar, skipped))
+                continue;
+            const fs::path relative = sideCar.lexically_relative(sideCars).replace_extension();
+            for (const fs::path& root : roots)
+            {
+                const fs::path preset = fs::canonical(root / relative, skipped);
+                if (skipped || GetFavoriteSideCarPath(preset.string()) != sideCar.string())
+                    continue;
+                PresetDataId id;
+                ReadFavoriteSideCar(preset.string(), id);
+                const int64_t liked = id.mIsFavorite ? 1 : 0;
+                mDatabase.execute("UPDATE Preset_Id SET favorite = ? WHERE file_path = ? AND favorite IS NOT ?",
+                                  {liked, preset.string(), liked});
+            }
+        }
+    }
+
+    // The playlist files are the reference, their rows an index: a crash between a file and its
+    // rows, or a database made anew, is mended here, once the scan has registered their copies.
+    void RebuildPlaylistRows()
+    {
+        if (IPlaylistController* playlists = mController.GetPlaylistController())
+            playlists->RebuildRowsFromFiles();
     }
 
     // Playlist rows whose playlist folder is gone, with their songs and presets.
@@ -274,12 +332,13 @@ private:
         // A preset folder that is missing (the browser then lists the shipped presets) has no others.
         if (!fs::is_directory(Root(), missing))
             return;
-        for (fs::directory_iterator entry(Root()), end; entry != end; ++entry)
+        // By name: the rows of each folder follow those of the one before.
+        for (const fs::directory_entry& entry : SortedFolderEntries<fs::directory_iterator>(Root()))
         {
             YieldToModuleEnd();
             if (mStop.load())
                 break;
-            const std::string name = entry->path().filename().string();
+            const std::string name = entry.path().filename().string();
             bool skipped = false;
             for (const char* skip : kSkippedFolders)
                 skipped = skipped || name == skip;
@@ -347,7 +406,7 @@ private:
         for (size_t i = 0; i < presets.size(); ++i)
         {
             PresetDataId& id = presets[i].id;
-            if (!ReadPresetId(presets[i].filePath, id, eReadId_CheckFileSystem | eReadId_MigrateCategories))
+            if (!ReadPresetId(FindShippedPresetFile(presets[i].filePath), id, eReadId_CheckFileSystem | eReadId_MigrateCategories))
                 continue;
             read[i] = true;
             instruments.insert(ToInstrumentId(id.mInstrument));
@@ -379,7 +438,7 @@ private:
             // A file that could not be read has nothing to rewrite its row with.
             if (!read[i])
                 continue;
-            const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(presets[i].filePath));
+            const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(FindShippedPresetFile(presets[i].filePath)));
             presets[i].id.mPlaylistPreset = presets[i].hidden ? 1 : 0;
             mModel.AddOrUpdatePreset(presets[i].id, presets[i].filePath, stamp);
             if (++counter == kRewritesPerCommit)
@@ -415,7 +474,7 @@ private:
         for (const auto& [path, ignoreMissing] : entries)
         {
             std::string key;
-            mDatabase.execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {path}, &KeepLastSingleColumn, &key);
+            mDatabase.execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {GetPresetRowPath(path)}, &KeepLastSingleColumn, &key);
             if (!key.empty())
                 mDatabase.execute("INSERT INTO Featured (instrument_key, preset_key, featured_idx) VALUES (?, ?, ?);",
                                   {int64_t(mInstrument), int64_t(std::atoll(key.c_str())), index});
@@ -548,7 +607,7 @@ void PresetBrowserController::UpdatePresetVariations()
         {
             YieldToModuleEnd();
             PresetData preset;
-            if (!ReadPresetFile(path, preset, eReadPreset_CheckFileSystem | eReadPreset_Upgrade))
+            if (!ReadPresetFile(FindShippedPresetFile(path), preset, eReadPreset_CheckFileSystem | eReadPreset_Upgrade))
                 continue;
             const InstrumentId own = ToInstrumentId(preset.mId.mInstrument);
             int index = 0;

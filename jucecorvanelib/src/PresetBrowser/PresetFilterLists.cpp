@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/PresetCategories.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/FilterBuiltInTables.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetQueryFragments.h"
 
@@ -47,7 +48,7 @@ int ReadPresetFileRow(void* out, int count, char** values, char**)
 {
     if (count >= 2 && values[0] != nullptr)
         static_cast<std::vector<PresetFileMatch>*>(out)->push_back(
-            {values[0], values[1] != nullptr ? static_cast<int32_t>(std::strtol(values[1], nullptr, 10)) : 0});
+            {FindShippedPresetFile(values[0]), values[1] != nullptr ? static_cast<int32_t>(std::strtol(values[1], nullptr, 10)) : 0});
     return 0;
 }
 
@@ -312,7 +313,9 @@ void PresetFilters::FindPresetFiles(std::vector<PresetFileMatch>& matches, const
     matches.clear();
     if (!KnownInstrumentKey(instrumentKey))
         return;
-    SqlText query("SELECT pi.file_path, pi.instrument_key FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.name=?",
+    // A playlist's copy of a preset (a hidden row) is no preset of its own to choose.
+    SqlText query("SELECT pi.file_path, pi.instrument_key FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.name=? "
+                  "AND pi.hide_in_browser = 0",
                   {name});
     query += NameCondition(" AND p.name=? ", bank);
     query += KeyPart(instrumentKey);

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetFilters.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/FilterBuiltInTables.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetQueryFragments.h"
 
@@ -424,6 +425,9 @@ int ReadPresetListRow(void* sink, int count, char** values, char**)
     id.mInstVersionPart1 = Text(values, 23);
     id.mInstVersionPart2 = Text(values, 24);
     row.isOrviskFactory = IsOne(values, 25);
+    // A shipped preset's row holds its place: the running bundle's file is the one loaded.
+    if (id.mIsFactory)
+        row.filePath = FindShippedPresetFile(row.filePath);
     id.mArtist = count > 26 ? Text(values, 26) : std::string();
     if (!row.isAllowed)
         owner->notAllowedPaths.push_back(row.filePath);

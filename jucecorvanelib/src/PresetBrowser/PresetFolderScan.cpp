@@ -1,9 +1,12 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
 #include "basictools/BackgroundWork.h"
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
+#include "basictools/SortedFolderEntries.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 
 #include <boost/filesystem.hpp>
@@ -46,10 +49,7 @@ struct PendingPresetFile
 // returns without sorting them) does not depend on how the file system lists a folder.
 std::vector<fs::directory_entry> SortedEntries(const fs::path& folder)
 {
-    std::vector<fs::directory_entry> entries{fs::directory_iterator(folder), fs::directory_iterator()};
-    std::sort(entries.begin(), entries.end(),
-              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path().filename() < b.path().filename(); });
-    return entries;
+    return SortedFolderEntries<fs::directory_iterator>(folder);
 }
 
 int ReadPathAndStampRow(void* out, int count, char** values, char**)
@@ -66,6 +66,28 @@ int ReadKeyAndPathRow(void* out, int count, char** values, char**)
     if (count == 2 && values[0] != nullptr && values[1] != nullptr)
         static_cast<std::vector<std::pair<int64_t, std::string>>*>(out)->emplace_back(std::atoll(values[0]), values[1]);
     return 0;
+}
+
+// A file directly in "Playlists" is no playlist, but it may be the user's: it goes to the folder
+// "Playlists (moved aside)" beside it (a group folder, whose loose files no scan reads), under a
+// free name, and the log says where.
+void MoveAsideFromPlaylists(const fs::path& stray)
+{
+    const fs::path aside = stray.parent_path().parent_path() / "Playlists (moved aside)";
+    boost::system::error_code error;
+    fs::create_directories(aside, error);
+    fs::path target = aside / stray.filename();
+    boost::system::error_code absent;
+    for (int n = 1; !error && fs::exists(fs::symlink_status(target, absent)); ++n)
+        target = aside / (stray.filename().string() + " (" + std::to_string(n) + ")");
+    if (!error)
+        fs::rename(stray, target, error);
+    if (error)
+        CLOG_ERROR("playlists", "[processPresetsFiles] the loose file ", stray.string(), " in the playlists folder stays: ",
+                   error.message());
+    else
+        CLOG_WARNING("playlists", "[processPresetsFiles] the loose file ", stray.string(), " is no playlist: moved to ",
+                     target.string());
 }
 
 void Collect(ScannedValues& values, const PresetDataId& id)
@@ -117,11 +139,12 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
         if (!fs::is_regular_file(entry.status()))
             return false;
         const std::string name = entry.path().filename().string();
-        if (name.size() >= 2 && name[0] == '.')
+        // A half-written preset of a save still running (or killed) is no preset.
+        if ((name.size() >= 2 && name[0] == '.') || IsInterruptedWriteFile(name))
             return false;
         const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(entry.path()));
         const std::string path = entry.path().string();
-        const auto stored = paths.find(path);
+        const auto stored = paths.find(GetShippedPresetPlace(path));
         if (stored != paths.end())
         {
             const std::string& text = stored->second.first;
@@ -142,7 +165,8 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
         return true;
     };
     // <playlist>/<song>/<sub-folder>/<preset file>; loose files directly in "Playlists" are
-    // removed. The playlist files themselves are kept by the playlists, not by this scan.
+    // moved aside (MoveAsideFromPlaylists). The playlist files themselves are kept by the
+    // playlists, not by this scan.
     auto scanPlaylists = [&](const fs::path& playlistsFolder) {
         std::vector<fs::path> strays;
         for (const fs::directory_entry& playlist : SortedEntries(playlistsFolder))
@@ -166,7 +190,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
             }
         }
         for (const fs::path& stray : strays)
-            fs::remove(stray);
+            MoveAsideFromPlaylists(stray);
     };
 
     for (const fs::directory_entry& group : SortedEntries(root))
@@ -245,6 +269,43 @@ void PresetBrowserModel::AddInstruments(const std::set<InstrumentId>& ids)
     DeleteUnreferencedRows("Variations", "key_id", "Instruments", "", "instrument_id");
 }
 
+void PresetBrowserModel::PlaceShippedPresetRows()
+{
+    // Rows of a shipped preset under a bundle's own path, as databases held them before their
+    // place did (one row for each copy of the bundle that ran).
+    std::vector<std::pair<int64_t, std::string>> rows;
+    mDatabase->execute("SELECT key_id, file_path FROM Preset_Id WHERE file_path LIKE ? ORDER BY key_id",
+                       {std::string("%.vst3/Contents/preset/%")}, &ReadKeyAndPathRow, &rows);
+    if (rows.empty())
+        return;
+    ScopedTransaction transaction(*mDatabase);
+    for (const auto& [key, path] : rows)
+    {
+        const std::string place = GetShippedPresetPlace(path);
+        if (place == path)
+            continue;
+        std::vector<std::pair<int64_t, std::string>> placed;
+        mDatabase->execute("SELECT key_id, file_path FROM Preset_Id WHERE file_path = ?", {place}, &ReadKeyAndPathRow, &placed);
+        if (placed.empty())
+        {
+            mDatabase->execute("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?", {place, key});
+            continue;
+        }
+        // Another copy's row joins the place's: its tags, playlist entries and like go with it.
+        const int64_t kept = placed.front().first;
+        for (const char* table : {"Preset_Tags_V2", "Preset_Tags", "Preset_Playlists", "Playlist_Presets", "Featured"})
+        {
+            mDatabase->execute(std::string("UPDATE OR IGNORE ") + table + " SET preset_key = ? WHERE preset_key = ?", {kept, key});
+            mDatabase->execute(std::string("DELETE FROM ") + table + " WHERE preset_key = ?", {key});
+        }
+        mDatabase->execute("UPDATE Preset_Id SET favorite = MAX(favorite, (SELECT favorite FROM Preset_Id WHERE key_id = ?)) "
+                           "WHERE key_id = ?",
+                           {key, kept});
+        DeletePresetLinks(std::to_string(key), false);
+    }
+    transaction.Commit();
+}
+
 void PresetBrowserModel::RemoveMissingPresets()
 {
     std::string condition = "(pi.instrument_key IN (";
@@ -264,7 +325,7 @@ void PresetBrowserModel::RemoveMissingPresets()
     for (const auto& [key, path] : rows)
     {
         boost::system::error_code error;
-        if (fs::status(path, error).type() == fs::file_not_found)
+        if (fs::status(FindShippedPresetFile(path), error).type() == fs::file_not_found)
         {
             placeholders += missing.empty() ? "?" : ", ?";
             missing.emplace_back(key);

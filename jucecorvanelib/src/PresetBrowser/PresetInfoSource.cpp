@@ -1,6 +1,8 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetInfoSource.h"
 
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 
 #include <algorithm>
@@ -62,9 +64,11 @@ int ReadInfoRow(void* out, int count, char** values, char**)
         {1, kInfoComment},     {2, kInfoName},     {3, kInfoPackKey}, {4, kInfoInstrument},  {5, kInfoDesigner},
         {6, kInfoArtist},      {7, kInfoTypeKey},  {8, kInfoType},    {9, kInfoBank},        {10, kInfoFavourite},
         {11, kInfoFilePath},   {12, kInfoSubtypeKey}, {13, kInfoSubtype}};
+    const bool factory = values[14] != nullptr && std::string(values[14]) == "1";
     for (const auto& [column, field] : kMerged)
-        MergeInfoField(record, field, Cell(values, column));
-    if (values[14] != nullptr && std::string(values[14]) == "1")
+        MergeInfoField(record, field,
+                       column == 11 && factory ? FindShippedPresetFile(Cell(values, column)) : Cell(values, column));
+    if (factory)
         record.factory = true;
     return 0;
 }
@@ -160,7 +164,7 @@ bool PresetInfoSource::SetInfo(const PresetInfoRecord& record)
     if (!mInfo.filePath.empty())
     {
         query += "WHERE pi.file_path = ? AND pi.name = ?";
-        query.params = {mInfo.filePath, mInfo.name};
+        query.params = {GetPresetRowPath(mInfo.filePath), mInfo.name};
     }
     else
     {

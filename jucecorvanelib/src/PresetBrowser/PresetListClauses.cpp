@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 
 #include "jucecorvanelib/src/Preset/PresetCategories.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 
 #include <boost/filesystem.hpp>
 
@@ -89,6 +90,11 @@ std::string GetCanonicalPath(const std::string& path, bool mustExist)
     const boost::filesystem::path result = mustExist ? boost::filesystem::canonical(path, boost::filesystem::current_path(), error)
                                                      : boost::filesystem::weakly_canonical(path, error);
     return error ? path : result.string();
+}
+
+std::string GetPresetRowPath(const std::string& path)
+{
+    return GetShippedPresetPlace(GetCanonicalPath(path, true));
 }
 
 std::vector<std::string> GetPresetTypeNames()

@@ -38,6 +38,11 @@ std::string BuildSearchClause(const std::string& searchText, SqlParams& params);
 std::string MakeSearchPattern(const std::string& searchText);
 void AppendSqlCondition(std::ostream& stream, const std::string& condition);
 std::string GetCanonicalPath(const std::string& path, bool mustExist);
+// The form a preset's row is stored and looked up under: its canonical path, and for a shipped
+// preset the place it stands for under the presets root, so that a factory preset has one row
+// whichever copy of the bundle runs (GetShippedPresetPlace). A row's path leads back to the
+// running bundle's file through FindShippedPresetFile.
+std::string GetPresetRowPath(const std::string& path);
 // The built-in preset type names, in ascending byte order.
 std::vector<std::string> GetPresetTypeNames();
 // The type text of a result-list row; of the sort settings only the primary key matters.

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
 #include "basictools/Log.h"
+#include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
 
@@ -87,10 +88,11 @@ int PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& id, const std::str
     const int64_t variation1 = GetOrAddVariation(id.mPart1VariationIndex, part1, false);
     const int64_t variation2 = GetOrAddVariation(id.mPart2VariationIndex, part2, false);
 
-    // Rows are stored under the canonical path: looking them up by the same form finds the row
-    // of a file reached through another spelling instead of replacing it (which would give it a
-    // new key and leave its tags and playlist entries pointing at nothing).
-    const std::string path = GetCanonicalPath(filePath, true);
+    // Rows are stored under the canonical path (a shipped preset under its place): looking them
+    // up by the same form finds the row of a file reached through another spelling, or through
+    // another copy of the bundle, instead of replacing it (which would give it a new key and leave
+    // its tags and playlist entries pointing at nothing).
+    const std::string path = GetPresetRowPath(filePath);
     StoredPresetRow stored;
     mDatabase->execute("SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path=?", {path}, &ReadPresetKeyAndHiddenRow, &stored);
 
@@ -225,7 +227,7 @@ void PresetBrowserModel::SetFavoriteByKeys(const std::vector<std::string>& prese
 std::string PresetBrowserModel::GetPresetKeyByPath(const std::string& filePath)
 {
     std::string key;
-    mDatabase->execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {GetCanonicalPath(filePath, true)}, &KeepLast, &key);
+    mDatabase->execute("SELECT key_id FROM Preset_Id WHERE file_path = ?", {GetPresetRowPath(filePath)}, &KeepLast, &key);
     return key;
 }
 
@@ -242,7 +244,7 @@ std::string PresetBrowserModel::GetPresetFilePath(const PresetDataId& id, bool m
     }
     std::string path;
     mDatabase->execute(sql, values, &KeepLast, &path);
-    return path;
+    return FindShippedPresetFile(path);
 }
 
 } // namespace Corvane::JuceCorvaneLib

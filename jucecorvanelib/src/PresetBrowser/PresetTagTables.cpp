@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
+#include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 
@@ -143,14 +144,16 @@ std::vector<std::string> PresetBrowserModel::GetPresetTagNames(const std::string
     std::vector<std::string> names;
     mDatabase->execute("SELECT t.name FROM Tags_V2 t INNER JOIN Preset_Tags_V2 pt ON pt.tag_key = t.key_id "
                        "INNER JOIN Preset_Id pi ON pi.key_id = pt.preset_key WHERE pi.file_path = ?",
-                       {presetPath}, &AppendColumns, &names);
+                       {GetPresetRowPath(presetPath)}, &AppendColumns, &names);
     return names;
 }
 
 std::set<std::string> PresetBrowserModel::GetTagNamesOfPresets(const std::vector<std::string>& presetPaths)
 {
     // No path still makes a valid list: one empty text, which no preset has.
-    SqlParams paths(presetPaths.begin(), presetPaths.end());
+    SqlParams paths;
+    for (const std::string& path : presetPaths)
+        paths.emplace_back(GetPresetRowPath(path));
     if (paths.empty())
         paths.emplace_back(std::string());
     std::set<std::string> names;

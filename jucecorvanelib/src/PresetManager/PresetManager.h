@@ -122,8 +122,9 @@ public:
     void ConvertSysexToPresets(const std::string& path, const std::string& bank) override;
     ISysexConvertor* GetSysexConvertor() override;
     bool CanImportSysex(const std::string& path);
-    // Appends one record per patch of the dump and imports them into the library.
-    void ImportSysexFile(const std::string& path, std::vector<PresetData>& records, const std::string& bank);
+    // Appends one record per patch of the dump and imports them into the library (the records
+    // become the ids written); what the import did.
+    AddedPresets ImportSysexFile(const std::string& path, std::vector<PresetData>& records, const std::string& bank);
     bool GetControllerFlag3() override;
     void ExportNKSPages() override;
     void SendPresetNameToController(const std::string& name) override;

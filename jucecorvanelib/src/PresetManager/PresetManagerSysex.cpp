@@ -51,15 +51,16 @@ void PresetManager::ConvertSysexToPresets(const std::string& path, const std::st
     ImportSysexFile(path, records, bank);
 }
 
-void PresetManager::ImportSysexFile(const std::string& path, std::vector<PresetData>& records, const std::string& bank)
+IPresetManager::AddedPresets PresetManager::ImportSysexFile(const std::string& path, std::vector<PresetData>& records,
+                                                            const std::string& bank)
 {
     ISysexConvertor* convertor = mController != nullptr ? mController->GetSysexConvertor(path) : nullptr;
     if (convertor == nullptr)
-        return;
+        return {};
     convertor->Load(path);
     const int32_t count = convertor->GetPatchCount();
     if (count <= 0)
-        return;
+        return {};
     for (int32_t i = 0; i < count; ++i)
     {
         const auto index = uint32_t(i);
@@ -84,7 +85,7 @@ void PresetManager::ImportSysexFile(const std::string& path, std::vector<PresetD
         for (const auto& [key, text] : convertor->GetDefaultStringParams(index))
             record.mDataValues[key] = text;
     }
-    AddPresetsToDataBase(records, false);
+    return AddPresetsToDataBase(records, false);
 }
 
 } // namespace Corvane::JuceCorvaneLib

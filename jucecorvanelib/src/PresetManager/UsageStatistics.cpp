@@ -129,6 +129,12 @@ void UsageStatistics::AddStatisticsEvent(const std::string& category, const std:
         entry["Category"] = category;
         nlohmann::json& events = (*mStatistics)["Events"];
         events.push_back(std::move(entry));
+        if (events.size() >= kMaxHeldEvents)
+        {
+            if (mSink)
+                mSink(*mStatistics);
+            events = nlohmann::json::array();
+        }
     }
     catch (const std::exception& e)
     {

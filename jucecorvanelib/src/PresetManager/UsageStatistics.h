@@ -2,8 +2,10 @@
 
 // The usage-statistics document of one plug-in instance: events (presets used and for how
 // long, conversions, hardware actions) and, at the end, a description of the run and of the
-// computer. Kept in memory; at the end it goes to a statistics sink of this machine, if one is
-// set. Nothing is sent anywhere.
+// computer. Kept in memory, at most kMaxHeldEvents events of it: a full list goes to a statistics
+// sink of this machine, if one is set, and starts again, and at the end the document goes there.
+// An instance that restores states or changes presets for hours so holds a bounded amount.
+// Nothing is sent anywhere.
 // Message thread only: the document has no lock.
 
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
@@ -38,8 +40,10 @@ class UsageStatistics
 {
 public:
     using Clock = std::chrono::steady_clock;
-    // Receives the finished document; it stays on this machine.
+    // Receives the document each time its event list is full and, finished, at the end; it stays
+    // on this machine.
     using Sink = std::function<void(const nlohmann::json&)>;
+    static constexpr size_t kMaxHeldEvents = 256;
 
     UsageStatistics();
     ~UsageStatistics();

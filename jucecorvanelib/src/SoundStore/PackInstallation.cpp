@@ -3,6 +3,7 @@
 
 #include "basictools/CTiming.h"
 #include "basictools/Log.h"
+#include "basictools/SortedFolderEntries.h"
 #include "jucecorvanelib/src/Preset/AudioSample.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
@@ -230,7 +231,7 @@ void SoundStoreController::AddPackPresetsToDB(int32_t productId, bool hidden)
         CTiming files("[SoundStore] Processing Files " + std::to_string(productId));
         PresetBrowserModel::PathsAndStamps paths;
         mModel.FillPathsAndStamps(paths, kAllInstruments);
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        for (const fs::directory_entry& entry : SortedFolderEntries<fs::directory_iterator>(folder))
             if (fs::is_directory(fs::symlink_status(entry.path())))
                 mModel.processPresetsFiles(entry.path().string(), paths, bank, hidden);
     }

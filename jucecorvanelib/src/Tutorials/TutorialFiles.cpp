@@ -354,13 +354,17 @@ void ListTutorialFiles(const std::string& inFolder, std::vector<TutorialFile>& o
     std::error_code error;
     if (inFolder.empty() || !fs::is_directory(inFolder, error))
         return;
+    // In path order, not the file system's.
     std::set<std::string> listed;
     for (fs::recursive_directory_iterator it(inFolder, error), end; !error && it != end; it.increment(error))
     {
         const std::string path = it->path().string();
-        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".xml") != 0 || !listed.insert(path).second)
-            continue;
-        const std::string file = it->path().filename().string();
+        if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".xml") == 0)
+            listed.insert(path);
+    }
+    for (const std::string& path : listed)
+    {
+        const std::string file = fs::path(path).filename().string();
         outFiles.emplace_back(file.substr(0, file.size() - 4), path);
     }
 }

@@ -409,7 +409,7 @@ void MiniFileBrowser::onSaveSelected()
 
 bool MiniFileBrowser::ConfirmSaveAs(const std::string& inName, const std::string& inExtension)
 {
-    if (inName.empty() || CheckNameValidity(inName) != 0)
+    if (CheckFileNameValidity(inName, kMaxNameLength) != 0)
         return false;
     std::string folder;
     for (const Entry& entry : mEntries)

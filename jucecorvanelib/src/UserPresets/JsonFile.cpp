@@ -71,12 +71,12 @@ void JsonFile<T>::ParseJsonFile()
 }
 
 template <class T>
-void JsonFile<T>::SerializeJsonFile(const std::string& path, const T& data, bool create)
+bool JsonFile<T>::SerializeJsonFile(const std::string& path, const T& data, bool create)
 {
     if (mUnreadable && path == mPath)
     {
         CLOG_ERROR(kJsonFileCategory, "[INVALID JSON] The file ", path, " could not be read: it is kept and not written");
-        return;
+        return false;
     }
     try
     {
@@ -85,18 +85,19 @@ void JsonFile<T>::SerializeJsonFile(const std::string& path, const T& data, bool
         if (!fs::exists(path, error))
         {
             if (!create)
-                return;
+                return false;
             const fs::path parent = fs::path(path).parent_path();
             if (!parent.empty())
                 fs::create_directories(parent);
         }
         // The whole text exists before the file is touched; a failed write is logged there.
-        WriteTextFile(path, DumpJson(json));
+        return WriteTextFile(path, DumpJson(json));
     }
     catch (const std::exception& failure)
     {
         CLOG_ERROR(kJsonFileCategory, "[INVALID JSON] The json data is not valid ", path, failure.what());
     }
+    return false;
 }
 
 template class JsonFile<JsonData::Tag>;

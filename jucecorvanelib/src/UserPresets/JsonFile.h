@@ -52,8 +52,9 @@ public:
     void ParseJsonFile();
     // Writes the record to the path (creating the missing folders when create is set, nothing
     // at all otherwise when the path is empty). Logs and writes nothing when the record cannot
-    // be turned into text, and refuses to replace a file that could not be read. Never throws.
-    void SerializeJsonFile(const std::string& path, const T& data, bool create);
+    // be turned into text, and refuses to replace a file that could not be read. True when the
+    // file holds the record now (also when it held it already). Never throws.
+    bool SerializeJsonFile(const std::string& path, const T& data, bool create);
 
 protected:
     PresetBrowserController* mPresetBrowserController = nullptr;

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/UserPresets/PlaylistArchiveFiles.h"
 
+#include "basictools/FileReplace.h"
+#include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "ziptool/src/ZipEntryChecks.h"
 #include "ziptool/src/ZipFile.h"
@@ -8,9 +10,12 @@
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace fs = boost::filesystem;
 
@@ -21,6 +26,7 @@ namespace
 {
 constexpr uint32_t kRegularFile = 0100000;
 constexpr uint32_t kDirectory = 0040000;
+constexpr char kImportWorkPrefix[] = "playlist-import-";
 } // namespace
 
 bool WritePlaylistArchive(const std::string& folder, const std::string& topFolder, const std::string& archivePath,
@@ -34,7 +40,7 @@ bool WritePlaylistArchive(const std::string& folder, const std::string& topFolde
         const std::string relative = fs::relative(it->path(), folder).generic_string();
         if (fs::is_directory(status))
             entries[topFolder + "/" + relative + "/"] = fs::path();
-        else if (fs::is_regular_file(status))
+        else if (fs::is_regular_file(status) && !IsInterruptedWriteFile(it->path().filename().string()))
             entries[topFolder + "/" + relative] = it->path();
         if (fs::is_symlink(status))
             it.disable_recursion_pending();
@@ -134,6 +140,9 @@ bool ExtractPlaylistArchive(const std::string& archivePath, const std::string& t
             fs::create_directories(target);
             continue;
         }
+        // A temporary file of an interrupted write that an archive carries is none of the playlist's.
+        if (IsInterruptedWriteFile(target.filename().string()))
+            continue;
         fs::create_directories(target.parent_path());
         std::string contents;
         if (!ReadArchiveMember(zip, entry, contents, error))
@@ -154,6 +163,34 @@ bool ExtractPlaylistArchive(const std::string& archivePath, const std::string& t
         }
     }
     return true;
+}
+
+std::string MakeImportWorkFolderPath(const std::string& dataFolder)
+{
+    return (fs::path(dataFolder) / "tmp" / (kImportWorkPrefix + std::to_string(::getpid()) + "-" + MakeRandomHexId("%%%%-%%%%-%%%%-%%%%")))
+        .string();
+}
+
+void RemoveAbandonedImportFolders(const std::string& dataFolder)
+{
+    const fs::path tmp = fs::path(dataFolder) / "tmp";
+    boost::system::error_code error;
+    std::vector<fs::path> abandoned;
+    for (fs::directory_iterator it(tmp, error), end; !error && it != end; it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, sizeof(kImportWorkPrefix) - 1, kImportWorkPrefix) != 0)
+            continue;
+        const long pid = std::strtol(name.c_str() + sizeof(kImportWorkPrefix) - 1, nullptr, 10);
+        if (IsWriterProcessGone(pid) && fs::is_directory(it->symlink_status()))
+            abandoned.push_back(it->path());
+    }
+    for (const fs::path& folder : abandoned)
+    {
+        fs::remove_all(folder, error);
+        CLOG("playlists", error ? 4 : 3, "[RemoveAbandonedImportFolders] the work folder of an interrupted import ", folder.string(),
+             error ? " cannot be removed: " + error.message() : std::string(" is removed"));
+    }
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -43,6 +43,75 @@ public:
 private:
     Database& mDatabase;
 };
+
+// The extracted playlist NAME in FOLDER made into the playlist UNIQUE stored at DESTINATION
+// (a stored path): its JSON checked (this instrument's, every entry a copy inside the archive's
+// own playlist folder OWN) and, under a new name, renamed with its copies' folders under new
+// uuids and its entries pointing there. False with the reason.
+bool PreparePlaylistForImport(const fs::path& folder, const std::string& name, const std::string& unique, const std::string& own,
+                              const std::string& destination, const std::string& instrument, std::string& refusal)
+{
+    const fs::path json = folder / (name + kJsonExtension);
+    JsonData::Playlist playlist;
+    try
+    {
+        const nlohmann::json document = ReadJsonDocument(json.string());
+        if (!document.is_object() || !document.contains(JsonKeys::kInstrument))
+        {
+            refusal = "the playlist file names no instrument";
+            return false;
+        }
+        if (document[JsonKeys::kInstrument] != nlohmann::json(instrument))
+        {
+            refusal = "the playlist is one of another instrument (" + document[JsonKeys::kInstrument].dump() + ", not \"" +
+                      instrument + "\")";
+            return false;
+        }
+        playlist = document.get<JsonData::Playlist>();
+    }
+    catch (const std::exception& failure)
+    {
+        refusal = std::string("the playlist file cannot be read: ") + failure.what();
+        return false;
+    }
+    // Every entry must name a copy inside the imported folder: removing it later deletes that file.
+    for (const JsonData::Song& song : playlist.songs)
+        for (const JsonData::SongPreset& entry : song.presets)
+            if (entry.path.compare(0, own.size(), own) != 0)
+            {
+                refusal = "the entry \"" + entry.name + "\" names a preset outside the playlist (" + entry.path + ")";
+                return false;
+            }
+    if (unique == name)
+        return true;
+
+    boost::system::error_code error;
+    for (JsonData::Song& song : playlist.songs)
+        for (JsonData::SongPreset& entry : song.presets)
+        {
+            const std::string uuid = MakeRandomHexId(PlaylistFile::kUuidPattern);
+            if (IsSinglePathComponent(song.name) && IsSinglePathComponent(entry.uuid) && IsSinglePathComponent(entry.name))
+                fs::rename(folder / song.name / entry.uuid, folder / song.name / uuid, error);
+            else
+                error = boost::system::errc::make_error_code(boost::system::errc::invalid_argument);
+            if (error)
+            {
+                refusal = "the copy " + entry.uuid + " of the song \"" + song.name + "\" is not in the archive (" +
+                          error.message() + ")";
+                return false;
+            }
+            entry.uuid = uuid;
+            entry.path = destination + "/" + song.name + "/" + uuid + "/" + entry.name;
+        }
+    playlist.name = unique;
+    if (!WriteTextFile((folder / (unique + kJsonExtension)).string(), DumpJson(nlohmann::json(playlist))))
+    {
+        refusal = "the playlist file cannot be written";
+        return false;
+    }
+    fs::remove(json, error);
+    return true;
+}
 } // namespace
 
 bool PlaylistController::Export(const std::string& playlist, const std::string& archivePath, const std::string& topFolder)
@@ -68,26 +137,30 @@ bool PlaylistController::Export(const std::string& playlist, const std::string& 
     return true;
 }
 
-bool PlaylistController::Import(const std::string& archivePath)
+bool PlaylistController::Import(const std::string& archivePath, ImportOutcome* outOutcome)
 {
-    std::future<bool> result = std::async(std::launch::async, [this, archivePath] { return ImportInNewThread(archivePath); });
+    ImportOutcome outcome;
+    std::future<bool> result =
+        std::async(std::launch::async, [this, archivePath, &outcome] { return ImportInNewThread(archivePath, outcome); });
     while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
         if (mMessagePump)
             mMessagePump();
     const bool imported = result.get();
     if (imported)
         ReloadPlaylists();
+    if (outOutcome != nullptr)
+        *outOutcome = std::move(outcome);
     return imported;
 }
 
-bool PlaylistController::ImportInNewThread(const std::string& archivePath)
+bool PlaylistController::ImportInNewThread(const std::string& archivePath, ImportOutcome& outcome)
 {
     Database& database = mPresetBrowserModel->GetDatabase();
     const ThreadConnection connection(database);
     const std::string data = mPresetBrowserModel->GetDatabaseFolder();
     const fs::path playlists = fs::path(data) / mInstrumentName / kPlaylistsFolder;
     // A work folder of its own: two imports at once must not clear each other's.
-    const fs::path work = fs::path(data) / "tmp" / ("playlist-import-" + MakeRandomHexId("%%%%-%%%%-%%%%-%%%%"));
+    const fs::path work = MakeImportWorkFolderPath(data);
     const std::string stem = fs::path(archivePath).stem().string();
     const auto clearWork = [&] { PlaylistLegacyImporter::ClearPath(work.string()); };
     fs::create_directories(playlists);
@@ -103,6 +176,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Couldn't unzip : ", archivePath, " to ", work.string(), " : ",
                    failure.what());
+        outcome.refusal = std::string("the archive is refused: ") + failure.what();
         clearWork();
         return false;
     }
@@ -117,7 +191,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     }
     else if (IsSinglePathComponent(stem) && fs::is_directory(work / (stem + kPlaylistArchiveExtension), error))
     {
-        const bool imported = ImportLegacy(stem, (work / (stem + kPlaylistArchiveExtension)).string());
+        const bool imported = ImportLegacy(stem, (work / (stem + kPlaylistArchiveExtension)).string(), outcome);
         clearWork();
         return imported;
     }
@@ -127,6 +201,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         if (!fs::is_directory(unzipped, error))
         {
             CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Couldn't unzip to : ", unzipped);
+            outcome.refusal = "the archive holds no playlist folder";
             clearWork();
             return false;
         }
@@ -134,7 +209,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
         name = first;
         if (fs::path(first).extension() == kPlaylistArchiveExtension)
         {
-            const bool imported = ImportLegacy(fs::path(first).stem().string(), unzipped.string());
+            const bool imported = ImportLegacy(fs::path(first).stem().string(), unzipped.string(), outcome);
             clearWork();
             return imported;
         }
@@ -143,27 +218,32 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
     if (!fs::is_regular_file(json, error))
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] The playlist doesn't contain any JSON file : ", json);
+        outcome.refusal = "the archive holds no playlist file " + name + kJsonExtension;
         clearWork();
         return false;
     }
 
+    // The playlist is made whole in the work folder (its name, its copies' folders, its JSON) and
+    // only then moved among the playlists, in one rename: an import killed at any point leaves
+    // either the complete playlist or none of it.
     std::string unique = name;
     MakePlaylistNameUnique(unique);
-    std::vector<std::pair<std::pair<std::string, std::string>, std::string>> renewals;
-    if (unique != name)
-        for (const fs::directory_entry& song : fs::directory_iterator(unzipped))
-            if (fs::is_directory(song.symlink_status()))
-                for (const fs::directory_entry& copy : fs::directory_iterator(song.path()))
-                    if (fs::is_directory(copy.symlink_status()))
-                        renewals.push_back({{song.path().filename().string(), copy.path().filename().string()},
-                                            MakeRandomHexId(PlaylistFile::kUuidPattern)});
-
     const fs::path destination = playlists / unique;
+    std::string refusal;
+    if (!PreparePlaylistForImport(unzipped, name, unique, MakeStoredPresetPath(data, (playlists / name).string()) + "/",
+                                  MakeStoredPresetPath(data, destination.string()), mInstrumentName, refusal))
+    {
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] ", refusal, " : ", json);
+        outcome.refusal = refusal;
+        clearWork();
+        return false;
+    }
     fs::rename(unzipped, destination, error);
     if (error || !fs::exists(destination))
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Failed to rename  : ", unzipped.string(), " to ",
                    destination.string(), error ? " : " + error.message() : std::string());
+        outcome.refusal = "the playlist cannot be moved into " + destination.string() + (error ? ": " + error.message() : std::string());
         clearWork();
         return false;
     }
@@ -175,70 +255,27 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath)
             mPresetBrowserModel->DeletePlaylistRows(key);
         return false;
     };
-    const fs::path renamed = destination / (unique + kJsonExtension);
-    fs::rename(destination / (name + kJsonExtension), renamed, error);
-    if (error || !fs::exists(renamed))
-    {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Failed to rename  : ", (destination / (name + kJsonExtension)).string(),
-                   " to ", renamed.string(), error ? " : " + error.message() : std::string());
-        return fail();
-    }
-    nlohmann::json document;
-    try
-    {
-        document = ReadJsonDocument(renamed.string());
-    }
-    catch (const std::exception& failure)
-    {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Failed to load : ", renamed.string(), " : ", failure.what());
-        return fail();
-    }
-    if (!document.is_object() || !document.contains(JsonKeys::kInstrument))
-    {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
-        return fail();
-    }
-    if (document[JsonKeys::kInstrument] != nlohmann::json(mInstrumentName))
-    {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Wrong instrument : ", document[JsonKeys::kInstrument].dump(), " | ",
-                   mInstrumentName);
-        return fail();
-    }
-
-    const std::unique_ptr<PlaylistFile> file = OpenFile(unique);
-    // Every entry must name a copy inside the imported folder: removing it later deletes that file.
-    const std::string own = MakeStoredPresetPath(data, destination.string()) + "/";
-    bool inside = !file->IsUnreadable();
-    for (const JsonData::Song& song : file->GetData().songs)
-        for (const JsonData::SongPreset& entry : song.presets)
-            inside = inside && (unique != name || entry.path.compare(0, own.size(), own) == 0);
-    if (!inside)
-    {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
-        return fail();
-    }
-    if (unique != name)
-    {
-        for (const auto& [where, uuid] : renewals)
-            if (!file->UpdateUUID(where.first, where.second, uuid))
-                return fail();
-        for (const JsonData::Song& song : file->GetData().songs)
-            for (const JsonData::SongPreset& entry : song.presets)
-                if (entry.path.compare(0, own.size(), own) != 0)
-                {
-                    CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Invalid Json file : ", renamed);
-                    return fail();
-                }
-        file->Save(false);
-    }
+    // The copies have their rows first, so that the playlist's rows can point at them.
+    outcome.refusal = "the preset database cannot take the playlist's presets";
     if (!ProcessPresetsFromImport())
         return fail();
-    // The copies have their rows now: the playlist's rows follow.
-    file->UpdateDatabase();
+    // The playlist's rows in one transaction: a start after a kill finds all of them or none.
+    ScopedTransaction rows(database);
+    const std::unique_ptr<PlaylistFile> file = OpenFile(unique);
+    outcome.refusal = "the playlist file cannot be read";
+    if (file->IsUnreadable())
+        return fail();
+    if (unique != name)
+        file->Save(false);
+    outcome.refusal = "the preset database cannot take the playlist";
+    if (!file->UpdateDatabase() || !rows.Commit())
+        return fail();
+    outcome.refusal.clear();
+    outcome.name = unique;
     return true;
 }
 
-bool PlaylistController::ImportLegacy(const std::string& name, const std::string& legacyFolder)
+bool PlaylistController::ImportLegacy(const std::string& name, const std::string& legacyFolder, ImportOutcome& outcome)
 {
     const std::string songsRoot = legacyFolder + "/Playlist";
     const std::string concert = songsRoot + "/" + kLegacyPlaylistFile;
@@ -249,6 +286,8 @@ bool PlaylistController::ImportLegacy(const std::string& name, const std::string
         if (parsed)
             CLOG_ERROR("init", "[ImportLegacyOvix::ParseFromFile] Failed to parse playlist file, outInfo is empty", concert);
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::ImportLegacy] Couldn't parse : ", concert);
+        outcome.refusal =
+            std::string("the older player's playlist file ") + kLegacyPlaylistFile + (parsed ? " lists no song" : " cannot be read");
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
@@ -259,22 +298,26 @@ bool PlaylistController::ImportLegacy(const std::string& name, const std::string
     if (moves.empty())
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::ImportLegacy] Couldn't UpdatePathPresetToMove : ", concert);
+        outcome.refusal = "the older player's playlist names no preset the archive holds";
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
     if (!PlaylistLegacyImporter::CopyPlaylists(moves))
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::ImportLegacy] Couldn't CopyPlaylists : ", concert);
+        outcome.refusal = "the playlist's presets cannot be copied into the playlists folder";
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
     // The copies are registered first, so that the playlist's rows can point at them.
     if (!ProcessPresetsFromImport())
     {
+        outcome.refusal = "the preset database cannot take the playlist's presets";
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
     SavePlaylists({{unique, songs}});
+    outcome.name = unique;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/PresetBankArchive.h"
 #include "jucecorvanelib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
@@ -159,6 +160,28 @@ void PlaylistController::RemovePlaylistsWithoutFolder()
         boost::system::error_code error;
         if (!fs::exists(GetPlaylistFolder(mPresetBrowserModel->GetDatabaseFolder(), row.instrument, row.name), error))
             mPresetBrowserModel->DeletePlaylistRows(row.key);
+    }
+}
+
+void PlaylistController::RebuildRowsFromFiles()
+{
+    const fs::path folder = fs::path(mPresetBrowserModel->GetDatabaseFolder()) / mInstrumentName / kPlaylistsFolder;
+    boost::system::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+    {
+        const std::string name = entry->path().filename().string();
+        boost::system::error_code missing;
+        if (!IsSinglePathComponent(name) || !fs::is_regular_file(entry->path() / (name + kJsonExtension), missing))
+            continue;
+        try
+        {
+            if (!OpenFile(name)->RebuildRows())
+                CLOG_ERROR(kPlaylistControllerCategory, "[PlaylistController::RebuildRowsFromFiles] ", name, " left as the database has it");
+        }
+        catch (const std::exception& failure)
+        {
+            CLOG_ERROR(kPlaylistControllerCategory, "[PlaylistController::RebuildRowsFromFiles] ", name, " : ", failure.what());
+        }
     }
 }
 

@@ -72,6 +72,7 @@ public:
     void SetPlaylistsMenu(IMenu* menu) override { mPlaylistsMenu = menu; }
     void ReloadPlaylists() override;
     void RemovePlaylistsWithoutFolder() override;
+    void RebuildRowsFromFiles() override;
 
     // ---- the model ----
     static std::string GetPlaylistLabel(bool plural) { return plural ? "Playlists" : "Playlist"; }
@@ -146,11 +147,17 @@ public:
     // ---- archives ----
     // The playlist's folder as one ".kplst" zip archive under the top folder name.
     bool Export(const std::string& playlist, const std::string& archivePath, const std::string& topFolder);
+    // What an import made: the new playlist's name, or why nothing was imported (in words).
+    struct ImportOutcome
+    {
+        std::string name;
+        std::string refusal;
+    };
     // Imports on a worker thread while the caller's message loop keeps running (when a pump is
     // installed); the worker's exception is rethrown here.
-    bool Import(const std::string& archivePath);
-    bool ImportInNewThread(const std::string& archivePath);
-    bool ImportLegacy(const std::string& name, const std::string& legacyFolder);
+    bool Import(const std::string& archivePath, ImportOutcome* outOutcome = nullptr);
+    bool ImportInNewThread(const std::string& archivePath, ImportOutcome& outcome);
+    bool ImportLegacy(const std::string& name, const std::string& legacyFolder, ImportOutcome& outcome);
     void MakePlaylistNameUnique(std::string& name) const;
     // Playlists whose preset files are in place already: name -> songs.
     void SavePlaylists(const std::map<std::string, std::vector<LegacySong>>& playlists) override;

@@ -25,15 +25,11 @@ namespace
 constexpr const char* kPlaylistEditingCategory = "playlists";
 constexpr int kNameTaken = 5;
 
-// The name checks of the text popup, and one folder name: a separator would put the playlist,
-// the song or the copy into another folder.
+// The file name rule: the name becomes a folder (a separator would put the playlist, the song or
+// the copy into another folder).
 std::string NameRefusal(const std::string& name, const std::string& noun)
 {
-    if (const int code = CheckNameValidity(name); code != 0)
-        return GetNameValidityMessage(code, noun);
-    if (!IsSinglePathComponent(name))
-        return "This " + noun + " name cannot hold a path separator.";
-    return {};
+    return GetNameValidityMessage(CheckFileNameValidity(name, kMaxFieldNameLength), noun, kMaxFieldNameLength);
 }
 
 // The checks of a playlist that takes a new name, in their order.

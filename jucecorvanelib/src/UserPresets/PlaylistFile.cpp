@@ -11,6 +11,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <optional>
 #include <unordered_map>
 
 namespace fs = boost::filesystem;
@@ -89,13 +90,40 @@ std::string PlaylistFile::Stored(const std::string& fullPath) const
 
 void PlaylistFile::Save(bool updateDatabase)
 {
-    if (updateDatabase && !UpdateDatabase())
-        return;
+    // The file is the playlist's reference and its rows an index of it, rebuilt from it at every
+    // start: the rows follow the file once it holds the change, so that whoever sees them finds
+    // the file saying the same, and a crash in between leaves the rows to that rebuild.
+    std::unordered_map<std::string, std::string> keys;
+    if (updateDatabase)
+        keys = DropMissingPresets();
     CLOG_INFO(kPlaylistFileCategory, "Saving playlist ", mData.name);
-    SerializeJsonFile(mPath, mData, true);
+    if (SerializeJsonFile(mPath, mData, true) && updateDatabase)
+        WriteRows(keys);
 }
 
 bool PlaylistFile::UpdateDatabase()
+{
+    return WriteRows(DropMissingPresets());
+}
+
+bool PlaylistFile::RebuildRows()
+{
+    if (IsUnreadable())
+        return false;
+    PresetBrowserModel& model = *mPresetBrowserModel;
+    model.SetPlaylistIndex(mPlaylistKey, mData.idx);
+    std::vector<std::string> songs;
+    model.GetDatabase().execute("SELECT name FROM Playlist_Songs WHERE playlist_key = ?", {KeyValue(mPlaylistKey)},
+                                &Database::CollectFirstColumn, &songs);
+    for (const std::string& song : songs)
+        if (FindSong(song) == nullptr)
+            model.DeleteSongByName(mPlaylistKey, song);
+    for (const JsonData::Song& song : mData.songs)
+        model.SetSongIndex(mPlaylistKey, song.name, song.idx);
+    return UpdateDatabase();
+}
+
+std::unordered_map<std::string, std::string> PlaylistFile::DropMissingPresets()
 {
     PresetBrowserModel& model = *mPresetBrowserModel;
     std::unordered_map<std::string, std::string> keys;
@@ -123,9 +151,17 @@ bool PlaylistFile::UpdateDatabase()
             for (size_t i = 0; i < presets.size(); ++i)
                 presets[i].idx = static_cast<int32_t>(i);
     }
+    return keys;
+}
 
+bool PlaylistFile::WriteRows(const std::unordered_map<std::string, std::string>& keys)
+{
+    PresetBrowserModel& model = *mPresetBrowserModel;
     Database& database = model.GetDatabase();
-    ScopedTransaction transaction(database);
+    // Within a caller's transaction (an import's rows, all or none) the caller commits.
+    std::optional<ScopedTransaction> transaction;
+    if (!database.IsTransactionOpen())
+        transaction.emplace(database);
     database.execute("DELETE FROM Playlist_Presets WHERE playlist_key = ?", {KeyValue(mPlaylistKey)});
     BatchedInsert rows(database, "INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES ", 5);
     for (const JsonData::Song& song : mData.songs)
@@ -140,12 +176,14 @@ bool PlaylistFile::UpdateDatabase()
             songKey = model.GetSongKeyInPlaylist(mPlaylistKey, song.name);
         }
         for (const JsonData::SongPreset& entry : song.presets)
-            if (!rows.Add({KeyValue(keys[entry.path]), KeyValue(mPlaylistKey), KeyValue(songKey), int64_t(entry.idx), entry.uuid}))
+            if (const auto found = keys.find(entry.path);
+                found != keys.end() && !rows.Add({KeyValue(found->second), KeyValue(mPlaylistKey), KeyValue(songKey), int64_t(entry.idx), entry.uuid}))
                 return false;   // the guard rolls back what it began
     }
     if (!rows.Finish())
         return false;
-    transaction.Commit();
+    if (transaction)
+        transaction->Commit();
     return true;
 }
 

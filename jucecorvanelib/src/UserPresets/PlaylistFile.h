@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/UserPresets/PlaylistRecords.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,12 +37,18 @@ public:
     PlaylistFile(const PlaylistFile& source, const std::string& newName);
     ~PlaylistFile() override = default;
 
-    // Writes the file; with the database update first, and nothing when that fails.
+    // Writes the file; when asked, first drops the entries UpdateDatabase drops and, once the
+    // file holds the record, rewrites the Playlist_Presets rows (none when the file could not be
+    // written).
     void Save(bool updateDatabase) override;
     // Drops entries whose preset is not in the database (or whose copy is gone, local), then
     // rewrites the playlist's Playlist_Presets rows in one transaction; false when they could
     // not be written.
     bool UpdateDatabase() override;
+    // The playlist's rows made what the file says (its place, its songs and their places, its
+    // presets), as they are at every start: the file is the reference. False for a file that could
+    // not be read (its rows are left) or rows that could not be written.
+    bool RebuildRows();
 
     JsonData::Song& AddSong(const std::string& name, int32_t idx = -1);
     // The first song of that name, or null.
@@ -70,6 +77,9 @@ public:
     std::string MakeNewSongName() const;
 
 private:
+    // The stored path of each entry left and its preset's key.
+    std::unordered_map<std::string, std::string> DropMissingPresets();
+    bool WriteRows(const std::unordered_map<std::string, std::string>& keys);
     std::string SongFolder(const std::string& songName) const;
     std::string Stored(const std::string& fullPath) const;
 

@@ -84,8 +84,17 @@ void TagFile::RegisterRow()
 
 void TagFile::Save(bool updateDatabase)
 {
-    if (!updateDatabase || UpdateDatabase())
+    // The file is the tag's reference and the rows its index, rebuilt from it at every start:
+    // the rows follow the file once it holds the change, so that whoever sees them finds the file
+    // saying the same, and a crash in between leaves the rows to that rebuild.
+    if (!updateDatabase)
+    {
         SerializeJsonFile(mPath, mData, true);
+        return;
+    }
+    const auto keys = DropMissingPresets();
+    if (SerializeJsonFile(mPath, mData, true))
+        WriteRows(keys);
 }
 
 void TagFile::AddPreset(const std::string& fullPath)
@@ -122,6 +131,11 @@ void TagFile::RemovePreset(const std::string& fullPath)
 
 bool TagFile::UpdateDatabase()
 {
+    return WriteRows(DropMissingPresets());
+}
+
+std::unordered_map<std::string, std::string> TagFile::DropMissingPresets()
+{
     PresetBrowserModel& model = *mPresetBrowserModel;
     const std::string& root = model.GetDatabaseFolder();
     std::unordered_map<std::string, std::string> keys;
@@ -143,14 +157,18 @@ bool TagFile::UpdateDatabase()
                                      return true;
                                  }),
                   presets.end());
+    return keys;
+}
 
-    Database& database = model.GetDatabase();
+bool TagFile::WriteRows(const std::unordered_map<std::string, std::string>& keys)
+{
+    Database& database = mPresetBrowserModel->GetDatabase();
     ScopedTransaction transaction(database);
     database.execute("DELETE FROM Preset_Tags_V2 WHERE tag_key = ?", {KeyValue(mTagKey)});
     BatchedInsert rows(database, "INSERT INTO Preset_Tags_V2 (preset_key, tag_key, date_added) VALUES ", 3);
-    for (const JsonData::TagPreset& entry : presets)
-        if (const std::string& key = keys[entry.path]; !key.empty() &&
-            !rows.Add({KeyValue(key), KeyValue(mTagKey), std::to_string(entry.date_added)}))
+    for (const JsonData::TagPreset& entry : mData.presets)
+        if (const auto found = keys.find(entry.path); found != keys.end() && !found->second.empty() &&
+            !rows.Add({KeyValue(found->second), KeyValue(mTagKey), std::to_string(entry.date_added)}))
             return false;   // the guard rolls back what it began
     if (!rows.Finish())
         return false;

@@ -5,13 +5,14 @@
 // tagged preset). The seven tags are fixed: their names, colours and places never change; the
 // user renames them (display name), shows or hides them in menus and tags presets.
 //
-// Callers construct one, change it (AddPreset, RemovePreset, or the record directly), call
-// UpdateDatabase and, when that returned true, write the file; then drop the object. Used on the
-// message thread and on the population task's thread (each with its own connection).
+// Callers construct one, change it (AddPreset, RemovePreset, or the record directly), Save it
+// (the file first, then the rows), then drop the object. Used on the message thread and on the
+// population task's thread (each with its own connection).
 
 #include "jucecorvanelib/src/UserPresets/JsonFile.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -28,7 +29,8 @@ public:
     TagFile(const std::string& name, PresetBrowserController& controller);
     ~TagFile() override = default;
 
-    // Writes the file (first the database when asked; nothing when that fails).
+    // Writes the file; when asked, first drops the entries whose preset file is gone and, once
+    // the file holds the record, rebuilds the tag's rows (none when the file could not be written).
     void Save(bool updateDatabase) override;
     // Drops the entries whose preset file is gone, then rebuilds the tag's Preset_Tags_V2 rows in
     // one transaction; false only when the rows could not be written.
@@ -43,6 +45,9 @@ public:
 private:
     void Init();
     void RegisterRow();
+    // The stored path of each entry left and its preset's key (empty when the database has none).
+    std::unordered_map<std::string, std::string> DropMissingPresets();
+    bool WriteRows(const std::unordered_map<std::string, std::string>& keys);
 
     std::string mTagKey;
 };

@@ -12,29 +12,12 @@ namespace fs = boost::filesystem;
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace
-{
-// A preset shipped with the plug-in (the bundle's factory bank) at the place it stands for under
-// the presets root; any other path as it is.
-std::string PlaceOfShippedPreset(const std::string& fullPath)
-{
-    const std::string shipped = GetShippedPresetsFolderPath();
-    if (shipped.empty() || !IsInsideFolder(shipped, fullPath))
-        return fullPath;
-    boost::system::error_code error;
-    const fs::path relative = fs::weakly_canonical(fullPath, error).lexically_relative(fs::weakly_canonical(shipped, error));
-    if (error || relative.empty() || *relative.begin() == "..")
-        return fullPath;
-    return (fs::path(GetPresetsFolderPath()) / relative).string();
-}
-} // namespace
-
 std::string MakeStoredPresetPath(const std::string& dataFolder, const std::string& fullPath)
 {
-    const std::string path = PlaceOfShippedPreset(fullPath);
+    boost::system::error_code error;
+    const std::string path = GetShippedPresetPlace(fs::weakly_canonical(fullPath, error).string());
     if (dataFolder.empty() || !IsInsideFolder(dataFolder, path))
         return std::string();
-    boost::system::error_code error;
     const std::string canonicalRoot = fs::weakly_canonical(dataFolder, error).string();
     const std::string canonical = fs::weakly_canonical(path, error).string();
     if (error || canonical.compare(0, canonicalRoot.size(), canonicalRoot) != 0)

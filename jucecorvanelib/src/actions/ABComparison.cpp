@@ -34,9 +34,15 @@ ABComparison* ABComparison::Create(const rapidxml::xml_node<char>* inNode, const
         ioShared.mParamControllerGenerator == nullptr)
         throw CException("[AB Comparison] last VST, last Internal, AB View, and preset loading params must be defined.",
                          "Create", 0);
-    const std::vector<uint32_t> ids =
+    std::vector<uint32_t> ids =
         ComparedIds(*ioShared.mParamControllerGenerator, lastHost->second, lastInternal->second, view->second);
-    return new ABComparison(inName, ioShared.mParamControllerGenerator, ids);
+    const auto loading = named.find("PresetLoading");
+    if (loading == named.end())
+        return new ABComparison(inName, ioShared.mParamControllerGenerator, ids);
+    // Bound, so that its changes are heard, but not compared.
+    ids.erase(std::remove(ids.begin(), ids.end() - 1, loading->second), ids.end() - 1);
+    ids.insert(ids.end() - 1, loading->second);
+    return new ABComparison(inName, ioShared.mParamControllerGenerator, ids, loading->second);
 }
 
 std::vector<uint32_t> ABComparison::ComparedIds(IParameterControllerGenerator& inGenerator, uint32_t inLastHost,
@@ -56,9 +62,10 @@ std::vector<uint32_t> ABComparison::ComparedIds(IParameterControllerGenerator& i
 }
 
 ABComparison::ABComparison(const std::string& inName, IParameterControllerGenerator* inGenerator,
-                           const std::vector<uint32_t>& inParamIds)
+                           const std::vector<uint32_t>& inParamIds, uint32_t inLoadingParam)
     : IViewControlled(inGenerator, inParamIds, nullptr),
       ISmartComponentListener(inName),
+      mLoadingParam(inLoadingParam),
       mAlive(std::make_shared<ABComparison*>(this))
 {
     RegisterSlot<void()>("SwitchStates", DeclarativeUI::e_void_void, [this] { SwitchStates(); });
@@ -80,7 +87,7 @@ ABComparison::ABComparison(const std::string& inName, IParameterControllerGenera
     {
         const uint32_t id = inParamIds[i];
         const IParameterController* controller = Controller(id);
-        if (controller == nullptr)
+        if (controller == nullptr || id == mLoadingParam)
             continue;
         if (controller->IsDataParameter())
             mData.insert_or_assign(mData.end(), id, std::make_unique<DataEntry>());
@@ -119,6 +126,14 @@ void ABComparison::ParameterValueChanged(int32_t inParamId)
     IParameterController* controller = Controller(id);
     if (controller == nullptr)
         return;
+    if (id == mLoadingParam)
+    {
+        const bool loading = controller->GetValue() > 0.5f;
+        if (mLoading && !loading)
+            ResyncStates();
+        mLoading = loading;
+        return;
+    }
     if (const auto value = mCurrentValues.find(id); value != mCurrentValues.end())
     {
         value->second = controller->GetValue();

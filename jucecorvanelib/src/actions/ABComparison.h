@@ -13,6 +13,11 @@
 // The slot "SwitchStates" leaves "ABView" as it is (the button bound to it shows the version);
 // undoing or redoing a switch flips it. "StartSwitchingStates" (int) tells 1 when a switch
 // begins and 0 when it ends.
+//
+// A fourth named parameter, "PresetLoading" (optional: 1 while a preset loads), makes each load's
+// end start the comparison anew, as opening the editor does: both versions are the preset loaded
+// (no undo step), so that the version not shown is never the one from before the load under the
+// loaded preset's name.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
@@ -45,9 +50,10 @@ public:
 
     // CException when the list lacks one of the three named parameters.
     static ABComparison* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName, SShared& ioShared);
-    // inParamIds: the compared ids, the view parameter last.
+    // inParamIds: the compared ids, the view parameter last; inLoadingParam: the parameter a
+    // preset load raises (kNoParam: none), compared or not.
     ABComparison(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
-                 const std::vector<uint32_t>& inParamIds);
+                 const std::vector<uint32_t>& inParamIds, uint32_t inLoadingParam = kNoParam);
     ~ABComparison() override;
 
     // The ids compared: host ids 0..inLastHost, then internal ids up to inLastInternal, each that
@@ -86,6 +92,8 @@ private:
     std::function<bool()> WhileAlive(std::function<void()> inCall) const;
 
     uint32_t mViewParam = kNoParam;
+    uint32_t mLoadingParam = kNoParam;
+    bool mLoading = false;
     // By id, ascending: thousands of them, looked up at every parameter change.
     std::vector<std::pair<uint32_t, DeclarativeUI::IParameterController*>> mControllers;
     std::map<uint32_t, float> mCurrentValues;

@@ -2,6 +2,7 @@
 
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "basictools/SortedFolderEntries.h"
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/debug/WidgetEditor.h"
 #include "jucecorvanelib/src/debug/WidgetEditorAdvancedPanel.h"
@@ -40,7 +41,7 @@ std::unique_ptr<WidgetTemplateCatalog> ReadTemplateCatalog(const std::string& in
 {
     auto catalog = std::make_unique<WidgetTemplateCatalog>();
     std::error_code error;
-    fs::directory_iterator folders(inFolder, error);
+    const auto folders = SortedFolderEntries<fs::directory_iterator>(inFolder, error);
     if (error)
     {
         CLOG("gui", 3, "Widget templates not found in ", inFolder, ": ", error.message());

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/dialogs/BrowserComboboxMessagePopup.h"
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/dialogs/DelayedFieldFocus.h"
 #include "jucecorvanelib/src/dialogs/IBrowserCombobox.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
@@ -109,6 +110,8 @@ void BrowserComboboxMessagePopup::onSmartComponentReturnKey(DeclarativeUI::Smart
 void BrowserComboboxMessagePopup::timerCallback()
 {
     stopTimer();
+    if (TypingBegunIn(*this))
+        return;
     if (TextBox* textBox = GetTextBox())
         textBox->SetEditing(true);
     if (isShowing())

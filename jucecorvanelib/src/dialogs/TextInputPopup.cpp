@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 
 #include "basictools/CException.h"
+#include "jucecorvanelib/src/dialogs/DelayedFieldFocus.h"
 #include "jucecorvanelib/src/widgets/TextBox.h"
 
 #include <cctype>
@@ -113,7 +114,7 @@ bool TextInputPopup::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* /*
 void TextInputPopup::timerCallback()
 {
     stopTimer();
-    if (mTextEntry == nullptr)
+    if (mTextEntry == nullptr || TypingBegunIn(*this))
         return;
     mTextEntry->SetEditing(true);
     if (!mTextEntry->GetEditor().isReadOnly() && mTextEntry->isEnabled())

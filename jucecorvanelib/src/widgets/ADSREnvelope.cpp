@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlledWithParamList.h"
+#include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -554,6 +555,20 @@ void ADSREnvelope::OnPointMouseUp(DraggablePoint&, int inIndex, juce::Point<int>
     const juce::MouseEvent event = inEvent.getEventRelativeTo(this);
     for (auto* listener : GetListeners())
         listener->onSmartComponentMouseUp(this, event);
+}
+
+void ADSREnvelope::GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos)
+{
+    ioInfos.clear();
+    for (IParameterController* controller : mGesture)
+        AppendParamToDisplay(int32_t(controller->GetParamId()), ioInfos);
+}
+
+void ADSREnvelope::InitAfterAllGUILoaded(SShared& ioShared)
+{
+    SmartComponent::InitAfterAllGUILoaded(ioShared);
+    if (ioShared.mParamTooltipManager != nullptr && ioShared.mParamTooltipManager->Find(this) == nullptr)
+        ioShared.mParamTooltipManager->Register(this, this);
 }
 
 DraggablePoint* ADSREnvelope::GetScrollComponent(int inIndex)

@@ -72,10 +72,17 @@ public:
     void UpdateLayout() override;
     void ParameterValueChanged(int32_t inParamId) override;
 
+    // A drag also tells the listeners: the view's message bar follows what it moves.
     void OnPointDragged(DraggablePoint& ioPoint, int inIndex, juce::Point<int> inCentre,
                         const juce::MouseEvent& inEvent) override;
     void OnPointMouseDown(DraggablePoint& ioPoint, int inIndex, juce::Point<int> inCentre,
                           const juce::MouseEvent& inEvent) override;
+    // While a point is dragged, the bar names what the drag moves with its values (as for a
+    // knob); nothing otherwise.
+    void GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override;
+    void GetParamDescriptionsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override { ioInfos.clear(); }
+    // The view's parameter tooltips follow the editor.
+    void InitAfterAllGUILoaded(SShared& ioShared) override;
     void OnPointMouseUp(DraggablePoint& ioPoint, int inIndex, juce::Point<int> inCentre,
                         const juce::MouseEvent& inEvent) override;
 

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/EnvelopeCurves.h"
 
 #include <algorithm>
@@ -85,6 +87,26 @@ void BasicMultiPointEnvelopEditor::EndEditGesture()
     for (IParameterController* controller : mGesture)
         controller->EndGesture();
     mGesture.clear();
+}
+
+void BasicMultiPointEnvelopEditor::GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos)
+{
+    ioInfos.clear();
+    // The edited point's and the point count's bookkeeping stay off the bar.
+    const auto shown = [this](int inListIndex) {
+        return std::find(mPointParamIndices.begin(), mPointParamIndices.end(), inListIndex) != mPointParamIndices.end() ||
+               std::find(mCurveParamIndices.begin(), mCurveParamIndices.end(), inListIndex) != mCurveParamIndices.end();
+    };
+    for (IParameterController* controller : mGesture)
+        if (const int32_t id = int32_t(controller->GetParamId()); shown(ListIndexOf(id)))
+            AppendParamToDisplay(id, ioInfos);
+}
+
+void BasicMultiPointEnvelopEditor::InitAfterAllGUILoaded(SShared& ioShared)
+{
+    IMultiPointEnvelopeEditor::InitAfterAllGUILoaded(ioShared);
+    if (ioShared.mParamTooltipManager != nullptr && ioShared.mParamTooltipManager->Find(this) == nullptr)
+        ioShared.mParamTooltipManager->Register(this, this);
 }
 
 int BasicMultiPointEnvelopEditor::ListIndexOf(int32_t inParamId) const

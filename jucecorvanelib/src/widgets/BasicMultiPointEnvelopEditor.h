@@ -98,6 +98,13 @@ public:
     using SmartComponent::InitFromXML;
     void PaintContent(juce::Graphics& g) override;
 
+    // While a point or a handle is dragged, the bar names what the drag moves (the point's time
+    // and level, the handle's curve) with its values, as for a knob; nothing otherwise.
+    void GetParamsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override;
+    void GetParamDescriptionsToDisplay(std::vector<DeclarativeUI::ParamDisplayInfo>& ioInfos) override { ioInfos.clear(); }
+    // The view's parameter tooltips follow the editor.
+    void InitAfterAllGUILoaded(SShared& ioShared) override;
+
     // Points, handles and markers enabled and shown only while interactive.
     void SetInteractive(bool inInteractive);
     int GetStatus() const { return mStatus; }

@@ -7,6 +7,7 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "basictools/SortedFolderEntries.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -203,7 +204,7 @@ EightPositionsKeyboard::~EightPositionsKeyboard()
 void EightPositionsKeyboard::FillMapKeysInfos(const std::string& inFolder, int inKeyCount)
 {
     const std::string size = CorvaneImageManager::GetInstance()->GetSizeConstant();
-    for (const auto& entry : std::filesystem::directory_iterator(inFolder))
+    for (const auto& entry : SortedFolderEntries<std::filesystem::directory_iterator>(inFolder))
     {
         if (!entry.is_directory())
             continue;
@@ -217,7 +218,7 @@ void EightPositionsKeyboard::FillMapKeysInfos(const std::string& inFolder, int i
         const int note = DecimalPart(parts.size() > 1 ? parts[1] : std::string(), name);
         if (note < int(mFirstNote) || note >= int(mFirstNote) + inKeyCount)
             continue;
-        for (const auto& file : std::filesystem::directory_iterator(entry.path()))
+        for (const auto& file : SortedFolderEntries<std::filesystem::directory_iterator>(entry.path()))
         {
             const std::string full = file.path().string();
             const std::vector<std::string> stem = SplitPictureName(file.path().stem().string());

@@ -7,6 +7,7 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "basictools/SortedFolderEntries.h"
 #include "jucecorvanelib/src/CorvaneImageManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -120,7 +121,7 @@ void Keyboard::ScanFolder(const std::string& inFolder, int inKeyCount)
         mKeys.clear();
         throw CException(std::string(inForm) + inPath, kKeyboardSource, __LINE__);
     };
-    for (const auto& entry : std::filesystem::directory_iterator(inFolder))
+    for (const auto& entry : SortedFolderEntries<std::filesystem::directory_iterator>(inFolder))
     {
         if (entry.is_directory())
             continue;

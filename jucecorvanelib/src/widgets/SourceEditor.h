@@ -10,7 +10,9 @@
 // Labels: a child "<name> Label i" shows the source of knob i (its "src-tooltips" text) under it,
 // "label-width" by "label-height" (0: none), its column as wide as the label when that is wider
 // than the knob. "keep-clear": titles of components the pop-up must not cover; it opens below its
-// owner, or above when below covers one of them (or has no room) and above covers none.
+// owner, or above when below covers one of them (or has no room) and above covers none, or beside
+// the owner where below and above would cover controls of the owner's section and beside covers
+// fewer (PopupPlacement.h); while a source is dragged over the owner, below or above only.
 // The model (which parameters hold a modulation) is the derived editor's: slots or a matrix.
 // Threads: the message thread.
 

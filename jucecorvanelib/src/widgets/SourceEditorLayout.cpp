@@ -1,12 +1,13 @@
 // The source editor's layout: the entries of its owner (then its visible placeholders) in a grid
 // centred over the owner, below it or, with no room there or over a component it keeps clear of,
-// above; each knob's label (its source) under it; a row of sidechain knobs under every row that
+// above, or beside it where those would cover the owner's neighbours (PopupPlacement.h); each knob's label (its source) under it; a row of sidechain knobs under every row that
 // has one (under every row while a source is dragged over the destination). While a drag has
 // moved into the pop-up, the knobs keep their places so that the drop zones under the pointer do
 // not move.
 #include "jucecorvanelib/src/widgets/SourceEditor.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
+#include "jucecorvanelib/src/widgets/PopupPlacement.h"
 #include "jucecorvanelib/src/widgets/SidechainDropZone.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
 
@@ -112,11 +113,21 @@ void SourceEditorBase::LayOutGrid(const std::vector<SmartComponent*>& inPlacehol
     const int px = x0 < 0 ? 0 : std::min(x0, pw - width);
     const int below = owner.getY() - B + owner.getHeight() - 1, above = owner.getY() - height + 1;
     const bool belowFits = owner.getY() - B + owner.getHeight() + height <= ph;
-    int py = belowFits ? below : above;
     const auto at = [&](int inY) { return juce::Rectangle<int>(px, inY, width, height); };
-    if (belowFits && above >= 0 && !mKeepClear.empty() && CoversKeptClear(at(below)) && !CoversKeptClear(at(above)))
-        py = above;
-    setBounds(px, py, width, height);
+    // Below the owner, above it, or beside it (each meeting it, so that the pointer goes from the
+    // owner into the pop-up): where it covers none of the owner's neighbours if it can. While a
+    // source is dragged over the owner it stays below or above, off the way the drag goes on.
+    const int side = std::clamp(owner.getY() - B, 0, std::max(0, ph - height));
+    std::vector<juce::Rectangle<int>> places = {at(belowFits ? below : above), at(above)};
+    if (!mDragOverDestination)
+        places.insert(places.end(), {{owner.getRight() - B - 1, side, width, height},
+                                     {owner.getX() - width + B + 1, side, width, height}});
+    juce::Rectangle<int> place = places.front();
+    if (juce::Component* ownerComponent = mOwner != nullptr ? mOwner->GetComponent() : nullptr)
+        place = PlacePopupBeside(*this, *ownerComponent, places, [this](juce::Rectangle<int> inPlace) {
+            return !mKeepClear.empty() && CoversKeptClear(inPlace);
+        });
+    setBounds(place);
     if (mBackground != nullptr)
     {
         mBackground->setBounds(B, B, W, H);

@@ -2,10 +2,13 @@
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
+#include "jucecorvanelib/src/widgets/ModulationEditor.h"
+#include "jucecorvanelib/src/widgets/PopupPlacement.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -153,25 +156,57 @@ void TooltipComponent::UpdatePosition()
     if (parent == nullptr)
         return;
     const int top = ty + th / 2 + int(mOffsetY) - h / 2;
-    if (!mPlaceOnLeft)
+    const juce::Rectangle<int> right(tx + tw + kGap + int(mOffsetX), top, w, h);
+    const juce::Rectangle<int> left(tx - kGap + int(mOffsetXLeft) - w, top, w, h);
+    const juce::Rectangle<int> under(tx + (tw - w) / 2, ty + th + kGap, w, h);
+    const juce::Rectangle<int> over(tx + (tw - w) / 2, ty - kGap - h, w, h);
+    const bool leftFirst = mPlaceOnLeft || (target != nullptr && target->GetTooltipOnLeft());
+    std::vector<juce::Rectangle<int>> places =
+        leftFirst ? std::vector<juce::Rectangle<int>>{left, right, under, over}
+                  : std::vector<juce::Rectangle<int>>{right, left, under, over};
+    juce::Rectangle<int> place = places.front();
+    if (target != nullptr)
     {
-        const int x = tx + tw + kGap + int(mOffsetX);
-        if (x + w <= parent->getWidth())
-        {
-            mPlaceOnLeft = target != nullptr && target->GetTooltipOnLeft();
-            if (!mPlaceOnLeft)
+        // The target's value beside it (in its cell) shows what the bubble shows: the bubble may
+        // lie over it.
+        const auto* controlled = dynamic_cast<const DeclarativeUI::IViewControlled*>(target);
+        const uint32_t shownId = controlled != nullptr && !controlled->GetEntries().empty()
+                                     ? controlled->GetEntries().front().mParamId
+                                     : DeclarativeUI::IViewControlled::kNoParam;
+        const auto sameValue = [shownId, target](const juce::Component& inComponent) {
+            const auto* other = dynamic_cast<const DeclarativeUI::IViewControlled*>(&inComponent);
+            return shownId != DeclarativeUI::IViewControlled::kNoParam && other != nullptr && !other->GetEntries().empty() &&
+                   other->GetEntries().front().mParamId == shownId &&
+                   inComponent.getParentComponent() == target->getParentComponent();
+        };
+        // Nor over a modulation pop-up open beside the target.
+        std::vector<juce::Rectangle<int>> popUps;
+        std::function<void(const juce::Component&)> findPopUps = [&](const juce::Component& inComponent) {
+            if (!inComponent.isVisible() || &inComponent == this)
+                return;
+            if (dynamic_cast<const IModulationEditor*>(&inComponent) != nullptr)
             {
-                setBounds(x, top, w, h);
+                popUps.push_back(parent->getLocalArea(&inComponent, inComponent.getLocalBounds()));
                 return;
             }
-        }
-        else
-        {
-            mPlaceOnLeft = true;
-        }
+            for (const juce::Component* child : inComponent.getChildren())
+                findPopUps(*child);
+        };
+        for (const juce::Component* child : parent->getChildren())
+            findPopUps(*child);
+        const auto overPopUp = [&popUps](juce::Rectangle<int> inPlace) {
+            return std::any_of(popUps.begin(), popUps.end(),
+                               [&](const juce::Rectangle<int>& inPopUp) { return inPopUp.intersects(inPlace); });
+        };
+        place = PlacePopupBeside(*this, *target, places, overPopUp, sameValue);
     }
-    // A target asking for the left side gets the same place as one with no room on its right.
-    setBounds(tx - kGap + int(mOffsetXLeft) - w, top, w, h);
+    else if (!leftFirst && right.getRight() <= parent->getWidth())
+        place = right;
+    else
+        place = left;
+    mPlaceOnLeft = place == left;
+    mPlaceOverOrUnder = place == under || place == over;
+    setBounds(place);
 }
 
 void TooltipComponent::PaintContent(juce::Graphics& g)
@@ -187,20 +222,23 @@ void TooltipComponent::PaintContent(juce::Graphics& g)
     const float p = mPointerWidth;
     const float i = mPointerInset;
     juce::Path bubble;
-    if (!mPlaceOnLeft)
+    if (mPlaceOverOrUnder)
+        ;
+    else if (!mPlaceOnLeft)
         bubble.addTriangle(0.0f, l / 2.0f, p, i, p, l - i);
     else
         bubble.addTriangle(width, l / 2.0f, width - p, l - i, width - p, i);
-    const float bodyX = mPlaceOnLeft ? 0.0f : p;
+    const float bodyX = mPlaceOnLeft || mPlaceOverOrUnder ? 0.0f : p;
+    const float bodyWidth = mPlaceOverOrUnder ? width : width - p;
     ADrawable& look = GetDrawable();
     const float r = look.GetRoundedCornersSize();
-    bubble.addRoundedRectangle(bodyX, 0.0f, width - p, height, r, r, true, true, true, true);
+    bubble.addRoundedRectangle(bodyX, 0.0f, bodyWidth, height, r, r, true, true, true, true);
     g.setColour(look.mBackground.GetColour());
     g.fillPath(bubble);
 
     g.setColour(look.mText.GetColour());
     g.setFont(look.mText.GetFont());
-    g.drawText(ToJuceString(GetText()), juce::Rectangle<float>(bodyX, 0.0f, width - p, height),
+    g.drawText(ToJuceString(GetText()), juce::Rectangle<float>(bodyX, 0.0f, bodyWidth, height),
                juce::Justification::centred, true);
 }
 

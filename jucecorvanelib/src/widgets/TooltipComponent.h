@@ -42,8 +42,10 @@ public:
     void SetContentComponent(DeclarativeUI::SmartComponent* inLayout);
     // Shows the first flagged info of the list, else the first; an empty list changes nothing.
     void ShowParamInfos(const std::vector<DeclarativeUI::ParamDisplayInfo>& inInfos);
-    // Places the bubble next to the target (or at its anchor), on its right unless that does not
-    // fit in the parent or the target asks for the left.
+    // Places the bubble next to the target (or at its anchor): on its right, else its left (first
+    // when the target asks for it), else under it (over its own caption and value), where it
+    // covers no control of the target's section nor a modulation pop-up open beside it
+    // (PopupPlacement.h).
     void UpdatePosition();
     virtual void StopDelayTimer() { stopTimer(); }
     void timerCallback() override { stopTimer(); }
@@ -57,6 +59,8 @@ public:
     }
     bool GetShowParamIdentifiers() const { return mShowParamIdentifiers; }
     bool IsPlacedOnLeft() const { return mPlaceOnLeft; }
+    // Placed above or under its target: no pointer on its sides.
+    bool IsPlacedOverOrUnder() const { return mPlaceOverOrUnder; }
 
     // Written by the owner.
     DeclarativeUI::SmartComponent* mTarget = nullptr;
@@ -69,6 +73,8 @@ public:
 
 private:
     bool HasAnchor() const { return mAnchor.x != INT_MAX || mAnchor.y != INT_MAX; }
+
+    bool mPlaceOverOrUnder = false;
 
     juce::Colour mDefaultTextColour = juce::Colours::white;
     juce::Colour mBackgroundColour = juce::Colours::black;

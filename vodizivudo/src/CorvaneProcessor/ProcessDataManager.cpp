@@ -518,8 +518,11 @@ void ProcessDataManager::DrainSlot(uint32_t inSlot)
         queues.mMessageOutputQueue.Pop(popped);
         const bool overBudget = budget < 0;
         if (setUp)
+        {
             mController->SetParamDataFromOrigin(kOriginEngine, static_cast<uint32_t>(entry.mParamId), entry.mData,
                                                 entry.mSize);
+            ++mDrained.mData;
+        }
         ReleaseMessage(queues, entry);
         --budget;
         if (!setUp || overBudget)
@@ -535,6 +538,7 @@ void ProcessDataManager::DrainSlot(uint32_t inSlot)
         if (!setUp)
             break;
         mController->SetParamFromOrigin(kOriginEngine, static_cast<uint32_t>(output.mParamId), output.mValue);
+        ++mDrained.mValues;
     }
     queues.mParamOutputOverflow.exchange(false);
 
@@ -558,8 +562,8 @@ bool ProcessDataManager::HasOutputToDrain() const
     for (uint32_t slot = 0; slot < kDrainedSlots; ++slot)
     {
         const SlotQueues& queues = mQueues[slot];
-        if (!queues.mMessageOutputQueue.Empty() || !queues.mParamOutputQueue.Empty() ||
-            !queues.mMidiControllerQueue.Empty() || !queues.mFreeQueue.Empty())
+        if (!queues.mMessageOutputQueue.EmptyForProducer() || !queues.mParamOutputQueue.EmptyForProducer() ||
+            !queues.mMidiControllerQueue.EmptyForProducer() || !queues.mFreeQueue.EmptyForProducer())
             return true;
     }
     return false;

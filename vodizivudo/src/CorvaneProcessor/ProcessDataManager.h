@@ -241,6 +241,14 @@ public:
     // Audio thread, after a block: whether the drained slots' output queues hold anything for
     // the message thread (lock-free reads of the queues' ends).
     bool HasOutputToDrain() const;
+    // Message thread: what the drains delivered to the controller since the manager was made, the
+    // engines' data (pictures, traces) and their output values apart.
+    struct DrainedCounts
+    {
+        uint64_t mData = 0;
+        uint64_t mValues = 0;
+    };
+    DrainedCounts GetDrainedCounts() const { return mDrained; }
 
 protected:
     // Hooks for subclasses (audio side). The MIDI hook answers whether a non-note message is
@@ -293,6 +301,7 @@ private:
     bool AppendPacket(const ParamDescriptor& inDescriptor, PlugInHandler& inHandler, ProcessDataWithBuffers& ioRecord,
                       int32_t inOffset, float inValue);
 
+    DrainedCounts mDrained;
     std::atomic<bool> mIsSetUp{false};
     std::array<std::atomic<bool>, 2> mEngineDataSwitches{{true, false}};
     IProcessDataController* mController = nullptr;

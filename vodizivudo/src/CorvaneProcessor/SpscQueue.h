@@ -57,6 +57,19 @@ public:
         return &mEntries[read];
     }
 
+    // Producer thread only, exact: a queue it found empty stays so until it pushes, so the
+    // consumer's index (another thread's cache line) is read only after a push.
+    bool EmptyForProducer() const
+    {
+        const std::size_t write = mWrite.load(std::memory_order_relaxed);
+        if (write == mEmptyAt.load(std::memory_order_relaxed))
+            return true;
+        if (mRead.load(std::memory_order_acquire) != write)
+            return false;
+        mEmptyAt.store(write, std::memory_order_relaxed);
+        return true;
+    }
+
     // Either side; exact only on a quiet queue.
     bool Empty() const { return mRead.load(std::memory_order_acquire) == mWrite.load(std::memory_order_acquire); }
     std::size_t Size() const
@@ -71,6 +84,8 @@ public:
 
 private:
     alignas(64) std::atomic<std::size_t> mWrite{0};
+    // The write index at which the producer last found the queue empty; beside the write index.
+    mutable std::atomic<std::size_t> mEmptyAt{0};
     alignas(64) std::atomic<std::size_t> mRead{0};
     alignas(64) std::unique_ptr<T[]> mEntries;
 };

@@ -5,129 +5,13 @@
 namespace Corvane::VodizivUdo
 {
 
-namespace
+void TextFieldFocus::FieldFocused()
 {
-// The text field the component belongs to, null when none.
-juce::TextEditor* FieldOf(juce::Component* inComponent)
-{
-    if (inComponent == nullptr)
-        return nullptr;
-    if (auto* field = dynamic_cast<juce::TextEditor*>(inComponent))
-        return field;
-    return inComponent->findParentComponentOfClass<juce::TextEditor>();
-}
-} // namespace
-
-TextFieldFocus::TextFieldFocus(juce::Component& inTop) : mTop(inTop)
-{
-    mTop.addMouseListener(this, true);
-    // Keys the component the toolkit handed the keyboard back to does not take.
-    mTop.addKeyListener(this);
-    juce::Desktop::getInstance().addFocusChangeListener(this);
+    if (mTop.getPeer() != nullptr)
+        TakeKeyboardFromHostWindow(mTop.getWindowHandle());
 }
 
-TextFieldFocus::~TextFieldFocus()
-{
-    Claim(nullptr);
-    juce::Desktop::getInstance().removeFocusChangeListener(this);
-    mTop.removeKeyListener(this);
-    mTop.removeMouseListener(this);
-}
-
-void TextFieldFocus::Claim(juce::TextEditor* inField)
-{
-    if (mClaimed != nullptr)
-        mClaimed->removeKeyListener(this);
-    if (mBefore != nullptr && mBefore.getComponent() != &mTop)
-        mBefore->removeKeyListener(this);
-    mBefore = nullptr;
-    mGivenBack = false;
-    mClaimed = inField;
-    if (inField == nullptr)
-        return;
-    inField->addKeyListener(this);
-    // The toolkit may hand the keyboard back to what had it before the click, and keys typed at
-    // once may reach it before the field has it back: they go to the field.
-    if (mLastFocused != nullptr && mLastFocused.getComponent() != inField && mLastFocused.getComponent() != &mTop)
-    {
-        mBefore = mLastFocused.getComponent();
-        mBefore->addKeyListener(this);
-    }
-}
-
-void TextFieldFocus::mouseDown(const juce::MouseEvent&)
-{
-    // Called after the click's own handling, which gave the keyboard to a field (the one clicked,
-    // or the one of the control clicked), or to something else.
-    juce::TextEditor* field = FieldOf(juce::Component::getCurrentlyFocusedComponent());
-    Claim(field != nullptr && mTop.isParentOf(field) ? field : nullptr);
-}
-
-void TextFieldFocus::mouseUp(const juce::MouseEvent&)
-{
-    // A button's click may have opened a dialog whose field took the keyboard.
-    juce::TextEditor* field = FieldOf(juce::Component::getCurrentlyFocusedComponent());
-    if (field != nullptr && mTop.isParentOf(field))
-        Claim(field);
-}
-
-void TextFieldFocus::globalFocusChanged(juce::Component* inFocused)
-{
-    juce::TextEditor* field = FieldOf(inFocused);
-    const bool inside = inFocused != nullptr && (inFocused == &mTop || mTop.isParentOf(inFocused));
-    if (inside)
-        mLastFocused = inFocused;
-    if (mClaimed != nullptr && field != mClaimed.getComponent() && inside && !mGivenBack)
-    {
-        // The toolkit handed the keyboard back to what had it before the click. The claim stays
-        // until a key reaches the field: the keys that come first go to it all the same.
-        mGivenBack = true;
-        if (mClaimed->isShowing())
-        {
-            mClaimed->grabKeyboardFocus();
-            return;
-        }
-    }
-    if (field != nullptr && inside)
-    {
-        // The keys go to the field also where the pointer is outside the plug-in's window.
-        mFocusedField = field;
-        if (mTop.getPeer() != nullptr)
-            TakeKeyboardFromHostWindow(mTop.getWindowHandle());
-        return;
-    }
-    const bool left = mFocusedField != nullptr;
-    mFocusedField = nullptr;
-    // The field was left and nothing of the panel took the keyboard (a field ends its editing
-    // with its return or escape key): the host's window gets it back.
-    if (left && inFocused == nullptr)
-        ReturnKeyboardToHost();
-}
-
-bool TextFieldFocus::keyPressed(const juce::KeyPress& inKey, juce::Component* inOrigin)
-{
-    juce::TextEditor* claimed = mClaimed.getComponent();
-    if (claimed == nullptr)
-        return false;
-    // A key reached the field: the keyboard is where the click put it.
-    if (inOrigin == claimed || !claimed->isShowing())
-    {
-        Claim(nullptr);
-        return false;
-    }
-    // It reached what had the keyboard before the click, or the panel: the field gets the
-    // keyboard and the key.
-    claimed->grabKeyboardFocus();
-    claimed->keyPressed(inKey);
-    return true;
-}
-
-bool TextFieldFocus::keyStateChanged(bool, juce::Component*)
-{
-    return false;
-}
-
-void TextFieldFocus::ReturnKeyboardToHost()
+void TextFieldFocus::FieldLeft()
 {
     if (mTop.getPeer() != nullptr)
         GiveKeyboardToHostWindow(mTop.getWindowHandle());

@@ -3,48 +3,28 @@
 // window under a window manager. There a click first makes the window manager give the keyboard
 // to the host's top-level window; the toolkit notes that its own window lost it, the field takes
 // it on the click, and when the keyboard comes back to the plug-in's window the toolkit hands it
-// to the component that had it before the click, not to the field: typed keys went nowhere. The
-// keeper gives it back to the field once, and until a key reaches the field or another click
-// comes, the keys that reach another part of the panel go to the field (also to the field of a
-// dialog the click opened). A field with the keyboard takes the X keyboard
-// focus from the host's window for the plug-in's own; when the field is left and no other part of
-// the panel takes the keyboard, the host's top-level window gets it back.
+// to the component that had it before the click: the keeper (JuceCorvaneLib::ClickedFieldKeeper)
+// gives it back to the field. A field with the keyboard takes the X keyboard focus from the host's
+// window for the plug-in's own; when the field is left and no other part of the panel takes the
+// keyboard, the host's top-level window gets it back.
 // Threads: the toolkit's message thread.
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "jucecorvanelib/src/widgets/ClickedFieldKeeper.h"
 
 namespace Corvane::VodizivUdo
 {
 
-class TextFieldFocus : private juce::MouseListener, private juce::FocusChangeListener, private juce::KeyListener
+class TextFieldFocus : public JuceCorvaneLib::ClickedFieldKeeper
 {
 public:
     // The component on the plug-in's window: its clicks and focus are watched while this lives.
-    explicit TextFieldFocus(juce::Component& inTop);
-    ~TextFieldFocus() override;
-    TextFieldFocus(const TextFieldFocus&) = delete;
-    TextFieldFocus& operator=(const TextFieldFocus&) = delete;
+    explicit TextFieldFocus(juce::Component& inTop) : ClickedFieldKeeper(inTop) {}
 
 private:
-    void mouseDown(const juce::MouseEvent& inEvent) override;
-    void mouseUp(const juce::MouseEvent& inEvent) override;
-    void globalFocusChanged(juce::Component* inFocused) override;
-    bool keyPressed(const juce::KeyPress& inKey, juce::Component* inOrigin) override;
-    bool keyStateChanged(bool inIsKeyDown, juce::Component* inOrigin) override;
-    void Claim(juce::TextEditor* inField);
-    // Gives the X keyboard focus to the host's top-level window when the plug-in's window has it.
-    void ReturnKeyboardToHost();
-
-    juce::Component& mTop;
-    // The field the last click gave the keyboard to, until a key reached it.
-    juce::Component::SafePointer<juce::TextEditor> mClaimed;
-    // The field that had the keyboard last.
-    juce::Component::SafePointer<juce::TextEditor> mFocusedField;
-    // What had the keyboard last, and what had it before the field was claimed (its keys are
-    // watched meanwhile).
-    juce::Component::SafePointer<juce::Component> mLastFocused;
-    juce::Component::SafePointer<juce::Component> mBefore;
-    bool mGivenBack = false;   // the claimed field got the keyboard back once
+    // The keys go to the field also where the pointer is outside the plug-in's window.
+    void FieldFocused() override;
+    // The host's top-level window gets the keyboard back when the plug-in's window has it.
+    void FieldLeft() override;
 };
 
 } // namespace Corvane::VodizivUdo

@@ -369,6 +369,8 @@ tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
     EnsureWindowManagerAtoms();
     // Its OpenGL render thread reads display events the message loop must then be woken for.
     WatchDisplayUseOffMessageThread();
+    // A click in it, where a window manager gave the keyboard to the host's window, takes it back.
+    WatchClicksForKeyboard();
     // The X11 window id travels as the pointer's value.
     mComponent->addToDesktop(0, parent);
     if (const juce::ComponentPeer* peer = mComponent->getPeer())

@@ -55,6 +55,7 @@ uint8_t RemoteController::ParseMidiByte(const std::string& inText, uint32_t inMa
 std::string RemoteController::SendMidiBytes(const std::vector<uint8_t>& inBytes)
 {
     size_t position = 0;
+    size_t sent = 0;
     while (position < inBytes.size())
     {
         const uint8_t status = inBytes[position];
@@ -74,11 +75,13 @@ std::string RemoteController::SendMidiBytes(const std::vector<uint8_t>& inBytes)
             if (inBytes.size() - position < length)
                 return "Error: bad midi message: length does not match status byte.";
         }
-        if (mController->HasStandaloneHostListener())
-            mController->SendMidiToStandaloneHost(inBytes.data() + position, length);
+        if (!mController->HasStandaloneHostListener())
+            return "Error: no stand-alone host takes the console's MIDI; " + std::to_string(sent) + " of the messages were sent.";
+        mController->SendMidiToStandaloneHost(inBytes.data() + position, length);
         position += length;
+        ++sent;
     }
-    return {};
+    return "Sent " + std::to_string(sent) + (sent == 1 ? " MIDI message" : " MIDI messages");
 }
 
 std::string RemoteController::Cc(const Tokens& inTokens)

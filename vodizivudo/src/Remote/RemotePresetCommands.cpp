@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace Corvane::VodizivUdo
@@ -98,7 +99,7 @@ std::string RemoteController::Load(const Tokens& inTokens)
         return "Error: ambiguous preset. Could be:\n" + Join(paths, "\n");
     }
     return browser.LoadPresetFromPath(0, 0, matches.front().filePath, 3)
-               ? std::string()
+               ? "Loaded preset: " + std::filesystem::path(matches.front().filePath).filename().string()
                : "Error: failed to load preset";
 }
 
@@ -137,7 +138,7 @@ std::string RemoteController::GetPreset(const Tokens& inTokens)
         return preset.mId.mName + "\n" + preset.mId.mBank;
     // A part's preset is the part's child of a multi preset; a single preset has none.
     if (preset.mChildren.size() < part)
-        return {};
+        return "The current preset has no Part " + std::to_string(part) + ".";
     const JuceCorvaneLib::PresetDataId& child = preset.mChildren[part - 1];
     return child.mName + "\n" + child.mBank;
 }
@@ -150,8 +151,9 @@ std::string RemoteController::DeleteBank(const Tokens& inTokens)
     // dialog would refuse names no bank folder.
     const std::string& bank = inTokens[1];
     PresetBrowserController& browser = PresetBrowserOf(*mController);
-    if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank))
-        return "Error: " + JuceCorvaneLib::GetNameValidityMessage(code, "bank") + " Nothing was deleted.";
+    using JuceCorvaneLib::kMaxBankNameLength;
+    if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank, kMaxBankNameLength))
+        return "Error: " + JuceCorvaneLib::GetNameValidityMessage(code, "bank", kMaxBankNameLength) + " Nothing was deleted.";
     if (!browser.DeletePack(bank))
         return "Error: " + bank + " is not a user bank: nothing was deleted.";
     return "Deleted bank " + bank;

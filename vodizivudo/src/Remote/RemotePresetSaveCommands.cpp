@@ -65,6 +65,34 @@ std::string PresetSaveArgumentCountError(const RemoteController& inConsole, cons
 {
     return "Error: incorrect number of arguments in command '" + inWord + "'.\nusage:\n" + inConsole.GetUsage(inWord);
 }
+
+std::string Presets(size_t inCount)
+{
+    return std::to_string(inCount) + (inCount == 1 ? " preset" : " presets");
+}
+
+// The answer to an import that added presets: how many went into which bank, and why any did not
+// get there; inLeftOut counts those the file held that could not be read as presets.
+std::string DescribeImport(const JuceCorvaneLib::IPresetManager::AddedPresets& inAdded, const std::string& inBank, size_t inLeftOut)
+{
+    if (inAdded.written == 0)
+        return "Error: no preset was imported: " + (inAdded.problem.empty() ? std::string("the file holds none") : inAdded.problem);
+    std::string answer = (inAdded.failed > 0 ? "Error: imported " : "Imported ") + Presets(inAdded.written) + " into bank " + inBank;
+    if (inAdded.failed > 0)
+        answer += "; " + Presets(inAdded.failed) + " could not be written: " + inAdded.problem;
+    else if (inAdded.unlisted > 0)
+        answer += "; " + Presets(inAdded.unlisted) + " not listed in the browser yet: " + inAdded.problem;
+    if (inLeftOut > 0)
+        answer += "; " + Presets(inLeftOut) + " of the file left out (their names or carried files could not be used)";
+    return answer;
+}
+
+// Why a save that wrote no file failed, in the words the editor uses.
+std::string DescribeFailedSave(const PresetDataId& inId, const std::string& inProblem)
+{
+    return "Error: \"" + inId.mName + "\" could not be written into the bank \"" + inId.mBank + "\": " + inProblem +
+           "; the earlier preset stays as it was.";
+}
 } // namespace
 
 std::string RemoteController::Import(const Tokens& inTokens)
@@ -84,14 +112,21 @@ std::string RemoteController::Import(const Tokens& inTokens)
 
     auto* playlists = dynamic_cast<JuceCorvaneLib::PlaylistController*>(browser.GetPlaylistController());
     if (playlists != nullptr && extension == JuceCorvaneLib::kPlaylistArchiveExtension)
-        return playlists->Import(path) ? std::string() : "Error: Couldn't import playlist";
+    {
+        JuceCorvaneLib::PlaylistController::ImportOutcome outcome;
+        if (playlists->Import(path, &outcome))
+            return "Imported the playlist \"" + outcome.name + "\"";
+        return "Error: Couldn't import playlist " + path + ": " + outcome.refusal;
+    }
 
     if (ToLowerAscii(extension) == ".syx")
     {
         std::vector<PresetData> made;
         manager->SendUsageEvent("Preset", "Import Sysex", nlohmann::json(1));
-        manager->ImportSysexFile(path, made, "User");
-        return made.empty() ? "Error: The Sysex file could not be converted." : std::string();
+        const JuceCorvaneLib::IPresetManager::AddedPresets added = manager->ImportSysexFile(path, made, "User");
+        if (made.empty())
+            return "Error: The Sysex file could not be converted.";
+        return DescribeImport(added, made.front().mId.mBank, 0);
     }
 
     manager->SendUsageEvent("Preset", "Import Files", nlohmann::json(1));
@@ -108,14 +143,14 @@ std::string RemoteController::Import(const Tokens& inTokens)
         }
         if (imported.empty())
             return failure + "the file holds no preset; nothing was imported";
-        manager->AddPresetsToDataBase(imported, true);
+        const JuceCorvaneLib::IPresetManager::AddedPresets added = manager->AddPresetsToDataBase(imported, true);
+        return DescribeImport(added, imported.front().mId.mBank, failed.size());
     }
     catch (const std::exception& inError)
     {
         CLOG("preset", CLog::kError, failure, inError.what());
         return failure + inError.what();
     }
-    return {};
 }
 
 std::string RemoteController::Export(const Tokens& inTokens)
@@ -160,9 +195,21 @@ std::string RemoteController::Save(const Tokens&)
     JuceCorvaneLib::IPresetToolbar* toolbar = browser.GetToolbar();
     if (toolbar == nullptr)
         return "Error: nothing was saved: saving in place needs the preset browser's toolbar (the editor is not open)";
-    if (!toolbar->RequestSave(false, 0))
-        return "Error: failed to save preset";
-    return {};
+    JuceCorvaneLib::PresetManager* manager = mController->GetPresetManager();
+    if (!manager)
+        return "Error: no access to preset manager.";
+    // What the toolbar would ask a name for in its dialog is refused here, with the reason.
+    const PresetDataId current = manager->GetCurrentPreset().mId;
+    if (current.mName.empty() || current.mBank.empty())
+        return "Error: nothing was saved: the sound has no name and bank yet; use saveas bank name";
+    if (current.mIsFactory && current.mPlaylistPreset == 0 && !manager->IsSoundDesignMode())
+        return "Error: nothing was saved: " + current.mName + " is a factory preset; save it as one of yours with saveas bank name";
+    if (toolbar->RequestSave(false, 0))
+        return "Saved " + current.mName + " in bank " + current.mBank;
+    const JuceCorvaneLib::IPresetManager::SaveOutcome& outcome = manager->GetLastSaveOutcome();
+    if (outcome.fileWritten)
+        return "Error: preset saved to its file but not listed in the browser yet: " + outcome.problem;
+    return DescribeFailedSave(current, outcome.problem);
 }
 
 std::string RemoteController::SaveAs(const Tokens& inTokens)
@@ -185,7 +232,7 @@ std::string RemoteController::SaveAs(const Tokens& inTokens)
     const JuceCorvaneLib::IPresetManager::SaveOutcome& outcome = manager->GetLastSaveOutcome();
     if (outcome.fileWritten)
         return "Error: preset saved to its file but not listed in the browser yet: " + outcome.problem;
-    return "Error: failed to save preset";
+    return DescribeFailedSave(preset.mId, outcome.problem);
 }
 
 std::string RemoteController::SaveTo(const Tokens& inTokens)
@@ -199,8 +246,8 @@ std::string RemoteController::SaveTo(const Tokens& inTokens)
     const std::string failure = "Error: failed to save preset to " + path;
     if (const std::string reason = WhyNotWritable(path); !reason.empty())
         return failure + ": " + reason + "; nothing was written";
-    if (!JuceCorvaneLib::WritePresetFile(path, manager->GetCurrentPresetData()))
-        return failure;
+    if (std::string reason; !JuceCorvaneLib::WritePresetFile(path, manager->GetCurrentPresetData(), &reason))
+        return failure + ": " + reason;
     return "Saved the current preset to " + path;
 }
 

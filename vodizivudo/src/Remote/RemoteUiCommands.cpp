@@ -224,9 +224,11 @@ std::string RemoteController::DebugRepaint(const Tokens& inTokens)
 {
     const bool on = TokenAt(inTokens, 1) == "1";
     const IControllerEditor* editor = mController ? mController->GetEditor() : nullptr;
-    if (JuceCorvaneLib::ViewComp* root = editor ? editor->GetRootView() : nullptr)
-        root->SetShowRepaintZones(on);
-    return {};
+    JuceCorvaneLib::ViewComp* root = editor ? editor->GetRootView() : nullptr;
+    if (root == nullptr)
+        return "Error: no editor is open: there are no repaint zones to show.";
+    root->SetShowRepaintZones(on);
+    return on ? "Repaint zones shown" : "Repaint zones hidden";
 }
 
 std::string RemoteController::CompleteDebugRepaint(const Tokens& inTokens, uint64_t inIndex)

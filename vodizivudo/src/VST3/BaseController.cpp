@@ -1,6 +1,7 @@
 #include "vodizivudo/src/VST3/BaseController.h"
 
 #include "basictools/BackgroundWork.h"
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
@@ -152,14 +153,19 @@ std::chrono::steady_clock::time_point BaseController::RunMessageLoopCycle()
     const auto now = MessageLoop::Now();
     if (!mEngineDrainRunning.load() || now - mLastEngineDrain < kEngineDrainInterval)
     {
-        // The settings the drain reads for the audio thread stay current while it rests.
-        if (!mEngineDrainRunning.load())
+        // The settings the drain reads for the audio thread stay as current while it rests as when
+        // it runs (every cycle of a still editor's toolkit would otherwise read them again).
+        if (!mEngineDrainRunning.load() && now - mLastSettingsRefresh >= kEngineDrainInterval)
+        {
+            mLastSettingsRefresh = now;
             RefreshSettingsForAudioThread();
+        }
         DispatchMessages();
     }
     else
     {
         mLastEngineDrain = now;
+        ++mEngineDrains;
         RunMessageTimers();
         if (!mBlockSinceDrain.exchange(false))
         {
@@ -191,8 +197,12 @@ void BaseController::NoteBlockForMessageThread(const Steinberg::Vst::ProcessData
     // after the store (which then stays off the audio thread, a locked operation every block).
     if (!mBlockSinceDrain.load(std::memory_order_relaxed))
         mBlockSinceDrain.store(true);
-    if (!mEngineDrainRunning.load() && !mEngineDrainRunning.exchange(true) && mMessageLoop)
-        mMessageLoop->Wake();
+    if (!mEngineDrainRunning.load() && !mEngineDrainRunning.exchange(true))
+    {
+        mEngineDrainWakes.store(mEngineDrainWakes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        if (mMessageLoop)
+            mMessageLoop->Wake();
+    }
 }
 
 void BaseController::OfferHostRunLoop(Steinberg::FUnknown* inContext)
@@ -308,6 +318,9 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
         std::filesystem::create_directories(tmp, error);
         if (error)
             CLOG("init", 4, "[initialize] cannot create ", tmp, ": ", error.message());
+        // The working files' temporaries of an instance killed mid-write (the user's data has
+        // its own at the browser's population).
+        RemoveInterruptedWrites(GetWritableFolderBeside());
     }
 
     step("preset manager");

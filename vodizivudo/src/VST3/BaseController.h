@@ -704,6 +704,14 @@ public:
     // due at the latest (the earliest delayed task or the next drain; the time point's maximum
     // when only posted work can bring any).
     std::chrono::steady_clock::time_point RunMessageLoopCycle();
+    // How often since the controller was made a block woke the resting engine drain, and how
+    // often the drain ran in the loop's cycles.
+    struct EngineDrainCounts
+    {
+        uint64_t mWakes = 0;
+        uint64_t mDrains = 0;
+    };
+    EngineDrainCounts GetEngineDrainCounts() const { return {mEngineDrainWakes.load(), mEngineDrains}; }
 
     bool IsInitialized() const { return mInitialised; }
     const std::string& GetHostName() const { return mHostName; }
@@ -1074,11 +1082,16 @@ private:
     // The run loop the host context offers, driving the module's loop while initialised.
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     std::chrono::steady_clock::time_point mLastEngineDrain{};
+    // When the resting drain's settings for the audio thread were last read (message thread).
+    std::chrono::steady_clock::time_point mLastSettingsRefresh{};
     // The engine drain's timer runs while blocks bring something: a drain that finds no such
     // block since the one before stops it, and the next one (audio thread) starts it again and
     // wakes the loop.
     std::atomic<bool> mEngineDrainRunning{true};
     std::atomic<bool> mBlockSinceDrain{false};
+    // Written by the audio thread only (no read-modify-write on it); the drains by the message thread.
+    std::atomic<uint64_t> mEngineDrainWakes{0};
+    uint64_t mEngineDrains = 0;
     // Host values of slot 0's parameters that the processed blocks brought, for the table.
     ProcessedHostValues mProcessedHostValues;
     bool mInitialised = false;
@@ -1106,6 +1119,8 @@ private:
     // (a save reads the order too).
     mutable RecordValueMatch mRecordValueMatch;
     bool mRecordValueMatchInUse = false;
+    // The item names the editor shows, per list, made as the editor first asks (message thread).
+    mutable std::map<const ItemList*, std::vector<std::string>> mShownItemNames;
     bool mPresetModified = false;
     // The part (slot and sub-preset, packed) whose edit last told the preset's listeners.
     std::atomic<uint64_t> mModifiedPartAnnounced{~uint64_t(0)};

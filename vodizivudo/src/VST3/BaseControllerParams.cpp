@@ -2,6 +2,7 @@
 // values, and undo recording of parameter changes.
 
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/ShownValueText.h"
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 #include "basictools/Log.h"
@@ -38,7 +39,7 @@ std::string ValueText(const BaseParameter& inParam, const ParamValue& inValue)
         std::string text = std::to_string(value);   // six decimals; three are shown
         return text.substr(0, text.size() - 3);
     }
-    return DescriptorValueText(descriptor, value);
+    return ShownValueText(descriptor, value);
 }
 
 class ParameterUndoableChange : public UndoableChange
@@ -76,9 +77,12 @@ private:
         return true;
     }
 
+    // Named and valued as the panel shows the parameter (its display name, "Line 1 DCW"), not by
+    // its internal name.
     void BuildText(const BaseParameter& inParam)
     {
-        const std::string& name = inParam.GetDescriptor().mName;
+        const ParamDescriptor& descriptor = inParam.GetDescriptor();
+        const std::string& name = descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
         if (mPrevious.IsFloat() && mNew.IsFloat())
             mText = name + " : " + ValueText(inParam, mPrevious) + " > " + ValueText(inParam, mNew);
         else

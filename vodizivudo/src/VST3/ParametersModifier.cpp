@@ -1,6 +1,7 @@
 #include "vodizivudo/src/VST3/ParametersModifier.h"
 
 #include "basictools/Log.h"
+#include "basictools/SortedFolderEntries.h"
 #include "basictools/XMLReader.h"
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
@@ -77,13 +78,15 @@ std::string FindFeaturedPreset(const std::string& inPresets, const std::string& 
     return {};
 }
 
-// The first regular, visible file of the bank's factory folder, relative to the presets folder.
+// The first regular, visible file of the bank's factory folder by name, relative to the presets
+// folder.
 std::string FindFirstFactoryPreset(const std::string& inPresets, const std::string& inBank)
 {
     const std::string bank = inBank.empty() ? "Factory" : inBank;
     const std::string relative = std::string(kProductName) + "/Factory/" + bank + "/";
     std::error_code error;
-    std::filesystem::directory_iterator entries(JuceCorvaneLib::FindShippedPresetFile(inPresets + "/" + relative), error);
+    const auto entries =
+        SortedFolderEntries<std::filesystem::directory_iterator>(JuceCorvaneLib::FindShippedPresetFile(inPresets + "/" + relative), error);
     if (error)
         return {};
     for (const auto& entry : entries)

@@ -488,9 +488,10 @@ bool BrowserToolbarPreset::SaveConfirmed(const PresetDataId& inId)
         return false;
     }
     OpenMessagePopup("Preset not saved",
-                     "\"" + inId.mName + "\" could not be written into the bank \"" + inId.mBank +
-                         "\". The folder of your presets may be read-only or the disk full; the earlier preset "
-                         "stays as it was.",
+                     "\"" + inId.mName + "\" could not be written into the bank \"" + inId.mBank + "\": " +
+                         (outcome.problem.empty() ? std::string("the folder of your presets may be read-only or the disk full")
+                                                  : outcome.problem) +
+                         ". The earlier preset stays as it was.",
                      false);
     return false;
 }

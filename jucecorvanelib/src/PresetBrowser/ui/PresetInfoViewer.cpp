@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/PresetBrowser/IPlaylistController.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 #include "jucecorvanelib/src/dialogs/IBrowserCombobox.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -460,7 +461,7 @@ std::optional<PresetInfoViewer::Shown> PresetInfoViewer::ReadCurrentPreset() con
     const PresetDataId& loaded = manager->GetCurrentPreset().mId;
     const std::string path = manager->GetCurrentPresetPath();
     StoredPresetRow stored;
-    Execute(mController.GetDatabase(), SqlText("SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path=?", {path}),
+    Execute(mController.GetDatabase(), SqlText("SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path=?", {GetPresetRowPath(path)}),
             &ReadPresetKeyAndHiddenRow, &stored);
     if (stored.key.empty())
         return std::nullopt;

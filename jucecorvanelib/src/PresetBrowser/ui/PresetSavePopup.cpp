@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/dialogs/DelayedFieldFocus.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetBrowser/FilterBuiltInTables.h"
@@ -218,7 +219,9 @@ void PresetSavePopup::EndTypeEditing()
 
 void PresetSavePopup::timerCallback()
 {
-    FocusNameEditor();
+    stopTimer();
+    if (!TypingBegunIn(*this))
+        FocusNameEditor();
 }
 
 void PresetSavePopup::FocusNameEditor()

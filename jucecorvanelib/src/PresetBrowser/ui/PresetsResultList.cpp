@@ -22,12 +22,6 @@ const char* const kHeart = "\xEE\xAA\xAD";         // U+EAAD
 const char* const kHeartOutline = "\xEE\xAA\xAC";  // U+EAAC
 const char* const kMarker = "\xEE\xA8\x8D";        // U+EA0D
 constexpr const char* kIconFont = "Corvane.ttf";
-
-struct ColumnShape
-{
-    float width, inset;
-    int justification;
-};
 } // namespace
 
 PresetsResultList* PresetsResultList::Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
@@ -67,26 +61,7 @@ PresetsResultList::PresetsResultList(const std::string& inName, const SResultLis
     RegisterSignal("PresetDropped", DeclarativeUI::SignatureIndexOf<void()>, &mPresetDropped);
     RegisterSignal("OpenRecommendation", DeclarativeUI::SignatureIndexOf<void()>, &mOpenRecommendation);
     RegisterSlot<void()>("OpenRecommendation", DeclarativeUI::e_void_void, [this] { RevealSelection(); });
-    constexpr int left = juce::Justification::centredLeft;
-    static const ColumnShape kNameOnly[] = {{1.0f, 0.0f, juce::Justification::centred}};
-    static const ColumnShape kTwo[] = {{0.64f, 0.11f, left}, {0.5f, 0.04f, left}};
-    static const ColumnShape kThree[] = {{0.36f, 0.07f, left}, {0.3f, 0.02f, left}, {0.3f, 0.02f, left}};
-    const auto add = [this](const auto& inShapes) {
-        for (const ColumnShape& shape : inShapes)
-        {
-            ResultListColumn column;
-            column.mWidthFraction = shape.width;
-            column.mInsetFraction = shape.inset;
-            column.mJustification = shape.justification;
-            mColumns.push_back(column);
-        }
-    };
-    if (inColumns == NameOnly)
-        add(kNameOnly);
-    else if (inColumns == TwoColumns)
-        add(kTwo);
-    else
-        add(kThree);
+    mColumns = MakePresetColumns(PresetColumnsLayout(inColumns), false);
 }
 
 void PresetsResultList::SetFirstRowHighlight(bool inOn)
@@ -101,7 +76,8 @@ std::string PresetsResultList::GetCellText(int inRow, int inColumn) const
 {
     if (inRow < 0 || inRow >= int(mRows.size()) || inColumn < 0)
         return {};
-    return mRows[size_t(inRow)].mTexts[std::min(inColumn, 2)];
+    const auto& texts = mRows[size_t(inRow)].mTexts;
+    return texts[std::min(size_t(inColumn), texts.size() - 1)];
 }
 
 std::string PresetsResultList::GetCountText() const

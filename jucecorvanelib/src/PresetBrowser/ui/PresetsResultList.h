@@ -20,10 +20,12 @@
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetColumns.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetDragSource.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 #include "jucecorvanelib/src/widgets/ResultList.h"
 
+#include <array>
 #include <functional>
 #include <unordered_map>
 
@@ -34,7 +36,7 @@ class PresetBrowserController;
 
 struct SBrowserRow
 {
-    std::string mTexts[3];
+    std::array<std::string, kMostPresetColumns> mTexts;   // a text for each column (PresetColumns.h)
     bool mPart = false;
     bool mLiked = false;
     bool mFeatured = false;
@@ -46,9 +48,9 @@ class PresetsResultList : public ResultList, public SRows<SBrowserRow>, public I
 public:
     enum ColumnsToDisplay : int
     {
-        NameOnly = 0,
-        TwoColumns = 1,
-        ThreeColumns = 2,
+        NameOnly = kPresetNameOnly,
+        TwoColumns = kPresetTwoColumns,
+        ThreeColumns = kPresetThreeColumns,
     };
 
     class IListener : public ResultList::IListener

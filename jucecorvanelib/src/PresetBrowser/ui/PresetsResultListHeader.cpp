@@ -3,6 +3,7 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/PresetBrowser/ui/PresetColumns.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/buttons/Button.h"
 
@@ -34,30 +35,8 @@ PresetsResultListHeader::PresetsResultListHeader(const std::string& inName, cons
 
 void PresetsResultListHeader::SetDisplayTwoColumns(bool inTwoColumns)
 {
-    struct Shape
-    {
-        std::vector<std::string> titles;
-        float width, inset;
-        int justification;
-    };
-    const int left = juce::Justification::centredLeft;
-    const std::vector<Shape> shapes =
-        inTwoColumns ? std::vector<Shape>{{{"NAME"}, 0.61f, 0.07f, left}, {{"TYPE"}, 0.42f, 0.08f, juce::Justification::centredRight}}
-                     : std::vector<Shape>{{{"NAME"}, 0.36f, 0.067f, left},
-                                          {{"TYPE"}, 0.3f, 0.021f, left},
-                                          {{"DESIGNER", "BANK"}, 0.3f, 0.046f, left}};
     mTwoColumns = inTwoColumns;
-    mColumns.clear();
-    for (const Shape& shape : shapes)
-    {
-        ResultListColumn column;
-        column.mOptions = shape.titles;
-        column.mOptionText = shape.titles.front();
-        column.mWidthFraction = shape.width;
-        column.mInsetFraction = shape.inset;
-        column.mJustification = shape.justification;
-        mColumns.push_back(column);
-    }
+    mColumns = MakePresetColumns(inTwoColumns ? kPresetTwoColumns : kPresetThreeColumns, true);
 }
 
 void PresetsResultListHeader::UpdateAfterChildrenLoading()

@@ -167,6 +167,11 @@ SearchResultDialog::SearchResultDialog(const std::string& inName, PresetBrowserC
 {
 }
 
+SearchResultDialog::~SearchResultDialog()
+{
+    juce::Desktop::getInstance().removeGlobalMouseListener(&mPressEnd);
+}
+
 void SearchResultDialog::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
@@ -484,6 +489,37 @@ void SearchResultDialog::focusOfChildComponentChanged(FocusChangeType)
 {
     // The focus went away from the labels (elsewhere than to the bar, which closes it itself).
     if (mOpen && !hasKeyboardFocus(true) && (mSearchBar == nullptr || !mSearchBar->hasKeyboardFocus(true)))
+        HideWhenPressEnds();
+}
+
+void SearchResultDialog::HideWhenPressEnds()
+{
+    if (!juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+    {
+        HideUnlessFocused();
+        return;
+    }
+    // Global listeners hear a release after the component pressed has handled it.
+    if (!mPressEnd.mListening)
+        juce::Desktop::getInstance().addGlobalMouseListener(&mPressEnd);
+    mPressEnd.mListening = true;
+}
+
+void SearchResultDialog::PressEnd::mouseUp(const juce::MouseEvent&)
+{
+    juce::Desktop::getInstance().removeGlobalMouseListener(this);
+    mListening = false;
+    mDialog.HideUnlessFocused();
+}
+
+void SearchResultDialog::HideUnlessFocused()
+{
+    // The press may have given the keyboard back to the bar or a label.
+    if (!mOpen || hasKeyboardFocus(true) || (mSearchBar != nullptr && mSearchBar->hasKeyboardFocus(true)))
+        return;
+    if (mSearchBar != nullptr)
+        mSearchBar->HideSuggestions();
+    else
         HideResults();
 }
 

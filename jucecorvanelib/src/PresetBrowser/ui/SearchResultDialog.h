@@ -13,7 +13,9 @@
 // a filter now) and "search-result-width" (0: the bar's width); the labels' sizes "item-h",
 // "item-gap", "item-padding", "char-width", "item-fontsize" and "item-rounded-corners-size".
 // "pushes" names the components under it (separated by ';') that move down below it while it
-// shows, the last giving up the height (see PushedDown).
+// shows, the last giving up the height (see PushedDown). When a press elsewhere takes the keyboard
+// from the bar and the labels, the dialog closes at that press's release: what the press landed on
+// (a row of the list it pushes down) stays under the pointer until the release chooses it.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -80,6 +82,7 @@ public:
     static SearchResultDialog* Create(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                                       SShared& ioShared, PresetBrowserController& ioController);
     SearchResultDialog(const std::string& inName, PresetBrowserController& ioController);
+    ~SearchResultDialog() override;
 
     // Binds the rows; std::runtime_error "SearchResultDialog not all mandatory Results component
     // have been found." or "... Zones component ..." when one is missing.
@@ -97,6 +100,9 @@ public:
     std::vector<SqlText> SuggestionStatements(const std::string& inText) const;
     // Hidden, no label selected.
     void HideResults();
+    // The keyboard went elsewhere than the bar and the labels: hidden (through the bar when there
+    // is one), at once, or once the press that took the keyboard is released.
+    void HideWhenPressEnds();
     // Down: the first label, else the first of the next row (the last label from the last row).
     void SelectNextZone();
     void UpdateItemColours();
@@ -131,6 +137,16 @@ private:
     std::array<size_t, SearchResults::kZoneCount> CountsByZone() const;
     void Select(size_t inIndex);
     bool IsActiveFilter(const SearchResultInfo& inInfo) const;
+    void HideUnlessFocused();
+
+    // Hears the release of the press that took the keyboard away.
+    struct PressEnd : juce::MouseListener
+    {
+        explicit PressEnd(SearchResultDialog& inDialog) : mDialog(inDialog) {}
+        void mouseUp(const juce::MouseEvent&) override;
+        SearchResultDialog& mDialog;
+        bool mListening = false;
+    };
 
     bool mOpen = false;
     PresetBrowserController& mController;
@@ -142,6 +158,7 @@ private:
     int32_t mVisibleRows = 0;
     int32_t mRowHeight = 0;
     PushedDown mPushed;
+    PressEnd mPressEnd{*this};
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -427,10 +427,11 @@ private:
     std::unique_ptr<juce::TextEditor> mNewItemEditor;
     std::function<void(const std::string&, bool)> mChoiceListener;
     std::map<std::string, std::string> mImageCache;
-    // The item buttons' presses come through it.
+    // The item buttons' presses come through it (held by its base: the panel's own units need
+    // no definition of it to make and destroy the panel).
     class ItemButtonListener;
     class ItemButton;
-    std::unique_ptr<ItemButtonListener> mItemButtonListener;
+    std::unique_ptr<DeclarativeUI::ISmartComponentListener> mItemButtonListener;
     bool mItemButtons = false;
     bool mItemButtonsHoldControls = false;
     // Whether the panel itself takes the keys (not when its items' controls do).

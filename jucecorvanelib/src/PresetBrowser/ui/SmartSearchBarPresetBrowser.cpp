@@ -238,7 +238,7 @@ void SmartSearchBarPresetBrowser::focusOfChildComponentChanged(FocusChangeType i
     // The editor left for something that is neither the field nor its suggestions.
     if (mResultDialog != nullptr && mResultDialog->IsOpen() && !hasKeyboardFocus(true) &&
         !mResultDialog->hasKeyboardFocus(true))
-        HideSuggestions();
+        mResultDialog->HideWhenPressEnds();
 }
 
 void SmartSearchBarPresetBrowser::ShowingChanged(bool inShowing)

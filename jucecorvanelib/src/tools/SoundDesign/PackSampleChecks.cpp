@@ -189,17 +189,15 @@ std::string CheckPresetSamples(PresetData& preset, bool& changed, const SampleCh
                         " samples folder : ", factoryCopy);
             continue;
         }
-        // A user sample: the first entry of the factory folder with its file name.
+        // A user sample: the entry of the factory folder with its file name first in path order (not
+        // the file system's).
         const std::string fileName = GetFileNameFromPath(x);
         std::string q;
         std::error_code error;
         for (auto it = fs::recursive_directory_iterator(f, error); !error && it != fs::recursive_directory_iterator();
              it.increment(error))
-            if (it->path().filename() == fileName)
-            {
+            if (it->path().filename() == fileName && (q.empty() || it->path().string() < q))
                 q = it->path().string();
-                break;
-            }
         if (q.empty())
         {
             report += "User Sample in preset : " + n + " not found in Factory : " + x + "\n";

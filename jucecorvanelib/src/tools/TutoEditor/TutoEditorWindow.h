@@ -1,11 +1,14 @@
 #pragma once
 // TutoEditorWindow: the tutorial editor's desktop window ("Tutorial Editor"). It owns the
 // editor's controller and its content; its close button calls the owner's callback, which
-// detaches the controller from the view and deletes the window.
+// detaches the controller from the view and deletes the window. A click in one of its fields gives
+// that field the keyboard (ClickedFieldKeeper), also where the window takes the keyboard only after
+// the click.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/tools/TutoEditor/ContentWindow.h"
 #include "jucecorvanelib/src/tools/TutoEditor/TutoEditorController.h"
+#include "jucecorvanelib/src/widgets/ClickedFieldKeeper.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -35,6 +38,7 @@ public:
 private:
     TutoEditorController mController;
     ContentWindow mContent;
+    ClickedFieldKeeper mFieldKeeper{*this};
 };
 
 } // namespace Corvane::JuceCorvaneLib::TutoEditor

@@ -110,19 +110,7 @@ void ScreenDrag::ParamsToDisplay(DeclarativeUI::IViewControlled& ioView, const P
             if (const int32_t id = inParamOf(horizontal); id != -1 && (ids.empty() || ids.front() != id))
                 ids.push_back(id);
     for (const int32_t id : ids)
-    {
-        DeclarativeUI::IParameterController* controller = ioView.GetParameterController(id);
-        if (controller == nullptr)
-            continue;
-        DeclarativeUI::ParamDisplayInfo info;
-        info.mParamId = id;
-        info.mTitle = ioView.GetParamTooltipName(id);
-        info.mText = ioView.GetParamValueText(id);
-        info.mColour = ioView.mTooltipColour;
-        info.mValueNumber = std::to_string(controller->GetValue());
-        info.mParamName = ioView.GetParamName(id);
-        ioInfos.push_back(std::move(info));
-    }
+        ioView.AppendParamToDisplay(id, ioInfos);
 }
 
 void ScreenDrag::RegisterTooltip(DeclarativeUI::SmartComponent& ioScreen, DeclarativeUI::IViewControlled& ioView,

@@ -4,6 +4,7 @@
 #include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "basictools/SortedFolderEntries.h"
 #include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/AFont.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -92,7 +93,8 @@ void BrowsableVelocityEditor::RefreshPresetList()
         const fs::path folder = FolderOf(user);
         if (!fs::is_directory(folder, error))
             continue;
-        for (const auto& entry : fs::directory_iterator(folder, error))
+        // By name, factory profiles first: the menu's rows never follow the file system's order.
+        for (const auto& entry : SortedFolderEntries<fs::directory_iterator>(folder, error))
             if (entry.is_regular_file(error) && entry.path().extension() == kExtension)
             {
                 mPresetNames.push_back(entry.path().stem().string());

@@ -14,6 +14,7 @@
 #include "engine/voices/SettingReadings.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -45,9 +46,17 @@ void PrintReadings()
 int main(int argc, char** argv)
 {
     using namespace Corvane::VodizivUdo;
+    const char* const usage = "usage: lumo_dump_engine_params <path of libLumoProcessor>\n"
+                              "Prints the engine library's parameters and the engine's declarations of them, one a line\n"
+                              "(the input of the parameter-XML generator).\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    {
+        std::printf("%s", usage);
+        return 0;
+    }
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: %s <path of libLumoProcessor>\n", argv[0]);
+        std::fprintf(stderr, "%s", usage);
         return 2;
     }
     std::vector<EngineParam> params;

@@ -943,6 +943,9 @@ INIT_MAPPED = {
     # The arpeggiator plays as soon as it is switched on: six steps a second, each half a step long
     # (the engine starts at 0.1 Hz with no gate, one short note and then silence).
     "ArpSeq_RateUnSynced": 6, "ArpSeq_GateLength": 50,
+    # A route dragged from an LFO is heard at once: the LFOs swing four times a second (the engine
+    # starts them at 0.01 Hz, a swing that takes minutes).
+    "LFO1_RateUnSynced": 4, "LFO2_RateUnSynced": 4,
 }
 for _line in ("Osc1", "Osc2"):
     for _eg in ("Pitch", "DCW", "AMP", "MOD"):

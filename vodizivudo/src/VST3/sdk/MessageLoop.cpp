@@ -379,8 +379,13 @@ void MessageLoop::SetStepHook(std::function<void()> inHook)
 
 void MessageLoop::ArmTimer(TimePoint inDeadline)
 {
-    mArmedDeadline.store(inDeadline.time_since_epoch().count());
+    const TimePoint::rep previous = mArmedDeadline.exchange(inDeadline.time_since_epoch().count());
     if (mTimerFd < 0)
+        return;
+    // The same deadline, still ahead (or none), is armed already: most cycles of a still editor
+    // (its toolkit's ticks) leave it as it was.
+    if (previous == inDeadline.time_since_epoch().count() &&
+        (inDeadline == kNoDeadline || inDeadline > std::chrono::steady_clock::now()))
         return;
     itimerspec setting{};
     if (inDeadline != kNoDeadline)

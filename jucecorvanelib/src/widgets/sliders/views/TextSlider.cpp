@@ -8,6 +8,7 @@
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,69 @@ bool HasLeadingNumber(const std::string& inText)
 bool IsNumericName(const std::string& inName)
 {
     return inName.find_first_not_of(TextSlider::kTypedCharacters) == std::string::npos;
+}
+
+// What a step's name shows: a number, and the unit after it (empty when it shows none).
+struct ShownValue
+{
+    double mNumber = 0.0;
+    std::string mUnit;
+};
+
+// The value a step's name shows: a number alone or with a unit of letters (or "%") after it;
+// none for a name without a number ("Off") and for one that shows more than a value ("1/4 D").
+std::optional<ShownValue> ValueShownBy(const std::string& inName)
+{
+    char* end = nullptr;
+    const double number = std::strtod(inName.c_str(), &end);
+    if (end == inName.c_str() || !std::isfinite(number))
+        return std::nullopt;
+    std::string unit = juce::String(end).trim().toStdString();
+    for (const char c : unit)
+        if (!std::isalpha(static_cast<unsigned char>(c)) && c != '%')
+            return std::nullopt;
+    return ShownValue{number, std::move(unit)};
+}
+
+// Units of one quantity shown in steps of different sizes (a time in ms, then in s).
+double UnitScale(const std::string& inUnit)
+{
+    if (inUnit == "ms")
+        return 1e-3;
+    if (inUnit == "kHz")
+        return 1e3;
+    return 1.0;
+}
+
+// The step whose shown value lies nearest the typed number, read in the unit of the step shown
+// now (of the first step with a value when that one shows none); none unless every name either
+// shows a value or holds no number at all ("Off"), and two names show values.
+std::optional<size_t> NearestShownStep(const std::vector<std::string>& inNames, size_t inShown, double inTyped)
+{
+    std::vector<std::optional<ShownValue>> values;
+    size_t withValue = 0;
+    for (const std::string& name : inNames)
+    {
+        values.push_back(ValueShownBy(name));
+        if (values.back())
+            ++withValue;
+        else if (name.find_first_of("0123456789") != std::string::npos)
+            return std::nullopt;
+    }
+    if (withValue < 2)
+        return std::nullopt;
+    const ShownValue* reference = inShown < values.size() && values[inShown] ? &*values[inShown] : nullptr;
+    for (size_t i = 0; reference == nullptr; ++i)
+        if (values[i])
+            reference = &*values[i];
+    const double typed = inTyped * UnitScale(reference->mUnit);
+    std::optional<size_t> nearest;
+    double distance = 0.0;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i])
+            if (const double d = std::abs(values[i]->mNumber * UnitScale(values[i]->mUnit) - typed); !nearest || d < distance)
+                nearest = i, distance = d;
+    return nearest;
 }
 
 std::string Fixed(double inValue, uint32_t inPrecision)
@@ -285,9 +349,20 @@ bool TextSlider::ApplyTypedText(const std::string& inText)
         }
         else
         {
-            const auto whole = int64_t(std::trunc(double(typed)));
-            index = whole >= 1 ? size_t(whole) : 0;
             count = size_t(std::max(controller->GetDiscreteValueCount(), 0));
+            // A step's name typed picks that step; a number, where the steps show values (Glide's
+            // times), the step whose value is nearest; else the step of that index.
+            const juce::String text = juce::String(inText).trim();
+            for (size_t i = 0; i < names.size() && !index; ++i)
+                if (text.equalsIgnoreCase(ToJuceString(names[i])))
+                    index = i;
+            if (!index)
+                index = NearestShownStep(names, size_t(StepIndex(GetPosition(painted), int32_t(count))), double(typed));
+            if (!index)
+            {
+                const auto whole = int64_t(std::trunc(double(typed)));
+                index = whole >= 1 ? size_t(whole) : 0;
+            }
         }
         value = count <= 1 ? 0.0f : float(double(*index) / double(count - 1));
     }

@@ -9,14 +9,18 @@
 // Typing: a press (or the keyboard focus) makes the slider take the keys; the first digit, minus
 // or point opens a hidden editor over the text, and the return key turns the typed number into
 // a value: the name at or above it (or below it) in an ordered list of numeric value names, the
-// name equal to it otherwise, the step of its integer part among other names, or the mapped value
-// of a continuous parameter; a text without a number changes nothing and the editor stays open.
+// name equal to it otherwise; among other names the name typed, else where the names show values
+// with units ("46.7 ms", "1.00 s") the step whose value is nearest the number read in the unit the
+// value shows, else the step of its integer part; or the mapped value of a continuous parameter; a
+// text without a number changes nothing and the editor stays open.
 // While the slider holds the keys and no editor is open, four corner brackets show it. A text
 // slider beside another slider of the same parameter (the value under a knob) also takes the keys
 // when that slider is pressed, so that a digit typed after a click on the knob opens the editor.
+// While it waits for that key it holds the keyboard as a text field does (ITypedKeysControl).
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/widgets/ITypedKeysControl.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
 #include <map>
@@ -27,7 +31,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-class TextSlider : public ISlider, public juce::TextEditor::Listener
+class TextSlider : public ISlider, public juce::TextEditor::Listener, public ITypedKeysControl
 {
 public:
     static constexpr const char* kViewName = "textslider";
@@ -93,6 +97,8 @@ public:
     void textEditorReturnKeyPressed(juce::TextEditor& inEditor) override;
     void textEditorEscapeKeyPressed(juce::TextEditor& inEditor) override;
     void textEditorFocusLost(juce::TextEditor& inEditor) override;
+    bool WaitsForTypedKey() const override { return mKbdEditable && mHasKeyboardFocus && !mIsEditing; }
+    void TakeKeyboardForTyping() override { TakeKeyboard(); }
 
     // The text the slider shows now (prefix included).
     std::string ComputeText();

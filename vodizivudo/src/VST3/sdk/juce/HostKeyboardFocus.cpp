@@ -112,46 +112,63 @@ CheckIfEventFunction CheckIfEvent()
     return function;
 }
 
-struct QueuedClick
+// The toolkit's window of an event's window, 0 when none of them.
+::Window ToolkitWindow(::Window inWindow)
 {
-    const std::vector<::Window>* mWindows;
-    ::Window mWindow = 0;
-};
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (::Window(reinterpret_cast<uintptr_t>(juce::ComponentPeer::getPeer(i)->getNativeHandle())) == inWindow)
+            return inWindow;
+    return 0;
+}
 
-// Looks at every queued event and takes none: the first button press on one of the windows.
-Bool FindClick(::Display*, XEvent* inEvent, XPointer inScan)
+// Looks at every queued event and takes none: the first button press on a toolkit window.
+Bool FindClick(::Display*, XEvent* inEvent, XPointer inClicked)
 {
-    auto& scan = *reinterpret_cast<QueuedClick*>(inScan);
-    if (scan.mWindow == 0 && inEvent->type == ButtonPress)
-        for (const ::Window w : *scan.mWindows)
-            if (inEvent->xbutton.window == w)
-                scan.mWindow = w;
+    auto& clicked = *reinterpret_cast<::Window*>(inClicked);
+    if (clicked == 0 && inEvent->type == ButtonPress)
+        clicked = ToolkitWindow(inEvent->xbutton.window);
     return False;
+}
+
+using NextEventFunction = int (*)(::Display*, XEvent*);
+NextEventFunction gToolkitNextEvent = nullptr;   // message thread only
+// The table of the toolkit's functions the watch went into: other watches of the same function
+// wrap it in turn, so the function in the table is not the watch's own.
+const juce::X11Symbols* gWatchedTable = nullptr;
+
+// Every event the toolkit takes from the queue, before it handles it (under its display lock, on
+// the message thread). A window manager gives the keyboard to the host's top-level window for a
+// click on an embedded window: its focus change comes first, the click after it, so a focus change
+// looks for a click queued behind it.
+int NextEventWatched(::Display* inDisplay, XEvent* outEvent)
+{
+    const int result = gToolkitNextEvent(inDisplay, outEvent);
+    ::Window clicked = 0;
+    if (outEvent->type == ButtonPress)
+        clicked = ToolkitWindow(outEvent->xbutton.window);
+    else if (outEvent->type == FocusOut || outEvent->type == FocusIn)
+        if (const CheckIfEventFunction checkIfEvent = CheckIfEvent())
+        {
+            XEvent queued;
+            checkIfEvent(inDisplay, &queued, &FindClick, reinterpret_cast<XPointer>(&clicked));
+        }
+    if (clicked != 0)
+        TakeKeyboardFromHostWindow(reinterpret_cast<void*>(uintptr_t(clicked)));
+    return result;
 }
 } // namespace
 
-void TakeKeyboardForQueuedClicks()
+void WatchClicksForKeyboard()
 {
     juce::XWindowSystem* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    ::Display* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-    const CheckIfEventFunction checkIfEvent = display != nullptr ? CheckIfEvent() : nullptr;
-    if (checkIfEvent == nullptr || juce::ComponentPeer::getNumPeers() == 0)
+    if (windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
         return;
-    std::vector<::Window> windows;
-    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
-        windows.push_back(::Window(reinterpret_cast<uintptr_t>(juce::ComponentPeer::getPeer(i)->getNativeHandle())));
-    void* clicked = nullptr;
-    {
-        const juce::XWindowSystemUtilities::ScopedXLock lock;
-        if (juce::X11Symbols::getInstance()->xEventsQueued(display, QueuedAfterReading) == 0)
-            return;
-        QueuedClick scan{&windows};
-        XEvent event;
-        checkIfEvent(display, &event, &FindClick, reinterpret_cast<XPointer>(&scan));
-        clicked = reinterpret_cast<void*>(uintptr_t(scan.mWindow));
-    }
-    if (clicked != nullptr)
-        TakeKeyboardFromHostWindow(clicked);
+    juce::X11Symbols* symbols = juce::X11Symbols::getInstance();
+    if (gWatchedTable == symbols)
+        return;
+    gWatchedTable = symbols;
+    gToolkitNextEvent = symbols->xNextEvent;
+    symbols->xNextEvent = &NextEventWatched;
 }
 
 namespace {

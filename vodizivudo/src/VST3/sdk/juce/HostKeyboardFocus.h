@@ -12,12 +12,13 @@ void GiveKeyboardToHostWindow(void* inPluginWindow);
 // it to the plug-in's window. Nothing otherwise.
 void TakeKeyboardFromHostWindow(void* inPluginWindow);
 // A click on a toolkit window embedded in a host's window, where a window manager gave the
-// keyboard to the host's top-level window for it: before the toolkit reads the click (and the
+// keyboard to the host's top-level window for it: before the toolkit handles the click (and the
 // focus change before it), the clicked window takes the keyboard back. The toolkit then sees no
 // loss of focus, and the component the click gives the keyboard to keeps it (else the toolkit
 // hands it back to the one that had it before the click once its window has the keyboard again).
-// Called on every message-loop cycle, before the toolkit's events are handled.
-void TakeKeyboardForQueuedClicks();
+// The events are watched as the toolkit takes them from the display's queue: nothing is looked at
+// while none comes. Once the toolkit has a display connection; again does nothing.
+void WatchClicksForKeyboard();
 // A key no component of the plug-in's window used (the toolkit's key code and modifier flags): it
 // is sent, pressed and released, to the host's window the plug-in's window is embedded in (the
 // server hands it on to the nearest ancestor that listens), as the host would have had it without

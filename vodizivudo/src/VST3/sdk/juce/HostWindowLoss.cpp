@@ -114,6 +114,9 @@ void InstallGate(juce::X11Symbols& ioSymbols)
 
 using NextEvent = int (*)(::Display*, XEvent*);
 std::atomic<NextEvent> gToolkitNextEvent{nullptr};
+// The table of the toolkit's functions the watch went into (another watch of the same function,
+// the keyboard's, may wrap it in turn).
+const juce::X11Symbols* gNextEventTable = nullptr;
 
 // Every event the toolkit reads: the destruction of a watched window is noted before the toolkit
 // (which ignores it) goes on.
@@ -128,8 +131,9 @@ int NextEventWatched(::Display* inDisplay, XEvent* outEvent)
 void InstallWatch()
 {
     juce::X11Symbols* symbols = juce::X11Symbols::getInstance();
-    if (symbols->xNextEvent != &NextEventWatched)
+    if (gNextEventTable != symbols)
     {
+        gNextEventTable = symbols;
         gToolkitNextEvent.store(symbols->xNextEvent);
         symbols->xNextEvent = &NextEventWatched;
     }

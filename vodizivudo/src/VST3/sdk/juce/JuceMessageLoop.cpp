@@ -1,7 +1,6 @@
 #include "vodizivudo/src/VST3/sdk/juce/JuceMessageLoop.h"
 
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
-#include "vodizivudo/src/VST3/sdk/juce/HostKeyboardFocus.h"
 #include "vodizivudo/src/VST3/sdk/juce/HostWindowLoss.h"
 #include "vodizivudo/src/VST3/sdk/juce/PointerPoll.h"
 #include "vodizivudo/src/VST3/sdk/juce/QueuedDisplayEvents.h"
@@ -38,7 +37,6 @@ public:
     {
         // What the toolkit sends about a window the host destroyed meanwhile ends no host.
         const DisplayErrorTrap errors;
-        TakeKeyboardForQueuedClicks();
         mMessagesLeft = true;
         for (int i = 0; i < kMostPerCycle; ++i)
             if (!juce::dispatchNextMessageOnSystemQueue(true))

@@ -15,6 +15,10 @@ using UnlockDisplay = void (*)(::Display*);
 
 // The toolkit's own unlock, called by the watching one.
 std::atomic<UnlockDisplay> gToolkitUnlock{nullptr};
+// Once watched, set by every release of the toolkit's display lock (any thread): events may have
+// been read into the queue since the last look. The looks here release the lock through the
+// toolkit's own unlock and leave it as it is.
+std::atomic<bool> gDisplayUsed{true};
 std::mutex gWakeMutex;
 std::function<void()> gWake;   // guarded by gWakeMutex
 
@@ -36,6 +40,7 @@ bool EventsQueuedLocked(::Display* inDisplay)
 // is in the queue by now; the message thread looks at the queue in every cycle.
 void UnlockDisplayWatched(::Display* inDisplay)
 {
+    gDisplayUsed.store(true);
     const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
     const bool offMessageThread = messages == nullptr || !messages->isThisTheMessageThread();
     const bool wake = offMessageThread && EventsQueuedLocked(inDisplay);
@@ -54,8 +59,21 @@ bool HasQueuedDisplayEvents()
     ::Display* display = ToolkitDisplay();
     if (display == nullptr)
         return false;
-    const juce::XWindowSystemUtilities::ScopedXLock lock;
-    return EventsQueuedLocked(display);
+    const UnlockDisplay toolkitUnlock = gToolkitUnlock.load();
+    if (toolkitUnlock == nullptr)
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        return EventsQueuedLocked(display);
+    }
+    // Nobody used the connection since the last look: nothing was read into its queue, and what
+    // the server sends makes the descriptor readable. A still editor's cycles take no lock here.
+    if (!gDisplayUsed.exchange(false))
+        return false;
+    juce::X11Symbols* symbols = juce::X11Symbols::getInstance();
+    symbols->xLockDisplay(display);
+    const bool queued = EventsQueuedLocked(display);
+    toolkitUnlock(display);
+    return queued;
 }
 
 void DispatchQueuedDisplayEvents()

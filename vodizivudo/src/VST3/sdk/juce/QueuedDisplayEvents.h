@@ -4,7 +4,8 @@
 // before the reply into the connection's queue, and the connection's descriptor is then no longer
 // readable, so the toolkit's descriptor callback would not run for them until the server sent
 // something else (a click stayed unanswered). A message loop calls this on every cycle, and runs
-// another one at once while events are left.
+// another one at once while events are left; once the connection is watched (below), a cycle in
+// which nobody used the connection since the last look takes no lock for it.
 // Threads: the toolkit's message thread, unless said otherwise.
 
 #include <functional>

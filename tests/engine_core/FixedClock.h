@@ -1,0 +1,8 @@
+#pragma once
+// The wall clock an executable that links lumo_engine_fixed_clock gives the engine it loads
+// (FixedClock.cpp): fixed, so that renders repeat, unless a test moves it.
+
+#include <ctime>
+
+// Seconds since the epoch that time() and the real-time clock give from now on.
+extern "C" void LumoTestSetWallClock(time_t seconds);

@@ -1,0 +1,191 @@
+#include "tests/factorybank/BankPresets.h"
+
+#include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "tools/factorybank/FactoryBankBuilder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace Corvane::Test {
+namespace {
+
+const std::string kDescription = std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/FactoryBank.json";
+const std::string kParamXml = std::string(LUMO_SOURCE_DIR) + "/data/resources/Lumo V.xml";
+const std::string kBankFolder = std::string(LUMO_SOURCE_DIR) + "/data/preset/Lumo V/Factory/Lumo V Factory";
+
+} // namespace
+
+const VodizivUdo::ParameterDescriptors& BankDescriptors()
+{
+    return Lumo::LoadLumoDescriptors(kParamXml);
+}
+
+const std::vector<PresetClaims>& BankClaims()
+{
+    static const std::vector<PresetClaims> claims = ReadPresetClaims(kDescription);
+    return claims;
+}
+
+const PresetClaims& ClaimsOf(const std::string& preset)
+{
+    const auto found = std::find_if(BankClaims().begin(), BankClaims().end(), [&](const auto& c) { return c.name == preset; });
+    if (found == BankClaims().end())
+        throw std::runtime_error("no preset \"" + preset + "\" in the bank");
+    return *found;
+}
+
+std::vector<std::string> BankPresetNames()
+{
+    std::vector<std::string> names;
+    for (const auto& claims : BankClaims())
+        names.push_back(claims.name);
+    return names;
+}
+
+const std::map<std::string, StoredValues>& BankValues()
+{
+    static const std::map<std::string, StoredValues> values = [] {
+        std::map<std::string, StoredValues> byName;
+        for (const auto& claims : BankClaims())
+        {
+            JuceCorvaneLib::PresetData read;
+            if (!JuceCorvaneLib::ReadPresetFile(kBankFolder + "/" + claims.name, read, 0))
+                throw std::runtime_error("cannot read the preset file of " + claims.name);
+            byName[claims.name] = StoredValues(read.mValues.begin(), read.mValues.end());
+        }
+        return byName;
+    }();
+    return values;
+}
+
+const std::string& ProductBundle()
+{
+    static const std::string bundle = LUMO_PRODUCT_BUNDLE;
+    return bundle;
+}
+
+bool Is(const StoredValues& values, const std::string& name, const std::string& readable)
+{
+    return values.at(name) == Lumo::ToStoredValue(BankDescriptors(), name, readable);
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& text)
+{
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+bool LinePlays(const StoredValues& values, int line)
+{
+    const bool alone1 = Is(values, "LineMode", "\"Line 1\""), alone2 = Is(values, "LineMode", "\"Line 2\"");
+    return line == 1 ? !alone2 : !alone1;
+}
+
+bool DrawsAtRandom(const PresetClaims& claims, const StoredValues& values)
+{
+    if (!claims.steps.empty())
+        return true;
+    for (const auto& [name, value] : values)
+        if (name.find("_ControlSrc12_Amount") != std::string::npos && value != 0.5f)
+            return true;
+    return false;
+}
+
+bool PlaysNoise(const StoredValues& values)
+{
+    return !Is(values, "NoiseGenerator_NoiseLevel", "0");
+}
+
+Stereo PlayAlike(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, uint8_t velocity,
+                 const std::vector<uint8_t>& notes, Hands hands, size_t held, size_t released, size_t* releaseFrame,
+                 bool noiseAlike)
+{
+    const bool alike = DrawsAtRandom(claims, values) || (noiseAlike && PlaysNoise(values));
+    const std::unique_ptr<PresetPlayer> fresh = alike ? player.Fresh() : nullptr;
+    PresetPlayer& playing = fresh ? *fresh : player;
+    Stereo played = playing.IsLoaded() ? playing.PlayChord(values, velocity, notes, hands, held, released) : Stereo{};
+    if (releaseFrame)
+        *releaseFrame = playing.ReleaseFrame();
+    return played;
+}
+
+std::string TestName(const std::string& preset)
+{
+    std::string name;
+    for (char c : preset)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+std::string Describe(const std::vector<Fault>& faults)
+{
+    std::string text;
+    for (const auto& fault : faults)
+        text += "\n  " + fault.kind + ": " + fault.detail;
+    return text;
+}
+
+bool HasFault(const std::vector<Fault>& faults, const std::string& kind)
+{
+    return std::any_of(faults.begin(), faults.end(), [&](const Fault& f) { return f.kind == kind; });
+}
+
+std::string Db(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f dB", value);
+    return text;
+}
+
+namespace {
+
+StoredValues DryLine(PresetPlayer& player, const StoredValues& values, int line)
+{
+    ReadableValues alone;
+    for (const char* part : {line == 1 ? "Line 2" : "Line 1", "FX1", "FX2", "FX3", "FX4", "Ring", "Noise Generator",
+                             "Arpeggiator", "Unison"})
+        for (const auto& value : WithoutPart(part))
+            alone.push_back(value);
+    return player.With(values, alone);
+}
+
+double LineHz(const PresetClaims& claims, int line)
+{
+    const double semitones = claims.transpose + (line == 2 ? claims.interval.value_or(0.0) : 0.0);
+    return kMiddleC * std::pow(2.0, semitones / 12.0);
+}
+
+} // namespace
+
+Vibratos DryVibratos(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values)
+{
+    // A tone that fades while held is heard with each hand from its start.
+    if (claims.envelope == "decaying")
+        return {DryVibrato(player, claims, values, {}), DryVibrato(player, claims, values, Hands(127)),
+                DryVibrato(player, claims, values, Hands(kNoController, 127))};
+    const int line = LinePlays(values, 1) ? 1 : 2;
+    const double hz = LineHz(claims, line);
+    // Each hand measured over 1.2 s, a quarter of a second after it moved (the first after pitch
+    // envelopes and a vibrato's delay).
+    const size_t span = size_t(1.2 * kMeasureRate), settle = size_t(0.25 * kMeasureRate);
+    const size_t wheel = settle + span, pressure = 2 * (settle + span);
+    const Stereo tone = player.PlayNote(DryLine(player, values, line), 60, 3 * (settle + span) + 4800, {},
+                                        {{wheel, Hands(127)}, {pressure, Hands(0, 127)}});
+    auto depth = [&](size_t from) { return VibratoCents(tone.left, from + settle, from + settle + span, hz / 1.5, hz * 1.5); };
+    return {depth(0), depth(wheel), depth(pressure)};
+}
+
+double DryVibrato(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, Hands hands)
+{
+    const int line = LinePlays(values, 1) ? 1 : 2;
+    const double hz = LineHz(claims, line);
+    // From 0.3 s, after pitch envelopes and a vibrato's delay, to 1.5 s.
+    const size_t from = size_t(0.3 * kMeasureRate), to = size_t(1.5 * kMeasureRate);
+    const Stereo tone = player.PlayNote(DryLine(player, values, line), 60, to + 4800, hands);
+    return VibratoCents(tone.left, from, to, hz / 1.5, hz * 1.5);
+}
+
+} // namespace Corvane::Test

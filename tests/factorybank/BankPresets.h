@@ -1,0 +1,74 @@
+#pragma once
+// The factory bank as its sound tests read it: the shipped preset files, the claims of the bank's
+// description, and what the tests share to say what they found.
+
+#include "tests/factorybank/PresetClaims.h"
+#include "tests/factorybank/PresetPlayer.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Corvane::VodizivUdo
+{
+class ParameterDescriptors;
+}
+
+namespace Corvane::Test {
+
+// Middle C, where the plain tones and the vibrato are measured.
+constexpr double kMiddleC = 261.6255653;
+
+const VodizivUdo::ParameterDescriptors& BankDescriptors();
+// The claims of every preset of the description, in its order.
+const std::vector<PresetClaims>& BankClaims();
+const PresetClaims& ClaimsOf(const std::string& preset);
+std::vector<std::string> BankPresetNames();
+// The presets as the bank ships them: the values of their files, by preset name.
+const std::map<std::string, StoredValues>& BankValues();
+// The plug-in bundle the presets play through, loaded as a host loads it.
+const std::string& ProductBundle();
+
+// Whether the stored value of `name` is the one `readable` (JSON text) gives.
+bool Is(const StoredValues& values, const std::string& name, const std::string& readable);
+bool Contains(const std::vector<std::string>& list, const std::string& text);
+// Whether line 1 or 2 sounds in the line mode of `values`.
+bool LinePlays(const StoredValues& values, int line);
+// Whether the preset's notes or modulation draw random values (steps, the sample-and-hold; its
+// noise runs on evenly): two renders on one instance then play different draws, and what a change
+// does is heard against a render on an instance of its own, whose draws come in the same order
+// (the test executable's fixed clock seeds them alike).
+bool DrawsAtRandom(const PresetClaims& claims, const StoredValues& values);
+// Whether the preset plays the noise generator.
+bool PlaysNoise(const StoredValues& values);
+// The chord played by `player`, or, for a preset that draws at random (or plays noise, where
+// `noiseAlike`: a short strike's noise varies from one draw to the next), by a fresh instance on
+// the same path (its release frame in `releaseFrame` when given).
+Stereo PlayAlike(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, uint8_t velocity = 100,
+                 const std::vector<uint8_t>& notes = kChord, Hands hands = {}, size_t held = kHeldFrames,
+                 size_t released = kPhraseFrames - kHeldFrames, size_t* releaseFrame = nullptr, bool noiseAlike = false);
+// A preset's name as a test name (letters and digits, the rest "_").
+std::string TestName(const std::string& preset);
+
+// What a check found wrong with a preset's sound: the kind of fault and what was measured.
+struct Fault
+{
+    std::string kind;
+    std::string detail;
+};
+std::string Describe(const std::vector<Fault>& faults);
+bool HasFault(const std::vector<Fault>& faults, const std::string& kind);
+std::string Db(double value);
+
+// The vibrato of a preset's held middle C (the line it sounds on alone, dry: no effects, unison,
+// noise or arpeggio to blur its pitch), cents, with the hands as given.
+double DryVibrato(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, Hands hands);
+// The same with the hands at rest, with the wheel full up and with channel pressure full (one held
+// note whose hands move after a while, but for a tone that fades while held).
+struct Vibratos
+{
+    double plain = 0.0, wheel = 0.0, pressure = 0.0;
+};
+Vibratos DryVibratos(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values);
+
+} // namespace Corvane::Test

@@ -1,0 +1,410 @@
+// The factory bank as a host plays it: each shipped preset file through the plug-in bundle "Lumo
+// V.vst3", loaded as a host loads it (the file's values restored as its state, the notes, the mod
+// wheel and channel pressure sent as MIDI). Every preset plays chords in three registers without
+// clipping, with its hands at rest and at full; carries no offset at its strike nor while it is
+// held; keeps the level of the bank (the median of the held chord, most presets near it); and its
+// wheel and pressure do what the bank's description claims in every register, their vibrato
+// within a player's bounds. Presets broken on purpose show that the checks catch each fault.
+
+#include "tests/engine_core/FixedClock.h"
+#include "tests/factorybank/BankPresets.h"
+#include "tests/factorybank/PresetPlayer.h"
+#include "tests/factorybank/SoundMeasures.h"
+#include "vodizivudo/src/Params/ParamDescriptor.h"
+#include "vodizivudo/src/Params/ParameterDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+using namespace Corvane::Test;
+
+namespace
+{
+// What the bank is held to through the bundle:
+// The median preset's held chord (the phrase, integrated K-weighted gated loudness) lies within
+// kMedianWindow of kTargetLoudness, and kWithinShare of the held and repeating presets within
+// kLoudnessWindow of that median. No preset lies further from the target than the median may and
+// its own window together, but for one whose fullest chord peaks within kCeilingMargin of
+// kHighestPeak: a strike or a step whose peaks cap its loudness.
+constexpr double kTargetLoudness = -18.0;
+constexpr double kMedianWindow = 2.0;
+constexpr double kLoudnessWindow = 3.0;
+constexpr double kWithinShare = 0.9;
+constexpr double kCeilingMargin = 3.0;
+// Five notes at velocity 127 in any register from C2 to C6, the wheel and channel pressure at full
+// (or the phrase), peak under this (dBFS): a host that converts to fixed point would clip over 0.
+constexpr double kHighestPeak = -1.0;
+// The median preset's phrase peaks in this range (dBFS).
+constexpr double kMedianPeakLow = -10.0, kMedianPeakHigh = -3.0;
+// A chord's offset, against the sound's level: over its first 61 ms and while it is held (dB).
+constexpr double kHighestStrikeDc = -20.0;
+constexpr double kHighestDc = -40.0;
+// The wheel full up (CC 1 at 127): a vibrato it claims swings within these, the wheel's own share
+// over the sound's own at least kOwnVibrato (cents, half the swing).
+constexpr double kLeastVibrato = 15.0, kMostVibrato = 50.0, kOwnVibrato = 8.0;
+// Channel pressure at full: a vibrato it claims swings no further, and on pianos, electric
+// pianos and keys, which a firm press must not detune, no further than kMostKeysPressureVibrato.
+constexpr double kMostPressureVibrato = 40.0, kMostKeysPressureVibrato = 20.0;
+// A claimed brightness: the spectral centroid of the held chord this many times higher; the level
+// it costs or adds stays within these (dB): a brightness or a vibrato is no volume control. A
+// claimed level: this much louder.
+constexpr double kBrightnessResponse = 1.1;
+constexpr double kLeastHandLevel = -2.0, kMostHandLevel = 3.0;
+constexpr double kLevelResponse = 4.0;
+
+struct Register
+{
+    const char* name;
+    // The phrase's chord there (velocity 100), and the fullest chord a player strikes (127).
+    std::vector<uint8_t> chord, full;
+};
+const std::array<Register, 3> kRegisters = {{
+    {"low", {36, 43, 52}, {36, 43, 52, 60, 64}},
+    {"middle", kChord, kFiveNoteChord},
+    {"high", {60, 67, 76}, {60, 67, 72, 76, 84}},
+}};
+constexpr size_t kMiddle = 1;
+// The chords of the other registers held for long enough to show what the hands do, and let go
+// for no longer than a release's start takes to show (the middle one is the phrase, and the
+// wheel's chord there as long); the fullest chords held as the phrase, for a slow swell's peak.
+constexpr size_t kShortHeld = 48000, kShortRelease = 12000;
+size_t Held(size_t reg)
+{
+    return reg == kMiddle ? kHeldFrames : kShortHeld;
+}
+size_t Released(size_t reg)
+{
+    return reg == kMiddle ? kPhraseFrames - kHeldFrames : kShortRelease;
+}
+
+bool IsKeys(const PresetClaims& claims)
+{
+    return claims.type == "Piano" || claims.type == "Electric Piano" || claims.type == "Keys";
+}
+
+// A preset's figures, for the bank's summary.
+struct Figures
+{
+    double loudness = 0.0;
+    std::array<double, 3> peaks{}, strikeDc{}, heldDc{};
+    std::array<double, 3> wheelLevel{}, wheelBrightness{};
+    double plainVibrato = 0.0, wheelVibrato = 0.0, pressureVibrato = 0.0;
+};
+
+// Every check of a preset through the bundle. `only` a kind: the renders that kind's checks need,
+// no other.
+std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values,
+                              Figures& figures, const std::string& only = "")
+{
+    std::vector<Fault> faults;
+    auto fault = [&](const std::string& kind, const std::string& where, const std::string& detail) {
+        faults.push_back({kind, where + ": " + detail});
+    };
+    auto checks = [&](std::initializer_list<const char*> kinds) {
+        return only.empty() || std::any_of(kinds.begin(), kinds.end(), [&](const char* kind) { return only == kind; });
+    };
+    // What the hands do is heard against the same draws (PlayAlike), a strike's noise too.
+    std::array<size_t, 3> released{};
+    const bool struck = claims.envelope == "decaying";
+    auto chord = [&](size_t reg, Hands hands) {
+        return PlayAlike(player, claims, values, 100, kRegisters[reg].chord, hands, Held(reg), Released(reg), &released[reg],
+                         struck);
+    };
+    std::array<Stereo, 3> chords;
+    for (size_t r = 0; r < kRegisters.size(); ++r)
+    {
+        const Register& reg = kRegisters[r];
+        if (!checks({"loudness", "peak", "dc", "mod wheel", "aftertouch"}))
+            break;
+        chords[r] = chord(r, {});
+        if (r == kMiddle)
+            figures.loudness = Loudness(chords[r]);
+        if (!checks({"loudness", "peak", "dc"}))
+            continue;
+        const Stereo full = player.PlayChord(values, 127, reg.full, Hands(127, 127), kHeldFrames, kShortRelease);
+        const size_t release = player.ReleaseFrame();
+        figures.peaks[r] = std::max(PeakDb(full), PeakDb(chords[r]));
+        figures.strikeDc[r] = std::max(StrikeDcDb(full, 0, release), StrikeDcDb(chords[r], 0, released[r]));
+        figures.heldDc[r] = std::max(DcDb(full, 0, release), DcDb(chords[r], 0, released[r]));
+        if (figures.peaks[r] >= kHighestPeak)
+            fault("peak", reg.name, "five notes at 127 with the hands full peak at " + Db(figures.peaks[r]));
+        if (figures.strikeDc[r] > kHighestStrikeDc)
+            fault("dc", reg.name, "an offset " + Db(figures.strikeDc[r]) + " under the level at the strike");
+        if (figures.heldDc[r] > kHighestDc)
+            fault("dc", reg.name, "an offset " + Db(figures.heldDc[r]) + " under the level while held");
+    }
+    if (checks({"loudness"}))
+    {
+        const double loudest = *std::max_element(figures.peaks.begin(), figures.peaks.end());
+        const double reach = kMedianWindow + kLoudnessWindow;
+        const bool atCeiling = loudest >= kHighestPeak - kCeilingMargin;
+        if (figures.loudness > kTargetLoudness + reach || (figures.loudness < kTargetLoudness - reach && !atCeiling))
+            fault("loudness", "middle", Db(figures.loudness) + " (its fullest chord peaks at " + Db(loudest) + ")");
+    }
+
+    // The hands as a player moves them: CC 1 or channel pressure sent full up before the keys (on
+    // a held note, after the note's own vibrato).
+    const Vibratos vibratos = (claims.modWheel == "vibrato" || claims.aftertouch == "vibrato") && checks({"mod wheel", "aftertouch"})
+                                  ? DryVibratos(player, claims, values)
+                                  : Vibratos{};
+    const double plain = vibratos.plain;
+    figures.plainVibrato = plain;
+    auto responds = [&](const std::string& kind, const std::string& claim, size_t reg, const Stereo& rest,
+                        const Stereo& turned, double* level, double* brightness) {
+        const char* where = kRegisters[reg].name;
+        const double change = Loudness(turned) - Loudness(rest);
+        const double ratio = Brightness(turned, 0, released[reg]) / Brightness(rest, 0, released[reg]);
+        if (level)
+            *level = change;
+        if (brightness)
+            *brightness = ratio;
+        if (claim == "level")
+        {
+            if (change < kLevelResponse)
+                fault(kind, where, "louder by " + Db(change) + " only");
+            return;
+        }
+        if (claim == "brightness" && !(ratio >= kBrightnessResponse))
+            fault(kind, where, "brighter by a factor of " + std::to_string(ratio) + " only");
+        if (change < kLeastHandLevel || change > kMostHandLevel)
+            fault(kind, where, "a " + claim + " that moves the level by " + Db(change));
+    };
+    if (!claims.modWheel.empty() && checks({"mod wheel"}))
+    {
+        for (size_t r = 0; r < kRegisters.size(); ++r)
+            responds("mod wheel", claims.modWheel, r, chords[r], chord(r, Hands(127)), &figures.wheelLevel[r],
+                     &figures.wheelBrightness[r]);
+        if (claims.modWheel == "vibrato")
+        {
+            figures.wheelVibrato = vibratos.wheel;
+            if (!(figures.wheelVibrato >= kLeastVibrato && figures.wheelVibrato <= kMostVibrato &&
+                  figures.wheelVibrato - plain >= kOwnVibrato))
+                fault("mod wheel", "middle C", "a vibrato of +-" + std::to_string(figures.wheelVibrato) + " cents (+-" +
+                                                   std::to_string(plain) + " without the wheel)");
+        }
+    }
+    if (!claims.aftertouch.empty() && checks({"aftertouch"}))
+    {
+        if (claims.aftertouch == "vibrato")
+        {
+            figures.pressureVibrato = vibratos.pressure;
+            const double most = IsKeys(claims) ? kMostKeysPressureVibrato : kMostPressureVibrato;
+            if (!(figures.pressureVibrato <= most && figures.pressureVibrato - plain >= kOwnVibrato))
+                fault("aftertouch", "middle C", "a vibrato of +-" + std::to_string(figures.pressureVibrato) +
+                                                    " cents at full pressure (+-" + std::to_string(plain) + " without it)");
+        }
+        else
+            responds("aftertouch", claims.aftertouch, kMiddle, chords[kMiddle], chord(kMiddle, Hands(kNoController, 127)),
+                     nullptr, nullptr);
+    }
+    return faults;
+}
+
+std::string Summary(const PresetClaims& claims, const Figures& f)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text),
+                  "%-20s %6.1f LUFS  peaks %5.1f %5.1f %5.1f  strike dc %6.1f %6.1f %6.1f  held dc %6.1f %6.1f %6.1f  "
+                  "wheel %+5.1f %+5.1f %+5.1f dB x%.2f %.2f %.2f  vibrato %4.1f wheel %4.1f pressure %4.1f",
+                  claims.name.c_str(), f.loudness, f.peaks[0], f.peaks[1], f.peaks[2], f.strikeDc[0], f.strikeDc[1],
+                  f.strikeDc[2], f.heldDc[0], f.heldDc[1], f.heldDc[2], f.wheelLevel[0], f.wheelLevel[1], f.wheelLevel[2],
+                  f.wheelBrightness[0], f.wheelBrightness[1], f.wheelBrightness[2], f.plainVibrato, f.wheelVibrato,
+                  f.pressureVibrato);
+    return text;
+}
+
+std::vector<std::string> BankTypes()
+{
+    std::vector<std::string> types;
+    for (const auto& claims : BankClaims())
+        if (!Contains(types, claims.type))
+            types.push_back(claims.type);
+    return types;
+}
+
+} // namespace
+
+// One instance of the bundle's plug-in for the presets of a type (a process runs several of the
+// sanitizer build's tests).
+class FactoryBankType : public ::testing::TestWithParam<std::string>
+{
+protected:
+    static void SetUpTestSuite() { sPlayer = std::make_unique<PresetPlayer>(BankDescriptors(), ProductBundle()); }
+    static void TearDownTestSuite() { sPlayer.reset(); }
+    static std::unique_ptr<PresetPlayer> sPlayer;
+};
+std::unique_ptr<PresetPlayer> FactoryBankType::sPlayer;
+
+// Each preset of a type, through the bundle: chords in three registers, with the hands at rest
+// and at full; the bank's level; the wheel and pressure as claimed. Its figures are printed.
+TEST_P(FactoryBankType, EachPresetHoldsTheBanksLevelAndItsHandsDoWhatItSays)
+{
+    ASSERT_TRUE(sPlayer->IsLoaded()) << sPlayer->Error();
+    for (const auto& claims : BankClaims())
+    {
+        if (claims.type != GetParam())
+            continue;
+        Figures figures;
+        const auto faults = BankFaults(*sPlayer, claims, BankValues().at(claims.name), figures);
+        ASSERT_EQ(sPlayer->Error(), "");
+        std::printf("%s\n", Summary(claims, figures).c_str());
+        EXPECT_TRUE(faults.empty()) << claims.name << ":" << Describe(faults);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, FactoryBankType, ::testing::ValuesIn(BankTypes()),
+                         [](const auto& info) { return TestName(info.param); });
+
+// The bank as a whole: no two presets have close band spectrograms of the phrase; the median
+// preset is as loud as the target, most held and repeating presets close to it, and its chord
+// peaks where a player expects it. A preset loaded again into the instance that played it (as a
+// musician goes back to it) sounds as it did: nothing of it is lost on the way.
+TEST(FactoryBankSound, PresetsDifferAndPlayAtTheBanksLevel)
+{
+    constexpr double kLeastDistance = 4.0;
+    PresetPlayer player(BankDescriptors(), ProductBundle());
+    ASSERT_TRUE(player.IsLoaded()) << player.Error();
+    std::vector<std::vector<std::vector<double>>> spectrograms;
+    std::vector<double> peaks, loudness;
+    for (const auto& claims : BankClaims())
+    {
+        const StoredValues& values = BankValues().at(claims.name);
+        const Stereo phrase = player.PlayChord(values);
+        ASSERT_EQ(phrase.Frames(), kPhraseFrames) << player.Error();
+        spectrograms.push_back(BandSpectrogram(phrase));
+        peaks.push_back(PeakDb(phrase));
+        loudness.push_back(Loudness(phrase));
+        EXPECT_NEAR(Loudness(player.PlayChord(values)), loudness.back(), kLoudnessWindow) << claims.name << ": loaded again";
+    }
+    std::vector<double> sorted = loudness;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    EXPECT_NEAR(median, kTargetLoudness, kMedianWindow);
+    size_t held = 0, within = 0, all = 0;
+    for (size_t i = 0; i < loudness.size(); ++i)
+    {
+        const bool near = std::fabs(loudness[i] - median) <= kLoudnessWindow;
+        all += near;
+        if (BankClaims()[i].envelope != "decaying")
+        {
+            ++held;
+            within += near;
+        }
+    }
+    EXPECT_GE(double(within), kWithinShare * double(held)) << within << " of " << held << " held and repeating presets within "
+                                                           << kLoudnessWindow << " LU of the median";
+    std::printf("median %.1f LUFS, from %.1f to %.1f; within %.0f LU of it: %zu of %zu held and repeating presets, %zu of %zu "
+                "in all\n", median, sorted.front(), sorted.back(), kLoudnessWindow, within, held, all, loudness.size());
+    for (size_t a = 0; a < spectrograms.size(); ++a)
+        for (size_t b = a + 1; b < spectrograms.size(); ++b)
+            EXPECT_GT(SpectralDistance(spectrograms[a], spectrograms[b]), kLeastDistance)
+                << BankClaims()[a].name << " and " << BankClaims()[b].name << " sound alike";
+    std::nth_element(peaks.begin(), peaks.begin() + long(peaks.size() / 2), peaks.end());
+    EXPECT_GT(peaks[peaks.size() / 2], kMedianPeakLow);
+    EXPECT_LT(peaks[peaks.size() / 2], kMedianPeakHigh);
+}
+
+namespace
+{
+// Master Volume moved by `decibels` from where a preset has it.
+ReadableValues MasterVolumeBy(const std::string& preset, double decibels)
+{
+    const auto& descriptors = BankDescriptors();
+    const auto& master = descriptors.GetDescriptor(*descriptors.FindParamIndexByName("MasterVolume"));
+    return {{"MasterVolume", std::to_string(master.GetDisplayValue(BankValues().at(preset).at("MasterVolume")) + decibels)}};
+}
+} // namespace
+
+// Presets of the bank broken on purpose, each the way a preset goes wrong through a host: the
+// checks above find each fault through the bundle and name its kind.
+TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
+{
+    struct Broken
+    {
+        const char* preset;
+        const char* what;
+        ReadableValues changes;
+        const char* kind;
+    };
+    const std::string wheel = "Modulations_ControlDst%d_ControlSrc6_Amount", pressure = "Modulations_ControlDst%d_ControlSrc8_Amount";
+    auto route = [](const std::string& pattern, int destination, const char* amount) {
+        char name[64];
+        std::snprintf(name, sizeof(name), pattern.c_str(), destination);
+        return std::pair<std::string, std::string>{name, amount};
+    };
+    const Broken cases[] = {
+        {"Warm Pad", "10 dB under the bank", MasterVolumeBy("Warm Pad", -10), "loudness"},
+        {"Warm Pad", "10 dB over the bank", MasterVolumeBy("Warm Pad", 10), "loudness"},
+        {"Hand Clap", "a drum 6 dB under its ceiling", MasterVolumeBy("Hand Clap", -6), "loudness"},
+        {"Marimba Bar", "a chord over full scale", MasterVolumeBy("Marimba Bar", 3), "peak"},
+        // Louder as the keys go up: the middle chord stays under full scale, the high one does not.
+        {"Warm Pad", "a level that follows the key", {route("Modulations_ControlDst%d_ControlSrc16_Amount", 8, "60"),
+                                                      route("Modulations_ControlDst%d_ControlSrc16_Amount", 9, "60")}, "peak"},
+        {"Nylon Pick", "its pulse's offset let through at the strike", {{"FX3_Bypass", "\"On\""}}, "dc"},
+        {"Combo Organ", "its overdrive's offset let through while held", {{"FX4_Bypass", "\"On\""}}, "dc"},
+        {"Glass Lead", "the mod wheel routed nowhere", {route(wheel, 4, "0")}, "mod wheel"},
+        {"Tine EP", "the wheel's vibrato at half its range", {route(wheel, 4, "50")}, "mod wheel"},
+        {"Acid Bass", "a vibrato wheel that also takes the level down", {route(wheel, 8, "-60")}, "mod wheel"},
+        // As the last bank's Robot Voice: its wheel raised both lines' levels.
+        {"Warm Pad", "a brightness wheel that raises the level", {route(wheel, 8, "30"), route(wheel, 9, "30")}, "mod wheel"},
+        {"Pulse Pluck Bass", "a brightness wheel that takes the level down", {route(wheel, 8, "-40")}, "mod wheel"},
+        {"Concert Grand", "a brightness wheel that does not brighten", {route(wheel, 6, "0"), route(wheel, 7, "0")}, "mod wheel"},
+        {"Warm Pad", "aftertouch routed nowhere", {route(pressure, 4, "0")}, "aftertouch"},
+        {"Acid Bass", "doubled aftertouch vibrato", {route(pressure, 4, "32")}, "aftertouch"},
+        {"Tine EP", "the last bank's aftertouch vibrato on an electric piano", {route(pressure, 4, "50")}, "aftertouch"},
+        {"Wurly Bark", "its keys' aftertouch vibrato doubled", {route(pressure, 4, "22")}, "aftertouch"},
+    };
+    PresetPlayer player(BankDescriptors(), ProductBundle());
+    ASSERT_TRUE(player.IsLoaded()) << player.Error();
+    for (const auto& broken : cases)
+    {
+        SCOPED_TRACE(std::string(broken.preset) + ": " + broken.what);
+        Figures figures;
+        const auto faults = BankFaults(player, ClaimsOf(broken.preset), player.With(BankValues().at(broken.preset), broken.changes),
+                                       figures, broken.kind);
+        EXPECT_TRUE(HasFault(faults, broken.kind)) << "no " << broken.kind << " fault; found:" << Describe(faults);
+    }
+}
+
+// The same MIDI rendered twice with the same preset, each render on an instance of its own (two
+// bounces of a session), gives the same samples. The engine seeds its random draws (each voice's
+// noise, the sample-and-hold, the arpeggiator's random steps) from the wall clock when an instance
+// is made, as its specification has it: a bounce made in another second draws other values, and
+// a preset that draws at random then keeps its level, not its samples; the others keep their
+// samples.
+TEST(FactoryBankSound, TheSameMidiRenderedTwiceGivesTheSameSound)
+{
+    constexpr time_t kSession = 1700000000;
+    constexpr double kSameLoudness = 1.5;
+    struct Restore
+    {
+        ~Restore() { LumoTestSetWallClock(kSession); }
+    } restore;
+    // Held, struck, noise, noise with the sample-and-hold, random steps.
+    for (const char* preset : {"Warm Pad", "Concert Grand", "Hand Clap", "Rain Field", "Pulse Runner"})
+    {
+        SCOPED_TRACE(preset);
+        const StoredValues& values = BankValues().at(preset);
+        auto bounce = [&](time_t second) {
+            LumoTestSetWallClock(second);
+            PresetPlayer player(BankDescriptors(), ProductBundle());
+            return player.IsLoaded() ? player.PlayChord(values) : Stereo{};
+        };
+        const Stereo first = bounce(kSession), second = bounce(kSession), later = bounce(kSession + 1);
+        ASSERT_EQ(first.Frames(), kPhraseFrames);
+        EXPECT_TRUE(first.left == second.left && first.right == second.right) << "two bounces differ";
+        if (DrawsAtRandom(ClaimsOf(preset), values) || PlaysNoise(values))
+        {
+            EXPECT_NEAR(Loudness(later), Loudness(first), kSameLoudness) << "a bounce a second later";
+        }
+        else
+        {
+            EXPECT_TRUE(first.left == later.left && first.right == later.right) << "a bounce a second later differs";
+        }
+    }
+}
