@@ -287,6 +287,16 @@ struct OpeningToolkit : public IMessageLoopToolkit
     std::vector<int> GetEventDescriptors() override { return sOpen ? std::vector<int>{mFd} : std::vector<int>{}; }
 };
 
+// A loop of its own whose toolkit opens its descriptor once the test says so.
+std::shared_ptr<MessageLoop> AcquireWithOpeningToolkit()
+{
+    OpeningToolkit::sOpen = false;
+    SetMessageLoopToolkitFactory([]() -> std::unique_ptr<IMessageLoopToolkit> { return std::make_unique<OpeningToolkit>(); });
+    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
+    SetMessageLoopToolkitFactory(nullptr);
+    return loop;
+}
+
 // A host's run loop whose passes run on one of its threads while another of its threads registers
 // and withdraws: a pass calls the first registered handler once. An unregistering on the pass
 // thread can be held until the test lets it go on (the loop's handler between its cycle and its
@@ -371,10 +381,7 @@ private:
 TEST(MessageLoop, APassRegistersTheToolkitsNewDescriptorsButNothingOnceTheOfferIsWithdrawn)
 {
     ASSERT_EQ(MessageLoop::GetCurrent(), nullptr) << "a loop without the toolkit lives";
-    OpeningToolkit::sOpen = false;
-    SetMessageLoopToolkitFactory([]() -> std::unique_ptr<IMessageLoopToolkit> { return std::make_unique<OpeningToolkit>(); });
-    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
-    SetMessageLoopToolkitFactory(nullptr);
+    std::shared_ptr<MessageLoop> loop = AcquireWithOpeningToolkit();
     Steinberg::IPtr<PassThreadRunLoop> host = Steinberg::owned(new PassThreadRunLoop);
     ASSERT_TRUE(loop->AttachHostRunLoop(host.get()));
     const size_t own = host->Registrations();   // the wake-up and timer descriptors
@@ -400,10 +407,7 @@ TEST(MessageLoop, APassRegistersTheToolkitsNewDescriptorsButNothingOnceTheOfferI
 TEST(MessageLoop, AHostThatTakesAwayOneRegistrationACallHoldsNothingOfTheLoopAfterTheOffer)
 {
     ASSERT_EQ(MessageLoop::GetCurrent(), nullptr) << "a loop without the toolkit lives";
-    OpeningToolkit::sOpen = false;
-    SetMessageLoopToolkitFactory([]() -> std::unique_ptr<IMessageLoopToolkit> { return std::make_unique<OpeningToolkit>(); });
-    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
-    SetMessageLoopToolkitFactory(nullptr);
+    std::shared_ptr<MessageLoop> loop = AcquireWithOpeningToolkit();
     Steinberg::IPtr<HostRunLoop> host = Steinberg::owned(new HostRunLoop);
     for (int offer = 0; offer < 2; ++offer)
     {
@@ -507,10 +511,7 @@ private:
 TEST(MessageLoop, ARegistrationIsNeverTakenAwayDuringItsOwnCall)
 {
     ASSERT_EQ(MessageLoop::GetCurrent(), nullptr) << "a loop without the toolkit lives";
-    OpeningToolkit::sOpen = false;
-    SetMessageLoopToolkitFactory([]() -> std::unique_ptr<IMessageLoopToolkit> { return std::make_unique<OpeningToolkit>(); });
-    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
-    SetMessageLoopToolkitFactory(nullptr);
+    std::shared_ptr<MessageLoop> loop = AcquireWithOpeningToolkit();
     Steinberg::IPtr<WalkingRunLoop> host = Steinberg::owned(new WalkingRunLoop);
     ASSERT_TRUE(loop->AttachHostRunLoop(host.get()));
     const size_t own = host->Registrations();   // the wake-up and timer descriptors

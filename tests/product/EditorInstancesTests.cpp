@@ -5,6 +5,8 @@
 
 #include "EditorHost.h"
 
+#include "tests/uitest/KeyboardFocus.h"
+
 using namespace ProductTest;
 
 namespace
@@ -57,29 +59,6 @@ protected:
                   Steinberg::kResultOk);
     }
 
-    // Whether the keyboard is with a window inside the host's window (the plug-in's, as a click in
-    // one of its text fields makes it).
-    bool KeyboardInside(Window inWindow)
-    {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(mDisplay, &focus, &revert);
-        for (Window at = focus; at != 0 && at != PointerRoot;)
-        {
-            Window root = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            if (XQueryTree(mDisplay, at, &root, &parent, &children, &count) == 0)
-                return false;
-            if (children != nullptr)
-                XFree(children);
-            if (parent == inWindow)
-                return true;
-            at = parent == root ? 0 : parent;
-        }
-        return false;
-    }
-
     static bool Click(juce::Point<int> inAt)
     {
         return Corvane::Test::XdoTool({"mousemove", std::to_string(inAt.x), std::to_string(inAt.y), "click", "1"});
@@ -128,12 +107,12 @@ TEST_F(EditorInstances, EachPaintsTakesTheMouseAndTheKeysAndTheyCloseInEitherOrd
 
         // A search typed into each filters its own list only.
         ASSERT_TRUE(Click(kSearch));
-        ASSERT_TRUE(WaitFor([&] { return KeyboardInside(mWindow->GetId()); }, 30s));
+        ASSERT_TRUE(WaitFor([&] { return Corvane::Test::KeyboardFocusBelow(mDisplay, mWindow->GetId()); }, 30s));
         ASSERT_TRUE(Corvane::Test::XdoTool({"type", "--delay", "30", "pad"}));
         EXPECT_TRUE(WaitFor([&] { return flat(kLowerRows); }, 30s)) << "the keys did not reach the first search";
         EXPECT_FALSE(flat(kLowerRows + offset)) << "the keys typed into the first search reached the second";
         ASSERT_TRUE(Click(kSearch + offset));
-        ASSERT_TRUE(WaitFor([&] { return KeyboardInside(other.mWindow->GetId()); }, 30s));
+        ASSERT_TRUE(WaitFor([&] { return Corvane::Test::KeyboardFocusBelow(mDisplay, other.mWindow->GetId()); }, 30s));
         ASSERT_TRUE(Corvane::Test::XdoTool({"type", "--delay", "30", "pad"}));
         EXPECT_TRUE(WaitFor([&] { return flat(kLowerRows + offset); }, 30s)) << "the keys did not reach the second search";
         if (firstClosesFirst)
@@ -151,7 +130,7 @@ TEST_F(EditorInstances, EachPaintsTakesTheMouseAndTheKeysAndTheyCloseInEitherOrd
         else
             other.Close();
         ASSERT_TRUE(Click(left));
-        ASSERT_TRUE(WaitFor([&] { return KeyboardInside(leftWindow); }, 30s));
+        ASSERT_TRUE(WaitFor([&] { return Corvane::Test::KeyboardFocusBelow(mDisplay, leftWindow); }, 30s));
         ASSERT_TRUE(Corvane::Test::XdoTool({"key", "--delay", "30", "ctrl+a", "BackSpace"}));
         EXPECT_TRUE(WaitFor([&] { return !flat(leftRows); }, 30s)) << "the editor left open did not take the keys";
         if (firstClosesFirst)

@@ -3,6 +3,7 @@
 #include "ProductBundle.h"
 
 #include "tests/common/WaitFor.h"
+#include "tests/uitest/KeyboardFocus.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -398,25 +399,7 @@ std::vector<unsigned long> SdkEditorHost::TakeSentKeys()
 
 bool SdkEditorHost::KeyboardInside(Window inWindow)
 {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(mDisplay, &focus, &revert);
-    if (focus == None || focus == PointerRoot || focus == inWindow)
-        return false;
-    for (Window at = focus; at != 0;)
-    {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(mDisplay, at, &root, &parent, &children, &count) == 0)
-            return false;
-        if (children != nullptr)
-            XFree(children);
-        if (parent == inWindow)
-            return true;
-        at = parent == root ? 0 : parent;
-    }
-    return false;
+    return Corvane::Test::KeyboardFocusBelow(mDisplay, inWindow);
 }
 
 bool SdkEditorHost::Click(Window inWindow, int inX, int inY)
