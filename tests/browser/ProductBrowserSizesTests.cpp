@@ -11,7 +11,7 @@ namespace
 class ProductBrowserSizes : public ProductBrowser
 {
 protected:
-    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(2560, 1600); }
+    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(2560, 1700); }
 
     static juce::Point<int> OnScreen(juce::Point<int> inLayout, double inZoom)
     {

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -286,6 +287,16 @@ struct OpeningToolkit : public IMessageLoopToolkit
     std::vector<int> GetEventDescriptors() override { return sOpen ? std::vector<int>{mFd} : std::vector<int>{}; }
 };
 
+// A loop of its own whose toolkit opens its descriptor once the test says so.
+std::shared_ptr<MessageLoop> AcquireWithOpeningToolkit()
+{
+    OpeningToolkit::sOpen = false;
+    SetMessageLoopToolkitFactory([]() -> std::unique_ptr<IMessageLoopToolkit> { return std::make_unique<OpeningToolkit>(); });
+    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
+    SetMessageLoopToolkitFactory(nullptr);
+    return loop;
+}
+
 // A host's run loop whose passes run on one of its threads while another of its threads registers
 // and withdraws: a pass calls the first registered handler once. An unregistering on the pass
 // thread can be held until the test lets it go on (the loop's handler between its cycle and its
@@ -370,10 +381,7 @@ private:
 TEST(MessageLoop, APassRegistersTheToolkitsNewDescriptorsButNothingOnceTheOfferIsWithdrawn)
 {
     ASSERT_EQ(MessageLoop::GetCurrent(), nullptr) << "a loop without the toolkit lives";
-    OpeningToolkit::sOpen = false;
-    SetMessageLoopToolkitFactory([]() -> std::unique_ptr<IMessageLoopToolkit> { return std::make_unique<OpeningToolkit>(); });
-    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
-    SetMessageLoopToolkitFactory(nullptr);
+    std::shared_ptr<MessageLoop> loop = AcquireWithOpeningToolkit();
     Steinberg::IPtr<PassThreadRunLoop> host = Steinberg::owned(new PassThreadRunLoop);
     ASSERT_TRUE(loop->AttachHostRunLoop(host.get()));
     const size_t own = host->Registrations();   // the wake-up and timer descriptors
@@ -399,10 +407,7 @@ TEST(MessageLoop, APassRegistersTheToolkitsNewDescriptorsButNothingOnceTheOfferI
 TEST(MessageLoop, AHostThatTakesAwayOneRegistrationACallHoldsNothingOfTheLoopAfterTheOffer)
 {
     ASSERT_EQ(MessageLoop::GetCurrent(), nullptr) << "a loop without the toolkit lives";
-    OpeningToolkit::sOpen = false;
-    SetMessageLoopToolkitFactory([]() -> std::unique_ptr<IMessageLoopToolkit> { return std::make_unique<OpeningToolkit>(); });
-    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
-    SetMessageLoopToolkitFactory(nullptr);
+    std::shared_ptr<MessageLoop> loop = AcquireWithOpeningToolkit();
     Steinberg::IPtr<HostRunLoop> host = Steinberg::owned(new HostRunLoop);
     for (int offer = 0; offer < 2; ++offer)
     {
@@ -426,6 +431,106 @@ TEST(MessageLoop, AHostThatTakesAwayOneRegistrationACallHoldsNothingOfTheLoopAft
     }
     loop.reset();
     host->Stop();
+}
+
+namespace
+{
+
+// A host's run loop as the VST3 SDK's editor host walks it: a pass calls every registration in
+// turn, the newest first, each a node it steps on from after the call. It counts the registrations
+// taken away during their own call (that host would step on from freed memory).
+class WalkingRunLoop : public Steinberg::FObject, public Steinberg::Linux::IRunLoop
+{
+public:
+    Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, Steinberg::Linux::IRunLoop::iid, Steinberg::Linux::IRunLoop)
+        return FObject::queryInterface(iid, obj);
+    }
+    REFCOUNT_METHODS(FObject)
+    Steinberg::tresult registerEventHandler(Steinberg::Linux::IEventHandler* inHandler, int inFd) override
+    {
+        mTable.push_front(Entry{inFd, inHandler});
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult unregisterEventHandler(Steinberg::Linux::IEventHandler* inHandler) override
+    {
+        const auto found = std::find_if(mTable.begin(), mTable.end(),
+                                        [inHandler](const Entry& inEntry) { return inEntry.mHandler == inHandler; });
+        if (found == mTable.end())
+            return Steinberg::kInvalidArgument;
+        if (&*found == mCalling)
+            ++mTakenDuringOwnCall;
+        mTable.erase(found);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult registerTimer(Steinberg::Linux::ITimerHandler*, Steinberg::Linux::TimerInterval) override
+    {
+        return Steinberg::kNotImplemented;
+    }
+    Steinberg::tresult unregisterTimer(Steinberg::Linux::ITimerHandler*) override { return Steinberg::kNotImplemented; }
+
+    void Pass()
+    {
+        // Every descriptor counts as ready (that host watches each for writing too).
+        std::vector<const Entry*> entries;
+        for (const Entry& entry : mTable)
+            entries.push_back(&entry);
+        for (const Entry* entry : entries)
+        {
+            if (std::none_of(mTable.begin(), mTable.end(), [entry](const Entry& inEntry) { return &inEntry == entry; }))
+                continue;
+            mCalling = entry;
+            entry->mHandler->onFDIsSet(entry->mFd);
+            mCalling = nullptr;
+        }
+    }
+    bool Watches(int inFd) const
+    {
+        return std::any_of(mTable.begin(), mTable.end(), [inFd](const Entry& inEntry) { return inEntry.mFd == inFd; });
+    }
+    size_t Registrations() const { return mTable.size(); }
+    int TakenDuringOwnCall() const { return mTakenDuringOwnCall; }
+
+private:
+    struct Entry
+    {
+        int mFd;
+        Steinberg::Linux::IEventHandler* mHandler;
+    };
+    std::list<Entry> mTable;
+    const Entry* mCalling = nullptr;
+    int mTakenDuringOwnCall = 0;
+};
+
+} // namespace
+
+// The toolkit closes its descriptor during a cycle that the descriptor's own registration runs
+// (the display connection let go of as the last window goes): that registration is taken away
+// from another one's call in the same pass, and the descriptor opened again is watched again.
+TEST(MessageLoop, ARegistrationIsNeverTakenAwayDuringItsOwnCall)
+{
+    ASSERT_EQ(MessageLoop::GetCurrent(), nullptr) << "a loop without the toolkit lives";
+    std::shared_ptr<MessageLoop> loop = AcquireWithOpeningToolkit();
+    Steinberg::IPtr<WalkingRunLoop> host = Steinberg::owned(new WalkingRunLoop);
+    ASSERT_TRUE(loop->AttachHostRunLoop(host.get()));
+    const size_t own = host->Registrations();   // the wake-up and timer descriptors
+    ASSERT_GT(own, 0u);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        OpeningToolkit::sOpen = true;
+        host->Pass();
+        ASSERT_EQ(host->Registrations(), own + 1) << "the toolkit's new descriptor is not watched";
+        // The toolkit's descriptor, the newest registration, is called first: its cycle closes it.
+        OpeningToolkit::sOpen = false;
+        host->Pass();
+        EXPECT_EQ(host->TakenDuringOwnCall(), 0);
+        EXPECT_EQ(host->Registrations(), own) << "the closed descriptor is still watched";
+    }
+    loop->DetachHostRunLoop(host.get());
+    EXPECT_EQ(host->Registrations(), 0u);
+    EXPECT_EQ(host->TakenDuringOwnCall(), 0);
 }
 
 namespace

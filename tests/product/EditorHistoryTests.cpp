@@ -15,7 +15,7 @@ namespace
 class EditorHistory : public EditorHostOwnSettings
 {
 protected:
-    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(2960, 1600); }
+    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(3000, 1700); }
 
     double Value(Steinberg::Vst::ParamID inId) { return mPlugin->GetController()->getParamNormalized(inId); }
     bool HostReads(Steinberg::Vst::ParamID inId, double inValue)

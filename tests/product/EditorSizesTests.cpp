@@ -29,7 +29,7 @@ double EdgeEnergy(const juce::Image& inImage)
 class EditorSizes : public EditorHostOwnSettings
 {
 protected:
-    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(2560, 1600); }
+    static void SetUpTestSuite() { Corvane::Test::UiSession::StartWithDisplay(2560, 1700); }
 
     // The host follows the view's last request: the window takes it, then the panel's picture
     // at that size once it is painted and still.

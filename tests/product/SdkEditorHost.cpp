@@ -3,11 +3,13 @@
 #include "ProductBundle.h"
 
 #include "tests/common/WaitFor.h"
+#include "tests/uitest/KeyboardFocus.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -103,7 +105,7 @@ SdkEditorHost::~SdkEditorHost()
     if (mDisplay != nullptr)
         XCloseDisplay(mDisplay);
     mServer.Stop();
-    if (!mFolder.empty())
+    if (!mFolder.empty() && mOwnsFolder)
     {
         std::error_code ignored;
         std::filesystem::remove_all(mFolder, ignored);
@@ -148,12 +150,16 @@ bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenH
         outError = "cannot connect to " + mServer.GetDisplayName();
         return false;
     }
-    mFolder = (std::filesystem::temp_directory_path() /
-               ("lumo-sdk-editor-host-" + std::to_string(::getpid()) + "-" + mServer.GetDisplayName().substr(1)))
-                  .string();
+    mOwnsFolder = inOptions.mUserFolder.empty();
+    mFolder = mOwnsFolder ? (std::filesystem::temp_directory_path() /
+                             ("lumo-sdk-editor-host-" + std::to_string(::getpid()) + "-" + mServer.GetDisplayName().substr(1)))
+                                .string()
+                          : inOptions.mUserFolder;
     std::filesystem::create_directories(mFolder);
     const std::vector<std::string> environment{"DISPLAY=" + mServer.GetDisplayName(), "XDG_DATA_HOME=" + mFolder + "/data",
                                                "XDG_CONFIG_HOME=" + mFolder + "/config", "HOME=" + mFolder};
+    if (!inOptions.mWorkArea.isEmpty())
+        LeaveWorkArea(inWindowManager, inScreenWidth, inScreenHeight, inOptions.mWorkArea);
     if (inWindowManager)
     {
         const std::string openbox = "/usr/bin/openbox";
@@ -170,6 +176,11 @@ bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenH
             return false;
         }
     }
+    if (!inOptions.mWorkArea.isEmpty() && !WaitForWorkArea(inOptions.mWorkArea))
+    {
+        outError = "the work area was not announced";
+        return false;
+    }
     std::vector<std::string> arguments{tool};
     arguments.insert(arguments.end(), inOptions.mArguments.begin(), inOptions.mArguments.end());
     arguments.push_back(inOptions.mBundle.empty() ? ProductBundle() : inOptions.mBundle);
@@ -179,6 +190,62 @@ bool SdkEditorHost::Start(bool inWindowManager, int inScreenWidth, int inScreenH
         return false;
     }
     return true;
+}
+
+void SdkEditorHost::LeaveWorkArea(bool inWindowManager, int inScreenWidth, int inScreenHeight, juce::Rectangle<int> inArea)
+{
+    const Window root = DefaultRootWindow(mDisplay);
+    if (!inWindowManager)
+    {
+        const long area[] = {inArea.getX(), inArea.getY(), inArea.getWidth(), inArea.getHeight()};
+        const long desktop = 0;
+        XChangeProperty(mDisplay, root, XInternAtom(mDisplay, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+        XChangeProperty(mDisplay, root, XInternAtom(mDisplay, "_NET_CURRENT_DESKTOP", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&desktop), 1);
+        XSync(mDisplay, False);
+        return;
+    }
+    // A dock along the screen's lower edge, as a desktop's panel: the window manager leaves the
+    // rest as the work area. Shown before the window manager starts, which then takes it among the
+    // windows it finds (one mapped while it starts may escape it).
+    const int dockHeight = inScreenHeight - inArea.getBottom();
+    const Window dock = XCreateSimpleWindow(mDisplay, root, 0, inArea.getBottom(), unsigned(inScreenWidth),
+                                            unsigned(dockHeight), 0, 0, 0);
+    const Atom dockType = XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(mDisplay, dock, XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dockType), 1);
+    // left, right, top, bottom, then the start and end of each along its edge.
+    const long strut[] = {0, 0, 0, dockHeight, 0, 0, 0, 0, 0, 0, 0, inScreenWidth - 1};
+    XChangeProperty(mDisplay, dock, XInternAtom(mDisplay, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XMapWindow(mDisplay, dock);
+    XSync(mDisplay, False);
+}
+
+bool SdkEditorHost::WaitForWorkArea(juce::Rectangle<int> inArea)
+{
+    const Window root = DefaultRootWindow(mDisplay);
+    const Atom workArea = XInternAtom(mDisplay, "_NET_WORKAREA", False);
+    return Corvane::Test::WaitFor(
+        [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, left = 0;
+            unsigned char* data = nullptr;
+            bool announced = false;
+            if (XGetWindowProperty(mDisplay, root, workArea, 0, 4, False, XA_CARDINAL, &type, &format, &items, &left,
+                                   &data) == Success &&
+                items == 4 && data != nullptr)
+            {
+                const long* values = reinterpret_cast<const long*>(data);
+                announced = juce::Rectangle<int>(int(values[0]), int(values[1]), int(values[2]), int(values[3])) == inArea;
+            }
+            if (data != nullptr)
+                XFree(data);
+            return announced;
+        },
+        30s);
 }
 
 Window SdkEditorHost::WaitForPaintedEditor()
@@ -205,6 +272,16 @@ bool SdkEditorHost::IsPainted(Window inWindow)
 
 std::vector<Window> SdkEditorHost::WaitForPaintedEditors(size_t inCount)
 {
+    return WaitForEditors(inCount, [this](Window inEditor) { return IsPainted(inEditor); });
+}
+
+std::vector<Window> SdkEditorHost::WaitForShownEditors(size_t inCount)
+{
+    return WaitForEditors(inCount, [this](Window inEditor) { return ShowsWindowBelow(mDisplay, inEditor, 2); });
+}
+
+std::vector<Window> SdkEditorHost::WaitForEditors(size_t inCount, const std::function<bool(Window)>& inReady)
+{
     std::vector<Window> editors;
     Corvane::Test::WaitFor(
         [&] {
@@ -214,10 +291,7 @@ std::vector<Window> SdkEditorHost::WaitForPaintedEditors(size_t inCount)
             FindAllNamed(mDisplay, DefaultRootWindow(mDisplay), "Editor", editors);
             if (editors.size() < inCount)
                 return false;
-            for (const Window editor : editors)
-                if (!IsPainted(editor))
-                    return false;
-            return true;
+            return std::all_of(editors.begin(), editors.end(), inReady);
         },
         60s);
     if (!mHost.IsRunning() || editors.size() < inCount)
@@ -236,13 +310,14 @@ juce::Rectangle<int> SdkEditorHost::GetWindowBounds(Window inWindow)
     return {x, y, attributes.width, attributes.height};
 }
 
-juce::Image SdkEditorHost::Capture(Window inWindow)
+juce::Image SdkEditorHost::Capture(Window inWindow, juce::Rectangle<int> inArea)
 {
-    const juce::Rectangle<int> bounds = GetWindowBounds(inWindow);
+    const juce::Rectangle<int> whole = GetWindowBounds(inWindow).withZeroOrigin();
+    const juce::Rectangle<int> bounds = inArea.isEmpty() ? whole : whole.getIntersection(inArea);
     if (bounds.isEmpty())
         return {};
-    XImage* image = XGetImage(mDisplay, inWindow, 0, 0, unsigned(bounds.getWidth()), unsigned(bounds.getHeight()),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(mDisplay, inWindow, bounds.getX(), bounds.getY(), unsigned(bounds.getWidth()),
+                              unsigned(bounds.getHeight()), AllPlanes, ZPixmap);
     if (image == nullptr)
         return {};
     juce::Image picture(juce::Image::RGB, bounds.getWidth(), bounds.getHeight(), false);
@@ -324,25 +399,7 @@ std::vector<unsigned long> SdkEditorHost::TakeSentKeys()
 
 bool SdkEditorHost::KeyboardInside(Window inWindow)
 {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(mDisplay, &focus, &revert);
-    if (focus == None || focus == PointerRoot || focus == inWindow)
-        return false;
-    for (Window at = focus; at != 0;)
-    {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(mDisplay, at, &root, &parent, &children, &count) == 0)
-            return false;
-        if (children != nullptr)
-            XFree(children);
-        if (parent == inWindow)
-            return true;
-        at = parent == root ? 0 : parent;
-    }
-    return false;
+    return Corvane::Test::KeyboardFocusBelow(mDisplay, inWindow);
 }
 
 bool SdkEditorHost::Click(Window inWindow, int inX, int inY)
@@ -361,11 +418,76 @@ int SdkEditorHost::CloseAndWait(Window inWindow)
 
 int SdkEditorHost::DestroyAndWait(Window inWindow)
 {
+    // The keyboard goes to a window of the test's own first. The SDK's host reads the focus leaving
+    // its window after it has let go of the window and of its display (it lets go at the unmap,
+    // and the focus leaves a window as it unmaps): it then sends on a null display and crashes, a
+    // fault of its own that says nothing of the plug-in's.
+    GiveKeyboard(KeyboardWindow());
     XDestroyWindow(mDisplay, inWindow);
     XSync(mDisplay, False);
+    return WaitForEnd();
+}
+
+int SdkEditorHost::WaitForEnd()
+{
     if (!Corvane::Test::WaitFor([&] { return !mHost.IsRunning(); }, 60s))
         return -1;
     return mHost.GetExitStatus();
+}
+
+Window SdkEditorHost::KeyboardWindow()
+{
+    if (mKeyboardWindow == 0)
+    {
+        mKeyboardWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 8, 8, 0, 0, 0);
+        XMapWindow(mDisplay, mKeyboardWindow);
+        XSync(mDisplay, False);
+    }
+    return mKeyboardWindow;
+}
+
+bool SdkEditorHost::GiveKeyboard(Window inWindow)
+{
+    return Corvane::Test::WaitFor(
+        [&] {
+            if (IsShown(mDisplay, inWindow))
+                XSetInputFocus(mDisplay, inWindow, RevertToPointerRoot, CurrentTime);
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(mDisplay, &focus, &revert);
+            return focus == inWindow;
+        },
+        30s);
+}
+
+bool SdkEditorHost::GiveKeyboardAgain(Window inWindow)
+{
+    return GiveKeyboard(KeyboardWindow()) && GiveKeyboard(inWindow);
+}
+
+Window SdkEditorHost::FindEditorWindow(Window inWindow)
+{
+    // The host's window holds its frame for the plug-in, which holds the plug-in's window.
+    Window found = 0;
+    Window root = 0, parent = 0;
+    Window* frames = nullptr;
+    unsigned frameCount = 0;
+    if (XQueryTree(mDisplay, inWindow, &root, &parent, &frames, &frameCount) == 0)
+        return 0;
+    for (unsigned i = 0; i < frameCount && found == 0; ++i)
+    {
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(mDisplay, frames[i], &root, &parent, &children, &count) != 0)
+            for (unsigned k = 0; k < count && found == 0; ++k)
+                if (IsShown(mDisplay, children[k]))
+                    found = children[k];
+        if (children != nullptr)
+            XFree(children);
+    }
+    if (frames != nullptr)
+        XFree(frames);
+    return found;
 }
 
 void SdkEditorHost::AskToClose(Window inWindow)

@@ -11,6 +11,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ public:
     {
         std::vector<std::string> mArguments;
         std::string mBundle;
+        // The user's folders (home, data, settings) of an earlier host, kept afterwards: its
+        // settings (the size chosen) hold for this one. Empty: a folder of the host's own.
+        std::string mUserFolder;
+        // A work area announced on the screen as a window manager's panels leave it
+        // (_NET_WORKAREA): without a window manager the test announces it, with one a dock along
+        // the screen's lower edge leaves it. Empty: none.
+        juce::Rectangle<int> mWorkArea;
     };
 
     // The server with a screen of the size, the window manager when asked for, and the host with
@@ -47,12 +55,16 @@ public:
     // The host's top-level windows once as many have shown a painted editor (empty when they did
     // not within the wait).
     std::vector<Window> WaitForPaintedEditors(size_t inCount);
+    // The same once they show the plug-in's window, painted or not (a window that another one
+    // covers without a window manager to place them reads back black).
+    std::vector<Window> WaitForShownEditors(size_t inCount);
     // Whether the window's editor shows more than one colour.
     bool IsPainted(Window inWindow);
     // The top-level window's size.
     juce::Rectangle<int> GetWindowBounds(Window inWindow);
-    // The window's pixels.
-    juce::Image Capture(Window inWindow);
+    // The window's pixels (those of an area of it, in its coordinates, when one is given: a window
+    // that reaches past the screen's edge reads back only within it).
+    juce::Image Capture(Window inWindow, juce::Rectangle<int> inArea = {});
     // xdotool on the server; whether it succeeded.
     bool XdoTool(const std::vector<std::string>& inArguments);
     // The shown top-level windows no window manager frames (a menu's list, a tooltip).
@@ -77,6 +89,13 @@ public:
     // Destroys the window from outside the host (as a window manager or a crashing frame can) and
     // waits for the host to end, as CloseAndWait.
     int DestroyAndWait(Window inWindow);
+    // The plug-in's own window inside the host's top-level window (0 when none shows).
+    Window FindEditorWindow(Window inWindow);
+    // Gives the keyboard to a window of the test's own, then to the window, waiting each time for
+    // the server to have moved it; whether it did.
+    bool GiveKeyboardAgain(Window inWindow);
+    // Waits for the host to end: its exit status, -1 when it did not end normally or in time.
+    int WaitForEnd();
     bool IsRunning() { return mHost.IsRunning(); }
     // What the host wrote.
     std::string Output() const;
@@ -88,8 +107,22 @@ private:
     Corvane::Test::XvfbServer mServer;
     RunningProgram mWindowManager;
     RunningProgram mHost;
+    // The host's top-level windows once as many are ready (empty when they were not within the
+    // wait).
+    std::vector<Window> WaitForEditors(size_t inCount, const std::function<bool(Window)>& inReady);
+    // The work area of the options: announced without a window manager, left by a dock with one
+    // (before it starts); then the wait for the announcement.
+    void LeaveWorkArea(bool inWindowManager, int inScreenWidth, int inScreenHeight, juce::Rectangle<int> inArea);
+    bool WaitForWorkArea(juce::Rectangle<int> inArea);
+    // Creates (once) and shows the test's own window that takes the keyboard from the host's.
+    Window KeyboardWindow();
+    // Gives the keyboard to the window and waits for the server to have moved it; whether it did.
+    bool GiveKeyboard(Window inWindow);
+
     Display* mDisplay = nullptr;
+    Window mKeyboardWindow = 0;
     std::string mFolder;
+    bool mOwnsFolder = true;
 };
 
 } // namespace ProductTest

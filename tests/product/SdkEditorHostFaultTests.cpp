@@ -1,8 +1,9 @@
 // The product's editor in the VST3 SDK's editor host where things go wrong around it, bare and
 // under openbox: a bundle whose font, images or GUI document are missing or damaged (the view
 // shows why, no X error, exit status 0), two views of one instance (the host's --secondWindow:
-// each paints, takes the mouse and the keys, and either closes first), and the host's window
-// destroyed from outside before the view is removed.
+// each paints, takes the mouse and the keys, and either closes first), the host's window
+// destroyed from outside before the view is removed, and a host that ends from Xlib's error
+// handler with the editor attached.
 // Skipped when the host is not beside the checkout (LUMO_VALIDATOR_TOOLS names another folder).
 
 #include "ProductBundle.h"
@@ -159,7 +160,8 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
         SdkEditorHost host;
         std::string error;
         ASSERT_TRUE(host.Start(GetParam(), 2560, 1600, error, {{"--secondWindow"}, {}})) << error;
-        std::vector<Window> windows = host.WaitForPaintedEditors(2);
+        // Side by side first: without a window manager both open at the screen's corner.
+        std::vector<Window> windows = host.WaitForShownEditors(2);
         ASSERT_EQ(windows.size(), 2u) << host.Output();
         ASSERT_TRUE(host.XdoTool({"windowmove", std::to_string(windows[0]), "0", "0"}));
         ASSERT_TRUE(host.XdoTool({"windowmove", std::to_string(windows[1]), "1300", "0"}));
@@ -183,9 +185,6 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
         };
 
         // The second view: the browser opens on a click, and the search typed there filters it.
-        // (Under a window manager the keys typed into the second view do not reach it yet.)
-        const bool keys = !GetParam();
-        const juce::Image firstBefore = host.Capture(windows[0]);
         const juce::Image beforeBrowser = host.Capture(windows[1]);
         ASSERT_TRUE(Corvane::Test::WaitFor(
             [&] {
@@ -194,30 +193,23 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
             },
             30s))
             << "the second view did not take the click";
-        if (keys)
-        {
-            ASSERT_TRUE(host.Click(windows[1], 600, 76));
-            ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[1]); }, 30s));
-            ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "pad"}));
-            EXPECT_TRUE(Corvane::Test::WaitFor([&] { return flat(windows[1], lowerRows); }, 30s))
-                << "the keys typed in the second view did not reach its search";
-        }
+        ASSERT_TRUE(host.Click(windows[1], 600, 76));
+        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[1]); }, 30s));
+        ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "pad"}));
+        EXPECT_TRUE(Corvane::Test::WaitFor([&] { return flat(windows[1], lowerRows); }, 30s))
+            << "the keys typed in the second view did not reach its search";
 
         // The first view: the panel comes back to it as the second left it, and a new search there
         // fills the list again.
         const juce::Rectangle<int> firstBounds = host.GetWindowBounds(windows[0]);
         ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(firstBounds.getX() + 300), std::to_string(firstBounds.getY() + 300)}));
-        ASSERT_TRUE(Corvane::Test::WaitFor(
-            [&] { return keys ? flat(windows[0], lowerRows) : changed(windows[0], lowerRows, firstBefore); }, 30s))
+        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return flat(windows[0], lowerRows); }, 30s))
             << "the first view did not show the panel as the second left it";
-        if (keys)
-        {
-            ASSERT_TRUE(host.Click(windows[0], 600, 76));
-            ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[0]); }, 30s));
-            ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "ctrl+a", "BackSpace"}));
-            EXPECT_TRUE(Corvane::Test::WaitFor([&] { return !flat(windows[0], lowerRows); }, 30s))
-                << "the keys typed in the first view did not reach its search";
-        }
+        ASSERT_TRUE(host.Click(windows[0], 600, 76));
+        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[0]); }, 30s));
+        ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "ctrl+a", "BackSpace"}));
+        EXPECT_TRUE(Corvane::Test::WaitFor([&] { return !flat(windows[0], lowerRows); }, 30s))
+            << "the keys typed in the first view did not reach its search";
         if (firstClosesFirst)
         {
             // The two windows side by side: the live panel on the left, its picture on the right.
@@ -236,10 +228,46 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
     }
 }
 
+namespace
+{
+
+// The X errors Xlib's default handler printed: the request's major opcode and the resource named.
+struct PrintedXError
+{
+    std::string mRequest;   // "25 (X_SendEvent)"
+    std::string mResource;  // "0x400002"
+};
+
+std::vector<PrintedXError> PrintedXErrors(const std::string& inOutput)
+{
+    const auto field = [&](size_t inFrom, const std::string& inLabel) {
+        const size_t at = inOutput.find(inLabel, inFrom);
+        if (at == std::string::npos)
+            return std::string();
+        const size_t start = inOutput.find_first_not_of(' ', at + inLabel.size());
+        return inOutput.substr(start, inOutput.find('\n', start) - start);
+    };
+    std::vector<PrintedXError> errors;
+    const std::string label = "X Error of failed request:";
+    for (size_t at = inOutput.find(label); at != std::string::npos; at = inOutput.find(label, at + 1))
+        errors.push_back({field(at, "Major opcode of failed request:"), field(at, "Resource id in failed request:")});
+    return errors;
+}
+
+std::string WindowName(Window inWindow)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "0x%lx", inWindow);
+    return name;
+}
+
+} // namespace
+
 // The host's window destroyed from outside while the view is attached: the editor asks nothing of
 // the gone windows (no X error of the plug-in's connection), and the host's removal of the view,
-// now and again at its exit, ends it without a crash. The host itself then fails its own request on
-// the window it lost (an X error that names that window, exit status 1 from Xlib's handler).
+// now and again at its exit, ends it without a crash. The host itself may then fail its own
+// requests on the windows it lost (an X error that names its window, or the plug-in's window it
+// sends its focus news to, and exit status 1 from Xlib's handler).
 TEST_P(SdkEditorHostFaultTest, TheHostsWindowDestroyedBeforeTheViewIsRemovedEndsTheHostWithoutACrash)
 {
     SdkEditorHost host;
@@ -247,20 +275,39 @@ TEST_P(SdkEditorHostFaultTest, TheHostsWindowDestroyedBeforeTheViewIsRemovedEnds
     ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
     const Window window = host.WaitForPaintedEditor();
     ASSERT_NE(window, 0u) << host.Output();
+    const Window editor = host.FindEditorWindow(window);
+    ASSERT_NE(editor, 0u);
     const int status = host.DestroyAndWait(window);
     const std::string output = host.Output();
     EXPECT_GE(status, 0) << "the host did not end normally (a crash):\n" << output;
-    // Every X error the host printed is its own, about the window destroyed.
-    char name[32];
-    std::snprintf(name, sizeof(name), "0x%lx", window);
-    const std::string label = "Resource id in failed request:";
-    for (size_t at = output.find(label); at != std::string::npos; at = output.find(label, at + 1))
-    {
-        const size_t start = output.find_first_not_of(' ', at + label.size());
-        EXPECT_EQ(output.substr(start, output.find('\n', start) - start), name)
-            << "an X error about another window than the one destroyed:\n"
+    for (const PrintedXError& printed : PrintedXErrors(output))
+        EXPECT_TRUE(printed.mResource == WindowName(window) ||
+                    (printed.mResource == WindowName(editor) && printed.mRequest == "25 (X_SendEvent)"))
+            << "an X error that is not the host's own on the windows destroyed:\n"
             << output;
-    }
+}
+
+// A host that ends from Xlib's default error handler with the editor attached: the SDK's host,
+// its window given the keyboard again, tells the plug-in's window of it, and that window was
+// destroyed from outside. Its static objects' end then removes and releases the view, terminates
+// the instance and unloads the module, all after the module's static objects are gone: the
+// process ends with Xlib's status, not a crash.
+TEST_P(SdkEditorHostFaultTest, AHostEndingFromXlibsErrorHandlerWithTheEditorAttachedEndsWithItsStatus)
+{
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    const Window editor = host.FindEditorWindow(window);
+    ASSERT_NE(editor, 0u);
+    ASSERT_TRUE(host.XdoTool({"windowclose", std::to_string(editor)}));
+    ASSERT_TRUE(host.GiveKeyboardAgain(window));
+    EXPECT_EQ(host.WaitForEnd(), 1) << host.Output();
+    const std::vector<PrintedXError> printed = PrintedXErrors(host.Output());
+    ASSERT_FALSE(printed.empty()) << host.Output();
+    EXPECT_EQ(printed.front().mResource, WindowName(editor)) << host.Output();
+    EXPECT_EQ(printed.front().mRequest, "25 (X_SendEvent)") << host.Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, SdkEditorHostFaultTest, ::testing::Values(false, true),

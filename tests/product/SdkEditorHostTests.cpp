@@ -6,7 +6,9 @@
 // click in a text field (the MIDI page's CC cell, the preset search, the save dialog's name, a new
 // playlist's name) reach the field, also where a window manager gives the host's window the
 // keyboard on every click, and keys the panel does not use reach the host's window; a number typed
-// after a click on a value or its knob is taken; only the sizes that fit the screen are offered.
+// after a click on a value or its knob is taken; only the sizes that fit the screen with a host's
+// window around them, within the work area a desktop's panel leaves, are offered, and the Keys
+// switch at a size that would not fit takes the largest that does (or says why none does).
 // Skipped when the host is not beside the checkout (LUMO_VALIDATOR_TOOLS names another folder).
 
 #include "PanelBounds.h"
@@ -20,6 +22,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -125,9 +129,201 @@ TEST_P(SdkEditorHostTest, TheKeysSwitchGrowsTheHostsWindowByTheKeyboardAndBack)
     EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
 }
 
-// The Size choice on a screen where 150 % does not fit and on one where it fits (200 % fits
-// neither): the sizes that do not fit are disabled, their text saying why (the list is then wider
-// than the choice), and the zoom key (ctrl with +) goes no larger than the largest that fits.
+namespace
+{
+
+// The Keys switch's place in the panel's layout at 100 %, and the keyboard's height there.
+constexpr int kKeysSwitchX = 1018, kKeyboardLayoutHeight = 120;
+
+// Whether the picture of the host's window shows the keyboard in its lowest strip of the height
+// given: a white key's lower end, and the black key above it (at 100 %).
+bool ShowsKeyboard(const juce::Image& inPicture, int inPanelHeight)
+{
+    return inPicture.isValid() && inPicture.getHeight() == inPanelHeight + kKeyboardLayoutHeight &&
+           inPicture.getPixelAt(36, inPanelHeight + 90).getBrightness() > 0.8f &&
+           inPicture.getPixelAt(52, inPanelHeight + 30).getBrightness() < 0.3f;
+}
+
+// Whether the text the Size choice shows (in the picture of the host's window at the zoom) stands
+// whole inside the box: room on both sides of it, about its middle (a text too long for the box
+// runs from its left edge to its right one).
+bool SizeChoiceTextReadsWhole(const juce::Image& inPicture, double inZoom)
+{
+    // The box in the panel's layout at 100 % (within its outline).
+    const juce::Rectangle<int> box = juce::Rectangle<double>(1103, 766, 74, 18).transformedBy(
+                                         juce::AffineTransform::scale(float(inZoom))).toNearestInt();
+    int left = INT_MAX, right = -1;
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX(); x < box.getRight(); ++x)
+            if (inPicture.getPixelAt(x, y).getBrightness() > 0.6f)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    const int margin = juce::roundToInt(4 * inZoom);
+    return right >= 0 && left - box.getX() >= margin && box.getRight() - right >= margin &&
+           std::abs((left + right) / 2 - box.getCentreX()) <= margin;
+}
+
+// Chooses 150 % in the Size choice's list of the host's window at 100 %; whether the window grew.
+bool Choose150Percent(SdkEditorHost& ioHost, Window inWindow)
+{
+    if (!ioHost.Click(inWindow, kSizeChoiceX, kSizeChoiceY))
+        return false;
+    // The list opens below the panel once the click has been taken.
+    return Corvane::Test::WaitFor(
+               [&] {
+                   if (ioHost.GetWindowBounds(inWindow).getWidth() != 1200)
+                       return true;
+                   ioHost.Click(inWindow, kSizeListX, kSizeList150Y);
+                   std::this_thread::sleep_for(300ms);
+                   return ioHost.GetWindowBounds(inWindow).getWidth() != 1200;
+               },
+               30s) &&
+           Corvane::Test::WaitFor([&] { return ioHost.GetWindowBounds(inWindow).getWidth() == 1800; }, 30s);
+}
+
+} // namespace
+
+// 150 % chosen where the screen has room for it (2560 x 1600) and the editor opened again on a
+// 1920 x 1200 screen, at that size from the settings (a window manager fits that window to the
+// screen as it opens it, and the panel takes 100 % for the smaller window): the Keys switch at
+// 150 % would need 1840 x 1445 for the panel, the keyboard and a host's window; the panel steps
+// down to the largest size where they fit (100 %, 1200 x 910), its keyboard in sight.
+TEST_P(SdkEditorHostTest, TheKeysSwitchAtASizeThatWouldNotFitStepsDownToTheLargestThatFits)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("lumo-sdk-keys-step-down-" + std::to_string(::getpid()) + "-" + Name(GetParam()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    SdkEditorHost::Options options;
+    options.mUserFolder = folder.string();
+    {
+        SdkEditorHost host;
+        std::string error;
+        ASSERT_TRUE(host.Start(GetParam(), 2560, 1600, error, options)) << error;
+        const Window window = host.WaitForPaintedEditor();
+        ASSERT_NE(window, 0u) << host.Output();
+        ASSERT_TRUE(Choose150Percent(host, window)) << host.GetWindowBounds(window).toString();
+        EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+    }
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error, options)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    // The window once it lies within the screen, and its size has stopped changing.
+    juce::Rectangle<int> last;
+    ASSERT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            std::this_thread::sleep_for(200ms);
+            const juce::Rectangle<int> now = host.GetWindowBounds(window);
+            const bool settled = now == last && now.getBottom() <= 1200 && host.IsPainted(window);
+            last = now;
+            return settled;
+        },
+        30s))
+        << last.toString();
+    EXPECT_EQ(last.getWidth(), GetParam() ? 1200 : 1800) << "the editor did not open at the size chosen before";
+    const double zoom = last.getWidth() / 1200.0;
+    // The choice shows the size it is at, which does not fit, by its name only.
+    const juce::Image before = host.Capture(window);
+    ASSERT_TRUE(before.isValid());
+    EXPECT_TRUE(SizeChoiceTextReadsWhole(before, zoom));
+    EXPECT_FALSE(Corvane::Test::SavePicture(before, "product", "sdk-editor-host-150-on-1200-" + Name(GetParam())).empty());
+    ASSERT_TRUE(host.Click(window, juce::roundToInt(kKeysSwitchX * zoom), juce::roundToInt(kSizeChoiceY * zoom)));
+    juce::Image picture;
+    EXPECT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            picture = host.Capture(window);
+            return picture.getWidth() == 1200 && ShowsKeyboard(picture, 790);
+        },
+        30s))
+        << host.GetWindowBounds(window).toString();
+    ASSERT_LE(host.GetWindowBounds(window).getBottom(), 1200) << host.GetWindowBounds(window).toString();
+    ASSERT_TRUE(picture.isValid());
+    EXPECT_FALSE(Corvane::Test::SavePicture(picture, "product", "sdk-editor-host-keys-at-150-on-1200-" + Name(GetParam()))
+                     .empty());
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+// A work area a desktop's panel leaves (2560 x 1350 of a 2560 x 1700 screen): 200 % (2440 x 1660
+// with a host's window) does not fit it, though it fits the screen; the zoom keys stop at 150 %;
+// the Keys switch there (1840 x 1445) steps down to 100 %.
+TEST_P(SdkEditorHostTest, TheWorkAreaAWindowManagerAnnouncesBoundsTheSizes)
+{
+    SdkEditorHost host;
+    std::string error;
+    SdkEditorHost::Options options;
+    options.mWorkArea = {0, 0, 2560, 1350};
+    ASSERT_TRUE(host.Start(GetParam(), 2560, 1700, error, options)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    ASSERT_TRUE(host.Click(window, 30, kSizeChoiceY));
+    ASSERT_TRUE(host.XdoTool({"key", "--delay", "100", "ctrl+plus", "ctrl+plus"}));
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return host.GetWindowBounds(window).getWidth() == 1800; }, 30s))
+        << host.GetWindowBounds(window).toString();
+    // The second key asked for nothing larger.
+    ASSERT_TRUE(host.XdoTool({"key", "ctrl+plus"}));
+    ASSERT_TRUE(host.Click(window, juce::roundToInt(kKeysSwitchX * 1.5), juce::roundToInt(kSizeChoiceY * 1.5)));
+    juce::Image picture;
+    EXPECT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            picture = host.Capture(window);
+            return picture.getWidth() == 1200 && ShowsKeyboard(picture, 790);
+        },
+        30s))
+        << host.GetWindowBounds(window).toString();
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
+// On a screen without room for the panel with its keyboard at any size (1280 x 900: 100 % with the
+// keyboard and a host's window needs 1240 x 990), the Keys switch says so on the message bar.
+TEST_P(SdkEditorHostTest, TheKeysSwitchWhereNoSizeFitsSaysWhy)
+{
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1280, 900, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    // The message bar's text, left of its switches: empty while the pointer rests on nothing.
+    const juce::Rectangle<int> message(20, 765, 880, 20);
+    // The switch's own description first, while the pointer rests on it.
+    const juce::Rectangle<int> bounds = host.GetWindowBounds(window);
+    ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(bounds.getX() + kKeysSwitchX),
+                              std::to_string(bounds.getY() + kSizeChoiceY)}));
+    juce::Image described;
+    ASSERT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            described = host.Capture(window, message);
+            return described.isValid() && !Corvane::Test::IsFlat(described);
+        },
+        30s))
+        << "the switch's description did not show";
+    ASSERT_TRUE(host.XdoTool({"click", "1"}));
+    // Another text than the description, the pointer off the switch.
+    ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(bounds.getX() + 30), std::to_string(bounds.getY() + kSizeChoiceY)}));
+    EXPECT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            const juce::Image now = host.Capture(window, message);
+            return now.isValid() && !Corvane::Test::IsFlat(now) &&
+                   Corvane::Test::ComparePictures(now, described, 16).mDifferingPixels > 0;
+        },
+        30s))
+        << "the message bar did not say why";
+    const juce::Image picture = host.Capture(window, {0, 740, 1200, 60});
+    ASSERT_TRUE(picture.isValid());
+    EXPECT_FALSE(Corvane::Test::SavePicture(picture, "product", "sdk-editor-host-keys-no-size-fits-" + Name(GetParam()))
+                     .empty());
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
+// The Size choice on screens where 150 % does not fit (its panel and the room of a host's window
+// around it: 1840 x 1265) and on one where it fits (200 % fits none): the sizes that do not fit are
+// disabled, their text saying why (the list is then wider than the choice), and the zoom key (ctrl
+// with +) goes no larger than the largest that fits.
 TEST_P(SdkEditorHostTest, TheSizeChoiceOffersTheSizesThatFitTheScreen)
 {
     struct Screen
@@ -135,7 +331,7 @@ TEST_P(SdkEditorHostTest, TheSizeChoiceOffersTheSizesThatFitTheScreen)
         int mWidth, mHeight;
         int mLargestWidth;   // the window's width at the largest size that fits
     };
-    for (const Screen screen : {Screen{1280, 1024, 1200}, Screen{1920, 1200, 1800}})
+    for (const Screen screen : {Screen{1280, 1024, 1200}, Screen{1920, 1200, 1200}, Screen{2560, 1600, 1800}})
     {
         SCOPED_TRACE(std::to_string(screen.mWidth) + "x" + std::to_string(screen.mHeight));
         SdkEditorHost host;

@@ -1,6 +1,6 @@
-// lumo-editor-host: opens a plug-in's editor in a window of the X server named by DISPLAY, waits
-// until the editor shows a painted picture there, keeps it open for a while and closes it, as a
-// small Linux host does. It keeps Xlib's default error handler, as many hosts do: any X error the
+// lumo-editor-host: opens a plug-in's editor (or those of several of its instances, side by side)
+// in a window of the X server named by DISPLAY, waits until the editor shows a painted picture
+// there, keeps it open for a while and closes it, as a small Linux host does. It keeps Xlib's default error handler, as many hosts do: any X error the
 // plug-in causes ends the program with Xlib's message. A test tool on the headless host.
 
 #include "tools/host/EditorWindow.h"
@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -17,21 +19,35 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char* kUsage =
-    "Usage: lumo-editor-host [--hold-ms N] [--times N] BUNDLE\n"
+    "Usage: lumo-editor-host [--hold-ms N] [--times N] [--instances N] [--close-last-first] BUNDLE\n"
     "\n"
     "Opens the editor of the bundle's audio module in a window on $DISPLAY, waits until it shows\n"
     "a painted picture, keeps it open N ms (default 1000), closes it; --times opens it N times.\n"
+    "--instances opens that many instances' editors at once, side by side, and closes them in\n"
+    "the order they opened (the last first with --close-last-first).\n"
     "Exit status 0 when every opening showed the editor.\n";
 
-// One opening: open, shown, held, closed. False with a reason on failure.
-bool OpenShowClose(Corvane::Host::EditorWindow& ioEditor, std::chrono::milliseconds inHold, std::string& outError)
+// One opening of every editor: open, shown, held, closed. False with a reason on failure.
+bool OpenShowClose(std::vector<std::unique_ptr<Corvane::Host::EditorWindow>>& ioEditors, bool inCloseLastFirst,
+                   std::chrono::milliseconds inHold, std::string& outError)
 {
     const auto opened = Clock::now();
-    if (!ioEditor.Open(outError))
-        return false;
+    int x = 0;
+    for (const auto& editor : ioEditors)
+    {
+        if (!editor->Open(outError, x))
+            return false;
+        x += editor->GetWidth() + 10;
+    }
     const auto deadline = Clock::now() + std::chrono::seconds(60);
+    const auto allPainted = [&] {
+        for (const auto& editor : ioEditors)
+            if (!editor->IsPainted())
+                return false;
+        return true;
+    };
     bool shown = false;
-    while (!(shown = ioEditor.IsPainted()) && Clock::now() < deadline)
+    while (!(shown = allPainted()) && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (shown)
     {
@@ -43,7 +59,8 @@ bool OpenShowClose(Corvane::Host::EditorWindow& ioEditor, std::chrono::milliseco
     }
     else
         outError = "the editor did not show a painted picture within 60 s";
-    ioEditor.Close();
+    for (size_t i = 0; i < ioEditors.size(); ++i)
+        ioEditors[inCloseLastFirst ? ioEditors.size() - 1 - i : i]->Close();
     return shown;
 }
 
@@ -54,11 +71,16 @@ int main(int argc, char** argv)
     std::string bundle;
     long holdMs = 1000;
     long times = 1;
+    long instances = 1;
+    bool closeLastFirst = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
-        if ((argument == "--hold-ms" || argument == "--times") && i + 1 < argc)
-            (argument == "--times" ? times : holdMs) = std::strtol(argv[++i], nullptr, 10);
+        if ((argument == "--hold-ms" || argument == "--times" || argument == "--instances") && i + 1 < argc)
+            (argument == "--times" ? times : argument == "--instances" ? instances : holdMs) =
+                std::strtol(argv[++i], nullptr, 10);
+        else if (argument == "--close-last-first")
+            closeLastFirst = true;
         else if (argument == "--help" || argument == "-h")
         {
             std::fputs(kUsage, stdout);
@@ -67,7 +89,7 @@ int main(int argc, char** argv)
         else
             bundle = argument;
     }
-    if (bundle.empty() || holdMs < 0 || times < 1)
+    if (bundle.empty() || holdMs < 0 || times < 1 || instances < 1)
     {
         std::fputs(kUsage, stderr);
         return 2;
@@ -86,20 +108,25 @@ int main(int argc, char** argv)
         return 2;
     }
     Steinberg::IPtr<Corvane::Host::HostRunLoop> runLoop = Steinberg::owned(new Corvane::Host::HostRunLoop());
-    std::unique_ptr<Corvane::Host::Vst3Plugin> plugin =
-        Corvane::Host::Vst3Plugin::Create(*module, nullptr, &error, "Lumo Editor Host", runLoop.get());
-    if (!plugin || !plugin->Prepare(48000.0, 256, &error))
+    std::vector<std::unique_ptr<Corvane::Host::Vst3Plugin>> plugins;
+    for (long k = 0; k < instances; ++k)
     {
-        std::fprintf(stderr, "lumo-editor-host: %s\n", error.c_str());
-        return 2;
+        plugins.push_back(Corvane::Host::Vst3Plugin::Create(*module, nullptr, &error, "Lumo Editor Host", runLoop.get()));
+        if (!plugins.back() || !plugins.back()->Prepare(48000.0, 256, &error))
+        {
+            std::fprintf(stderr, "lumo-editor-host: %s\n", error.c_str());
+            return 2;
+        }
     }
     bool ok = true;
     {
-        Corvane::Host::EditorWindow editor(display, *plugin, *runLoop);
+        std::vector<std::unique_ptr<Corvane::Host::EditorWindow>> editors;
+        for (const auto& plugin : plugins)
+            editors.push_back(std::make_unique<Corvane::Host::EditorWindow>(display, *plugin, *runLoop));
         for (long k = 0; k < times && ok; ++k)
-            ok = OpenShowClose(editor, std::chrono::milliseconds(holdMs), error);
+            ok = OpenShowClose(editors, closeLastFirst, std::chrono::milliseconds(holdMs), error);
     }
-    plugin.reset();
+    plugins.clear();
     runLoop->Stop();
     runLoop = nullptr;
     module.reset();

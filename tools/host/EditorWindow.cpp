@@ -11,7 +11,7 @@ EditorWindow::EditorWindow(Display* inDisplay, Vst3Plugin& ioPlugin, HostRunLoop
 {
 }
 
-bool EditorWindow::Open(std::string& outError)
+bool EditorWindow::Open(std::string& outError, int inX)
 {
     Close();
     mFrame = Steinberg::owned(new HostPlugFrame());
@@ -30,7 +30,7 @@ bool EditorWindow::Open(std::string& outError)
         Close();
         return false;
     }
-    mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, unsigned(mSize.getWidth()),
+    mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), inX, 0, unsigned(mSize.getWidth()),
                                   unsigned(mSize.getHeight()), 0, 0, 0);
     XMapWindow(mDisplay, mWindow);
     XSync(mDisplay, False);

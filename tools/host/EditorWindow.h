@@ -24,10 +24,12 @@ public:
     EditorWindow(const EditorWindow&) = delete;
     EditorWindow& operator=(const EditorWindow&) = delete;
 
-    // False with a reason when the plug-in has no X11 editor or refuses it.
-    bool Open(std::string& outError);
+    // False with a reason when the plug-in has no X11 editor or refuses it. The window's left edge
+    // at the x given.
+    bool Open(std::string& outError, int inX = 0);
     void Close();
     bool IsOpen() const { return mWindow != 0; }
+    int GetWidth() const { return mSize.getWidth(); }
 
     // Whether the plug-in put a viewable window into the parent and its pixels hold more than one
     // colour (the editor has painted).

@@ -339,6 +339,9 @@ tresult VuvorBaseView::isPlatformTypeSupported(Steinberg::FIDString type)
 
 tresult VuvorBaseView::attached(void* parent, Steinberg::FIDString type)
 {
+    // After the module's end the view touches nothing of it (its static objects may be gone).
+    if (mController.RefusesHostCalls())
+        return kResultFalse;
     if (!mComponent)
     {
         CLOG("gui", 4, "VuvorBaseView::attached after the editor was released");
@@ -409,6 +412,14 @@ tresult VuvorBaseView::removed()
     // A second removal (or one without attached) has nothing left to do.
     if (!isAttached())
         return kResultOk;
+    // A host that ends its process through exit removes the view from its own static objects' end,
+    // after the module's are gone: the toolkit, the controller's parameters and the X requests
+    // they would make are not there to touch, and the process ends.
+    if (mController.RefusesHostCalls())
+    {
+        systemWindow = nullptr;
+        return kResultOk;
+    }
     {
         const EditorCallScope scope(mController);
         LeaveWindow();
@@ -477,7 +488,7 @@ const JuceCorvaneLib::UIBuilder::Resolution* VuvorBaseView::ResolutionWithin(con
 
 tresult VuvorBaseView::onSize(ViewRect* newSize)
 {
-    if (newSize == nullptr || !mComponent)
+    if (newSize == nullptr || !mComponent || mController.RefusesHostCalls())
         return kResultFalse;
     const EditorCallScope scope(mController);
     const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(*newSize);
@@ -514,17 +525,14 @@ tresult VuvorBaseView::checkSizeConstraint(ViewRect* rectToCheck)
     const EditorCallScope scope(mController);
     int w = mRoot->GetScaledBounds().getWidth();
     int h = mRoot->GetScaledBounds().getHeight();
-    // No size larger than the work area of the screen the panel shows on (what its panels and
-    // docks leave) is offered.
+    // No size is offered that leaves no room for the host's window on the work area of the screen
+    // the panel shows on (what the window manager's panels and docks leave).
     ViewRect within = *rectToCheck;
-    if (mComponent->isOnDesktop())
-        if (const juce::Displays::Display* display =
-                juce::Desktop::getInstance().getDisplays().getDisplayForRect(mComponent->getScreenBounds()))
-        {
-            const juce::Rectangle<int> area = (display->userArea.toDouble() * display->scale).toNearestInt();
-            within.right = within.left + std::min(within.getWidth(), area.getWidth());
-            within.bottom = within.top + std::min(within.getHeight(), area.getHeight());
-        }
+    if (const juce::Rectangle<int> room = mRoot->GetRoomForPanel(); !room.isEmpty())
+    {
+        within.right = within.left + std::min(within.getWidth(), room.getWidth());
+        within.bottom = within.top + std::min(within.getHeight(), room.getHeight());
+    }
     if (const JuceCorvaneLib::UIBuilder::Resolution* resolution = ResolutionWithin(within))
     {
         w = juce::roundToInt(float(resolution->mWidth) * mRoot->GetContentScale());

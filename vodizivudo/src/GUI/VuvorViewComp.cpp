@@ -4,7 +4,10 @@
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/UIBuilder/BaseView.h"
 #include "jucecorvanelib/src/UIBuilder/UIBuilder.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "jucecorvanelib/src/UIBuilder/ViewTooltips.h"
 #include "vodizivudo/src/VST3/sdk/juce/DirectRendering.h"
+#include "vodizivudo/src/VST3/sdk/juce/ScreenWorkArea.h"
 
 #include <algorithm>
 #include <climits>
@@ -31,6 +34,7 @@ VuvorViewComp::VuvorViewComp() : ViewComp(kName)
     RegisterSignal("LeftOrRightArrowKeyPressed", e_void_int, &mLeftOrRightArrowKeyPressed);
     RegisterSignal("SizeItemDisabled", e_void_int_int, &mSizeItemDisabled);
     RegisterSignal("SizeItemText", e_void_string_int, &mSizeItemText);
+    RegisterSignal("SizeItemShownTexts", e_void_string, &mSizeItemShownTexts);
     // The audio settings, the about box and the automatic mapping belong to the standalone
     // application and to panels this plug-in does not have: logged only.
     for (const char* name : {"OpenAudioSettings", "OpenAbout"})
@@ -81,6 +85,7 @@ void VuvorViewComp::AttachToBaseView(JuceCorvaneLib::BaseView* inBaseView)
         return;
     }
     SetBaseView(inBaseView);
+    mWorkAreaRead = false;
     mSizeUpdater = std::make_unique<SizeUpdaterTimer>(*this);
     mSizeUpdater->startTimer(0, kSizeUpdateMs);
     resized();
@@ -104,7 +109,56 @@ void VuvorViewComp::SetViewSize(int inWidth, int inHeight, float inZoom)
     mZoom = inZoom > 0.0f ? inZoom : 1.0f;
     ApplyDrawnScale();
     // The toolkit draws paths and text at the transformed size: sharp at every zoom.
+    mSettingViewSize = true;
     SetSize(juce::roundToInt(float(inWidth) / mZoom), juce::roundToInt(float(inHeight) / mZoom));
+    mSettingViewSize = false;
+    resized();
+}
+
+void VuvorViewComp::SetSize(int inWidth, int inHeight)
+{
+    const int height = GetRequestedHeight() > 0 ? GetRequestedHeight() : getHeight();
+    JuceCorvaneLib::BaseView* base = GetBaseView();
+    JuceCorvaneLib::UIBuilder* builder = base != nullptr ? base->GetBuilder() : nullptr;
+    const size_t current = CurrentResolutionIndex();
+    if (mSettingViewSize || builder == nullptr || (inWidth <= getWidth() && inHeight <= height))
+    {
+        ViewComp::SetSize(inWidth, inHeight);
+        return;
+    }
+    mWorkAreaRead = false;
+    if (GetWorkArea().isEmpty() || current >= builder->GetResolutions().size() || Fits(current, inWidth, inHeight))
+    {
+        ViewComp::SetSize(inWidth, inHeight);
+        return;
+    }
+    size_t chosen = 0;
+    bool fits = false;
+    for (size_t i = current; i-- > 0 && !fits;)
+        if (Fits(i, inWidth, inHeight))
+        {
+            chosen = i;
+            fits = true;
+        }
+    if (!fits)
+    {
+        const juce::Rectangle<int> needed = NeededSize(0, inWidth, inHeight), area = GetWorkArea();
+        const std::string why = "No size fits the screen: the panel needs " + std::to_string(needed.getWidth()) + " x " +
+                                std::to_string(needed.getHeight()) + " with a host's window, the screen has " +
+                                std::to_string(area.getWidth()) + " x " + std::to_string(area.getHeight());
+        CLOG("gui", 2, "[VuvorViewComp] ", why);
+        if (builder->GetTooltips() != nullptr && builder->GetTooltips()->GetMessageManager() != nullptr)
+            builder->GetTooltips()->GetMessageManager()->ShowTemporaryText(why, kNoFitNoticeMs);
+    }
+    // The resolution's layout size first; the switches that are on grow it again (the builder
+    // tells them), to the size asked for here. The base view (and so the host's window) takes
+    // only that last size: a host answering the size between late would shrink the panel again.
+    mSteppingDown = true;
+    if (chosen != current)
+        builder->SetResolution(builder->GetResolutions()[chosen].mName);
+    if (getWidth() != inWidth || GetRequestedHeight() != inHeight)
+        ViewComp::SetSize(inWidth, inHeight);
+    mSteppingDown = false;
     resized();
 }
 
@@ -137,7 +191,8 @@ juce::Rectangle<int> VuvorViewComp::GetScaledBounds() const
 void VuvorViewComp::resized()
 {
     ViewComp::resized();
-    if (JuceCorvaneLib::BaseView* base = GetBaseView())
+    JuceCorvaneLib::BaseView* base = GetBaseView();
+    if (base != nullptr && !mSteppingDown)
         base->setSize(GetScaledBounds().getWidth(), GetScaledBounds().getHeight());
 }
 
@@ -199,7 +254,7 @@ bool VuvorViewComp::UpdateSizeToScreen()
     return changed;
 }
 
-juce::Rectangle<int> VuvorViewComp::NeededSize(size_t inIndex) const
+juce::Rectangle<int> VuvorViewComp::NeededSize(size_t inIndex, int inLayoutWidth, int inLayoutHeight) const
 {
     const JuceCorvaneLib::BaseView* base = GetBaseView();
     const JuceCorvaneLib::UIBuilder* builder = base != nullptr ? base->GetBuilder() : nullptr;
@@ -209,7 +264,8 @@ juce::Rectangle<int> VuvorViewComp::NeededSize(size_t inIndex) const
     // resolution's zoom times the layout, times the host's scale.
     const float zoom = float(std::strtod(builder->GetResolutions()[inIndex].mName.c_str(), nullptr) / 100.0);
     const float scale = (zoom > 0.0f ? zoom : 1.0f) * mContentScale;
-    return {0, 0, juce::roundToInt(float(getWidth()) * scale), juce::roundToInt(float(getHeight()) * scale)};
+    return {0, 0, juce::roundToInt(float(inLayoutWidth) * scale) + kHostFrameWidth,
+            juce::roundToInt(float(inLayoutHeight) * scale) + kHostFrameHeight};
 }
 
 juce::Rectangle<int> VuvorViewComp::GetWorkArea() const
@@ -220,16 +276,49 @@ juce::Rectangle<int> VuvorViewComp::GetWorkArea() const
     const juce::Displays::Display* display = FindDisplay(base->getScreenPosition());
     if (display == nullptr)
         return {};
-    // In the screen's pixels, as the host's are.
-    return (display->userArea.toDouble() * display->scale).toNearestInt().withZeroOrigin();
+    if (!mWorkAreaRead)
+    {
+        mWindowManagerWorkArea = ReadWindowManagerWorkArea();
+        mWorkAreaRead = true;
+    }
+    // In the screen's pixels, as the host's are: the screen's, within the window manager's.
+    const juce::Rectangle<int> screen = (display->userArea.toDouble() * display->scale).toNearestInt();
+    const juce::Rectangle<int> within = screen.getIntersection(mWindowManagerWorkArea);
+    return (within.isEmpty() ? screen : within).withZeroOrigin();
+}
+
+juce::Rectangle<int> VuvorViewComp::GetRoomForPanel()
+{
+    mWorkAreaRead = false;
+    const juce::Rectangle<int> area = GetWorkArea();
+    if (area.isEmpty())
+        return {};
+    return {0, 0, std::max(0, area.getWidth() - kHostFrameWidth), std::max(0, area.getHeight() - kHostFrameHeight)};
+}
+
+bool VuvorViewComp::Fits(size_t inIndex, int inLayoutWidth, int inLayoutHeight) const
+{
+    const juce::Rectangle<int> area = GetWorkArea();
+    const juce::Rectangle<int> needed = NeededSize(inIndex, inLayoutWidth, inLayoutHeight);
+    return area.isEmpty() || needed.isEmpty() ||
+           (needed.getWidth() <= area.getWidth() && needed.getHeight() <= area.getHeight());
 }
 
 bool VuvorViewComp::FitsScreen(size_t inIndex) const
 {
-    const juce::Rectangle<int> area = GetWorkArea();
-    const juce::Rectangle<int> needed = NeededSize(inIndex);
-    return area.isEmpty() || needed.isEmpty() ||
-           (needed.getWidth() <= area.getWidth() && needed.getHeight() <= area.getHeight());
+    return Fits(inIndex, getWidth(), getHeight());
+}
+
+size_t VuvorViewComp::CurrentResolutionIndex() const
+{
+    const JuceCorvaneLib::BaseView* base = GetBaseView();
+    const JuceCorvaneLib::UIBuilder* builder = base != nullptr ? base->GetBuilder() : nullptr;
+    if (builder == nullptr)
+        return 0;
+    const auto& resolutions = builder->GetResolutions();
+    return size_t(std::find_if(resolutions.begin(), resolutions.end(),
+                               [&](const auto& inResolution) { return inResolution.mName == builder->GetCurrentResolution(); }) -
+                  resolutions.begin());
 }
 
 std::string VuvorViewComp::GetSizeItemText(size_t inIndex) const
@@ -244,7 +333,8 @@ std::string VuvorViewComp::GetSizeItemText(size_t inIndex) const
     const juce::Rectangle<int> needed = NeededSize(inIndex);
     const juce::Rectangle<int> area = GetWorkArea();
     return name + " (needs " + std::to_string(needed.getWidth()) + " x " + std::to_string(needed.getHeight()) +
-           "; the screen has " + std::to_string(area.getWidth()) + " x " + std::to_string(area.getHeight()) + ")";
+           " with a host's window; the screen has " + std::to_string(area.getWidth()) + " x " +
+           std::to_string(area.getHeight()) + ")";
 }
 
 void VuvorViewComp::UpdateFittingSizes()
@@ -262,6 +352,12 @@ void VuvorViewComp::UpdateFittingSizes()
         {
             SignalConnector(*this, *choice).Connect("SizeItemText", "SetItemText");
             SignalConnector(*this, *choice).Connect("SizeItemDisabled", "SetItemDisabled");
+            SignalConnector(*this, *choice).Connect("SizeItemShownTexts", "AddRenamedElements");
+            // The choice (narrow) shows the size's name; the list says why one does not fit.
+            std::string shown;
+            for (const auto& resolution : builder->GetResolutions())
+                shown += (shown.empty() ? "" : ";") + resolution.mName + "," + resolution.mName;
+            mSizeItemShownTexts(shown);
         }
     }
     mSizeItemTexts.resize(count);
@@ -307,6 +403,7 @@ void VuvorViewComp::Zoom(bool inIn)
     const auto current = std::find_if(resolutions.begin(), resolutions.end(), [&](const auto& inResolution) {
         return inResolution.mName == builder->GetCurrentResolution();
     });
+    mWorkAreaRead = false;
     // The next larger that fits; none past the largest that fits.
     for (size_t i = current == resolutions.end() ? resolutions.size() : size_t(current - resolutions.begin()) + 1;
          i < resolutions.size(); ++i)

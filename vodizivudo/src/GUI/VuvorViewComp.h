@@ -15,11 +15,16 @@
 // "SlotLoaded", "KeyPressedEchap", "SetAudioSettingsEnabled" (int), "GuiLoaded",
 // "CanOptimizeSize" (int), "BaseViewLoaded", "UpOrDownArrowKeyPressed" (int, 1 up),
 // "LeftOrRightArrowKeyPressed" (int, 1 right), "SizeItemDisabled" (int index, int disabled) and
-// "SizeItemText" (string, int index), connected to the Size choice ("GUI Size") of the GUI built. Slots: "OpenAudioSettings", "OpenAbout",
+// "SizeItemText" (string, int index) and "SizeItemShownTexts" (string: each size shown by its
+// name), connected to the Size choice ("GUI Size") of the GUI built. Slots: "OpenAudioSettings", "OpenAbout",
 // "OptimizeSize", "Automap", "FocusSearchBar", "ZoomIn", "ZoomOut".
-// Sizes that fit: a resolution whose panel does not fit the work area of the screen the panel shows
-// on (what its panels and docks leave) is disabled in the Size choice, its text saying why; the
-// zoom keys go no larger than the largest that fits.
+// Sizes that fit: a resolution whose panel, with the room a host's window takes around it (its
+// frame and toolbar), does not fit the work area of the screen the panel shows on (what the window
+// manager's panels and docks leave, else the whole screen) is disabled in the Size choice, its
+// text in the list saying why (the choice itself shows the size's name); the zoom keys go no
+// larger than the largest that fits. A layout that grows (the keyboard shown below the panel) at a
+// resolution where it would no longer fit takes the largest resolution where it does; where none
+// does, the message bar says why.
 // Threads: the message thread.
 
 #include "jucecorvanelib/src/UIBuilder/ViewComp.h"
@@ -44,6 +49,12 @@ public:
     static constexpr int kMinimumHeight = 1150;
     // The GUI's Size choice (a combobox of the resolutions).
     static constexpr const char* kSizeChoiceName = "GUI Size";
+    // The room a host's window takes around the panel (frame, title and toolbar), in the
+    // screen's pixels.
+    static constexpr int kHostFrameWidth = 40;
+    static constexpr int kHostFrameHeight = 80;
+    // How long the message bar says why a grown panel fits no size.
+    static constexpr int kNoFitNoticeMs = 10000;
 
     // Timer 0 fits the root to the screen, every kSizeUpdateMs while that changes something and
     // less often while it does not (up to kStillSizeUpdateMs); timer 1 is a one-shot delay after
@@ -79,6 +90,9 @@ public:
     // A resolution: the root takes the layout's size (the size divided by the zoom) and is drawn
     // at the zoom.
     void SetViewSize(int inWidth, int inHeight, float inZoom) override;
+    // The layout's size; one that grows beyond what the screen has room for at the resolution
+    // takes a smaller resolution first (see above).
+    void SetSize(int inWidth, int inHeight) override;
     float GetZoom() const { return mZoom; }
     // The OpenGL context made anew while the panel is at its own size; none while it is scaled
     // (the OpenGL pass draws the panel at its own size, the toolkit paints a scaled one) or while
@@ -112,16 +126,25 @@ public:
     // The Size choice's text of the resolution: its name, with what it needs and what the screen
     // has when it does not fit (empty when unknown).
     std::string GetSizeItemText(size_t inIndex) const;
+    // What the work area leaves for the panel once a host's window is around it, in the screen's
+    // pixels; empty while the panel shows on no screen. The window manager's work area is read
+    // again first (a host's request for a size).
+    juce::Rectangle<int> GetRoomForPanel();
 
 protected:
     // The display that contains a screen point; null when none does.
     virtual const juce::Displays::Display* FindDisplay(juce::Point<int> inScreenPoint) const;
 
 private:
-    // The panel's size at the resolution (in the host's pixels) and the work area of the screen
-    // it shows on (empty when it shows on none).
-    juce::Rectangle<int> NeededSize(size_t inIndex) const;
+    // The panel's size at the resolution for the layout's size (in the host's pixels), with the
+    // room of a host's window around it; and the work area of the screen it shows on (empty when
+    // it shows on none).
+    juce::Rectangle<int> NeededSize(size_t inIndex, int inLayoutWidth, int inLayoutHeight) const;
+    juce::Rectangle<int> NeededSize(size_t inIndex) const { return NeededSize(inIndex, getWidth(), getHeight()); }
+    bool Fits(size_t inIndex, int inLayoutWidth, int inLayoutHeight) const;
     juce::Rectangle<int> GetWorkArea() const;
+    // The builder's current resolution by index (the count when none).
+    size_t CurrentResolutionIndex() const;
     // Tells the Size choice the texts and disabled states that changed.
     void UpdateFittingSizes();
 
@@ -129,6 +152,12 @@ private:
     float GetDrawnScale() const { return mContentScale * mZoom; }
     void ApplyDrawnScale();
 
+    // The window manager's work area as last read (empty: none announced), read once after each
+    // attachment and again for each growth, zoom and host request, not on every size update.
+    mutable juce::Rectangle<int> mWindowManagerWorkArea;
+    mutable bool mWorkAreaRead = false;
+    bool mSettingViewSize = false;
+    bool mSteppingDown = false;   // a grown layout takes a smaller resolution: the base view waits
     float mContentScale = 1.0f;
     float mZoom = 1.0f;
     float mDisplayScale = 0.0f;
@@ -148,6 +177,7 @@ private:
     JuceCorvaneLib::DeclarativeUI::Signal<void(int)> mLeftOrRightArrowKeyPressed;
     JuceCorvaneLib::DeclarativeUI::Signal<void(int, int)> mSizeItemDisabled;
     JuceCorvaneLib::DeclarativeUI::Signal<void(const std::string&, int)> mSizeItemText;
+    JuceCorvaneLib::DeclarativeUI::Signal<void(const std::string&)> mSizeItemShownTexts;
     // The Size choice's texts last told (empty: not told).
     std::vector<std::string> mSizeItemTexts;
     juce::Component::SafePointer<JuceCorvaneLib::DeclarativeUI::SmartComponent> mSizeChoice;

@@ -57,7 +57,15 @@ SMTG_EXPORT_SYMBOL bool ModuleExit()
         gModuleCounter.store(0);
         return false;
     }
-    if (before == 1)
+    if (before == 1 && Steinberg::ModuleTeardownBegun())
+    {
+        // The process is ending (exit) and the host's own static objects unload the module after
+        // the module's are gone: the loop and the toolkit would be stopped through destroyed
+        // objects (an editor left open keeps the toolkit's). Nothing of the module runs any more.
+        StayLoadedForLiveViews();
+        gModuleHandle = nullptr;
+    }
+    else if (before == 1)
     {
         // Instances the host left alive end their work first (it needs the loop), then the loop
         // and its thread stop: nothing of the module runs once the host unloads it.

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace Corvane::VodizivUdo
 {
@@ -58,10 +59,16 @@ void SetMessageLoopToolkitFactory(MessageLoopToolkitFactory inFactory)
     registry.mToolkitFactory = inFactory;
 }
 
+// The host's registration whose call runs on this thread (a port of HostHandler): null outside one.
+thread_local const void* tCallingPort = nullptr;
+
 // What the host's run loop calls: the handler of the loop's descriptors. Each descriptor is
 // registered with a port of its own, so that a host that takes away one registration per
 // unregisterEventHandler call and one that takes away every registration of the handler both end
 // with none of the loop's left.
+// A registration is never taken away from inside its own call: a host walking its registrations
+// (the VST3 SDK's editor host walks a hash table's nodes) would step on from the freed one. Such a
+// port retires instead and goes at the next call of another port.
 class MessageLoop::HostHandler : public Steinberg::FObject
 {
 public:
@@ -86,14 +93,26 @@ public:
             for (auto it = mPorts.begin(); it != mPorts.end();)
                 if (std::find(inDescriptors.begin(), inDescriptors.end(), (*it)->mFd) == inDescriptors.end())
                 {
-                    gone.push_back(*it);
+                    (it->get() == tCallingPort ? mRetired : gone).push_back(*it);
                     it = mPorts.erase(it);
                 }
                 else
                     ++it;
             for (const int fd : inDescriptors)
-                if (fd >= 0 && std::none_of(mPorts.begin(), mPorts.end(), [fd](const auto& inPort) { return inPort->mFd == fd; }))
+            {
+                if (fd < 0 || std::any_of(mPorts.begin(), mPorts.end(), [fd](const auto& inPort) { return inPort->mFd == fd; }))
+                    continue;
+                // A retired port still registered for the descriptor serves it again.
+                const auto retired = std::find_if(mRetired.begin(), mRetired.end(),
+                                                  [fd](const auto& inPort) { return inPort->mFd == fd; });
+                if (retired != mRetired.end())
+                {
+                    mPorts.push_back(*retired);
+                    mRetired.erase(retired);
+                }
+                else
                     missing.push_back(fd);
+            }
         }
         for (const Steinberg::IPtr<Port>& port : gone)
             ioRunLoop.unregisterEventHandler(port.get());
@@ -111,13 +130,15 @@ public:
         std::lock_guard<std::mutex> lock(mPortsMutex);
         return std::any_of(mPorts.begin(), mPorts.end(), [inFd](const auto& inPort) { return inPort->mFd == inFd; });
     }
-    // Takes every registration away.
+    // Takes every registration away (the calling one too: no later call would take it away).
     void Unwatch(Steinberg::Linux::IRunLoop& ioRunLoop)
     {
         std::vector<Steinberg::IPtr<Port>> gone;
         {
             std::lock_guard<std::mutex> lock(mPortsMutex);
             gone.swap(mPorts);
+            gone.insert(gone.end(), mRetired.begin(), mRetired.end());
+            mRetired.clear();
         }
         for (const Steinberg::IPtr<Port>& port : gone)
             ioRunLoop.unregisterEventHandler(port.get());
@@ -137,7 +158,12 @@ private:
             return FObject::queryInterface(iid, obj);
         }
         REFCOUNT_METHODS(FObject)
-        void onFDIsSet(Steinberg::Linux::FileDescriptor) override { mHandler->Run(); }
+        void onFDIsSet(Steinberg::Linux::FileDescriptor) override
+        {
+            const void* outer = std::exchange(tCallingPort, this);
+            mHandler->Run();
+            tCallingPort = outer;
+        }
 
         const Steinberg::IPtr<HostHandler> mHandler;
         const int mFd;
@@ -150,14 +176,41 @@ private:
         mRunning.fetch_add(1);
         mPassThread.store(std::this_thread::get_id());
         if (MessageLoop* loop = mLoop.load())
+        {
+            TakeRetiredAway(*loop);
             loop->RunHostCycle(*this);
+        }
         mRunning.fetch_sub(1);
+    }
+
+    // The retired ports but the calling one go, from the run loop in use.
+    void TakeRetiredAway(MessageLoop& ioLoop)
+    {
+        std::vector<Steinberg::IPtr<Port>> gone;
+        {
+            std::lock_guard<std::mutex> lock(mPortsMutex);
+            for (auto it = mRetired.begin(); it != mRetired.end();)
+                if (it->get() != tCallingPort)
+                {
+                    gone.push_back(*it);
+                    it = mRetired.erase(it);
+                }
+                else
+                    ++it;
+        }
+        if (gone.empty())
+            return;
+        const Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop = ioLoop.HostRunLoopOf(*this);
+        for (const Steinberg::IPtr<Port>& port : gone)
+            if (runLoop)
+                runLoop->unregisterEventHandler(port.get());
     }
     std::atomic<MessageLoop*> mLoop;
     std::atomic<int> mRunning{0};
     std::atomic<std::thread::id> mPassThread;
     std::mutex mPortsMutex;
     std::vector<Steinberg::IPtr<Port>> mPorts;   // registered, one a descriptor
+    std::vector<Steinberg::IPtr<Port>> mRetired; // registered still, their descriptors no longer watched
 };
 
 std::shared_ptr<MessageLoop> MessageLoop::Acquire()
@@ -544,17 +597,19 @@ void MessageLoop::RunHostCycle(HostHandler& ioHandler)
     // Only the handler in use registers again. A host may withdraw its offer on another thread
     // than its passes' between the look-up and the registration: the withdrawal takes the handler
     // away before it unregisters it, so a handler found taken away afterwards goes again here.
-    auto runLoopInUse = [this, &ioHandler] {
-        std::lock_guard<std::mutex> lock(mStateMutex);
-        return mHostHandler.get() == &ioHandler ? mHostRunLoop : Steinberg::IPtr<Steinberg::Linux::IRunLoop>();
-    };
-    const Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop = runLoopInUse();
+    const Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop = HostRunLoopOf(ioHandler);
     if (!runLoop)
         return;
     ioHandler.mDescriptors = std::move(descriptors);
     RegisterDescriptors(*runLoop, ioHandler);
-    if (!runLoopInUse())
+    if (!HostRunLoopOf(ioHandler))
         ioHandler.Unwatch(*runLoop);
+}
+
+Steinberg::IPtr<Steinberg::Linux::IRunLoop> MessageLoop::HostRunLoopOf(const HostHandler& inHandler)
+{
+    std::lock_guard<std::mutex> lock(mStateMutex);
+    return mHostHandler.get() == &inHandler ? mHostRunLoop : Steinberg::IPtr<Steinberg::Linux::IRunLoop>();
 }
 
 bool MessageLoop::RegisterDescriptors(Steinberg::Linux::IRunLoop& ioRunLoop, HostHandler& ioHandler)

@@ -130,6 +130,8 @@ private:
     void Leave();
     void CycleHeld();
     void RunHostCycle(HostHandler& ioHandler);
+    // The host's run loop while the handler is the one in use; null otherwise.
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> HostRunLoopOf(const HostHandler& inHandler);
     void ArmTimer(TimePoint inDeadline);
     // After the handler was taken from the run loop: keeps the run loop alive (a reference for the
     // rest of the process) when a pass of the host may still call the handler.
