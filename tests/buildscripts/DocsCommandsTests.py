@@ -98,6 +98,7 @@ class Code:
     def __init__(self, source):
         self.quoted = set()
         self.words = set()
+        self.tests = set()   # "Suite.Name" of each GoogleTest test
         for folder, dirs, files in os.walk(source):
             dirs[:] = [d for d in dirs if d not in SKIPPED_FOLDERS and not d.startswith("build")
                        and not os.path.exists(os.path.join(folder, d, "CMakeCache.txt"))]
@@ -112,6 +113,8 @@ class Code:
                 except OSError:
                     continue
                 self.quoted.update(re.findall(r"[\"']([A-Za-z][\w]*)[\"']", text))
+                self.tests.update(f"{suite}.{name}" for suite, name in
+                                  re.findall(r"\bTEST(?:_F|_P)?\(\s*(\w+)\s*,\s*(\w+)\s*\)", text))
                 if name.endswith((".cpp", ".h", ".hpp", ".c", ".cc")):
                     continue
                 for line in text.splitlines():
@@ -136,6 +139,7 @@ class Checker:
         self._help = {}
         self._code = None
         self._cache = None
+        self._left_out = None
 
     def fail(self, where, message):
         self.failures.append(f"{where}: {message}")
@@ -211,8 +215,22 @@ class Checker:
         result = subprocess.run(["ctest", "--test-dir", self.build, "-N"] + args, capture_output=True, text=True,
                                 timeout=300, stdin=subprocess.DEVNULL)
         found = re.search(r"Total Tests: (\d+)", result.stdout)
-        if not found or int(found.group(1)) == 0:
-            self.fail(where, f"ctest {' '.join(args)} selects no test")
+        if found and int(found.group(1)) > 0:
+            return
+        # A build that left out test executables (the CI's normal build, after the sanitizer stage
+        # passed their tests) lists none of their tests: the selection is then checked against
+        # the tests the sources define.
+        pattern = args[args.index("-R") + 1] if "-R" in args[:-1] else None
+        if pattern and self.left_out_executables() and any(re.search(pattern, t) for t in self.code().tests):
+            return
+        self.fail(where, f"ctest {' '.join(args)} selects no test")
+
+    def left_out_executables(self):
+        if self._left_out is None:
+            listed = subprocess.run(["ctest", "--test-dir", self.build, "-N"], capture_output=True, text=True,
+                                    timeout=300, stdin=subprocess.DEVNULL).stdout
+            self._left_out = "_NOT_BUILT" in listed
+        return self._left_out
 
     def check_configure(self, where, words):
         for word in words:

@@ -54,7 +54,7 @@ TEST_P(InstalledEditor, OpensInTheSdkEditorHostAndClosesWithExitStatusZero)
     ASSERT_EQ(Differences(ProductBundle(), mBundle), std::vector<std::string>{}) << "the host runs what the build made";
     SdkEditorHost host;
     std::string error;
-    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error, {{}, mBundle.string()})) << error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error, {{}, mBundle.string(), {}, {}})) << error;
     const Window window = host.WaitForPaintedEditor();
     ASSERT_NE(window, 0u) << "no editor painted in the host's window:\n" << host.Output();
     const juce::Image picture = host.Capture(window);

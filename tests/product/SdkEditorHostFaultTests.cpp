@@ -128,7 +128,7 @@ TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndCloses
         damage.mApply(bundle.GetResources());
         SdkEditorHost host;
         std::string error;
-        ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error, {{}, bundle.GetBundle()})) << error;
+        ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error, {{}, bundle.GetBundle(), {}, {}})) << error;
         const Window window = host.WaitForPaintedEditor();
         ASSERT_NE(window, 0u) << "no editor painted in the host's window:\n" << host.Output();
         juce::Image picture;
@@ -159,7 +159,7 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
         SCOPED_TRACE(firstClosesFirst ? "the first window closes first" : "the second window closes first");
         SdkEditorHost host;
         std::string error;
-        ASSERT_TRUE(host.Start(GetParam(), 2560, 1600, error, {{"--secondWindow"}, {}})) << error;
+        ASSERT_TRUE(host.Start(GetParam(), 2560, 1600, error, {{"--secondWindow"}, {}, {}, {}})) << error;
         // Side by side first: without a window manager both open at the screen's corner.
         std::vector<Window> windows = host.WaitForShownEditors(2);
         ASSERT_EQ(windows.size(), 2u) << host.Output();
@@ -193,9 +193,15 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
             },
             30s))
             << "the second view did not take the click";
+        // Typed once the field shows it has the keyboard (its caret) and the keyboard is with the
+        // view's window: a key pressed before then, on a loaded machine, goes to the host's window.
+        const juce::Rectangle<int> searchField(470, 62, 460, 28);
+        const juce::Image beforeSearch = host.Capture(windows[1]);
         ASSERT_TRUE(host.Click(windows[1], 600, 76));
-        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[1]); }, 30s));
-        ASSERT_TRUE(host.XdoTool({"type", "--delay", "30", "pad"}));
+        ASSERT_TRUE(Corvane::Test::WaitFor(
+            [&] { return changed(windows[1], searchField, beforeSearch) && host.KeyboardInside(windows[1]); }, 30s))
+            << "the second view's search field did not take the keyboard";
+        ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "p", "a", "d"}));
         EXPECT_TRUE(Corvane::Test::WaitFor([&] { return flat(windows[1], lowerRows); }, 30s))
             << "the keys typed in the second view did not reach its search";
 

@@ -191,14 +191,9 @@ VuvorBaseView::~VuvorBaseView()
 {
     // Released by a host after the module's end (LetGoOfToolkit ran at terminate): nothing of the
     // module's toolkit or loop is there to touch.
-    if (!mComponent || mController.RefusesHostCalls())
+    if (mController.RefusesHostCalls())
         return;
-    const EditorCallScope scope(mController);
-    stopTimer();
-    DetachRoot();
-    LeaveDesktop();
-    mComponent.reset();
-    ForgetAttached();
+    LetGoOfToolkit();
 }
 
 void VuvorBaseView::LetGoOfToolkit()
