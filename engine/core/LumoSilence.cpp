@@ -64,11 +64,11 @@ bool Lumo::SilenceHolds(const dsp::ProcessArgs& args, const dsp::ProcessArgs& co
     record.mNumInputs = 2;
     record.mInputEvents = args.mInputEvents;
     // The last block took the shortcut, and nothing was written and no event came since: the
-    // voices, the matrix's routes and the master volume are as that block found them (a shortcut
-    // block moves none of them). The arpeggiator looks at this block's transport; the rack's
-    // look is cheap next to a mistake in it.
+    // voices, the matrix's routes, the master volume and the rack are as that block found them (a
+    // shortcut block moves none of them, and of a resting effect only the clocks, which its rest
+    // does not depend on). The arpeggiator looks at this block's transport.
     if (mShortcutHeld)
-        return mArpSeq.CanLeaveOutBlock(record) && mFx.PassesSilenceThrough();
+        return mArpSeq.CanLeaveOutBlock(record);
     if (mSynth.anyVoiceActive || mSynth.activeVoiceMask != 0 || mSynth.eventQueue.HasPending())
         return false;
     if (mMatrix.IsDestinationModulated(kMasterVolumeDestination) || mMasterVolume.mCurrent != mMasterVolume.mTarget)
@@ -87,8 +87,8 @@ void Lumo::RunSilentBlock(const dsp::ProcessArgs& args, const dsp::ProcessArgs& 
     for (uint32_t k = 0; k < args.mNumOutputs && args.mOutputs != nullptr; ++k)
         if (args.mOutputs[k] != nullptr)
             std::memset(args.mOutputs[k], 0, sizeof(float) * n);
-    mSynth.AdvanceFreeClocks(int(n));
-    mFx.AdvanceRestingClocks(context);
+    mSynth.AdvanceFreeClocks(int(n), mShortcutHeld);
+    mFx.AdvanceRestingClocks(context, mShortcutHeld);
     // The generators, unrouted, would run only for the editor's pictures of them: they rest, so
     // that a still editor has nothing new to draw (what they feed nothing does not change the
     // sound; a route to one ends the shortcut, and with the editor hidden they rest in full

@@ -31,11 +31,17 @@ bool FXContainer::PassesSilenceThrough()
     return dsp::SmootherSetUp::AtRest(mGainSmoother[0]) && dsp::SmootherSetUp::AtRest(mGainSmoother[1]);
 }
 
-void FXContainer::AdvanceRestingClocks(const dsp::ProcessArgs& context)
+void FXContainer::AdvanceRestingClocks(const dsp::ProcessArgs& context, bool inHeld)
 {
-    for (uint32_t k = 0; k < kNumSlots; ++k)
-        if (!Slot(k).PassesInputThrough(0))
-            Slot(k).AdvanceRestingClocks(context);
+    if (!inHeld)
+    {
+        mRestingSlots = 0;
+        for (uint32_t k = 0; k < kNumSlots; ++k)
+            if (!Slot(k).PassesInputThrough(0))
+                mRestingSlots |= 1u << k;
+    }
+    for (uint32_t slots = mRestingSlots; slots != 0; slots &= slots - 1)
+        Slot(uint32_t(__builtin_ctz(slots))).AdvanceRestingClocks(context);
 }
 
 FXVariant& FXContainer::Slot(uint32_t k)

@@ -50,7 +50,9 @@ public:
     // an effect that has settled (its tail has died away), both bus gains at rest.
     bool PassesSilenceThrough();
     // Moves the clocks of the settled effects over a block left out (context: its timing).
-    void AdvanceRestingClocks(const dsp::ProcessArgs& context);
+    // inHeld: the block before was left out too, and no setting was written since, so the slots
+    // that run are those it found.
+    void AdvanceRestingClocks(const dsp::ProcessArgs& context, bool inHeld);
 
     // The block of a rack in series whose only running slot runs only its chorus, as it did in
     // the block before, with the converter's filter or the direct outputs given and none of the
@@ -89,6 +91,8 @@ public:
     }
 
 private:
+    // The slots whose clocks the last block left out moved (bit k: slot k).
+    uint32_t mRestingSlots = 0;
     // What slot k runs with while its active type is type: args with in0, in1 and out0, out1 as
     // its channels and its modulation inputs A and B taken from the rack's inputs to the
     // channels that type reads them on. (mArgs points into the record, which therefore stays put.)

@@ -571,21 +571,28 @@ bool LumoSynth::Process(float** inputs, float** outputs, int numInputs, int numO
     return silent;
 }
 
-void LumoSynth::AdvanceFreeClocks(int frames)
+void LumoSynth::AdvanceFreeClocks(int frames, bool inHeld)
 {
     BeginBlock(frames);
     RunFreeClocks(frames);
-    UpdateParkedModulators();
+    if (!inHeld)
+        UpdateParkedModulators();
+    else if (mParkedVoice != nullptr)
+        mParkedVoice->UpdateModulators();
 }
 
 void LumoSynth::UpdateParkedModulators()
 {
     // A silent block runs the modulators of the voice the matrix follows (its noise among them):
     // a block left out runs them alike.
+    mParkedVoice = nullptr;
     if (modulations) {
         const int current = modulations->CurrentVoice();
-        if (current >= 0 && current < VoiceCount())
-            static_cast<LumoVoice*>(VoiceAt(current))->UpdateModulators();
+        if (current >= 0 && current < VoiceCount()) {
+            auto* voice = static_cast<LumoVoice*>(VoiceAt(current));
+            if (voice->UpdateModulators())
+                mParkedVoice = voice;
+        }
     }
 }
 

@@ -87,8 +87,10 @@ public:
     void AllNotesOff() override;
     bool Process(float** inputs, float** outputs, int numInputs, int numOutputs, int frames) override;
     // In place of a block in which no voice is in use and none starts: moves what runs free of
-    // the voices (the vibrato's clock, its delay ramp and the noise) as Process would.
-    void AdvanceFreeClocks(int frames);
+    // the voices (the vibrato's clock, its delay ramp and the noise) as Process would. inHeld: the
+    // block before was such a block too, and no setting was written since, so the voice the
+    // matrix follows and which of its modulators run are as that block found them.
+    void AdvanceFreeClocks(int frames, bool inHeld);
     // The modulators a silent block runs: those of the voice the matrix follows.
     void UpdateParkedModulators();
     void PreRenderChunk(float**, float**, int, int, int offset, int frames) override
@@ -293,6 +295,8 @@ private:
     int mParkedCount = 0;
     LumoVoice* mParked[kMaxParked] = {};
     int mCurrentFrames = 0; // frames of the block being processed: rows must hold them
+    // The voice whose modulators the last silent block ran, null when none ran.
+    LumoVoice* mParkedVoice = nullptr;
     uint64_t mFedDestinations = ~uint64_t(0); // every row read until a block says otherwise
     std::vector<float> mBufferStorage;
     float* mModulationBuffers[5] = {};

@@ -37,8 +37,8 @@ public:
     void Render(float** inputs, float** outputs, int numInputs, int numOutputs, int offset, double pitchBend,
                 int frames) override;
     void SetSampleRate(double rate) override {}
-    // Modulator hook: runs the voice's own modulators once per rendered block.
-    virtual void UpdateModulators() {}
+    // Modulator hook: runs the voice's own modulators once per rendered block; whether any ran.
+    virtual bool UpdateModulators() { return false; }
     // Modulator hook: modulation envelope k (0, 1) runs in this voice rather than once for all.
     virtual bool UsesVoiceModEnvelope(int k) { return false; }
 

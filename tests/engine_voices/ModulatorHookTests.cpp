@@ -45,7 +45,11 @@ public:
     }
     dsp::Module* GetFunctionGenerator(bool synced, int index) override { return &mGenerators[index]; }
     bool IsFunctionDone(bool, int) override { return mDone; }
-    void UpdateModulators() override { ++mModulatorRuns; }
+    bool UpdateModulators() override
+    {
+        ++mModulatorRuns;
+        return true;
+    }
 
     struct Rate { int index; float multiplier; };
     struct Param { int module, param; float value; };

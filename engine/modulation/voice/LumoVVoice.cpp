@@ -171,18 +171,22 @@ void LumoVVoice::RunInto(dsp::Module& module, uint32_t v, const uint32_t* rows, 
     dsp::RunModule(module, args);
 }
 
-void LumoVVoice::UpdateModulators()
+bool LumoVVoice::UpdateModulators()
 {
     auto* matrix = synth->modulations;
     const int vi = VoiceIndex();
     if (matrix == nullptr || vi < 0 || vi >= int(Lumo::LumoModulations::kVoices) || matrix->BlockLength() == 0)
-        return;
+        return false;
     const auto v = uint32_t(vi);
     const bool forced = synth->forceAllModulators;
 
+    bool ran = false;
     for (int k = 0; k < 2; ++k)
         if ((matrix->NonZero(kLfoSource[k]) != 0 || forced) && lfoPerVoice[k])
+        {
             RunInto(*lfos[k], v, kLfoRows[k], 2, kLfoSource[k]);
+            ran = true;
+        }
 
     bool noiseRuns = matrix->NonZero(kNoiseSource) != 0 || forced;
     if (!noiseRuns)
@@ -196,6 +200,7 @@ void LumoVVoice::UpdateModulators()
     {
         const uint32_t row = kNoiseRow;
         RunInto(*noise, v, &row, 1, kNoiseSource);
+        ran = true;
     }
 
     for (int c = 0; c < 3; ++c)
@@ -208,7 +213,9 @@ void LumoVVoice::UpdateModulators()
         RunInto(*combinators[c], v, kCombinatorRows[c], 3, s);
         if (out[0] != before)
             matrix->MarkSourceChanged(s);
+        ran = true;
     }
+    return ran;
 }
 
 void LumoVVoice::SetFunctionRate(int index, float multiplier)

@@ -40,7 +40,7 @@ public:
     void NoteOn(bool retrigger, double velocity) override;
     void Stop(bool fast) override;
     void SetSampleRate(double) override {}
-    void UpdateModulators() override;
+    bool UpdateModulators() override;
     bool UsesVoiceModEnvelope(int k) override { return k >= 0 && k < 2 && voiceModEnvelope[k]; }
     void SetFunctionRate(int index, float multiplier) override;
     bool SetModuleParameter(bool synced, int module, int param, float value) override;
