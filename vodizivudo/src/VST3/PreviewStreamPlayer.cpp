@@ -122,15 +122,17 @@ bool PreviewStreamPlayer::RenderPreview(float* const* out, int channels, int sam
 {
     // A finished source waits for the message thread's release and is not read again.
     const bool finished = mFinished.load();
+    // Most blocks find no source waiting and no stop asked for: the locked operations only when
+    // there is.
     int ready = LoadingReady;
-    if (!finished && mSlotState.compare_exchange_strong(ready, AudioSwapping))
+    if (!finished && mSlotState.load() == LoadingReady && mSlotState.compare_exchange_strong(ready, AudioSwapping))
     {
         std::swap(mActiveThread, mLoadingThread);
         std::swap(mActiveSource, mLoadingSource);
         mSlotState.store(MessageOwnsLoading);
         StartRamp(1.0f);
     }
-    if (mStopRequested.exchange(false))
+    if (mStopRequested.load(std::memory_order_relaxed) && mStopRequested.exchange(false))
         StartRamp(0.0f);
     if (channels >= 2 && out[1] == nullptr)
         channels = 1;

@@ -35,7 +35,8 @@ void ProcessedHostValues::Record(Steinberg::Vst::IParameterChanges& inChanges) n
 
 void ProcessedHostValues::Take(const std::function<void(uint32_t inId, float inValue)>& inApply)
 {
-    if (!mAnyWaiting.exchange(false, std::memory_order_acq_rel))
+    // Most cycles find nothing waiting: the locked exchange only when something is.
+    if (!mAnyWaiting.load(std::memory_order_acquire) || !mAnyWaiting.exchange(false, std::memory_order_acq_rel))
         return;
     for (size_t id = 0; id < mCount; ++id)
         if (mSlots[id].mWaiting.exchange(false, std::memory_order_acq_rel))
