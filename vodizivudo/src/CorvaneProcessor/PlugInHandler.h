@@ -112,6 +112,10 @@ public:
 
     bool CheckAsyncLoading();
 
+    // Audio thread, a host block at rest (the rebufferizer's Rest): whether the engine's blocks
+    // wrote only silence; outQuiet, whether they left nothing in the record to deliver.
+    bool Rest(Processor::CorvaneProcessData& ioData, bool& outQuiet);
+
     // Normalised value of a descriptor into a packet for the engine (audio thread allowed).
     bool CreateParameterPacket(const ParamDescriptor& inDescriptor, ParameterPacket& outPacket, float inValue) const;
     bool ConvertParamValueToIProcessor(const ParamDescriptor& inDescriptor, float& ioValue) const;
@@ -133,6 +137,9 @@ public:
     Processor::IProcessor* GetProcessor() const { return mProcessor; }
 
 protected:
+    // After the rebufferizer: the engine's data blocks and MIDI of the host block into its record.
+    void TakeEngineOutputs(Processor::CorvaneProcessData& ioData);
+
     bool InitializeProcessor(Processor::IProcessor* inProcessor, Rebufferizer& ioRebufferizer, uint32_t inIdOffset,
                              bool inLegacyInfo, ParameterInfoMap& ioInfos, ParameterIdMap& ioIds);
     void CopyEngineInfo(Processor::IProcessor* inProcessor, bool inLegacyInfo);

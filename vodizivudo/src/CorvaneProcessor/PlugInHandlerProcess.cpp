@@ -154,7 +154,28 @@ bool PlugInHandler::Process(CorvaneProcessData& ioData)
         ScopedEngineFloatEnvironment environment;
         result = mRebufferizer.Process(ioData, &valueContext, &ReadValue, &processContext, &ProcessEngineBlock);
     }
+    TakeEngineOutputs(ioData);
+    return result;
+}
 
+bool PlugInHandler::Rest(CorvaneProcessData& ioData, bool& outQuiet)
+{
+    auto* engine = static_cast<IProcessor_V9*>(mProcessor);
+    ProcessContext processContext{mRebufferizer.GetParamIdOffset(), engine, kProcessSlots[mInfo.mVersion]};
+    bool silent = false;
+    {
+        ScopedEngineFloatEnvironment environment;
+        silent = mRebufferizer.Rest(ioData, &processContext, &ProcessEngineBlock);
+    }
+    TakeEngineOutputs(ioData);
+    outQuiet = ioData.mNumOutputData == 0 && ioData.mNumOutputParameters == 0 && ioData.mNumOutputMidiEvents == 0;
+    return silent;
+}
+
+void PlugInHandler::TakeEngineOutputs(CorvaneProcessData& ioData)
+{
+    auto* engine = static_cast<IProcessor_V9*>(mProcessor);
+    const uint32_t offset = mRebufferizer.GetParamIdOffset();
     ParameterDataPacket* data = nullptr;
     int32_t dataCount = 0;
     if (engine->GetOutputParameterData(&data, &dataCount))
@@ -167,7 +188,7 @@ bool PlugInHandler::Process(CorvaneProcessData& ioData)
     }
 
     if (mInfo.mFlag != 0)
-        return result;
+        return;
 
     CorvaneMIDIPacket* events = nullptr;
     int32_t eventCount = 0;
@@ -184,7 +205,6 @@ bool PlugInHandler::Process(CorvaneProcessData& ioData)
             }
             ioData.mOutputMidiEvents[ioData.mNumOutputMidiEvents++] = events[j];
         }
-    return result;
 }
 
 } // namespace Corvane::VodizivUdo

@@ -29,6 +29,8 @@ constexpr uint32_t kStereo = 2;
 constexpr uint32_t kSwapSlots = EngineSwapState::kSlots;
 constexpr int32_t kPlugInsMixerPlaySecond = 1;
 constexpr int32_t kPlugInsMixerPlayBoth = 2;
+// The quiet steady blocks that come before blocks rest.
+constexpr float kRestAfterSeconds = 1.0f;
 
 // Columns of the measuring point: the whole call, each slot's main and second instance, the
 // audio thread's wait for the worker, the time between calls, and the workers' waits.
@@ -126,6 +128,11 @@ struct PlugInsMixer::Impl
 
     bool Process(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap);
     bool ProcessSteady(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap, bool& outRendered);
+    bool MayRest(const Steinberg::Vst::ProcessData& inData) const;
+    bool RunRest(Steinberg::Vst::ProcessData& ioData, int64_t inArrival, bool& outSilent, bool& outNotify);
+    // After a steady block whose record had nothing to deliver: ready to rest when the
+    // rebufferizer is, with what the rest needs of that block.
+    void ArmRest(Unit& inUnit, bool inOffline, bool inReadBackCounts);
     // A block's start: the time since the last call's start measured, the block's host record and
     // frame and slot counts kept.
     void BeginCall(int64_t inStart, Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap, uint32_t inFrames,
@@ -159,7 +166,9 @@ struct PlugInsMixer::Impl
     void FinishUnit(uint32_t inUnit);
     void HandOffUnit2();
     void WaitForUnit2();
-    void PublishLoad(int64_t inElapsed);
+    // The block's load into the smoothed load and the statistics; true when it was published
+    // for the message thread. inUnit0Only: no unit but 0 took part (a rest).
+    bool PublishLoad(int64_t inElapsed, bool inUnit0Only = false);
     void ReleaseHeldLocks();
     // After an exception left the block: no unit stays held or active.
     void AbandonBlock();
@@ -197,6 +206,23 @@ struct PlugInsMixer::Impl
     std::unique_ptr<PerfLogger::MeasurePoint> mMeasure;
     double mNsPerTick = 1.0;
     int64_t mLastCallStart = 0;
+    // What a rest reads and writes of its own, together: a block after a sleep finds it out of the
+    // caches. From the steady block that armed it: the frames and mode, whether the read-back
+    // counts the frames, slot 0's handler and record, the engine value cache and the mappings.
+    struct RestState
+    {
+        bool mArmed = false;
+        bool mOffline = false;
+        bool mReadBackCounts = false;
+        uint32_t mFrames = 0;
+        // Frames of the steady blocks in a row that had nothing to deliver (up to the second).
+        float mQuietFrames = 0.0f;
+        PlugInHandler* mHandler = nullptr;
+        CorvaneProcessData* mRecord = nullptr;
+        EngineValueCache* mCache = nullptr;
+        IAudioParamMappings* mMappings = nullptr;
+    };
+    alignas(64) RestState mRest;
 
     int64_t Nanoseconds(int64_t inTicks) const { return static_cast<int64_t>(static_cast<double>(inTicks) * mNsPerTick); }
 };
@@ -235,6 +261,34 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& ioData, EngineSwapState&
         mImpl->AbandonBlock();
         throw;
     }
+}
+
+bool PlugInsMixer::MayRest(const Steinberg::Vst::ProcessData& inData) const
+{
+    return mImpl->MayRest(inData);
+}
+
+int64_t PlugInsMixer::TimeStamp()
+{
+    return Ticks();
+}
+
+bool PlugInsMixer::RunRest(Steinberg::Vst::ProcessData& ioData, int64_t inArrival, bool& outSilent, bool& outNotify)
+{
+    try
+    {
+        return mImpl->RunRest(ioData, inArrival, outSilent, outNotify);
+    }
+    catch (...)
+    {
+        mImpl->AbandonBlock();
+        throw;
+    }
+}
+
+bool PlugInsMixer::RestArmed() const
+{
+    return mImpl->mRest.mArmed;
 }
 
 bool PlugInsMixer::ProcessSteady(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap, bool& outRendered)
@@ -282,6 +336,13 @@ bool PlugInsMixer::Impl::Process(Steinberg::Vst::ProcessData& ioData, EngineSwap
     }
     if (__builtin_expect(frames != mUnits[0].mRecord.Data().mNumSamples, 0))
         SetBudgets(frames);
+    mRest.mArmed = false;
+    // A block that brings something ends the quiet blocks in a row; one that the read-back's
+    // period alone sent here does not.
+    if ((ioData.inputEvents != nullptr && ioData.inputEvents->getEventCount() > 0) ||
+        (ioData.inputParameterChanges != nullptr && ioData.inputParameterChanges->getParameterCount() > 0) ||
+        ioSwap.mode != 0 || mManager.GetSlotCount() != 1 || !mProcessData.IsQuiet(0))
+        mRest.mQuietFrames = 0;
     BeginCall(start, ioData, ioSwap, frames, std::max(mManager.GetSlotCount(), 1u));
     const bool offline = ioData.processMode == Steinberg::Vst::kOffline;
 
@@ -507,6 +568,7 @@ bool PlugInsMixer::Impl::ProcessSteady(Steinberg::Vst::ProcessData& ioData, Engi
 
     const int64_t start = Ticks();
     BeginCall(start, ioData, ioSwap, frames, 1);
+    mRest.mArmed = false;
     if (cache != nullptr && !running)
         cache->mValid.store(false);
     if (readBackCounts)
@@ -529,7 +591,10 @@ bool PlugInsMixer::Impl::ProcessSteady(Steinberg::Vst::ProcessData& ioData, Engi
         {
             FinishUnit(0);
             end = Ticks();
+            mRest.mQuietFrames = 0;
         }
+        else
+            ArmRest(unit, offline, readBackCounts);
         outRendered = true;
     }
     else
@@ -541,6 +606,126 @@ bool PlugInsMixer::Impl::ProcessSteady(Steinberg::Vst::ProcessData& ioData, Engi
     ReleaseHeldLocks();
     PublishLoad(Nanoseconds(end - start));
     mHost = nullptr;
+    return true;
+}
+
+void PlugInsMixer::Impl::ArmRest(Unit& inUnit, bool inOffline, bool inReadBackCounts)
+{
+    RestState& rest = mRest;
+    // Only after a second of steady blocks with nothing for anyone: by then what the engine and the
+    // message thread answer each other (a preset's loading, a view opening) has ended, and a block
+    // at rest that the message thread sees a few blocks late changes nothing it does.
+    const float streak = mOwner.mSampleRate * kRestAfterSeconds;
+    const bool quiet = inUnit.mHandler->GetRebufferizer().MayRest() && mSwap->activeFlags[0] == 0;
+    rest.mQuietFrames = !quiet ? 0.0f : rest.mQuietFrames < streak ? rest.mQuietFrames + float(mFrames) : streak;
+    rest.mArmed = quiet && rest.mQuietFrames >= streak && mProcessData.ArmQuiet(0);
+    rest.mOffline = inOffline;
+    rest.mReadBackCounts = inReadBackCounts;
+    rest.mFrames = mFrames;
+    rest.mHandler = inUnit.mHandler;
+    rest.mRecord = &inUnit.mRecord.Data();
+    IParametersModifier* controller = mManager.GetController();
+    rest.mCache = controller != nullptr ? controller->GetEngineValueCache() : nullptr;
+    rest.mMappings = mProcessData.GetAudioParamMappings();
+}
+
+bool PlugInsMixer::Impl::MayRest(const Steinberg::Vst::ProcessData& inData) const
+{
+    const RestState& rest = mRest;
+    if (!rest.mArmed || static_cast<uint32_t>(inData.numSamples) != rest.mFrames ||
+        (inData.processMode == Steinberg::Vst::kOffline) != rest.mOffline || !mProcessData.RestsQuiet(0))
+        return false;
+    // As ProcessSteady: a transport that starts running finds the cached values cleared.
+    const bool running = inData.processContext != nullptr && rest.mCache != nullptr &&
+                         (rest.mOffline || (inData.processContext->state & Steinberg::Vst::ProcessContext::kPlaying) != 0);
+    return !running || rest.mCache->mValid.load();
+}
+
+bool PlugInsMixer::Impl::RunRest(Steinberg::Vst::ProcessData& ioData, int64_t inArrival, bool& outSilent, bool& outNotify)
+{
+    RestState& rest = mRest;
+    const uint32_t frames = static_cast<uint32_t>(ioData.numSamples);
+    // The slot's instance is the one the steady block rendered: another thread that exchanged it
+    // held the lock meanwhile. It is not loading either: an engine starts loading only when
+    // something reaches it, which ends the rest.
+    if (!mManager.TryLockMain(0))
+        return false;
+    Unit& unit = mUnits[0];
+    unit.mHoldsLock = true;
+    if (mManager.GetMainInstance(0).mHandler.get() != rest.mHandler)
+    {
+        ReleaseUnit(unit);
+        unit.mActive = true;
+        return false;
+    }
+
+    const int64_t start = Ticks();
+    if (mLastCallStart != 0)
+        mMeasure->AddMeasure(kColumnCallback, Nanoseconds(inArrival - mLastCallStart));
+    mLastCallStart = inArrival;
+    mHost = &ioData;
+    EngineValueCache* cache = ioData.processContext != nullptr ? rest.mCache : nullptr;
+    const bool running = cache != nullptr && (rest.mOffline || (ioData.processContext->state &
+                                                                Steinberg::Vst::ProcessContext::kPlaying) != 0);
+    if (cache != nullptr && !running && cache->mValid.load(std::memory_order_relaxed))
+        cache->mValid.store(false);
+    bool readBack = false;
+    if (rest.mReadBackCounts)
+    {
+        mOwner.mReadBackCounter += static_cast<int32_t>(frames);
+        if (__builtin_expect(mOwner.mReadBackCounter > mOwner.mReadBackPeriod, 0))
+        {
+            readBack = true;
+            while (mOwner.mReadBackPeriod > 0 && mOwner.mReadBackCounter > mOwner.mReadBackPeriod)
+                mOwner.mReadBackCounter -= mOwner.mReadBackPeriod;
+        }
+    }
+    // What SetUpSteadyUnit changes from one steady block to the next: the host's buffers, the
+    // transport, a new mapping table taken.
+    CorvaneProcessData& d = *rest.mRecord;
+    d.mOutputs = nullptr;   // the host's audio was given already
+    d.mNumOutputParameters = 0;
+    d.mNumOutputData = 0;
+    d.mNumOutputMidiEvents = 0;
+    SetUpTransport(d, rest.mHandler->GetInfo());
+    if (rest.mMappings != nullptr)
+        rest.mMappings->TakeMappingsChanged();
+    bool quiet = false;
+    const bool silent = rest.mHandler->Rest(d, quiet);
+    int64_t end = Ticks();
+    const int64_t elapsed = Nanoseconds(end - start);
+    mMeasure->AddMeasure(kColumnFirstUnit, elapsed);
+    const Rebufferizer& rebufferizer = rest.mHandler->GetRebufferizer();
+    const uint64_t engineFrames = static_cast<uint64_t>(rebufferizer.GetBlockSize()) * rebufferizer.GetBlocksThisCall();
+    unit.mTimePerFrame = engineFrames > 0 ? elapsed / static_cast<int64_t>(engineFrames) : 0;
+    unit.mLoad = static_cast<float>(static_cast<double>(elapsed) * mLoadPerNanosecond);
+    if (__builtin_expect(!quiet, 0) && !mProcessData.TearDownQuietRecord(0, unit.mRecord))
+    {
+        FinishUnit(0);
+        end = Ticks();
+        outNotify = true;
+    }
+    // The read-back of a steady block's period, as Process does it; one the tables' lock refused
+    // is left to Process.
+    if (__builtin_expect(readBack, 0))
+    {
+        if (mManager.ReadBackOutputTables(0))
+            outNotify = true;
+        else
+        {
+            mReadBack[0] = 1;
+            quiet = false;
+        }
+    }
+    FreeLock(unit);
+    unit.mHoldsLock = false;
+    if (PublishLoad(Nanoseconds(end - start), true))
+        outNotify = true;
+    mHost = nullptr;
+    rest.mArmed = silent && quiet && rest.mHandler->GetRebufferizer().MayRest();
+    if (!rest.mArmed)
+        rest.mQuietFrames = 0;
+    outSilent = silent;
     return true;
 }
 
@@ -994,7 +1179,7 @@ const char* PlugInsMixer::GetMeasureColumnName(uint32_t inColumn)
     return inColumn < kMeasureColumns ? kColumnNames[inColumn] : "";
 }
 
-void PlugInsMixer::Impl::PublishLoad(int64_t inElapsed)
+bool PlugInsMixer::Impl::PublishLoad(int64_t inElapsed, bool inUnit0Only)
 {
     mMeasure->AddMeasure(kColumnProcess, inElapsed);
     PlugInsMixer& o = mOwner;
@@ -1002,9 +1187,11 @@ void PlugInsMixer::Impl::PublishLoad(int64_t inElapsed)
     load = std::max(load, mWorkerLoad);
     o.mSmoothedLoad = load * 0.1f + o.mSmoothedLoad * 0.9f;
     mFramesSincePublication += static_cast<float>(mFrames);
+    bool published = false;
     if (mFramesSincePublication >= o.mSampleRate * 0.5f)
     {
         mFramesSincePublication = 0.0f;
+        published = true;
         if (!mProcessData.Queues(0).mParamOutputQueue.Push(
                 ProcessDataManager::ParamOutputEntry{o.mLoadParamId, 0, o.mSmoothedLoad}))
             CLOG_ERROR("parameters", "No more space available in the parameter output queue",
@@ -1016,7 +1203,7 @@ void PlugInsMixer::Impl::PublishLoad(int64_t inElapsed)
         record.mFrames = static_cast<int32_t>(mFrames);
         record.mSampleRate = o.mSampleRate;
         record.mMilliseconds = static_cast<float>(static_cast<double>(inElapsed) * 0.000001);
-        for (uint32_t k = 0; k < kUnits; ++k)
+        for (uint32_t k = 0; k < (inUnit0Only ? 1u : kUnits); ++k)
             record.mUnitMicrosecondsPerFrame[k] = mUnits[k].mActive ? 0.001f * static_cast<float>(mUnits[k].mTimePerFrame) : 0.0f;
         if (!o.mStatistics->PushBlockRecord(record) && !mStatisticsFullLogged)
         {
@@ -1024,6 +1211,7 @@ void PlugInsMixer::Impl::PublishLoad(int64_t inElapsed)
             CLOG_WARNING("process", "PlugInsMixer: Statistics queue is full.");
         }
     }
+    return published;
 }
 
 } // namespace Corvane::VodizivUdo

@@ -61,6 +61,25 @@ public:
     // read-back, a fade, new budgets), runs through the steps of Process such a block takes;
     // outRendered is what Process would return. False, with nothing done, for any other block.
     bool ProcessSteady(Steinberg::Vst::ProcessData& ioData, EngineSwapState& ioSwap, bool& outRendered);
+    // Audio thread, blocks at rest, while RestArmed: the last block was a steady block of slot 0
+    // whose record had nothing to deliver, or a rest that stayed quiet. MayRest: whether a host
+    // block that its caller found bringing nothing but frames (as ProcessSteady's caller finds it)
+    // may rest: it brings the frames and mode of the steady block that armed the rest, nothing
+    // waits for it in slot 0's queues, no stream has a reader, and a running transport finds the
+    // cached engine values cleared. Reads only.
+    bool MayRest(const Steinberg::Vst::ProcessData& inData) const;
+    // RunRest: slot 0's engine runs the blocks such a host block completes, through its handler's
+    // rest, once the host was given the block's silence (inArrival: the time stamp, TimeStamp, at
+    // which the host gave it; ioData holds its frames, mode and transport). The block is measured,
+    // counted and torn down as a steady block is, its read-back and load's publication done when
+    // due. False, with nothing done, when slot 0 is busy (its lock taken, another instance in it);
+    // otherwise outSilent tells whether the engine's blocks wrote only silence, and outNotify is
+    // set when the message thread has something (what the engine gave, the load or the output
+    // tables read back). The rest stays armed while the blocks leave nothing to deliver.
+    bool RunRest(Steinberg::Vst::ProcessData& ioData, int64_t inArrival, bool& outSilent, bool& outNotify);
+    bool RestArmed() const;
+    // The time stamp of the mixer's measurements (the processor's time-stamp counter).
+    static int64_t TimeStamp();
     // Audio thread, for a host call without frames: hands the parameter changes to every slot.
     void DeliverAllSlotParameters(Steinberg::Vst::IParameterChanges* inChanges);
     void CheckSlotIds(Steinberg::Vst::IParameterChanges* inChanges) { DeliverAllSlotParameters(inChanges); }

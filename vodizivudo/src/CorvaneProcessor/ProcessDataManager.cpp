@@ -36,8 +36,14 @@ ProcessDataManager::ProcessDataManager()
     {
         mFirstNoteDisplayId[slot].store(-1);
         mPolyPressureDisplayId[slot].store(-1);
-        for (FeedbackStream& stream : mQueues[slot].mFeedback)
-            stream.CountReadersIn(&mQueues[slot].mFeedbackRead);
+        SlotQueues& queues = mQueues[slot];
+        for (FeedbackStream& stream : queues.mFeedback)
+            stream.CountReadersIn(&queues.mFeedbackRead);
+        queues.mMessageInputQueue.SetBell(&queues.mInputBell);
+        queues.mParamInputQueue.SetBell(&queues.mInputBell);
+        queues.mForwardParamQueue.SetBell(&queues.mInputBell);
+        queues.mParkedMidiQueue.SetBell(&queues.mInputBell);
+        queues.mUINoteQueue.SetBell(&queues.mInputBell);
     }
     mMappingTargets.reserve(kMappingScratch);
     mKeptTargets.reserve(kMappingScratch);

@@ -117,8 +117,10 @@ public:
         SpscQueue<Processor::ParameterDataPacket, 4096> mFreeQueue;
         MessageRing mMessageRing;
         std::array<FeedbackStream, kMaxFeedbackStreams> mFeedback;
-        // Streams of mFeedback with a reader.
-        std::atomic<uint32_t> mFeedbackRead{0};
+        // Streams of mFeedback with a reader, and beside it (in one line, which a block at rest
+        // reads in place of the input queues' ends) the bell the input queues ring (RestsQuiet).
+        alignas(64) std::atomic<uint32_t> mFeedbackRead{0};
+        std::atomic<uint32_t> mInputBell{1};
         std::atomic<uint32_t> mFeedbackCount{0};
         std::atomic<bool> mParamOutputOverflow{false};
     };
@@ -199,6 +201,22 @@ public:
     // TearDownCorvaneProcessData (with the outputs) and SendMidiToHost do, when the record holds
     // nothing to deliver (false, nothing done, when it does).
     bool IsQuiet(uint32_t inSlot) const;
+    // Audio side, blocks at rest. ArmQuiet: clears the bell the slot's input queues ring at each
+    // push, then tells whether IsQuiet holds and no stream is read. RestsQuiet: whether both
+    // still hold, from the bell alone (a steady block's record would get the streams a reader
+    // waits for).
+    bool ArmQuiet(uint32_t inSlot);
+    bool RestsQuiet(uint32_t inSlot) const
+    {
+        const SlotQueues& queues = mQueues[inSlot];
+        return queues.mInputBell.load(std::memory_order_acquire) == 0 &&
+               queues.mFeedbackRead.load(std::memory_order_relaxed) == 0;
+    }
+    // The controller's parameter mappings, which a steady block's record takes anew (or null).
+    IAudioParamMappings* GetAudioParamMappings() const
+    {
+        return mController != nullptr ? mController->GetAudioParamMappings() : nullptr;
+    }
     void SetUpQuietRecord(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost, ProcessDataWithBuffers& ioRecord,
                           PlugInHandler& inHandler);
     void SetUpQuietMidi(uint32_t inSlot, ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler, int32_t& ioHandOver)

@@ -22,6 +22,14 @@ bool ProcessDataManager::IsQuiet(uint32_t inSlot) const
            queues.mParkedMidiQueue.Empty() && queues.mUINoteQueue.Empty();
 }
 
+bool ProcessDataManager::ArmQuiet(uint32_t inSlot)
+{
+    if (inSlot >= kSlotCount)
+        return false;
+    QueueBell::Clear(mQueues[inSlot].mInputBell);
+    return IsQuiet(inSlot) && mQueues[inSlot].mFeedbackRead.load(std::memory_order_relaxed) == 0;
+}
+
 void ProcessDataManager::SetUpQuietRecord(uint32_t inSlot, Steinberg::Vst::ProcessData& inHost,
                                           ProcessDataWithBuffers& ioRecord, PlugInHandler& inHandler)
 {

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Corvane::VodizivUdo
 {
 
@@ -119,6 +123,7 @@ Rebufferizer::~Rebufferizer() = default;
 
 void Rebufferizer::ClearTransport()
 {
+    mMayRest = false;
     mFill = 0;
     mBlockTempo = 0.0f;
     mBlockPosition = 0.0f;
@@ -194,6 +199,7 @@ bool Rebufferizer::SetFixedBlockSize(uint32_t inSize, bool inEnable)
     }
     mFixedBlockSize = inSize;
     mFixedBlockMode = inEnable;
+    mMayRest = false;
     if (inEnable)
         mFill = 0;
     return true;
@@ -365,7 +371,8 @@ void Rebufferizer::DeliverAudio(CorvaneProcessData& ioHost, uint32_t inPos, uint
     const size_t bytes = inFrames * sizeof(float);
     if (ioHost.mOutputs != nullptr)
     {
-        const uint32_t outputs = std::min<uint32_t>(ioHost.mNumOutputs, static_cast<uint32_t>(mOutputs.mPointers.size()));
+        const uint32_t outputs = ioHost.mOutputs == nullptr ? 0
+                             : std::min<uint32_t>(ioHost.mNumOutputs, static_cast<uint32_t>(mOutputs.mPointers.size()));
         for (uint32_t c = 0; c < outputs; ++c)
             if (ioHost.mOutputs[c] != nullptr)
                 std::memcpy(ioHost.mOutputs[c] + inPos, mOutputs.mPointers[c] + mFill, bytes);
@@ -558,6 +565,7 @@ bool Rebufferizer::Process(CorvaneProcessData& ioHost, void* inValueContext, Val
     if (__builtin_expect(!hostRamps && !hostMidi && !copiesInputs && !unservedSlots && !aligned && mHistoryCount == 0, 1))
         return ProcessSteady(ioHost, cut);
 
+    mMayRest = false;
     mBlocksThisCall = 0;
     uint32_t pos = 0;
     uint32_t left = H;
@@ -722,6 +730,100 @@ bool Rebufferizer::ProcessSteady(CorvaneProcessData& ioHost, const BlockContext&
     {
         const StepContext step{&ioHost, inCut.mSmall, nullptr, nullptr};
         SettleHistory(step, false, pos, lastStep);
+    }
+    mMayRest = !mPendingLists && ioHost.mFeedbackStreams == nullptr && EngineBlockSilent();
+    return true;
+}
+
+bool Rebufferizer::Rest(CorvaneProcessData& ioHost, void* inProcessContext, ProcessCallback inProcess)
+{
+    // What Process takes from the record of a steady block: the header and the transport (the
+    // counts are those of the block that left the rest ready).
+    const uint32_t G = mInfo.mBlockSize;
+    const uint32_t H = ioHost.mNumSamples;
+    CorvaneProcessData& block = mBlock.Data();
+    const ProcessHeader header = ProcessDataWithBuffers::GetHeader(ioHost);
+    ProcessDataWithBuffers::SetHeader(block, header);
+    float tempo = header.mTempo;
+    float beatsPerFrame = 0.0f;
+    float startPosition = 0.0f;
+    bool playing = header.mPlaying != 0;
+    if (mInfo.mVersion >= 3)
+    {
+        ProcessDataWithBuffers::SetTimeHeader(block, ProcessDataWithBuffers::GetTimeHeader(ioHost));
+        block.mSongPosition = ioHost.mSongPosition;
+        tempo = ioHost.mTempo;
+        beatsPerFrame = tempo / (ioHost.mSampleRate * 60.0f);
+        startPosition = ioHost.mSongPosition;
+        playing = ioHost.mPlaying != 0;
+    }
+    const BlockContext cut{H, block.mNumSlotMidiOutputs, H < G, playing, tempo, beatsPerFrame, startPosition,
+                           inProcessContext, inProcess};
+
+    // ProcessSteady's steps but the host's audio, which it had already.
+    mBlocksThisCall = 0;
+    bool silent = true;
+    uint32_t pos = 0;
+    uint32_t left = H;
+    uint32_t lastStep = G;
+    while (left > 0)
+    {
+        if (mFill == 0)
+            StartEngineBlock(cut, pos);
+        if (mBlocksThisCall == 0)
+            ReleaseStamps(cut);
+        if (cut.mSmall)
+            ++mStamp;
+        const uint32_t room = G - mFill;
+        const uint32_t frames = left < room ? left : room;
+        if (__builtin_expect(mPendingLists, 0))
+            DeliverLists(ioHost, mPending.Data(), pos, frames, true);
+        if (left < room)
+        {
+            mFill += left;
+            lastStep = left;
+        }
+        else
+        {
+            RunEngineBlock(cut, pos);
+            MoveOutputsToPending(cut.mSlotCount);
+            silent = EngineBlockSilent() && silent;
+            mFill = 0;
+        }
+        pos += frames;
+        left -= frames;
+    }
+    if (__builtin_expect(mReleasedStamp < 0, 0))
+    {
+        const StepContext step{&ioHost, cut.mSmall, nullptr, nullptr};
+        SettleHistory(step, false, pos, lastStep);
+    }
+    mMayRest = silent && !mPendingLists;
+    return silent;
+}
+
+bool Rebufferizer::EngineBlockSilent() const
+{
+    // What a silent engine block wrote is still in the first-level cache. +0 alone: what the host
+    // is given in its place.
+    const uint32_t G = mInfo.mBlockSize;
+    for (const float* channel : mOutputs.mPointers)
+    {
+        uint32_t i = 0;
+#if defined(__SSE2__)
+        __m128i bits = _mm_setzero_si128();
+        for (; i + 4 <= G; i += 4)
+            bits = _mm_or_si128(bits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(channel + i)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) != 0xFFFF)
+            return false;
+#endif
+        for (; i < G; ++i)
+        {
+            uint32_t b;
+            std::memcpy(&b, channel + i, sizeof b);
+            if (b != 0)
+                return false;
+        }
     }
     return true;
 }

@@ -53,6 +53,14 @@ public:
     bool SetFixedBlockSize(uint32_t inSize, bool inEnable);
     bool Process(Processor::CorvaneProcessData& ioHost, void* inValueContext, ValueCallback inValue,
                  void* inProcessContext, ProcessCallback inProcess);
+    // A host block at rest, whose audio the host was given already (silence, as the engine's
+    // blocks gave it before): offered only after a host block that left the rebufferizer ready for
+    // one (MayRest), then in a row, with the record of that block but for its transport (nothing
+    // but frames). The engine blocks it completes run as Process runs them, their lists delivered
+    // as Process delivers them; true when they all wrote only silence.
+    bool Rest(Processor::CorvaneProcessData& ioHost, void* inProcessContext, ProcessCallback inProcess);
+    // After a host block: a steady one, or a rest, that left no list, history or sound to deliver.
+    bool MayRest() const { return mMayRest; }
 
     uint32_t GetParamIdOffset() const { return mParamIdOffset; }
     bool IsFixedBlockMode() const { return mFixedBlockMode; }
@@ -115,6 +123,8 @@ private:
     [[gnu::noinline]] void CopyInputs(const Processor::CorvaneProcessData& inHost, uint32_t inPos, uint32_t inFrames,
                                       uint32_t inSideCount);
     static bool HoldsLists(const Processor::CorvaneProcessData& inRecord);
+    // Whether the engine block wrote only silence into every output channel.
+    bool EngineBlockSilent() const;
     void MoveOutputsToPending(uint32_t inSlotCount);
     HistoryEntry* FindHistory(int32_t inId, uint32_t inSearchCount);
     void ReleaseHistory(const Processor::CorvaneProcessData& inHost);
@@ -147,6 +157,7 @@ private:
     uint32_t mBlocksThisCall = 0;
     uint32_t mStamp = 1;
     int32_t mReleasedStamp = 0;
+    bool mMayRest = false;
 };
 
 } // namespace Corvane::VodizivUdo

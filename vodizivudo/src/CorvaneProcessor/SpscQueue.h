@@ -4,13 +4,33 @@
 // index with a release store; the consumer reads it after an acquire load and publishes the read
 // index the same way. The two indexes live on separate cache lines. Storage is allocated once at
 // construction; Push and Pop never allocate and never wait (a full queue refuses the push).
+// A queue may ring a bell after each push (SetBell): a word its consumer, which clears it, can read
+// in place of the write indexes of the queues that ring it (see Ring).
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace Corvane::VodizivUdo
 {
+
+// The bell's two sides. The fences order each side's store against its other access (the
+// producer's write index before it, the consumer's look at the queues after clearing it): either
+// the consumer's look finds the entry, or the bell stays rung after its clearing.
+struct QueueBell
+{
+    static void Ring(std::atomic<uint32_t>& ioBell)
+    {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        ioBell.store(1, std::memory_order_relaxed);
+    }
+    static void Clear(std::atomic<uint32_t>& ioBell)
+    {
+        ioBell.store(0, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+};
 
 template <class T, std::size_t N>
 class SpscQueue
@@ -34,8 +54,13 @@ public:
             return false;
         mEntries[write] = inEntry;
         mWrite.store(next, std::memory_order_release);
+        if (mBell != nullptr)
+            QueueBell::Ring(*mBell);
         return true;
     }
+
+    // Before the queue is used: the word each push sets to 1 (null: none).
+    void SetBell(std::atomic<uint32_t>* inBell) { mBell = inBell; }
 
     // Consumer thread only. False when empty.
     bool Pop(T& outEntry)
@@ -86,6 +111,7 @@ private:
     alignas(64) std::atomic<std::size_t> mWrite{0};
     // The write index at which the producer last found the queue empty; beside the write index.
     mutable std::atomic<std::size_t> mEmptyAt{0};
+    std::atomic<uint32_t>* mBell = nullptr;
     alignas(64) std::atomic<std::size_t> mRead{0};
     alignas(64) std::unique_ptr<T[]> mEntries;
 };

@@ -712,6 +712,14 @@ public:
         uint64_t mDrains = 0;
     };
     EngineDrainCounts GetEngineDrainCounts() const { return {mEngineDrainWakes.load(), mEngineDrains}; }
+    // Any thread: the host blocks that rested (RestBlock), and the times an engine at rest gave
+    // something but silence when its blocks ran (none, while the rest's conditions hold).
+    struct RestCounts
+    {
+        uint64_t mBlocks = 0;
+        uint64_t mBreaks = 0;
+    };
+    RestCounts GetRestCounts() const { return {mRestBlocks.load(), mRestBreaks.load()}; }
 
     bool IsInitialized() const { return mInitialised; }
     const std::string& GetHostName() const { return mHostName; }
@@ -1259,6 +1267,16 @@ private:
     // A block with nothing to do but render: true, with outResult, when it took the steady path;
     // false, with nothing done, for the general one.
     bool ProcessSteadyBlock(Steinberg::Vst::ProcessData& ioData, Steinberg::tresult& outResult);
+    // A block at rest: offered while the last block left the rest armed (a steady block, or a
+    // rest, that gave the host silence and the message thread nothing). When it brings what a
+    // steady block brings and the controller, the mixer and the transport are as that block left
+    // them, the host gets silence at once, and its engine blocks run later with the blocks at rest
+    // after it (FlushRest): the block touches little memory. False, with the blocks waiting run
+    // and nothing else done, when it does not rest; otherwise outResult is the block's answer.
+    bool RestBlock(Steinberg::Vst::ProcessData& ioData, Steinberg::tresult& outResult);
+    // Runs the engine blocks of the blocks at rest that wait, in their order, as they would have
+    // run at their time.
+    void FlushRest();
     void RunEngineProcess(Steinberg::Vst::ProcessData& ioData);
     void RunEngineProcessInSlices(Steinberg::Vst::ProcessData& ioData);
     void PrepareEngineSwap();
@@ -1298,6 +1316,33 @@ private:
     std::atomic<bool> mProcessStarted{false};
     std::atomic<bool> mProcessingRequest{false};
     bool mInEngineProcess = false;
+    // Audio thread. The last block left the rest armed, with the transport it found (whether the
+    // host gave one, and its playing flag); the blocks at rest whose engine blocks wait, oldest
+    // first (their arrival, frames, mode and transport), and their frames. They run together once
+    // they hold kRestBatchFrames frames, or before a block that does not rest: an engine at rest
+    // gives nothing but silence until something reaches it, and the host's transport starting or
+    // stopping ends the rest.
+    struct RestedBlock
+    {
+        int64_t mArrival = 0;
+        double mTempo = 0.0;
+        double mProjectTimeMusic = 0.0;
+        int64_t mProjectTimeSamples = 0;
+        uint32_t mState = 0;
+        Steinberg::int32 mFrames = 0;
+        Steinberg::int32 mMode = 0;
+        bool mHasContext = false;
+    };
+    static constexpr uint32_t kRestedBlocks = 16;
+    static constexpr Steinberg::int32 kRestBatchFrames = 512;
+    bool mRestArmed = false;
+    bool mRestHasContext = false;
+    std::atomic<uint64_t> mRestBlocks{0};
+    std::atomic<uint64_t> mRestBreaks{0};
+    uint32_t mRestPlaying = 0;
+    uint32_t mRestedCount = 0;
+    Steinberg::int32 mRestedFrames = 0;
+    std::array<RestedBlock, kRestedBlocks> mRested{};
     std::atomic<bool> mEngineSwapActive{false};
     EngineSwapState mEngineSwap;
     std::array<std::vector<float>, 2> mInputCopy;

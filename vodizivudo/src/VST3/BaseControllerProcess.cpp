@@ -173,6 +173,10 @@ Steinberg::tresult BaseController::process(Steinberg::Vst::ProcessData& data)
 {
     if (RefusesHostCalls())
         return Steinberg::kResultFalse;
+    Steinberg::tresult restResult = Steinberg::kResultOk;
+    if (mRestArmed && RestBlock(data, restResult))
+        return restResult;
+    mRestArmed = false;
     const Steinberg::tresult result = ProcessBlock(data);
     NoteBlockForMessageThread(data);
     return result;
@@ -333,13 +337,16 @@ bool BaseController::ProcessSteadyBlock(Steinberg::Vst::ProcessData& ioData, Ste
                                         [](uint8_t inFlag) { return inFlag != 0; });
         if (mEngineSwapActive.load(std::memory_order_relaxed) != active)
             mEngineSwapActive.store(active);
-        if (mPreviewPlayer && ioData.outputs[0].channelBuffers32 != nullptr)
-            mPreviewPlayer->RenderPreview(ioData.outputs[0].channelBuffers32, ioData.outputs[0].numChannels,
-                                          ioData.numSamples);
+        const bool previewed = mPreviewPlayer && ioData.outputs[0].channelBuffers32 != nullptr &&
+                               mPreviewPlayer->RenderPreview(ioData.outputs[0].channelBuffers32,
+                                                             ioData.outputs[0].numChannels, ioData.numSamples);
         if (__builtin_expect(!rendered, 0))
             ClearOutputs(ioData, false);
         mInEngineProcess = false;
         engineDone = true;
+        mRestArmed = rendered && !previewed && mPlugInsMixer->RestArmed();
+        mRestHasContext = ioData.processContext != nullptr;
+        mRestPlaying = mRestHasContext ? ioData.processContext->state & Steinberg::Vst::ProcessContext::kPlaying : 0;
         OnProcessBlock(ioData);
     }
     catch (const std::exception& error)
@@ -355,6 +362,120 @@ bool BaseController::ProcessSteadyBlock(Steinberg::Vst::ProcessData& ioData, Ste
     ApplySafetyClip(ioData);
     outResult = Steinberg::kResultOk;
     return true;
+}
+
+bool BaseController::RestBlock(Steinberg::Vst::ProcessData& ioData, Steinberg::tresult& outResult)
+{
+    // What ProcessSteadyBlock and ProcessBlock look at that the host or other threads may have
+    // changed since, the mixer's part (MayRest), and the transport as it was.
+    const Steinberg::Vst::ProcessContext* context = ioData.processContext;
+    if (ioData.numOutputs < 1 || ioData.outputs == nullptr || ioData.outputs[0].numChannels > 2 ||
+        (ioData.numInputs >= 1 && ioData.inputs != nullptr) ||
+        (ioData.inputParameterChanges != nullptr && ioData.inputParameterChanges->getParameterCount() > 0) ||
+        (ioData.inputEvents != nullptr && ioData.inputEvents->getEventCount() > 0) || mStateBeingApplied.load() ||
+        !mProcessStarted.load(std::memory_order_relaxed) || !mBlockSinceStateApplied.load(std::memory_order_relaxed) ||
+        mPlugInsManager->GetTransitionKind() != 0 || mPlugInsManager->GetSlotCount() != 1 ||
+        mSlotBanks[0][0].mFadeState.load() != SlotFade::kIdle || (context != nullptr) != mRestHasContext ||
+        (context != nullptr && (context->state & Steinberg::Vst::ProcessContext::kPlaying) != mRestPlaying) ||
+        !mPlugInsMixer->MayRest(ioData))
+    {
+        FlushRest();
+        mRestArmed = false;
+        return false;
+    }
+    RestedBlock& rested = mRested[mRestedCount++];
+    rested.mArrival = PlugInsMixer::TimeStamp();
+    rested.mFrames = ioData.numSamples;
+    rested.mMode = ioData.processMode;
+    rested.mHasContext = context != nullptr;
+    if (context != nullptr)
+    {
+        rested.mState = context->state;
+        rested.mTempo = context->tempo;
+        rested.mProjectTimeMusic = context->projectTimeMusic;
+        rested.mProjectTimeSamples = context->projectTimeSamples;
+    }
+    mRestedFrames += ioData.numSamples;
+    mRestBlocks.store(mRestBlocks.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    // What the rebufferizer gives the host while the engine's blocks are silent.
+    Steinberg::Vst::AudioBusBuffers& bus = ioData.outputs[0];
+    for (Steinberg::int32 c = 0; c < bus.numChannels && bus.channelBuffers32 != nullptr; ++c)
+        if (bus.channelBuffers32[c] != nullptr)
+            std::memset(bus.channelBuffers32[c], 0, sizeof(float) * size_t(ioData.numSamples));
+    bool previewed = false;
+    try
+    {
+        const Corvane::RealTimeThreadScope realTime;
+        previewed = mPreviewPlayer && bus.channelBuffers32 != nullptr &&
+                    mPreviewPlayer->RenderPreview(bus.channelBuffers32, bus.numChannels, ioData.numSamples);
+        OnProcessBlock(ioData);
+    }
+    catch (...)
+    {
+        ReportProcessException(__LINE__, nullptr);
+    }
+    outResult = Steinberg::kResultOk;
+    if (__builtin_expect(previewed, 0))
+    {
+        ApplySafetyClip(ioData);
+        mRestArmed = false;
+    }
+    if (previewed || mRestedFrames >= kRestBatchFrames || mRestedCount == kRestedBlocks)
+        FlushRest();
+    return true;
+}
+
+void BaseController::FlushRest()
+{
+    if (mRestedCount == 0)
+        return;
+    bool silent = true;
+    bool ran = true;
+    bool notify = false;
+    try
+    {
+        const Corvane::RealTimeThreadScope realTime;
+        Steinberg::Vst::ProcessContext context{};
+        context.sampleRate = mPlugInsMixer->GetSampleRate();
+        Steinberg::Vst::ProcessData block{};
+        for (uint32_t k = 0; k < mRestedCount; ++k)
+        {
+            const RestedBlock& rested = mRested[k];
+            block.numSamples = rested.mFrames;
+            block.processMode = rested.mMode;
+            block.processContext = rested.mHasContext ? &context : nullptr;
+            context.state = rested.mState;
+            context.tempo = rested.mTempo;
+            context.projectTimeMusic = rested.mProjectTimeMusic;
+            context.projectTimeSamples = rested.mProjectTimeSamples;
+            bool blockSilent = true;
+            // A block the slot's lock refused (another thread wants the slot) is left out, as a
+            // steady block leaves out its engine then.
+            if (mPlugInsMixer->RunRest(block, rested.mArrival, blockSilent, notify))
+                silent = silent && blockSilent;
+            else
+                ran = false;
+        }
+    }
+    catch (...)
+    {
+        ReportProcessException(__LINE__, nullptr);
+        ran = false;
+    }
+    mRestedCount = 0;
+    mRestedFrames = 0;
+    // An engine whose blocks were silent with nothing for the host gives silence until something
+    // reaches it: one that did not is a fault the rest's conditions missed, whose sound the host's
+    // blocks no longer hold.
+    if (__builtin_expect(!silent, 0))
+        mRestBreaks.store(mRestBreaks.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    if (!silent || !ran || !mPlugInsMixer->RestArmed())
+        mRestArmed = false;
+    if (notify)
+    {
+        Steinberg::Vst::ProcessData nothing{};
+        NoteBlockForMessageThread(nothing);
+    }
 }
 
 void BaseController::RunEngineProcess(Steinberg::Vst::ProcessData& ioData)

@@ -236,6 +236,9 @@ Steinberg::tresult BaseController::setupProcessing(Steinberg::Vst::ProcessSetup&
         return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
     CLOG("init", 2, "BaseController:", __LINE__, " [setupProcessing] ");
+    if (mPlugInsMixer && mPlugInsManager)
+        FlushRest();
+    mRestArmed = false;
     Steinberg::tresult result = Steinberg::kResultOk;
     if (canProcessSampleSize(setup.symbolicSampleSize) != Steinberg::kResultTrue)
     {
@@ -312,6 +315,10 @@ Steinberg::tresult BaseController::setActive(Steinberg::TBool state)
     if (RefusesHostCalls())
         return Steinberg::kResultFalse;
     const MessageLoopScope hold(mMessageLoop.get());
+    // Processing stops or starts: the blocks at rest run first, and the next block starts anew.
+    if (mPlugInsMixer && mPlugInsManager)
+        FlushRest();
+    mRestArmed = false;
     if (mPlugInsMixer)
     {
         mPlugInsMixer->StartThreads(state != 0);
