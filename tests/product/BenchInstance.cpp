@@ -1,5 +1,6 @@
 #include "BenchInstance.h"
 
+#include "ColdBlocks.h"
 #include "ProcessThreads.h"
 #include "RealTimeBlocks.h"
 
@@ -229,6 +230,41 @@ bool MeasureOpenings(Corvane::Host::EditorWindow& ioEditor, int inOpenings)
     std::_Exit(inStatus);
 }
 
+// Silent blocks to let the silence settle (the product's engine waits half a second, its blocks
+// rest after a second more), then the cold ones, with the editor open and still when there is one.
+int PlayColdBlocks(Corvane::Host::Vst3Plugin& ioPlugin, Corvane::Host::HostRunLoop& ioRunLoop,
+                  const BenchInstanceOptions& inOptions)
+{
+    const auto settle = [&] {
+        std::vector<float> left(kBlockFrames), right(kBlockFrames);
+        float* outputs[2] = {left.data(), right.data()};
+        for (int k = 0; k < int(3 * kBlockRate / kBlockFrames); ++k)
+            ioPlugin.Process({}, {}, outputs, kBlockFrames);
+    };
+    settle();
+    std::unique_ptr<Corvane::Host::EditorWindow> editor;
+    if (inOptions.mHasEditor)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+        {
+            std::fprintf(stderr, "bench_editor: no X display\n");
+            Finish(1, inOptions.mBundle);
+        }
+        editor = std::make_unique<Corvane::Host::EditorWindow>(display, ioPlugin, ioRunLoop);
+        double firstPaintMs = 0, openCpuMs = 0;
+        if (!OpenAndSettle(*editor, firstPaintMs, openCpuMs))
+            Finish(1, inOptions.mBundle);
+        settle();
+    }
+    if (!ProductTest::RunColdBlocks(ioPlugin, kBlockFrames, inOptions.mColdBlocks))
+    {
+        std::fprintf(stderr, "bench_editor: no code to fill the caches with\n");
+        Finish(1, inOptions.mBundle);
+    }
+    Finish(0, inOptions.mBundle);
+}
+
 } // namespace
 
 int RunBenchInstance(const BenchInstanceOptions& inOptions)
@@ -249,6 +285,8 @@ int RunBenchInstance(const BenchInstanceOptions& inOptions)
         return 2;
     }
     std::this_thread::sleep_for(std::chrono::duration<double>(inOptions.mSettleSeconds));
+    if (inOptions.mColdBlocks > 0)
+        return PlayColdBlocks(*plugin, *runLoop, inOptions);
     const double window = inOptions.mWindowSeconds;
     Print("rest.instance", MeasureShares(window, nullptr).mInstance);
     Print("b2b", BackToBackShare(*plugin, kBlockRate, kBlockFrames));

@@ -17,6 +17,7 @@
 //   still.timer, .timer.wakeups of it the toolkit's timer thread
 //   quiet.instance, .loop, .loop.wakeups, .timer
 //                               the editor open and still, no process calls
+// With cold blocks it prints no figures: the cache model counts them.
 // Threads: the calling (main) thread; the blocks run on an audio thread of their own.
 
 #include <string>
@@ -31,6 +32,9 @@ struct BenchInstanceOptions
     double mSettleSeconds = 1.0; // the start-up's own work settles before any window
     double mWindowSeconds = 3.0;
     int mOpenings = 0;           // openings measured for their first paint, memory and threads first
+    // Instead of the figures: this many silent blocks after settled silence, each on caches filled
+    // with other code and data (ColdBlocks.h), with the editor open and still when it has one.
+    int mColdBlocks = 0;
 };
 
 // 2 when the plug-in could not be loaded; otherwise ends the process once the figures are out,

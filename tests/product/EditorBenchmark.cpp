@@ -225,6 +225,8 @@ int main(int argc, char** argv)
             instance.mSettleSeconds = std::atof(argv[++i]);
         else if (argument == "--no-editor")
             instance.mHasEditor = false;
+        else if (argument == "--cold-blocks" && hasValue)
+            instance.mColdBlocks = std::max(1, std::atoi(argv[++i]));
         else
         {
             std::fputs(kUsage, argument == "--help" ? stdout : stderr);
