@@ -161,7 +161,7 @@ private:
         void onFDIsSet(Steinberg::Linux::FileDescriptor) override
         {
             const void* outer = std::exchange(tCallingPort, this);
-            mHandler->Run();
+            mHandler->Run(mFd);
             tCallingPort = outer;
         }
 
@@ -169,7 +169,7 @@ private:
         const int mFd;
     };
 
-    void Run()
+    void Run(int inReady)
     {
         // Counted before the loop is read: whoever disconnects and then sees no call running
         // knows that no later call reaches the loop.
@@ -178,7 +178,7 @@ private:
         if (MessageLoop* loop = mLoop.load())
         {
             TakeRetiredAway(*loop);
-            loop->RunHostCycle(*this);
+            loop->RunHostCycle(*this, inReady);
         }
         mRunning.fetch_sub(1);
     }
@@ -528,12 +528,13 @@ void MessageLoop::AdoptToolkitThread()
     mToolkitThread = std::this_thread::get_id();
 }
 
-void MessageLoop::CycleHeld()
+void MessageLoop::CycleHeld(int inReady)
 {
-    // Both descriptors are read empty first: what is posted or falls due during the cycle makes
-    // them readable again.
+    // The descriptors are read empty first (the one found readable, when the host's run loop says
+    // which; another one readable gets a cycle of its own): what is posted or falls due during the
+    // cycle makes them readable again.
     for (const int fd : {mWakeFd, mTimerFd})
-        if (fd >= 0)
+        if (fd >= 0 && (inReady < 0 || inReady == fd))
         {
             uint64_t count = 0;
             [[maybe_unused]] const ssize_t read_ = read(fd, &count, sizeof(count));
@@ -543,22 +544,36 @@ void MessageLoop::CycleHeld()
         mToolkit->BecomeMessageThread();
         mToolkitThread = std::this_thread::get_id();
     }
-    // A client may remove itself or others while it runs: each is looked up again before its turn.
-    std::vector<Client> clients = mClients;
+    // A client may remove itself or others while it runs: each is looked up again before its turn
+    // (the ids of a few without an allocation), and runs from a reference of its own.
+    constexpr size_t kFewClients = 8;
+    uint64_t few[kFewClients];
+    std::vector<uint64_t> many;
+    const size_t count = mClients.size();
+    uint64_t* ids = few;
+    if (count > kFewClients)
+    {
+        many.resize(count);
+        ids = many.data();
+    }
+    for (size_t k = 0; k < count; ++k)
+        ids[k] = mClients[k].mId;
     TimePoint next = kNoDeadline;
-    for (const Client& client : clients)
+    for (size_t k = 0; k < count; ++k)
     {
         // The module's static objects may have begun to go since the cycle began (the teardown
         // waits for this cycle): the clients left touch nothing of them.
         if (Steinberg::ModuleTeardownBegun())
             return;
-        const bool registered = std::any_of(mClients.begin(), mClients.end(),
-                                            [&client](const Client& inEntry) { return inEntry.mId == client.mId; });
-        if (!registered)
+        const uint64_t id = ids[k];
+        const auto client = std::find_if(mClients.begin(), mClients.end(),
+                                         [id](const Client& inEntry) { return inEntry.mId == id; });
+        if (client == mClients.end())
             continue;
+        const std::shared_ptr<std::function<TimePoint()>> work = client->mWork;
         try
         {
-            next = std::min(next, (*client.mWork)());
+            next = std::min(next, (*work)());
         }
         catch (const std::exception& error)
         {
@@ -575,19 +590,24 @@ void MessageLoop::CycleHeld()
         return;
     if (mToolkit)
     {
-        mToolkit->DispatchPending();
+        if (inReady >= 0 && inReady != mWakeFd && inReady != mTimerFd)
+            mToolkit->DispatchDescriptor(inReady);
+        else
+            mToolkit->DispatchPending();
         next = std::min(next, mToolkit->GetNextDeadline());
     }
     ArmTimer(next);
 }
 
-void MessageLoop::RunHostCycle(HostHandler& ioHandler)
+void MessageLoop::RunHostCycle(HostHandler& ioHandler, int inReady)
 {
     const Steinberg::ModuleWorkScope work;
     if (!work.Entered())
         return;
-    RunCycle();
-    if (!mToolkit)
+    Enter();
+    CycleHeld(inReady);
+    Leave();
+    if (!mToolkit || !mToolkit->EventDescriptorsMayHaveChanged())
         return;
     // The toolkit opens descriptors as it goes (the display connection with the first window):
     // the host watches the current set.

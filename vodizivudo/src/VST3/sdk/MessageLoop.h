@@ -40,8 +40,17 @@ public:
     virtual void BecomeMessageThread() = 0;
     // Runs what is pending now; never waits.
     virtual void DispatchPending() = 0;
+    // Runs what one of its descriptors, found readable, announces (the host's run loop tells which);
+    // what the others announce has cycles of its own. Never waits.
+    virtual void DispatchDescriptor(int inDescriptor)
+    {
+        (void)inDescriptor;
+        DispatchPending();
+    }
     // Descriptors whose readiness means toolkit work (its message queue, the display connection).
     virtual std::vector<int> GetEventDescriptors() = 0;
+    // Whether the descriptors may differ from those GetEventDescriptors gave last.
+    virtual bool EventDescriptorsMayHaveChanged() { return true; }
     // When the toolkit needs a cycle without any of its descriptors becoming readable (work left,
     // events another thread may have read from the connection); the time point's maximum: never.
     virtual std::chrono::steady_clock::time_point GetNextDeadline()
@@ -128,8 +137,10 @@ private:
     void OwnThreadMain(OwnThreadStop& ioStop);
     void Enter();
     void Leave();
-    void CycleHeld();
-    void RunHostCycle(HostHandler& ioHandler);
+    // inReady: the descriptor whose readiness the cycle answers (the host's run loop tells it), or
+    // -1 when unknown.
+    void CycleHeld(int inReady = -1);
+    void RunHostCycle(HostHandler& ioHandler, int inReady);
     // The host's run loop while the handler is the one in use; null otherwise.
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> HostRunLoopOf(const HostHandler& inHandler);
     void ArmTimer(TimePoint inDeadline);

@@ -44,14 +44,24 @@ public:
                 mMessagesLeft = false;
                 break;
             }
-        DispatchQueuedDisplayEvents();
-        StopPointerPollWhileNoViewIsAttached();
-        // (The peers' count makes the toolkit's desktop: only once it has a display connection.)
-        mWatchDisplay.store(GetDisplayDescriptor() < 0 || juce::ComponentPeer::getNumPeers() > 0);
+        AfterDispatch();
     }
+
+    void DispatchDescriptor(int inDescriptor) override
+    {
+        const DisplayErrorTrap errors;
+        // The descriptor's callback takes all it announces (the queue's messages, the display's
+        // events), as the toolkit's own run-loop handler does.
+        mMessagesLeft = false;
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(inDescriptor);
+        AfterDispatch();
+    }
+
+    bool EventDescriptorsMayHaveChanged() override { return mDescriptorsChanged.load(); }
 
     std::vector<int> GetEventDescriptors() override
     {
+        mDescriptorsChanged.store(false);
         std::vector<int> descriptors = juce::LinuxEventLoopInternal::getRegisteredFds();
         if (!mWatchDisplay.load())
         {
@@ -81,8 +91,22 @@ private:
     // Bounded, so that a flood of messages cannot starve the loop's other work.
     static constexpr int kMostPerCycle = 256;
 
+    void AfterDispatch()
+    {
+        DispatchQueuedDisplayEvents();
+        StopPointerPollWhileNoViewIsAttached();
+        // (The peers' count makes the toolkit's desktop: only once it has a display connection.)
+        const bool watch = GetDisplayDescriptor() < 0 || juce::ComponentPeer::getNumPeers() > 0;
+        if (mWatchDisplay.load() != watch)
+        {
+            mWatchDisplay.store(watch);
+            mDescriptorsChanged.store(true);
+        }
+    }
+
     void fdCallbacksChanged() override
     {
+        mDescriptorsChanged.store(true);
         std::lock_guard<std::mutex> lock(mHandlerMutex);
         if (mWake)
             mWake();
@@ -95,6 +119,8 @@ private:
     // closed than before the first one opened (the connection stays open; what comes on it
     // meanwhile is read with the next window). Set at the end of every cycle.
     std::atomic<bool> mWatchDisplay{true};
+    // The descriptors changed since GetEventDescriptors last gave them (any thread).
+    std::atomic<bool> mDescriptorsChanged{true};
     std::mutex mHandlerMutex;
     std::function<void()> mWake;
 };
