@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Every tool and benchmark the build puts in out/bin answers --help with its usage: it exits 0 at
+"""Every tool and benchmark the build puts in out/bin, and every script of scripts/ (given), answers
+--help with its usage, and does nothing else (a script that sets up the machine or runs CI would
+start its work): it exits 0 at
 once (well before the time limit, without a display or a terminal), printing a text that says
 "usage" (or, for a program of the benchmark library, that library's own options). The tools and
 benchmarks are every executable there but the test executables (named one a line in the given
 file) and the precompiled headers' helpers (lumo_pch_*).
 
-usage: ToolsHelpTests.py <out/bin folder> <file naming the test executables>
+usage: ToolsHelpTests.py <out/bin folder> <file naming the test executables> [scripts folder]
 """
 
 import os
@@ -40,6 +42,13 @@ def answers_help(path, home):
     return None
 
 
+def scripts(folder):
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(os.path.abspath(folder), name)
+        if os.path.isfile(path) and os.access(path, os.X_OK):
+            yield "scripts/" + name, path
+
+
 def main():
     folder, listing = sys.argv[1], sys.argv[2]
     with open(listing, encoding="utf-8") as f:
@@ -47,15 +56,16 @@ def main():
     failures = []
     count = 0
     with tempfile.TemporaryDirectory() as home:
-        for name, path in tools(folder, tests):
+        found = list(tools(folder, tests))
+        for name, path in found + (list(scripts(sys.argv[3])) if len(sys.argv) > 3 else []):
             count += 1
             problem = answers_help(path, home)
             if problem:
                 failures.append(f"{name} --help {problem}")
     for failure in failures:
         print(failure)
-    if count < 5:
-        print(f"only {count} tools found in {folder}: the listing of the tools is broken")
+    if len(found) < 5:
+        print(f"only {len(found)} tools found in {folder}: the listing of the tools is broken")
         return 1
     print(f"{count} tools asked for --help, {len(failures)} wrong")
     return 1 if failures else 0

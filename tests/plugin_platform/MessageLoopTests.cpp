@@ -146,6 +146,35 @@ TEST(MessageLoop, AHostCallHoldingTheLoopExcludesItsCycles)
     }
     ASSERT_TRUE(recorder.WaitCycles(*loop, 2));
     loop->RemoveClient(client);
+    // The loop keeps a run loop let go of during a pass it may still be called from (this one:
+    // its wake-up was pending): its thread outlives the test. The pass that gathered the loop's
+    // registrations before they went releases them on that thread; it ends before the test does,
+    // not while the program's statics go. A timer registered now fires in a later pass.
+    // Counted by itself, not as an FObject: its last release may come on the run loop's thread.
+    struct Tick : public Steinberg::Linux::ITimerHandler
+    {
+        std::atomic<bool> mFired{false};
+        std::atomic<Steinberg::uint32> mRefs{1};
+        void onTimer() override { mFired = true; }
+        Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override
+        {
+            QUERY_INTERFACE(iid, obj, Steinberg::Linux::ITimerHandler::iid, Steinberg::Linux::ITimerHandler)
+            *obj = nullptr;
+            return Steinberg::kNoInterface;
+        }
+        Steinberg::uint32 addRef() override { return ++mRefs; }
+        Steinberg::uint32 release() override
+        {
+            const Steinberg::uint32 left = --mRefs;
+            if (left == 0)
+                delete this;
+            return left;
+        }
+    };
+    Steinberg::IPtr<Tick> tick = Steinberg::owned(new Tick);
+    ASSERT_EQ(host->registerTimer(tick.get(), 1), Steinberg::kResultTrue);
+    EXPECT_TRUE(WaitFor([&] { return tick->mFired.load(); }, std::chrono::seconds(30)));
+    host->unregisterTimer(tick.get());
 }
 
 TEST(MessageLoop, LivesWhileAnyHolderLivesAndStopsItsThreadAfterwards)
