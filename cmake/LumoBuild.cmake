@@ -111,6 +111,25 @@ if(LUMO_USE_LLD AND LUMO_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Links target with the functions that inOrder names first, in its order (LLVM's linker only),
+# each function of the libraries after it compiled into a section of its own so that the linker
+# can move it. A name the list holds that the target does not define fails the build once the
+# target is linked (the linker would only warn and leave that function out of the layout).
+function(lumo_link_in_symbol_order target inOrder)
+  foreach(t ${ARGN})
+    if(TARGET ${t})
+      target_compile_options(${t} PRIVATE -ffunction-sections)
+    endif()
+  endforeach()
+  target_link_options(${target} PRIVATE "-Wl,--symbol-ordering-file=${inOrder}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${inOrder}")
+  set_property(TARGET ${target} PROPERTY LUMO_SYMBOL_ORDER_FILE "${inOrder}")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} "-DORDER=${inOrder}" "-DMODULE=$<TARGET_FILE:${target}>" "-DNM=${CMAKE_NM}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/LumoCheckSymbolOrder.cmake"
+    VERBATIM)
+endfunction()
+
 # Static libraries are thin archives (ar's T): an archive names its objects where they lie instead
 # of holding a copy of them. Writing the copies cost the normal build 7.6 s of its 81 archive steps
 # and as much disk again as the objects; the linkers read either kind.
