@@ -693,8 +693,16 @@ void Rebufferizer::RunEngineBlock(const BlockContext& inCut, uint32_t inPos)
 
 bool Rebufferizer::ProcessSteady(CorvaneProcessData& ioHost, const BlockContext& inCut)
 {
+    SteadySteps(ioHost, inCut, true);
+    mMayRest = !mPendingLists && ioHost.mFeedbackStreams == nullptr && EngineBlockSilent();
+    return true;
+}
+
+bool Rebufferizer::SteadySteps(CorvaneProcessData& ioHost, const BlockContext& inCut, bool inHostAudio)
+{
     const uint32_t G = mInfo.mBlockSize;
     mBlocksThisCall = 0;
+    bool silent = true;
     uint32_t pos = 0;
     uint32_t left = inCut.mHostFrames;
     uint32_t lastStep = G;
@@ -709,7 +717,8 @@ bool Rebufferizer::ProcessSteady(CorvaneProcessData& ioHost, const BlockContext&
             ++mStamp;
         const uint32_t room = G - mFill;
         const uint32_t frames = left < room ? left : room;
-        DeliverAudio(ioHost, pos, frames);
+        if (inHostAudio)
+            DeliverAudio(ioHost, pos, frames);
         if (__builtin_expect(mPendingLists, 0))
             DeliverLists(ioHost, mPending.Data(), pos, frames, true);
         if (left < room)
@@ -721,6 +730,9 @@ bool Rebufferizer::ProcessSteady(CorvaneProcessData& ioHost, const BlockContext&
         {
             RunEngineBlock(inCut, pos);
             MoveOutputsToPending(inCut.mSlotCount);
+            // (A steady block looks at the last engine block alone, after the loop.)
+            if (!inHostAudio)
+                silent = EngineBlockSilent() && silent;
             mFill = 0;
         }
         pos += frames;
@@ -731,8 +743,7 @@ bool Rebufferizer::ProcessSteady(CorvaneProcessData& ioHost, const BlockContext&
         const StepContext step{&ioHost, inCut.mSmall, nullptr, nullptr};
         SettleHistory(step, false, pos, lastStep);
     }
-    mMayRest = !mPendingLists && ioHost.mFeedbackStreams == nullptr && EngineBlockSilent();
-    return true;
+    return silent;
 }
 
 bool Rebufferizer::Rest(CorvaneProcessData& ioHost, void* inProcessContext, ProcessCallback inProcess)
@@ -761,43 +772,7 @@ bool Rebufferizer::Rest(CorvaneProcessData& ioHost, void* inProcessContext, Proc
                            inProcessContext, inProcess};
 
     // ProcessSteady's steps but the host's audio, which it had already.
-    mBlocksThisCall = 0;
-    bool silent = true;
-    uint32_t pos = 0;
-    uint32_t left = H;
-    uint32_t lastStep = G;
-    while (left > 0)
-    {
-        if (mFill == 0)
-            StartEngineBlock(cut, pos);
-        if (mBlocksThisCall == 0)
-            ReleaseStamps(cut);
-        if (cut.mSmall)
-            ++mStamp;
-        const uint32_t room = G - mFill;
-        const uint32_t frames = left < room ? left : room;
-        if (__builtin_expect(mPendingLists, 0))
-            DeliverLists(ioHost, mPending.Data(), pos, frames, true);
-        if (left < room)
-        {
-            mFill += left;
-            lastStep = left;
-        }
-        else
-        {
-            RunEngineBlock(cut, pos);
-            MoveOutputsToPending(cut.mSlotCount);
-            silent = EngineBlockSilent() && silent;
-            mFill = 0;
-        }
-        pos += frames;
-        left -= frames;
-    }
-    if (__builtin_expect(mReleasedStamp < 0, 0))
-    {
-        const StepContext step{&ioHost, cut.mSmall, nullptr, nullptr};
-        SettleHistory(step, false, pos, lastStep);
-    }
+    const bool silent = SteadySteps(ioHost, cut, false);
     mMayRest = silent && !mPendingLists;
     return silent;
 }

@@ -100,6 +100,9 @@ private:
     // A host block without ramps, MIDI, inputs, history or unserved lists, outside aligned mode:
     // the steps of Process's loop such a block takes.
     bool ProcessSteady(Processor::CorvaneProcessData& ioHost, const BlockContext& inCut);
+    // The engine blocks a steady host block completes, its lists delivered, and with inHostAudio
+    // its audio; without it, true when every engine block run wrote only silence.
+    bool SteadySteps(Processor::CorvaneProcessData& ioHost, const BlockContext& inCut, bool inHostAudio);
     // The transport of the engine block that starts at frame inPos of the host block.
     void StartEngineBlock(const BlockContext& inCut, uint32_t inPos);
     // Before the host block's first engine block: the stamps no ramp refers to any more.
