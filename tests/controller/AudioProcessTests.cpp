@@ -42,16 +42,7 @@ struct HostBlock
     }
     void AddNote(int16_t inPitch, bool inOn, Steinberg::int32 inOffset)
     {
-        Steinberg::Vst::Event event{};
-        event.sampleOffset = inOffset;
-        event.type = inOn ? Steinberg::Vst::Event::kNoteOnEvent : Steinberg::Vst::Event::kNoteOffEvent;
-        if (inOn)
-        {
-            event.noteOn.pitch = inPitch;
-            event.noteOn.velocity = 0.8f;
-        }
-        else
-            event.noteOff.pitch = inPitch;
+        Steinberg::Vst::Event event = NoteEvent(inPitch, inOn, inOffset);
         mEvents.addEvent(event);
     }
 

@@ -179,4 +179,19 @@ void AddInstrumentParameters(const std::vector<std::string>& inNames, const std:
     }
 }
 
+Steinberg::Vst::Event NoteEvent(int16_t inPitch, bool inOn, Steinberg::int32 inOffset)
+{
+    Steinberg::Vst::Event event{};
+    event.sampleOffset = inOffset;
+    event.type = inOn ? Steinberg::Vst::Event::kNoteOnEvent : Steinberg::Vst::Event::kNoteOffEvent;
+    if (inOn)
+    {
+        event.noteOn.pitch = inPitch;
+        event.noteOn.velocity = 0.8f;
+    }
+    else
+        event.noteOff.pitch = inPitch;
+    return event;
+}
+
 } // namespace ControllerTest

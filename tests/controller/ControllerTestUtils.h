@@ -111,4 +111,7 @@ Steinberg::tresult SetStateBytes(Corvane::VodizivUdo::BaseController& inControll
 // date as every restored state is.
 std::string UpgradedStateBytes(const std::string& inBytes);
 
+// A host's note on (velocity 0.8) or off at inOffset frames into its block.
+Steinberg::Vst::Event NoteEvent(int16_t inPitch, bool inOn, Steinberg::int32 inOffset);
+
 } // namespace ControllerTest

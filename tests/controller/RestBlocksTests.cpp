@@ -74,7 +74,7 @@ Rendering Render(const Scenario& inScenario, bool inGeneral, size_t inValueAt)
     context.sampleRate = kRate;
     context.tempo = 120.0;
     context.state = Steinberg::Vst::ProcessContext::kTempoValid |
-                    (inScenario.mPlaying ? Steinberg::Vst::ProcessContext::kPlaying : 0u);
+                    (inScenario.mPlaying ? uint32_t(Steinberg::Vst::ProcessContext::kPlaying) : 0u);
     Steinberg::Vst::ProcessData data{};
     data.numOutputs = 1;
     data.outputs = &output;
@@ -82,16 +82,7 @@ Rendering Render(const Scenario& inScenario, bool inGeneral, size_t inValueAt)
     data.inputParameterChanges = &changes;
     data.processContext = &context;
     const auto addNote = [&](int16_t inPitch, bool inOn, Steinberg::int32 inOffset) {
-        Steinberg::Vst::Event event{};
-        event.sampleOffset = inOffset;
-        event.type = inOn ? Steinberg::Vst::Event::kNoteOnEvent : Steinberg::Vst::Event::kNoteOffEvent;
-        if (inOn)
-        {
-            event.noteOn.pitch = inPitch;
-            event.noteOn.velocity = 0.8f;
-        }
-        else
-            event.noteOff.pitch = inPitch;
+        Steinberg::Vst::Event event = NoteEvent(inPitch, inOn, inOffset);
         events.addEvent(event);
     };
     const auto addValue = [&](Steinberg::Vst::ParamID inId, double inValue) {
