@@ -37,7 +37,11 @@ const char* kUsage =
     "the same toolkit and the small test synth each in a process of its own and measures their CPU\n"
     "shares (over windows of S seconds, default 3): at rest, with silent blocks at real-time pace, and\n"
     "with the editor open and still beside them and without them. The first round's product opens its\n"
-    "editor N times first (default 3) for the first paint, memory and threads.\n";
+    "editor N times first (default 3) for the first paint, memory and threads.\n"
+    "\n"
+    "bench_editor --instance BUNDLE [--no-editor] [--settle-seconds S] --cold-blocks B\n"
+    "plays B silent blocks of BUNDLE, each after other code and data filled the caches (with the editor\n"
+    "open and still unless --no-editor), and prints nothing: a cache model under valgrind counts them.\n";
 
 struct Plugin
 {
