@@ -65,8 +65,15 @@ TEST_F(MiniFileBrowserControlledDisplay, AFilePickedWithThePointerIsOneEditOfThe
     EXPECT_EQ(browser->GetText(), "No sound");
     ShowOnScreen();
     mBuilder->mJournal.clear();
-    UiSession::RunFor(100ms);
-    const juce::Image before = Corvane::Test::CaptureScreen(browser->getScreenBounds());
+    // The empty text drawn before the pick (a loaded machine may paint the window late): the
+    // picture after the pick is told from this one.
+    juce::Image before;
+    ASSERT_TRUE(UiSession::RunUntil(
+        [&] {
+            before = Corvane::Test::CaptureScreen(browser->getScreenBounds());
+            return !Corvane::Test::IsFlat(before);
+        },
+        20s));
     const juce::Point<int> at = browser->getScreenBounds().getCentre();
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "1"}));
     ASSERT_TRUE(UiSession::RunUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, 20s));
