@@ -5,6 +5,8 @@
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetUpgrade.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "tests/common/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,26 @@ Steinberg::Vst::Event NoteEvent(int16_t inPitch, bool inOn, Steinberg::int32 inO
     else
         event.noteOff.pitch = inPitch;
     return event;
+}
+
+Corvane::JuceCorvaneLib::PresetBrowserController* ReplacePlaylistsAfterScan(
+    Corvane::VodizivUdo::BaseController& inController,
+    std::unique_ptr<Corvane::JuceCorvaneLib::IPlaylistController> inPlaylists)
+{
+    auto* browser = dynamic_cast<Corvane::JuceCorvaneLib::PresetBrowserController*>(
+        &inController.GetPresetManager()->GetPresetBrowserController());
+    if (browser == nullptr)
+    {
+        ADD_FAILURE() << "the instance has no preset browser";
+        return nullptr;
+    }
+    if (!Corvane::Test::WaitFor([&] { return !browser->IsDatabaseBusy(); }, std::chrono::seconds(60)))
+    {
+        ADD_FAILURE() << "the first scan did not end";
+        return nullptr;
+    }
+    browser->SetPlaylistController(std::move(inPlaylists));
+    return browser;
 }
 
 } // namespace ControllerTest

@@ -7,10 +7,12 @@
 #include "tools/host/HostContext.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,13 @@ struct ControllerInstance
     Steinberg::IPtr<Corvane::VodizivUdo::BaseController> mController;
     std::string mEngineLink;
 };
+
+// The instance's preset browser with its playlist controller replaced (by a double), once the
+// first start's scan has ended: the scan rebuilds the playlists' rows through that controller on
+// a thread of its own. Null (and a failure) when the scan does not end.
+Corvane::JuceCorvaneLib::PresetBrowserController* ReplacePlaylistsAfterScan(
+    Corvane::VodizivUdo::BaseController& inController,
+    std::unique_ptr<Corvane::JuceCorvaneLib::IPlaylistController> inPlaylists);
 
 // Adds host-visible float parameters of the names (not marking the preset modified, not sent to
 // the engine) to the instrument's process-wide descriptor table, after a first controller has

@@ -12,7 +12,6 @@
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "vodizivudo/src/VST3/StateBrowserEntries.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
-#include "tests/common/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -116,12 +115,7 @@ PlaylistDouble& InstallPlaylists(BaseController& inController, std::vector<std::
 {
     auto playlists = std::make_unique<PlaylistDouble>(std::move(inNames), std::move(inUuids));
     PlaylistDouble& result = *playlists;
-    // The first start's scan, on a thread of its own, ends by rebuilding the playlists' rows
-    // through the browser's playlist controller: the double takes its place once the scan is done.
-    PresetBrowserController& browser = BrowserOf(inController);
-    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return !browser.IsDatabaseBusy(); }, std::chrono::seconds(60)))
-        << "the first scan did not end";
-    browser.SetPlaylistController(std::move(playlists));
+    ReplacePlaylistsAfterScan(inController, std::move(playlists));
     return result;
 }
 

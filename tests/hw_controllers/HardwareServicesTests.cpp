@@ -210,7 +210,7 @@ TEST_F(HardwareServices, AnOpenedBrowserSelectsItsFirstPresetThroughTheHardwareM
     auto made = std::make_unique<Playlists>();
     Playlists& playlists = *made;
     playlists.mode = true;
-    browser->SetPlaylistController(std::move(made));
+    ASSERT_EQ(ControllerTest::ReplacePlaylistsAfterScan(Controller(), std::move(made)), browser);
     OutputHWManager hardware(Controller());
     hardware.NotifyBrowserOpened();
     EXPECT_EQ(playlists.mSelections, 1);
@@ -232,7 +232,7 @@ TEST_F(HardwareServices, TheFirstPresetIsSelectedOnceTheControllersPortIsKnown)
     ASSERT_NE(browser, nullptr);
     auto made = std::make_unique<Playlists>();
     Playlists& playlists = *made;
-    browser->SetPlaylistController(std::move(made));
+    ASSERT_EQ(ControllerTest::ReplacePlaylistsAfterScan(Controller(), std::move(made)), browser);
     struct Case
     {
         std::string mInput;
