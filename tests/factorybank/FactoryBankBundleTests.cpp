@@ -374,9 +374,8 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
 // The same MIDI rendered twice with the same preset, each render on an instance of its own (two
 // bounces of a session), gives the same samples. The engine seeds its random draws (each voice's
 // noise, the sample-and-hold, the arpeggiator's random steps) from the wall clock when an instance
-// is made, as its specification has it: a bounce made in another second draws other values, and
-// a preset that draws at random then keeps its level, not its samples; the others keep their
-// samples.
+// is made: a bounce made in another second draws other values, and a preset that draws at random
+// then keeps its level, not its samples; the others keep their samples.
 TEST(FactoryBankSound, TheSameMidiRenderedTwiceGivesTheSameSound)
 {
     constexpr time_t kSession = 1700000000;
