@@ -46,15 +46,17 @@ TEST_F(Console, ASaveIntoAReadOnlyBankFolderSaysWhyAndKeepsTheEarlierPreset)
     ASSERT_EQ(Ask("saveas \"Read Only Bank\" First"), "saved");
     ASSERT_TRUE(std::filesystem::exists(bank / "First"));
     const auto before = std::filesystem::last_write_time(bank / "First");
+    // Made read-only with the rights it was made with (seteuid is the whole process's: a thread of
+    // the instance's may touch the tree while the rights change), written to without them.
+    ASSERT_EQ(::chmod(bank.c_str(), 0555), 0);
     {
         Corvane::JuceCorvaneLib::Test::WithoutRootRights user(root.string());
-        ASSERT_EQ(::chmod(bank.c_str(), 0555), 0);
         for (const char* name : {"Second", "First"})
             EXPECT_EQ(Ask(std::string("saveas \"Read Only Bank\" ") + name),
                       std::string("Error: \"") + name + "\" could not be written into the bank \"Read Only Bank\": cannot write " +
                           (bank / name).string() + ": creating the temporary file failed: Permission denied; the earlier preset stays as it was.");
-        ASSERT_EQ(::chmod(bank.c_str(), 0755), 0);
     }
+    ASSERT_EQ(::chmod(bank.c_str(), 0755), 0);
     EXPECT_EQ(std::filesystem::last_write_time(bank / "First"), before);
     EXPECT_FALSE(std::filesystem::exists(bank / "Second"));
     EXPECT_EQ(Ask("deletebank \"Read Only Bank\""), "Deleted bank Read Only Bank");
