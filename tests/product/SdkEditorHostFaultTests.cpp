@@ -1,5 +1,5 @@
 // The product's editor in the VST3 SDK's editor host where things go wrong around it, bare and
-// under openbox: a bundle whose font, images or GUI document are missing or damaged (the view
+// under openbox: a bundle whose fonts, images, shaders or GUI documents are missing or damaged (the view
 // shows why, no X error, exit status 0), two views of one instance (the host's --secondWindow:
 // each paints, takes the mouse and the keys, and either closes first), the host's window
 // destroyed from outside before the view is removed, and a host that ends from Xlib's error
@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 
 using namespace ProductTest;
@@ -90,47 +92,70 @@ bool ShowsBuildFailure(const juce::Image& inPicture)
 
 } // namespace
 
-// A missing font and a damaged GUI document stop the panel's build: the view says why inside the
-// host's window. Damaged images stop nothing (the panel's build needs none): the panel shows.
+// A font that is missing or damaged (emptied, cut short, not a font) and a damaged GUI document
+// stop the panel's build: the view says why inside the host's window. Damaged images, shaders and
+// the other files the panel reads as it runs stop nothing (the panel's build needs none of them):
+// the panel shows.
 TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndClosesWithExitStatusZero)
 {
+    using Path = std::filesystem::path;
+    // Each file of the resources whose name ends so (a whole name: that file only) replaced by what
+    // the change makes of its bytes.
+    const auto damageFiles = [](const Path& inResources, const std::string& inEnding,
+                                const std::function<std::string(const std::string&)>& inChange) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(inResources))
+        {
+            const std::string name = entry.path().string();
+            if (!entry.is_regular_file() || name.size() < inEnding.size() ||
+                name.compare(name.size() - inEnding.size(), inEnding.size(), inEnding) != 0)
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            in.close();
+            Overwrite(entry.path(), inChange(bytes));
+        }
+    };
+    const auto cut = [](size_t inSize) {
+        return [inSize](const std::string& inBytes) { return inBytes.substr(0, std::min(inSize, inBytes.size())); };
+    };
+    const auto half = [](const std::string& inBytes) { return inBytes.substr(0, inBytes.size() / 2); };
+    const auto text = [](const std::string&) { return std::string("not what it should be"); };
     struct Damage
     {
         const char* mName;
-        std::function<void(const std::filesystem::path&)> mApply;
+        const char* mEnding;
+        std::function<std::string(const std::string&)> mChange;   // null: the files removed
         bool mBuildFails;
     };
     const Damage damages[] = {
-        {"font", [](const std::filesystem::path& inResources) { std::filesystem::remove(inResources / "fonts/fontawesome-webfont.ttf"); }, true},
-        {"images",
-         [](const std::filesystem::path& inResources) {
-             for (const auto& entry : std::filesystem::recursive_directory_iterator(inResources))
-                 if (entry.path().extension() == ".png")
-                     Overwrite(entry.path(), "not a picture");
-         },
-         false},
-        {"document",
-         [](const std::filesystem::path& inResources) {
-             const std::filesystem::path document = inResources / "Lumo V_gui.xml";
-             std::ifstream in(document, std::ios::binary);
-             std::string text(3000, '\0');
-             in.read(text.data(), std::streamsize(text.size()));
-             text.resize(size_t(in.gcount()));
-             in.close();
-             Overwrite(document, text);
-         },
-         true},
+        {"font", "/fonts/fontawesome-webfont.ttf", nullptr, true},
+        {"font-empty", "/fonts/Inter-Regular.ttf", cut(0), true},
+        {"icon-font-cut", "/fonts/Corvane.ttf", cut(100), true},
+        {"icon-font-cut-names", "/fonts/Corvane.ttf", cut(1000), true},
+        {"symbol-font-cut", "/fonts/fontawesome-webfont.ttf", cut(1000), true},
+        {"fonts-text", ".ttf", text, true},
+        {"images", ".png", text, false},
+        {"images-cut", ".png", half, false},
+        {"document", "/Lumo V_gui.xml", cut(3000), true},
+        {"section-document", "/panel/browser.xml", half, true},
+        {"shaders", ".glsl", text, false},
+        {"shaders-cut", ".glsl", half, false},
     };
     for (const Damage& damage : damages)
     {
         SCOPED_TRACE(damage.mName);
         const BundleCopy bundle(damage.mName);
-        damage.mApply(bundle.GetResources());
+        if (damage.mChange)
+            damageFiles(bundle.GetResources(), damage.mEnding, damage.mChange);
+        else
+            std::filesystem::remove(bundle.GetResources().string() + damage.mEnding);
         SdkEditorHost host;
         std::string error;
         ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error, {{}, bundle.GetBundle(), {}, {}})) << error;
         const Window window = host.WaitForPaintedEditor();
-        ASSERT_NE(window, 0u) << "no editor painted in the host's window:\n" << host.Output();
+        ASSERT_NE(window, 0u) << "no editor painted in the host's window"
+                              << (host.IsRunning() ? std::string() : ", the host ended with " + std::to_string(host.WaitForEnd()))
+                              << ":\n" << host.Output();
         juce::Image picture;
         EXPECT_TRUE(Corvane::Test::WaitFor(
             [&] {
