@@ -173,8 +173,8 @@ TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndCloses
 }
 
 // Two views of one instance side by side: the panel goes to the view the pointer enters (the
-// other shows its picture), clicks and keys reach it there, and closing either window first ends
-// the host with status 0.
+// other shows its picture), clicks and keys reach it there (a click made as the pointer enters
+// too), and closing either window first ends the host with status 0.
 TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysAndCloseInEitherOrder)
 {
     // The preset list's lower rows, emptied by a search that leaves a few presets.
@@ -209,15 +209,12 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
             return picture.isValid() && Corvane::Test::IsFlat(picture.getClippedImage(inArea));
         };
 
-        // The second view: the browser opens on a click, and the search typed there filters it.
+        // The second view: the browser opens on one click made as the pointer enters the view, and
+        // the search typed there filters it.
         const juce::Image beforeBrowser = host.Capture(windows[1]);
-        ASSERT_TRUE(Corvane::Test::WaitFor(
-            [&] {
-                host.Click(windows[1], 835, 25);
-                return Corvane::Test::WaitFor([&] { return changed(windows[1], lowerRows, beforeBrowser); }, 3s);
-            },
-            30s))
-            << "the second view did not take the click";
+        ASSERT_TRUE(host.Click(windows[1], 835, 25));
+        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return changed(windows[1], lowerRows, beforeBrowser); }, 30s))
+            << "the second view did not take the click made as the pointer entered it";
         // Typed once the field shows it has the keyboard (its caret) and the keyboard is with the
         // view's window: a key pressed before then, on a loaded machine, goes to the host's window.
         const juce::Rectangle<int> searchField(470, 62, 460, 28);
@@ -230,17 +227,16 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
         EXPECT_TRUE(Corvane::Test::WaitFor([&] { return flat(windows[1], lowerRows); }, 30s))
             << "the keys typed in the second view did not reach its search";
 
-        // The first view: the panel comes back to it as the second left it, and a new search there
-        // fills the list again.
-        const juce::Rectangle<int> firstBounds = host.GetWindowBounds(windows[0]);
-        ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(firstBounds.getX() + 300), std::to_string(firstBounds.getY() + 300)}));
+        // The first view: one click on its search field as the pointer enters it brings the panel
+        // there as the second left it and gives the field the keyboard; a new search there fills
+        // the list again.
+        ASSERT_TRUE(host.Click(windows[0], 600, 76));
         ASSERT_TRUE(Corvane::Test::WaitFor([&] { return flat(windows[0], lowerRows); }, 30s))
             << "the first view did not show the panel as the second left it";
-        ASSERT_TRUE(host.Click(windows[0], 600, 76));
         ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[0]); }, 30s));
         ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "ctrl+a", "BackSpace"}));
         EXPECT_TRUE(Corvane::Test::WaitFor([&] { return !flat(windows[0], lowerRows); }, 30s))
-            << "the keys typed in the first view did not reach its search";
+            << "the keys typed in the first view did not reach its search (the click did not reach the field)";
         if (firstClosesFirst)
         {
             // The two windows side by side: the live panel on the left, its picture on the right.
