@@ -93,9 +93,10 @@ bool ShowsBuildFailure(const juce::Image& inPicture)
 } // namespace
 
 // A font that is missing or damaged (emptied, cut short, not a font) and a damaged GUI document
-// stop the panel's build: the view says why inside the host's window. Damaged images, shaders and
-// the other files the panel reads as it runs stop nothing (the panel's build needs none of them):
-// the panel shows.
+// (the panel's, a section's, the tutorials') stop the panel's build: the view says why inside the
+// host's window. Damaged images, shaders, dictionaries and velocity profiles stop nothing (the
+// panel's build needs none of them), nor does a damaged document of parameter actions (the
+// controller plays without the rules it cannot read): the panel shows.
 TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndClosesWithExitStatusZero)
 {
     using Path = std::filesystem::path;
@@ -138,6 +139,10 @@ TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndCloses
         {"images-cut", ".png", half, false},
         {"document", "/Lumo V_gui.xml", cut(3000), true},
         {"section-document", "/panel/browser.xml", half, true},
+        {"actions-document", "/Lumo V_actions.xml", half, false},
+        {"tutorial-document", "/gui_xml/gui-tuto.xml", text, true},
+        {"dictionaries", ".dic", text, false},
+        {"velocity-profiles", ".vel", text, false},
         {"shaders", ".glsl", text, false},
         {"shaders-cut", ".glsl", half, false},
     };
