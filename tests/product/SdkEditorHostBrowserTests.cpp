@@ -169,8 +169,10 @@ TEST_P(SdkEditorHostBrowserTest, AClickOnARowUnderTheSuggestionsLoadsThatRow)
         EXPECT_EQ(HighlightedRows(after), std::vector<int>{c.mRow})
             << "another row loaded than the row pressed, the list pushed by " << pushed;
         if (c.mRow == 2)
+        {
             EXPECT_FALSE(Corvane::Test::SavePicture(after, "product", "sdk-editor-host-search-click-" + Name(GetParam()))
                              .empty());
+        }
     }
     EXPECT_EQ(mHost.CloseAndWait(mWindow), 0) << mHost.Output();
 }
