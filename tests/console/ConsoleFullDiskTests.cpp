@@ -76,8 +76,8 @@ TEST_F(FullDiskConsole, AnIntactHomeOnAnExactlyFullDiskListsEverythingAndSaysWhy
                                             std::chrono::seconds(120)))
         << Lines("list_presets factory");
     EXPECT_EQ(Ask("list_presets user").find("\"Kept Sound\" \"Mine\""), 0u) << Ask("list_presets user");
-    EXPECT_EQ(Ask("load \"Kept Sound\""), "Loaded preset: Kept Sound");
-    EXPECT_TRUE(Corvane::IPC::Test::WaitFor([&] { return Ask("get_preset") == "Kept Sound\nMine"; })) << Ask("get_preset");
+    EXPECT_EQ(Ask("load \"Kept Sound\""), "");
+    EXPECT_EQ(Ask("get_preset"), "Kept Sound\nMine");
     const std::string answer = Ask("saveas Mine \"New Sound\"");
     EXPECT_EQ(answer.rfind("Error: \"New Sound\" could not be written into the bank \"Mine\": cannot write ", 0), 0u) << answer;
     EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;

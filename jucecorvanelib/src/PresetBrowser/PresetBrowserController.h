@@ -253,6 +253,8 @@ public:
     // The preset of that row of the list loaded. Asked while the list is empty and its first
     // rows are being read, the row is loaded once they came (false now).
     virtual bool LoadPresetAtIndex(int32_t index);
+    // The preset file handed to the preset manager's loader: true when the request is queued
+    // (or, for a load on this thread, when it loaded).
     virtual bool LoadPresetFromPath(int32_t value, int32_t keep, const std::string& path, int32_t flags);
     virtual void NotifyPresetLoaded(bool fromPlaylist);
     virtual PresetDataId GetLoadedPresetId() const;

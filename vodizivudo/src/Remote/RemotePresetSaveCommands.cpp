@@ -71,13 +71,16 @@ std::string Presets(size_t inCount)
     return std::to_string(inCount) + (inCount == 1 ? " preset" : " presets");
 }
 
-// The answer to an import that added presets: how many went into which bank, and why any did not
-// get there; inLeftOut counts those the file held that could not be read as presets.
+// The answer to an import: the empty line when every preset of the file went into the bank and is
+// listed, else how many did and why the others did not; inLeftOut counts those the file held that
+// could not be read as presets.
 std::string DescribeImport(const JuceCorvaneLib::IPresetManager::AddedPresets& inAdded, const std::string& inBank, size_t inLeftOut)
 {
     if (inAdded.written == 0)
         return "Error: no preset was imported: " + (inAdded.problem.empty() ? std::string("the file holds none") : inAdded.problem);
-    std::string answer = (inAdded.failed > 0 ? "Error: imported " : "Imported ") + Presets(inAdded.written) + " into bank " + inBank;
+    if (inAdded.failed == 0 && inAdded.unlisted == 0 && inLeftOut == 0)
+        return {};
+    std::string answer = "Error: imported " + Presets(inAdded.written) + " into bank " + inBank;
     if (inAdded.failed > 0)
         answer += "; " + Presets(inAdded.failed) + " could not be written: " + inAdded.problem;
     else if (inAdded.unlisted > 0)
@@ -115,7 +118,7 @@ std::string RemoteController::Import(const Tokens& inTokens)
     {
         JuceCorvaneLib::PlaylistController::ImportOutcome outcome;
         if (playlists->Import(path, &outcome))
-            return "Imported the playlist \"" + outcome.name + "\"";
+            return {};
         return "Error: Couldn't import playlist " + path + ": " + outcome.refusal;
     }
 
@@ -205,7 +208,7 @@ std::string RemoteController::Save(const Tokens&)
     if (current.mIsFactory && current.mPlaylistPreset == 0 && !manager->IsSoundDesignMode())
         return "Error: nothing was saved: " + current.mName + " is a factory preset; save it as one of yours with saveas bank name";
     if (toolbar->RequestSave(false, 0))
-        return "Saved " + current.mName + " in bank " + current.mBank;
+        return {};
     const JuceCorvaneLib::IPresetManager::SaveOutcome& outcome = manager->GetLastSaveOutcome();
     if (outcome.fileWritten)
         return "Error: preset saved to its file but not listed in the browser yet: " + outcome.problem;
@@ -248,7 +251,7 @@ std::string RemoteController::SaveTo(const Tokens& inTokens)
         return failure + ": " + reason + "; nothing was written";
     if (std::string reason; !JuceCorvaneLib::WritePresetFile(path, manager->GetCurrentPresetData(), &reason))
         return failure + ": " + reason;
-    return "Saved the current preset to " + path;
+    return {};
 }
 
 } // namespace Corvane::VodizivUdo
