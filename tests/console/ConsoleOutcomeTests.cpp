@@ -62,5 +62,39 @@ TEST_F(Console, ALoadIsAnsweredOnceItHasEndedAndAFailedOneSaysWhy)
     Ask("deletebank \"Load Bank\"");
 }
 
+// A bank whose rows name files of another home (a data folder copied with its database), and a
+// bank whose preset file went: the deletion and the export say what stays and what was not
+// written.
+TEST_F(Console, ABankDeletionAndAnExportAnswerWhatTheyRemovedAndWrote)
+{
+    const fs::path bank = UserBankFolder("Doomed");
+    const fs::path elsewhere = bank.parent_path().parent_path().parent_path().parent_path().parent_path() / "other home" / "Doomed";
+    const std::string database = (bank.parent_path().parent_path().parent_path() / "db.db3").string();
+    const fs::path archive = fs::temp_directory_path() / ("lumo-console-outcome-" + std::to_string(::getpid()) + ".vosx");
+    ASSERT_EQ(Ask("saveas Doomed \"Doomed Sound\""), "saved");
+    ASSERT_EQ(Ask("saveas Doomed \"Unread Sound\""), "saved");
+    ASSERT_TRUE(WaitFor([&] { return Ask("list_presets user Doomed").find("\"Unread Sound\"") != std::string::npos; }));
+
+    const std::string exportFailure = "Error : Something went wrong during the export of bank ";
+    EXPECT_EQ(Ask("export Nowhere \"" + archive.string() + "\""), exportFailure + "Nowhere : there is no bank Nowhere; nothing was written");
+    fs::remove(bank / "Unread Sound");
+    EXPECT_EQ(Ask("export Doomed \"" + archive.string() + "\""),
+              exportFailure + "Doomed : 1 preset of the bank could not be read from their files (\"Unread Sound\"); nothing was written");
+    EXPECT_FALSE(fs::exists(archive));
+
+    fs::create_directories(elsewhere);
+    fs::copy_file(bank / "Doomed Sound", elsewhere / "Doomed Sound");
+    Corvane::JuceCorvaneLib::Test::RunSqlite3(
+        database, "UPDATE Preset_Id SET file_path = '" + (elsewhere / "Doomed Sound").string() + "' WHERE name = 'Doomed Sound';");
+    const std::string answer = Ask("deletebank Doomed");
+    EXPECT_EQ(answer.rfind("Error: the bank Doomed was not wholly deleted: " + (elsewhere / "Doomed Sound").string() +
+                               " lies outside the preset folder ", 0), 0u) << answer;
+    EXPECT_NE(answer.find("cannot remove " + bank.string() + ": "), std::string::npos) << answer;
+    // The other home's file is not this one's to remove.
+    EXPECT_TRUE(fs::exists(elsewhere / "Doomed Sound"));
+    EXPECT_TRUE(fs::exists(bank / "Doomed Sound"));
+    fs::remove_all(elsewhere.parent_path());
+}
+
 } // namespace
 } // namespace ConsoleTest

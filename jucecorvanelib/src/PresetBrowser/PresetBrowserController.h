@@ -354,7 +354,8 @@ public:
     // Bank deletion and renaming (the model does the files and rows), then the filter panels,
     // the active filters and the preset list follow. False for a refused or unknown bank.
     // RenamePack lets the file-system error of a folder rename reach the caller.
-    bool DeletePack(const std::string& bank);
+    // outLeft: what of the bank stays and why (see PresetBrowserModel::DeletePack).
+    bool DeletePack(const std::string& bank, std::string* outLeft = nullptr);
     bool RenamePack(const std::string& oldName, const std::string& newName);
     // Whether the information view may apply an edit from previous to edited; false with the
     // reason in message. Changes nothing.

@@ -107,8 +107,9 @@ public:
 
     // User banks. Refused (false, nothing changed) for reserved names, names that are no single
     // path component and names that are no bank; files and folders are touched only inside the
-    // database folder.
-    bool DeletePack(const std::string& bank);
+    // database folder. outLeft: what of the bank stays (files, folders, rows) and why; empty when
+    // all of it is gone.
+    bool DeletePack(const std::string& bank, std::string* outLeft = nullptr);
     bool RenamePack(const std::string& oldName, const std::string& newName);
     // Deletes the preset's file (when it lies inside the database folder) and its rows.
     void DeletePreset(const std::string& presetKey, const std::string& filePath);

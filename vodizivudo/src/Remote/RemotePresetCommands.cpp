@@ -168,8 +168,11 @@ std::string RemoteController::DeleteBank(const Tokens& inTokens)
     using JuceCorvaneLib::kMaxBankNameLength;
     if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank, kMaxBankNameLength))
         return "Error: " + JuceCorvaneLib::GetNameValidityMessage(code, "bank", kMaxBankNameLength) + " Nothing was deleted.";
-    if (!browser.DeletePack(bank))
+    std::string left;
+    if (!browser.DeletePack(bank, &left))
         return "Error: " + bank + " is not a user bank: nothing was deleted.";
+    if (!left.empty())
+        return "Error: the bank " + bank + " was not wholly deleted: " + left;
     return "Deleted bank " + bank;
 }
 

@@ -167,10 +167,14 @@ std::string RemoteController::Export(const Tokens& inTokens)
         return "Error: no preset manager";
     PresetBrowserController& browser = PresetBrowserOf(*mController);
 
+    const std::string failure = "Error : Something went wrong during the export of bank " + bank + " : ";
+    if (!browser.GetFilters().BankExists(bank))
+        return failure + "there is no bank " + bank + "; nothing was written";
     // The bank's presets of this instrument, factory and user alike; the one being edited goes
-    // with the sound as it is now.
+    // with the sound as it is now. The archive holds all of them or is not written.
     const PresetDataId edited = manager->GetCurrentPreset().mId;
     std::vector<PresetData> presets;
+    std::vector<std::string> unread;
     for (const PresetDataId& id :
          browser.GetPresetsByTypesAndPacks(2, bank, 2, "", PresetBrowserController::kOwnInstrumentId, "", {}))
     {
@@ -182,12 +186,19 @@ std::string RemoteController::Export(const Tokens& inTokens)
         }
         else if (std::optional<PresetData> preset = manager->ReadPresetFromId(id))
             presets.push_back(std::move(*preset));
+        else
+            unread.push_back("\"" + id.mName + "\"");
     }
+    if (!unread.empty())
+        return failure + Presets(unread.size()) + " of the bank could not be read from their files (" + Join(unread, ", ") +
+               "); nothing was written";
+    if (presets.empty())
+        return failure + "the bank holds no preset of this instrument; nothing was written";
     CLOG("preset", CLog::kInfo, "Exporting bank ", bank, " with ", presets.size(), " presets to -> ", path);
     const auto [written, message] = manager->Export(path, std::move(presets));
     if (written)
         return "Export ok !";
-    return "Error : Something went wrong during the export of bank " + bank + " : " + message;
+    return failure + message;
 }
 
 std::string RemoteController::Save(const Tokens&)
