@@ -169,7 +169,17 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath, Impor
     try
     {
         std::string error;
-        if (!ExtractPlaylistArchive(archivePath, work.string(), first, error))
+        bool writeFailed = false;
+        const bool extracted = ExtractPlaylistArchive(archivePath, work.string(), first, error, &writeFailed);
+        if (!extracted && writeFailed)
+        {
+            CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Couldn't unzip : ", archivePath, " to ", work.string(), " : ",
+                       error);
+            outcome.refusal = "the playlist cannot be written: " + error;
+            clearWork();
+            return false;
+        }
+        if (!extracted)
             throw std::runtime_error(error);
     }
     catch (const std::exception& failure)
