@@ -87,6 +87,12 @@ TEST(BankArchive, TheTemporaryOfAnInterruptedSaveIsNeitherExportedNorImported)
     }
     ASSERT_EQ(zip.mDirectory.size(), 1u);
     EXPECT_EQ(zip.mDirectory[0].fileName, "Lumo/User/MyBank/S06");
+    // A list of nothing but such files is no bank: no archive is written.
+    std::vector<PresetData> temporaries = {MakeBankPreset("S06.~1528.1537.tmp", "MyBank")};
+    const std::string none = tmp / "none.zip";
+    EXPECT_EQ(Export(none, temporaries, nullptr, bank.folders),
+              std::make_pair(false, std::string("the bank holds no preset but temporary files of interrupted writes; nothing was written")));
+    EXPECT_FALSE(std::ifstream(none).good());
 
     WriteZip(tmp.Path() / "carried.zip", {{"Lumo/User/MyBank/S06", Entry(MakeBankPreset("S06", "MyBank"))},
                                           {"Lumo/User/MyBank/S06.~1528.1537.tmp", Entry(MakeBankPreset("S06.~1528.1537.tmp", "MyBank"))}});

@@ -297,6 +297,13 @@ std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<P
         }
     }
 
+    // Only temporary files of interrupted writes were listed: an empty archive is no bank.
+    if (zip.mFiles.empty())
+    {
+        PRESET_LOG_ERROR("preset", "Export", "No preset to export", targetPath);
+        return {false, "the bank holds no preset but temporary files of interrupted writes; nothing was written"};
+    }
+
     const std::string imageMember = presets.front().mId.mBank + ".png";
     try
     {
@@ -326,7 +333,7 @@ std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<P
             if (!fs::remove(targetPath, error))
             {
                 PRESET_LOG_ERROR("preset", "Export", "Cannot replace ", targetPath, " : ", error.message());
-                return {false, "Cannot write the archive " + targetPath};
+                return {false, "Cannot write the archive " + targetPath + ": " + error.message()};
             }
         }
         PRESET_LOG_ERROR("preset", "Export", "This file is already existing, delete it before exporting: ", targetPath);
@@ -338,7 +345,7 @@ std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<P
     catch (const std::exception& e)
     {
         PRESET_LOG_ERROR("preset", "Export", "Cannot write the archive ", targetPath, " : ", e.what());
-        return {false, "Cannot write the archive " + targetPath};
+        return {false, e.what()};
     }
     return {true, ""};
 }
