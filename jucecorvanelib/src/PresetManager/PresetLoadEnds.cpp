@@ -39,9 +39,20 @@ std::optional<PresetLoadEnd> PresetLoadEnds::Wait(uint64_t ticket, std::chrono::
         // Dropped from the kept ends: a whole run of newer requests ended after it.
         else if (mEnds.size() == kKept && ticket < mEnds.begin()->first)
             found = PresetLoadEnd{false, {}, "newer load requests replaced it"};
+        else if (mClosed)
+            found = PresetLoadEnd{false, {}, *mClosed};
         return found.has_value();
     });
     return found;
+}
+
+void PresetLoadEnds::Close(const std::string& problem)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mClosed = problem;
+    }
+    mChanged.notify_all();
 }
 
 } // namespace Corvane::JuceCorvaneLib

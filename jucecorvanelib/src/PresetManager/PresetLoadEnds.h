@@ -5,8 +5,9 @@
 // request ends once: loaded (its step 2 made it the current preset), or not, with the reason;
 // the first end reported for a ticket is the one kept.
 //
-// Threads: Report on any thread (the loader's worker, the message thread); Wait on any thread
-// but the one the load needs to end (the message thread runs step 2).
+// Threads: Report and Close on any thread (the loader's worker, the message thread); Wait on any
+// thread but the one the load needs to end (the message thread runs step 2). Shared by the preset
+// manager with whoever waits, so that a wait outlives the manager.
 
 #include <chrono>
 #include <condition_variable>
@@ -37,6 +38,9 @@ public:
     // The end of that ticket's request, waiting for it at most the timeout; nothing when it has
     // not ended by then.
     std::optional<PresetLoadEnd> Wait(uint64_t ticket, std::chrono::milliseconds timeout);
+    // No request ends any more (the loads were stopped): every request not ended yet, waited for
+    // now or later, ends with the problem.
+    void Close(const std::string& problem);
 
 private:
     // The ends of the newest requests; older ones were replaced long before anyone asks.
@@ -46,6 +50,7 @@ private:
     std::condition_variable mChanged;
     uint64_t mLastTicket = 0;
     std::map<uint64_t, PresetLoadEnd> mEnds;
+    std::optional<std::string> mClosed;
 };
 
 } // namespace Corvane::JuceCorvaneLib

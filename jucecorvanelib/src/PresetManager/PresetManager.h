@@ -64,8 +64,8 @@ public:
     void AbortLoads();
     bool IsRequestInProgress() const { return mRequestInProgress.load(); }
     // The ends of the asynchronous requests, each under the ticket LoadThroughPresetLoader gave
-    // it: the newest ticket is GetLoadEnds().GetLastTicket().
-    PresetLoadEnds& GetLoadEnds() { return mLoadEnds; }
+    // it: the newest ticket is GetLoadEnds()->GetLastTicket(). Closed by AbortLoads.
+    const std::shared_ptr<PresetLoadEnds>& GetLoadEnds() const { return mLoadEnds; }
     std::string GetRecordedRequestPath() const;
     AsyncPresetLoader& GetAsyncLoader() { return *mAsyncLoader; }
 
@@ -202,7 +202,7 @@ private:
     mutable std::mutex mStateMutex;   // guards mRecordedRequest
     PresetToLoadInfo mRecordedRequest;
     UsageStatistics mStatistics;
-    PresetLoadEnds mLoadEnds;
+    std::shared_ptr<PresetLoadEnds> mLoadEnds = std::make_shared<PresetLoadEnds>();
     // Posted step-2 closures hold it weakly and do nothing once the manager is gone.
     std::shared_ptr<PresetManager*> mAliveToken;
 };

@@ -160,7 +160,7 @@ void PresetManager::DeliverLoadResult(int status)
 
 void PresetManager::ReportLoadFailure(const PresetToLoadInfo& request, const std::string& problem)
 {
-    mLoadEnds.Report(request.mTicket, PresetLoadEnd{false, {}, problem});
+    mLoadEnds->Report(request.mTicket, PresetLoadEnd{false, {}, problem});
 }
 
 void PresetManager::FadeOutSlot(uint32_t slot, bool resetAfter)
@@ -303,7 +303,7 @@ bool PresetManager::ApplyLoadedPreset(LoadStepTwoContext& context)
     if (mController == nullptr)
     {
         mStepTwoPending.exchange(false);
-        mLoadEnds.Report(context.request.mTicket, PresetLoadEnd{true, context.preset.mId.mName, {}});
+        mLoadEnds->Report(context.request.mTicket, PresetLoadEnd{true, context.preset.mId.mName, {}});
         return true;
     }
     const uint32_t slot = context.request.mSlot;
@@ -390,7 +390,7 @@ bool PresetManager::ApplyLoadedPreset(LoadStepTwoContext& context)
         mModified = true;
         NotifyCurrentPresetChanged();
     }
-    mLoadEnds.Report(context.request.mTicket, PresetLoadEnd{true, context.preset.mId.mName, {}});
+    mLoadEnds->Report(context.request.mTicket, PresetLoadEnd{true, context.preset.mId.mName, {}});
     return result;
 }
 
@@ -412,7 +412,7 @@ bool PresetManager::LoadThroughPresetLoader(const PresetLoadRequest& request)
     info.mPath = request.path;
     info.mSlot = request.slot;
     info.mAsync = 1;
-    info.mTicket = mLoadEnds.NewTicket();
+    info.mTicket = mLoadEnds->NewTicket();
     RequestLoad(info);
     return true;
 }

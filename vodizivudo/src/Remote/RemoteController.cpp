@@ -153,11 +153,11 @@ std::string RemoteController::ExecuteCommand(const std::string& inLine)
 std::string RemoteController::AwaitLoad(JuceCorvaneLib::PresetManager* inManager, uint64_t inTicketBefore,
                                         const std::string& inWhat, bool inNameLoaded, const std::string& inLoadedName)
 {
-    const uint64_t ticket = inManager ? inManager->GetLoadEnds().GetLastTicket() : 0;
+    const uint64_t ticket = inManager ? inManager->GetLoadEnds()->GetLastTicket() : 0;
     // No request went to the loader's thread: the load took place on this one.
     if (ticket == inTicketBefore)
         return inNameLoaded ? "Loaded preset: " + inLoadedName : std::string();
-    mAwaitedLoad = AwaitedLoad{inManager, ticket, inWhat, inNameLoaded};
+    mAwaitedLoad = AwaitedLoad{inManager->GetLoadEnds(), ticket, inWhat, inNameLoaded};
     return {};
 }
 
@@ -169,8 +169,10 @@ std::string RemoteController::AnswerOfLoad(const AwaitedLoad& inLoad, std::chron
     do
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        end = inLoad.manager->GetLoadEnds().Wait(inLoad.ticket, std::clamp(left, std::chrono::milliseconds(0), std::chrono::milliseconds(20)));
+        end = inLoad.ends->Wait(inLoad.ticket, std::clamp(left, std::chrono::milliseconds(0), std::chrono::milliseconds(20)));
     } while (!end && inAlive.load() && std::chrono::steady_clock::now() < deadline);
+    if (!end && !inAlive.load())
+        return "Error: the console is closing; the load of " + inLoad.what + " had not ended";
     if (!end)
         return "Error: the load of " + inLoad.what + " has not ended after " +
                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(inWait).count()) +

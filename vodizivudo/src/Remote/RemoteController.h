@@ -28,6 +28,7 @@ namespace Corvane::JuceCorvaneLib
 {
 class PresetBrowserController;
 class PresetManager;
+class PresetLoadEnds;
 class UIBuilder;
 namespace DeclarativeUI
 {
@@ -150,7 +151,7 @@ private:
     // A load a command queued, whose end makes the command's answer.
     struct AwaitedLoad
     {
-        JuceCorvaneLib::PresetManager* manager = nullptr;
+        std::shared_ptr<JuceCorvaneLib::PresetLoadEnds> ends;
         uint64_t ticket = 0; // 0: none
         std::string what;    // what was asked, for the answer that it has not ended
         bool nameLoaded = false; // the success answer names the preset loaded (next, prev)

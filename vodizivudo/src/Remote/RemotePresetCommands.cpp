@@ -60,7 +60,7 @@ std::string RemoteController::NextPrev(const Tokens& inTokens)
     const int32_t current = browser.GetModel().mCurrentIndex;
     const int32_t index = ((step + current + count) % count + count) % count;
     JuceCorvaneLib::PresetManager* manager = mController->GetPresetManager();
-    const uint64_t before = manager ? manager->GetLoadEnds().GetLastTicket() : 0;
+    const uint64_t before = manager ? manager->GetLoadEnds()->GetLastTicket() : 0;
     if (!browser.LoadPresetAtIndex(index))
         return "Error: failed to load preset";
     return AwaitLoad(manager, before, "the preset at row " + std::to_string(index) + " of the browser's list", true,
@@ -111,7 +111,7 @@ std::string RemoteController::Load(const Tokens& inTokens)
     std::error_code error;
     if (std::filesystem::path(path).is_absolute() && !std::filesystem::exists(path, error))
         return "Error: failed to load preset: its file " + path + " does not exist" + (error ? " (" + error.message() + ")" : "");
-    const uint64_t before = manager ? manager->GetLoadEnds().GetLastTicket() : 0;
+    const uint64_t before = manager ? manager->GetLoadEnds()->GetLastTicket() : 0;
     if (!browser.LoadPresetFromPath(0, 0, path, 3))
         return "Error: failed to load preset";
     return AwaitLoad(manager, before, path, false, {});
