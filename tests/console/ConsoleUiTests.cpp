@@ -110,8 +110,9 @@ TEST_F(ConsoleUi, SaveWritesTheLoadedUserPresetInPlaceAndSaysWhenItCannot)
 {
     OpenEditor();
     ASSERT_EQ(Ask("saveas \"Console Ui Bank\" \"Console Ui Sound\""), "saved");
+    // The host's run loop runs the message thread here: the load has ended when it is answered.
     ASSERT_EQ(Ask("load \"Console Ui Sound\" \"Console Ui Bank\""), "");
-    ASSERT_TRUE(WaitFor([&] { return Ask("get_preset").rfind("Console Ui Sound\n", 0) == 0; }, 30s)) << Ask("get_preset");
+    ASSERT_EQ(Ask("get_preset"), "Console Ui Sound\nConsole Ui Bank");
     std::filesystem::path file;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("XDG_DATA_HOME")))
         if (entry.path().stem() == "Console Ui Sound")
