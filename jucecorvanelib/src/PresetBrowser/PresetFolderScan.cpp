@@ -6,6 +6,7 @@
 #include "basictools/SortedFolderEntries.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 
@@ -140,8 +141,15 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
             return false;
         const std::string name = entry.path().filename().string();
         // A half-written preset of a save still running (or killed) is no preset.
-        if ((name.size() >= 2 && name[0] == '.') || IsInterruptedWriteFile(name))
+        if (IsInterruptedWriteFile(name))
             return false;
+        // Nor is a file of a name that no save gives (hidden, a line break, a device name): the
+        // log names it and why, and no list shows it.
+        if (const std::string refusal = DescribeNameRefusal(name, "preset", kNoNameLengthLimit); !refusal.empty())
+        {
+            CLOG_WARNING("preset", "[processPresetsFiles] not listed: ", entry.path().parent_path().string(), "/", refusal);
+            return false;
+        }
         const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(entry.path()));
         const std::string path = entry.path().string();
         const auto stored = paths.find(GetShippedPresetPlace(path));
@@ -160,6 +168,13 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
         const int options = fromPlaylists ? eReadId_MigrateCategories : eReadId_CheckFileSystem | eReadId_MigrateCategories;
         if (!ReadPresetId(path, id, options))
             return false;
+        // A playlist's copy takes its names from its contents.
+        const std::string refusal = DescribeNameRefusal(id.mBank, "bank", kNoNameLengthLimit) + DescribeNameRefusal(id.mName, "preset", kNoNameLengthLimit);
+        if (!refusal.empty())
+        {
+            CLOG_WARNING("preset", "[processPresetsFiles] not listed: ", ShownName(path), ": ", refusal);
+            return false;
+        }
         Collect(values, id);
         (stored != paths.end() ? updates : additions).push_back({std::move(id), path, stamp, fromPlaylists});
         return true;
