@@ -47,8 +47,7 @@ private:
 // Why an archive's playlist cannot be imported under its names: the first of the playlist's, its
 // songs' and their presets' names that the name rule refuses (an import brings names of any
 // length). Empty when every name is taken.
-template <typename SongList>
-std::string ImportedNamesRefusal(const std::string& playlist, const SongList& songs)
+std::string ImportedNamesRefusal(const std::string& playlist, const std::vector<JsonData::Song>& songs = {})
 {
     std::string refusal = DescribeNameRefusal(playlist, "playlist", kNoNameLengthLimit);
     for (auto song = songs.begin(); refusal.empty() && song != songs.end(); ++song)
@@ -310,7 +309,8 @@ bool PlaylistController::ImportLegacy(const std::string& name, const std::string
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
-    outcome.refusal = ImportedNamesRefusal(name, songs);
+    // Songs and presets of names the rule refuses are left out, as those outside their folder.
+    outcome.refusal = ImportedNamesRefusal(name);
     if (!outcome.refusal.empty())
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::ImportLegacy] ", outcome.refusal, " : ", concert);
@@ -376,16 +376,19 @@ void PlaylistController::SavePlaylists(const std::map<std::string, std::vector<L
 {
     for (const auto& [name, songs] : playlists)
     {
-        if (!IsSinglePathComponent(name))
+        if (const std::string refusal = DescribeNameRefusal(name, "playlist", kNoNameLengthLimit); !refusal.empty())
         {
-            CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::SavePlaylists] ", name, " is no playlist name: not written");
+            CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::SavePlaylists] not written: ", refusal);
             continue;
         }
         const std::unique_ptr<PlaylistFile> file = OpenFile(name);
         for (const LegacySong& song : songs)
         {
-            if (!IsSinglePathComponent(song.name))
+            if (const std::string refusal = DescribeNameRefusal(song.name, "song", kNoNameLengthLimit); !refusal.empty())
+            {
+                CLOG_WARNING(kPlaylistArchivesCategory, "[PlaylistController::SavePlaylists] song left out: ", refusal);
                 continue;
+            }
             for (const LegacyPreset& preset : song.presets)
                 file->AddPresetFiles(song.name, {{preset.uuid, preset.path}});
         }
