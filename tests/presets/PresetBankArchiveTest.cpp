@@ -87,6 +87,11 @@ TEST(BankArchive, TheTemporaryOfAnInterruptedSaveIsNeitherExportedNorImported)
     }
     ASSERT_EQ(zip.mDirectory.size(), 1u);
     EXPECT_EQ(zip.mDirectory[0].fileName, "Lumo/User/MyBank/S06");
+    // A bank of nothing else gives no archive, and says so.
+    std::vector<PresetData> temporaries = {MakeBankPreset("S07.~1528.1537.tmp", "MyBank")};
+    EXPECT_EQ(Export(tmp / "none.zip", temporaries, nullptr, bank.folders),
+              (std::pair<bool, std::string>{false, "Cannot export an empty preset list"}));
+    EXPECT_FALSE(fs::exists(tmp.Path() / "none.zip"));
 
     WriteZip(tmp.Path() / "carried.zip", {{"Lumo/User/MyBank/S06", Entry(MakeBankPreset("S06", "MyBank"))},
                                           {"Lumo/User/MyBank/S06.~1528.1537.tmp", Entry(MakeBankPreset("S06.~1528.1537.tmp", "MyBank"))}});

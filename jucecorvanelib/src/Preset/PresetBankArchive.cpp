@@ -298,6 +298,13 @@ std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<P
         }
     }
 
+    // Only temporary files were listed: an archive of the bank's image alone holds no preset.
+    if (zip.mFiles.empty())
+    {
+        PRESET_LOG_ERROR("preset", "Export", "Cannot export an empty preset list", targetPath);
+        return {false, "Cannot export an empty preset list"};
+    }
+
     const std::string imageMember = presets.front().mId.mBank + ".png";
     try
     {
