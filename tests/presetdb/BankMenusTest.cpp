@@ -200,6 +200,7 @@ TEST_F(BankMenusTest, NewBankRefusesBadNamesThroughTheMessagePopup)
         {"Twenty-five characters..x", "This bank name cannot be longer than 24 characters."},
         {"../../Escaped", "This bank name cannot start or end with a dot."},
         {"sub/..", "This bank name cannot start or end with a dot."},
+        {"Bank.~99999.1.tmp", "This bank name cannot end like the program's temporary files (\".~<number>.<number>.tmp\")."},
         {"Factory", "This bank name is not allowed."},
     };
     const std::string packsBefore = Sql("SELECT group_concat(name, '|') FROM Packs");
