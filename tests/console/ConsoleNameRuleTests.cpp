@@ -98,26 +98,32 @@ TEST(ConsoleNameRule, EveryRefusedNameShapeIsRefusedBySaveAndImportAndNeverListe
         // An archive of elsewhere with a preset of each shape, one of a long name and a fine one.
         Corvane::JuceCorvaneLib::PresetData model;
         ASSERT_TRUE(Corvane::JuceCorvaneLib::ReadPresetFile((user / "Name Rule" / "Model").string(), model, 0));
-        Corvane::JuceCorvaneLib::ZipFile zip;
+        const auto writeArchive = [&](const fs::path& inArchive, const std::vector<std::string>& inNames) {
+            Corvane::JuceCorvaneLib::ZipFile zip;
+            for (size_t i = 0; i < inNames.size(); ++i)
+            {
+                Corvane::JuceCorvaneLib::PresetData preset = model;
+                preset.mId.mName = inNames[i];
+                preset.mId.mBank = "Arrived";
+                std::stringstream entry;
+                Corvane::JuceCorvaneLib::WritePresetArchive(entry, preset);
+                ASSERT_TRUE(zip.AddFile("m" + std::to_string(10 + i), entry));
+            }
+            std::ofstream out(inArchive, std::ios::binary);
+            zip.Write(out);
+        };
+        const fs::path refused = work / "Refused.vosx";
+        writeArchive(refused, {"CON"});
+        EXPECT_EQ(first.Ask("import \"" + refused.string() + "\""), "Error: An error occured while importing " + refused.string() +
+                                                                        ": nothing was imported; 1 preset of the file left out: " +
+                                                                        kShapes[4].importReason);
         std::vector<std::string> names;
         for (const Shape& shape : kShapes)
             names.push_back(shape.name);
         names.push_back(longName);
         names.push_back("Fine");
-        for (size_t i = 0; i < names.size(); ++i)
-        {
-            Corvane::JuceCorvaneLib::PresetData preset = model;
-            preset.mId.mName = names[i];
-            preset.mId.mBank = "Arrived";
-            std::stringstream entry;
-            Corvane::JuceCorvaneLib::WritePresetArchive(entry, preset);
-            ASSERT_TRUE(zip.AddFile("m" + std::to_string(10 + i), entry));
-        }
         const fs::path archive = work / "Arrived.vosx";
-        {
-            std::ofstream out(archive, std::ios::binary);
-            zip.Write(out);
-        }
+        writeArchive(archive, names);
         std::string leftOut;
         for (const Shape& shape : kShapes)
             leftOut += " " + shape.importReason;
