@@ -134,7 +134,17 @@ TEST_F(FolderScan, FilesOfNamesTheRuleRefusesAreNotListedAndTheLogSaysWhy)
     fs::copy_file(WritePreset("User", "Staged", "Line\nBreak", "Pad", "", 1000), copy);
     fs::remove_all(instrumentFolder / "User" / "Staged");
 
-    Scan();
+    // One that an older version listed: its row goes, its file stays.
+    {
+        PresetDataId listed;
+        listed.mName = "CON";
+        listed.mBank = "Mine";
+        listed.mInstrument = static_cast<int32_t>(kOwnInstrumentId);
+        ASSERT_GT(model->AddOrUpdatePreset(listed, fs::canonical(instrumentFolder / "User" / "Mine" / "CON").string(), 1000), 0);
+        ASSERT_EQ(Names(), "CON");
+    }
+
+    EXPECT_TRUE(Scan());
     EXPECT_EQ(Names(), "Kept");
     for (const auto& c : cases)
     {

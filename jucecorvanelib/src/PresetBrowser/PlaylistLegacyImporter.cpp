@@ -204,8 +204,9 @@ std::vector<PresetToMove> UpdatePathPresetToMove(const std::string& songsRoot, c
                              " names a path outside its folder: not imported");
                 continue;
             }
-            const std::string refusal = DescribeNameRefusal(song.name, "song", kNoNameLengthLimit) +
-                                        DescribeNameRefusal(preset.name, "preset", kNoNameLengthLimit);
+            std::string refusal = DescribeNameRefusal(song.name, "song", kNoNameLengthLimit);
+            if (refusal.empty())
+                refusal = DescribeNameRefusal(preset.name, "preset", kNoNameLengthLimit);
             if (!refusal.empty())
             {
                 CLOG_WARNING(kPlaylistLegacyImporterCategory, "Preset ", ShownName(preset.path), " not imported: ", refusal);
