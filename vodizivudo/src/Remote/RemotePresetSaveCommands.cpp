@@ -7,6 +7,7 @@
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetBankArchive.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -71,22 +72,33 @@ std::string Presets(size_t inCount)
     return std::to_string(inCount) + (inCount == 1 ? " preset" : " presets");
 }
 
+// The presets of the file that the import left out, each with why: the name rule its bank or its
+// own name breaks, or its carried files.
+std::string DescribeLeftOut(const std::vector<PresetDataId>& inLeftOut)
+{
+    std::string text = Presets(inLeftOut.size()) + " of the file left out:";
+    for (const PresetDataId& id : inLeftOut)
+        text += " " + JuceCorvaneLib::DescribeLeftOutPreset(id);
+    return text;
+}
+
 // The answer to an import: the empty line when every preset of the file went into the bank and is
-// listed, else how many did and why the others did not; inLeftOut counts those the file held that
-// could not be read as presets.
-std::string DescribeImport(const JuceCorvaneLib::IPresetManager::AddedPresets& inAdded, const std::string& inBank, size_t inLeftOut)
+// listed, else how many did and why the others did not; inLeftOut are those the file held that
+// were not read.
+std::string DescribeImport(const JuceCorvaneLib::IPresetManager::AddedPresets& inAdded, const std::string& inBank,
+                           const std::vector<PresetDataId>& inLeftOut)
 {
     if (inAdded.written == 0)
         return "Error: no preset was imported: " + (inAdded.problem.empty() ? std::string("the file holds none") : inAdded.problem);
-    if (inAdded.failed == 0 && inAdded.unlisted == 0 && inLeftOut == 0)
+    if (inAdded.failed == 0 && inAdded.unlisted == 0 && inLeftOut.empty())
         return {};
-    std::string answer = "Error: imported " + Presets(inAdded.written) + " into bank " + inBank;
+    std::string answer = (inAdded.failed > 0 ? "Error: imported " : "Imported ") + Presets(inAdded.written) + " into bank " + inBank;
     if (inAdded.failed > 0)
         answer += "; " + Presets(inAdded.failed) + " could not be written: " + inAdded.problem;
     else if (inAdded.unlisted > 0)
         answer += "; " + Presets(inAdded.unlisted) + " not listed in the browser yet: " + inAdded.problem;
-    if (inLeftOut > 0)
-        answer += "; " + Presets(inLeftOut) + " of the file left out (their names or carried files could not be used)";
+    if (!inLeftOut.empty())
+        answer += "; " + DescribeLeftOut(inLeftOut);
     return answer;
 }
 
@@ -129,7 +141,7 @@ std::string RemoteController::Import(const Tokens& inTokens)
         const JuceCorvaneLib::IPresetManager::AddedPresets added = manager->ImportSysexFile(path, made, "User");
         if (made.empty())
             return "Error: The Sysex file could not be converted.";
-        return DescribeImport(added, made.front().mId.mBank, 0);
+        return DescribeImport(added, made.front().mId.mBank, {});
     }
 
     manager->SendUsageEvent("Preset", "Import Files", nlohmann::json(1));
@@ -145,9 +157,9 @@ std::string RemoteController::Import(const Tokens& inTokens)
             return failure + (refusal.empty() ? "it is not a preset, bank or preset archive file" : refusal);
         }
         if (imported.empty())
-            return failure + "the file holds no preset; nothing was imported";
+            return failure + (failed.empty() ? "the file holds no preset; nothing was imported" : "nothing was imported; " + DescribeLeftOut(failed));
         const JuceCorvaneLib::IPresetManager::AddedPresets added = manager->AddPresetsToDataBase(imported, true);
-        return DescribeImport(added, imported.front().mId.mBank, failed.size());
+        return DescribeImport(added, imported.front().mId.mBank, failed);
     }
     catch (const std::exception& inError)
     {
