@@ -154,7 +154,10 @@ TEST(ConsoleNameRule, EveryRefusedNameShapeIsRefusedBySaveAndImportAndNeverListe
         EXPECT_TRUE(WaitFor([&] { return second.Ask("list_presets user").find("\"Copied\"") != std::string::npos; }))
             << second.Ask("list_presets user");
         EXPECT_EQ(second.Ask("list_presets user"), "\"Copied\" \"Name Rule\" \"Lumo V\"\n" + listed);
-        EXPECT_EQ(second.Ask("deletebank \"Name Rule\""), "Deleted bank Name Rule");
+        // The files of refused names are no presets of the bank: they stay, and so does its folder.
+        EXPECT_EQ(second.Ask("deletebank \"Name Rule\""), "Error: the bank Name Rule was not wholly deleted: cannot remove " +
+                                                              (user / "Name Rule").string() + ": Directory not empty");
+        EXPECT_TRUE(fs::exists(user / "Name Rule" / "CON"));
         EXPECT_EQ(second.Ask("deletebank Arrived"), "Deleted bank Arrived");
     }
     if (!HasFailure())
