@@ -134,8 +134,9 @@ TEST_F(BrowserControllerTest, PopulationIndexesTheTreeAndMergesTheCatalogue)
               "Red,Orange,Yellow,Green,Blue,Purple,Gray");
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Types_V2 WHERE name = 'Synth Lead'"), "0");
     EXPECT_EQ(Sql("SELECT t.name FROM Preset_Id p JOIN Types_V2 t ON t.key_id = p.type_v2 WHERE p.name = 'Gamma'"), "Lead");
+    // The data folder the rows' paths were made in tells a copied folder's rows.
     EXPECT_EQ(Sql("SELECT group_concat(name || '=' || value, ',') FROM (SELECT * FROM Status ORDER BY name)"),
-              "DBUpdate=0,UpdateCounter=0");
+              "DBUpdate=0,DataFolder=" + fs::canonical(folder.Path()).string() + ",UpdateCounter=0");
     EXPECT_TRUE(fs::is_directory(folder.Path() / "Shared" / "Tags"));
     EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Playlists_V2"), "Kept");
     EXPECT_FALSE(controller->IsPopulating());

@@ -1,10 +1,12 @@
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRecovery.h"
 
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -47,6 +49,32 @@ std::string FolderProblem(const fs::path& folder)
     if (faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
         return "the preset folder \"" + folder.string() + "\" is read-only";
     return {};
+}
+
+const std::string kTemporaryDatabasePrefix = "lumo-presets-";
+
+// The pid in the name of a temporary database file or of its companions
+// ("lumo-presets-<pid>-hhhh-hhhh-hhhh.db3", "-wal", "-shm", "-journal"); 0 for another name.
+long TemporaryDatabaseOwner(const std::string& name)
+{
+    if (name.compare(0, kTemporaryDatabasePrefix.size(), kTemporaryDatabasePrefix) != 0)
+        return 0;
+    size_t at = kTemporaryDatabasePrefix.size();
+    const size_t digits = name.find_first_not_of("0123456789", at);
+    if (digits == std::string::npos || digits == at || digits - at > 10)
+        return 0;
+    const long pid = std::strtol(name.substr(at, digits - at).c_str(), nullptr, 10);
+    at = digits;
+    for (int group = 0; group < 3; ++group, at += 5)
+        if (at + 5 > name.size() || name[at] != '-' ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at + 1), name.begin() + static_cast<std::ptrdiff_t>(at + 5),
+                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+            return 0;
+    const std::string end = name.substr(at);
+    for (const char* suffix : {".db3", ".db3-wal", ".db3-shm", ".db3-journal"})
+        if (end == suffix)
+            return pid;
+    return 0;
 }
 
 // A check that failed without damage, for a reason that passes (another program's lock).
@@ -134,7 +162,28 @@ std::vector<std::string> GetTemporaryDatabaseFolders()
 
 std::string MakeTemporaryDatabasePath(const std::string& folder)
 {
-    return (fs::path(folder) / fs::unique_path("lumo-presets-%%%%-%%%%-%%%%.db3")).string();
+    return (fs::path(folder) / fs::unique_path(kTemporaryDatabasePrefix + std::to_string(::getpid()) + "-%%%%-%%%%-%%%%.db3")).string();
+}
+
+void RemoveAbandonedTemporaryDatabases()
+{
+    for (const std::string& folder : GetTemporaryDatabaseFolders())
+    {
+        boost::system::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        {
+            const fs::path& path = it->path();
+            boost::system::error_code failure;
+            if (!IsWriterProcessGone(TemporaryDatabaseOwner(path.filename().string())) ||
+                !fs::is_regular_file(fs::symlink_status(path, failure)))
+                continue;
+            if (fs::remove(path, failure))
+                CLOG_WARNING(kCategory, "Removed the temporary preset database file of an instance that is gone: ", path.string());
+            else if (failure)
+                CLOG_ERROR(kCategory, "Cannot remove the abandoned temporary preset database file ", path.string(), ": ",
+                           failure.message());
+        }
+    }
 }
 
 void RemoveDatabaseFiles(const std::string& path)

@@ -549,7 +549,9 @@ protected:
     // takes its place and is populated again; the user is told when the editor opens.
     void RecoverDamagedDatabase();
     void PrepareResultListOnce();
-    int PopulationDecision(bool runAsync, bool migrateFavorites, std::string& previousValue, uint64_t& stamp);
+    // Whether this start populates; when it does, it holds the update mark. previousValue: the
+    // mark as found.
+    bool TakePopulationMark(bool runAsync, bool migrateFavorites, std::string& previousValue);
     void MigrateFavorites();
     // The next and previous row keys in playlist mode: the cursor walks the playlist's entries over
     // song headers, without wrapping. False outside playlist mode.
@@ -604,6 +606,7 @@ protected:
     std::atomic<bool> mStopRequest{false};
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mPopulating{false};
+    std::atomic<bool> mHoldsUpdateMark{false};
     bool mDatabaseExisted = true;
     bool mRunAsync = false;
     bool mStageView = false;
