@@ -225,7 +225,8 @@ TEST_F(BrowserControllerTest, TheTemporariesOfKilledSavesGoAtTheNextStartAndAreN
 
 // A start killed in the middle of its scan leaves the update mark set: the next start takes it over
 // at once, removes what killed writers left and scans. A mark whose holder still runs keeps the
-// next start from scanning (that start leaves the mark as it is), but not from the removal.
+// next start from scanning (that start leaves the mark as it is), but not from the removal, and
+// once that holder is killed the waiting start scans.
 TEST_F(BrowserControllerTest, AStartKilledWhilePopulatingHoldsOffNoLaterStart)
 {
     struct Case
@@ -297,9 +298,12 @@ TEST_F(BrowserControllerTest, AStartKilledWhilePopulatingHoldsOffNoLaterStart)
             EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Preset_Id"), "Alpha");
             EXPECT_EQ(Sql("SELECT value || ' ' || timestamp FROM Status WHERE name = 'DBUpdate'"), "1 " + stamp);
             EXPECT_EQ(controller->GetTimerInterval(), 500);
-            controller.reset();
+            // Killed now: the waiting start scans in its place at its next tick.
             ::kill(holder, SIGKILL);
             ::waitpid(holder, nullptr, 0);
+            controller->timerCallback(0);
+            EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"), "Alpha,Beta");
+            EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
         }
     }
 }

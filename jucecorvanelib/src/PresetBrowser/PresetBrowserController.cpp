@@ -371,6 +371,15 @@ void PresetBrowserController::timerCallback(int timerId)
             std::string value;
             if (ReadStatus(kStatusUpdate, value, stamp) == 0)
                 finished = value == "0";
+            // The instance whose scan this start waited for was killed: this one scans instead.
+            std::string holder;
+            uint64_t holderStamp = 0;
+            if (!finished && ReadStatus(kStatusUpdateHolder, holder, holderStamp) == 0 && IsPopulationMarkAbandoned(holder))
+            {
+                mDatabaseBusy.exchange(mRunAsync);
+                StartPopulation(mRunAsync, false);
+                return;
+            }
         }
         if (!changed && !finished)
             return;
