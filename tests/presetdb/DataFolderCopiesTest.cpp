@@ -1,7 +1,7 @@
 // A user's data folder (database, presets, tags, playlists) copied or moved to another home and
 // started there: its database names the files of the former place, which may still be there. The
 // list holds each preset once, from the files of the folder that runs; names, tags and playlists
-// lead there, and a bank deleted there is gone for good.
+// lead there, and a bank deleted there is gone for good. A row of a file in no data folder stays.
 
 #include "BrowserControllerFixture.h"
 
@@ -111,6 +111,13 @@ TEST_F(DataFolderCopies, ACopiedOrMovedDataFolderListsEachPresetOnceFromItsOwnFi
         std::string playlist = "Gig";
         std::string error;
         ASSERT_TRUE(Playlists().CreatePlaylist(playlist, error, false, {UserPreset(original, "MyBank", "Two")})) << error;
+        // A file of no data folder, as the store indexes a pack's preview where it downloaded it.
+        const fs::path preview = folder.Path() / "downloads" / "Preview";
+        fs::create_directories(preview.parent_path());
+        PresetData previewPreset = MakeOwnPreset(true, "Pack", "Preview");
+        previewPreset.mId.mPlaylistPreset = 1;
+        ASSERT_TRUE(WritePresetFile(preview.string(), previewPreset));
+        ASSERT_GT(controller->AddPresetToDatabase(previewPreset.mId, preview.string(), 0, true), 0);
         if (c.olderDatabase)
             Sql("DELETE FROM Status WHERE name = 'DataFolder'");
         controller.reset();
@@ -122,9 +129,9 @@ TEST_F(DataFolderCopies, ACopiedOrMovedDataFolderListsEachPresetOnceFromItsOwnFi
         Run(copy);
         EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id WHERE hide_in_browser = 0 ORDER BY name)"),
                   "Gone,One,Two");
-        EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE substr(file_path, 1, " + std::to_string(root.size() + 1) + ") != '" +
-                      root + "/'"),
-                  "0");
+        EXPECT_EQ(Sql("SELECT group_concat(file_path, ',') FROM Preset_Id WHERE substr(file_path, 1, " +
+                      std::to_string(root.size() + 1) + ") != '" + root + "/'"),
+                  preview.string());
         EXPECT_EQ(FilesNamed("One", "MyBank"), std::vector<std::string>{UserPreset(copy, "MyBank", "One")});
         EXPECT_EQ(controller->GetModel().GetPresetTagNames(UserPreset(copy, "MyBank", "One")), std::vector<std::string>{"Red"});
         EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Tags_V2"), "1");

@@ -101,9 +101,9 @@ public:
     // Rows that name a shipped preset by a bundle's path (of this copy or another) take its place
     // instead; several such rows of one preset become one, which keeps their links.
     void PlaceShippedPresetRows();
-    // A data folder copied or moved elsewhere brings rows naming the files of its former place
-    // (or of no place of this folder): each goes to its file here, or is dropped when there is
-    // none, so that the scan lists each file once. Then the rows whose file is missing go.
+    // A data folder copied or moved elsewhere brings rows naming the files of its former place:
+    // each goes to its file here, or is dropped when there is none, so that the scan lists each
+    // file once. Then the rows whose file is missing go.
     void RemoveMissingPresets();
     // What writers, imports and instances killed before their end left: the temporary files of
     // presets, tags and playlists, import work folders, temporary databases.

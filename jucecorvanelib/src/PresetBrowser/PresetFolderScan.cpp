@@ -329,6 +329,19 @@ void PresetBrowserModel::TakeRowsIntoDataFolder()
     uint64_t stamp = 0;
     if (GetStatus(kStatusDataFolder, former, stamp) != 0)
         return;
+    const std::string databaseName = fs::path(mDatabasePath).filename().string();
+    // The other data folder a path lies in: the one the rows were made in, else the nearest folder
+    // above it holding a database (a copy's original); empty for a file of no data folder (such
+    // as a pack's preview that the store indexes where it downloaded it), whose row stays.
+    auto dataFolderOf = [&](const std::string& path) {
+        if (former != root && IsBelowFolder(former, path))
+            return former;
+        boost::system::error_code error;
+        for (fs::path folder = fs::path(path).parent_path(); folder.has_relative_path(); folder = folder.parent_path())
+            if (fs::is_regular_file(folder / databaseName, error))
+                return folder.string();
+        return std::string();
+    };
     std::vector<std::pair<int64_t, std::string>> rows;
     mDatabase->execute("SELECT key_id, file_path FROM Preset_Id ORDER BY key_id", &ReadKeyAndPathRow, &rows);
     ScopedTransaction transaction(*mDatabase);
@@ -337,9 +350,12 @@ void PresetBrowserModel::TakeRowsIntoDataFolder()
         // A bundle's preset is placed by PlaceShippedPresetRows.
         if (IsBelowFolder(root, path) || GetShippedPresetPlace(path) != path)
             continue;
+        const std::string folder = dataFolderOf(path);
+        if (folder.empty())
+            continue;
         boost::system::error_code error;
-        const std::string here = former != root && IsBelowFolder(former, path) ? root + path.substr(former.size()) : std::string();
-        if (!here.empty() && fs::exists(FindShippedPresetFile(here), error))
+        const std::string here = root + path.substr(folder.size());
+        if (fs::exists(FindShippedPresetFile(here), error))
             MovePresetRow(key, here);
         else
             DeletePresetLinks(std::to_string(key), false);
