@@ -271,7 +271,8 @@ TEST_F(DatabaseFaultsTest, ADamagedDatabaseThatCannotBeMovedAsideGivesWayToATemp
 }
 
 // An instance ended by a signal leaves its temporary database (with its log and index) behind: a
-// later start removes it, but not that of an instance that still runs.
+// later start removes it, but not that of an instance that still runs. An earlier version's file,
+// whose name does not say its process, goes once no process has it open.
 TEST_F(DatabaseFaultsTest, TheTemporaryDatabaseOfAKilledInstanceGoesAtALaterStart)
 {
     const fs::path temporaries = folder.Path() / "temporaries";
@@ -314,12 +315,20 @@ TEST_F(DatabaseFaultsTest, TheTemporaryDatabaseOfAKilledInstanceGoesAtALaterStar
     ::waitpid(killed, nullptr, 0);
     ASSERT_TRUE(fs::exists(killedPath)) << killedPath;
     ASSERT_EQ(fs::path(killedPath).parent_path(), temporaries);
+    // Names of an earlier version, without the process: removed when no process has them open.
+    const fs::path earlierLeft = temporaries / "lumo-presets-1a2b-3c4d-5e6f.db3";
+    const fs::path earlierOpen = temporaries / "lumo-presets-0123-4567-89ab.db3";
+    for (const fs::path& earlier : {earlierLeft, earlierOpen})
+        std::ofstream(earlier.string()) << "x";
+    std::ifstream held(earlierOpen.string());
     {
         PresetBrowserController later(database, &manager, instruments);
         later.Initialize(true, false, false);
         for (const char* companion : {"", "-wal", "-shm", "-journal"})
             EXPECT_FALSE(fs::exists(killedPath + companion)) << companion;
         EXPECT_TRUE(fs::exists(runningPath)) << runningPath;
+        EXPECT_FALSE(fs::exists(earlierLeft));
+        EXPECT_TRUE(fs::exists(earlierOpen));
         EXPECT_TRUE(fs::exists(later.GetDatabase().GetPath()));
     }
     ::kill(running, SIGKILL);

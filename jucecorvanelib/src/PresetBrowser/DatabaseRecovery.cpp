@@ -53,28 +53,76 @@ std::string FolderProblem(const fs::path& folder)
 
 const std::string kTemporaryDatabasePrefix = "lumo-presets-";
 
-// The pid in the name of a temporary database file or of its companions
-// ("lumo-presets-<pid>-hhhh-hhhh-hhhh.db3", "-wal", "-shm", "-journal"); 0 for another name.
+// What the name of a temporary database file or of its companions tells of its process
+// ("lumo-presets-<pid>-hhhh-hhhh-hhhh.db3", "-wal", "-shm", "-journal"): its pid; 0 for an earlier
+// version's name without one ("lumo-presets-hhhh-hhhh-hhhh.db3"); -1 for another name.
 long TemporaryDatabaseOwner(const std::string& name)
 {
     if (name.compare(0, kTemporaryDatabasePrefix.size(), kTemporaryDatabasePrefix) != 0)
-        return 0;
-    size_t at = kTemporaryDatabasePrefix.size();
-    const size_t digits = name.find_first_not_of("0123456789", at);
-    if (digits == std::string::npos || digits == at || digits - at > 10)
-        return 0;
-    const long pid = std::strtol(name.substr(at, digits - at).c_str(), nullptr, 10);
-    at = digits;
-    for (int group = 0; group < 3; ++group, at += 5)
-        if (at + 5 > name.size() || name[at] != '-' ||
-            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at + 1), name.begin() + static_cast<std::ptrdiff_t>(at + 5),
-                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
-            return 0;
-    const std::string end = name.substr(at);
+        return -1;
+    std::string rest = name.substr(kTemporaryDatabasePrefix.size());
+    bool known = false;
     for (const char* suffix : {".db3", ".db3-wal", ".db3-shm", ".db3-journal"})
-        if (end == suffix)
-            return pid;
-    return 0;
+    {
+        const size_t length = std::char_traits<char>::length(suffix);
+        if (!known && rest.size() > length && rest.compare(rest.size() - length, length, suffix) == 0)
+        {
+            rest.resize(rest.size() - length);
+            known = true;
+        }
+    }
+    std::vector<std::string> parts;
+    for (size_t at = 0; known;)
+    {
+        const size_t dash = rest.find('-', at);
+        parts.push_back(rest.substr(at, dash == std::string::npos ? std::string::npos : dash - at));
+        if (dash == std::string::npos)
+            break;
+        at = dash + 1;
+    }
+    auto all = [](const std::string& text, int (*test)(int)) {
+        return std::all_of(text.begin(), text.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+    };
+    const size_t first = parts.size() == 4 ? 1 : 0;
+    if (parts.size() - first != 3)
+        return -1;
+    for (size_t i = first; i < parts.size(); ++i)
+        if (parts[i].size() != 4 || !all(parts[i], std::isxdigit))
+            return -1;
+    if (first == 0)
+        return 0;
+    if (parts[0].empty() || parts[0].size() > 10 || !all(parts[0], std::isdigit))
+        return -1;
+    return std::strtol(parts[0].c_str(), nullptr, 10);
+}
+
+// Whether a process of this system has the file open (those whose open files may be read).
+bool IsOpenInSomeProcess(const fs::path& file)
+{
+    boost::system::error_code error;
+    for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error))
+    {
+        boost::system::error_code unreadable;
+        for (fs::directory_iterator handle(process->path() / "fd", unreadable), last; !unreadable && handle != last;
+             handle.increment(unreadable))
+        {
+            boost::system::error_code gone;
+            if (fs::read_symlink(handle->path(), gone) == file)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the temporary database file is left by an instance that is gone: its process no longer
+// runs, or, for an earlier version's name, no process has it open.
+bool IsAbandonedTemporaryDatabase(const fs::path& file)
+{
+    const long owner = TemporaryDatabaseOwner(file.filename().string());
+    if (owner < 0)
+        return false;
+    boost::system::error_code error;
+    return owner > 0 ? IsWriterProcessGone(owner) : !IsOpenInSomeProcess(fs::canonical(file, error));
 }
 
 // A check that failed without damage, for a reason that passes (another program's lock).
@@ -174,8 +222,7 @@ void RemoveAbandonedTemporaryDatabases()
         {
             const fs::path& path = it->path();
             boost::system::error_code failure;
-            if (!IsWriterProcessGone(TemporaryDatabaseOwner(path.filename().string())) ||
-                !fs::is_regular_file(fs::symlink_status(path, failure)))
+            if (!fs::is_regular_file(fs::symlink_status(path, failure)) || !IsAbandonedTemporaryDatabase(path))
                 continue;
             if (fs::remove(path, failure))
                 CLOG_WARNING(kCategory, "Removed the temporary preset database file of an instance that is gone: ", path.string());
