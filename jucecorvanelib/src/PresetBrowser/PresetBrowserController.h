@@ -8,7 +8,8 @@
 // Threads: everything runs on the message thread except the population task, which runs on a
 // worker thread with a database connection of its own. Both threads share only the atomic flags
 // below and the database (one connection per thread). Plug-in instances that share one database
-// file coordinate through its Status rows "DBUpdate" and "UpdateCounter".
+// file coordinate through its Status rows "DBUpdate" (with "DBUpdateHolder", PopulationMark.h)
+// and "UpdateCounter".
 //
 // The timer that watches the population is driven from outside: the owner installs a scheduler
 // (the user-interface toolkit's timer in the plug-in) and calls timerCallback on each tick.
