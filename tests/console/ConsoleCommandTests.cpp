@@ -127,6 +127,15 @@ TEST_F(Commands, HelpTexts)
                  "    Ex: note on 0 C3 100\n    Ex: note on 0 60 100 // same as above\n"
                  "    Ex: note on 0 C3 127 E3 127 G3 127\n    Ex: note off 0 C3 0 E3 0 G3 0\n    Ex: note off 0 all // All Notes Off\n"},
         {"is_loading_preset", "is_loading_preset:\n    Returns 'true' if we are currently loading a preset or its samples.\n"},
+        // The examples name the files the product writes: a bank archive, a SysEx dump, the
+        // playlist archive by its own extension.
+        {"import", "import path_to_file :\n    Import a preset, bank or playlist.\n"
+                   "    path_to_file must be an absolute path to an exported file on the disk.\n"
+                   "    Ex: import /root/.config/MyBank.zip // Import a bank archive (as export writes it)\n"
+                   "    Ex: import /root/Bank.syx // Import a SysEx dump\n    Ex: import /root/MyPlaylist.kplst // Import playlist"},
+        {"export", "export bank_name path_to_file :\n    Export a bank to a given location.\n"
+                   "    path_to_file must be an absolute path to an exported file on the disk.\n"
+                   "    Ex: export 'My Bank' /root/.config/MyBank.zip // Export a bank archive"},
     };
     for (const HelpCase& c : cases)
     {

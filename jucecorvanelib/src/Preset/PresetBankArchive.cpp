@@ -203,15 +203,10 @@ bool Import(const std::string& archivePath, std::vector<PresetData>& presets, st
                 id.mBank.resize(kMaxBankNameLength);
             if (id.mBank.empty() || id.mName.empty())
                 continue;
-            if (IsInterruptedWriteFile(id.mName))
+            // The names become a folder and a file: the rule of every name the user gives.
+            if (const std::string refusal = DescribeImportedPresetRefusal(id.mBank, id.mName); !refusal.empty())
             {
-                PRESET_LOG_ERROR("preset", "Import", "Left out ", member, ": the temporary file of an interrupted write");
-                continue;
-            }
-            if (!IsSinglePathComponent(id.mBank) || !IsSinglePathComponent(id.mName))
-            {
-                PRESET_LOG_ERROR("preset", "Import", "Couldn't import file: ", member,
-                                 " With error : bank and preset names must be plain file names");
+                PRESET_LOG_ERROR("preset", "Import", "Left out ", ShownName(member), ": ", refusal);
                 failedIds.push_back(id);
                 continue;
             }
@@ -252,6 +247,12 @@ bool Import(const std::string& archivePath, std::vector<PresetData>& presets, st
         RemoveTemporaryBankImage(folders);
     presets = std::move(working);
     return result;
+}
+
+std::string DescribeLeftOutPreset(const PresetDataId& id)
+{
+    const std::string refusal = DescribeImportedPresetRefusal(id.mBank, id.mName);
+    return refusal.empty() ? ShownName(id.mName) + ": its carried files could not be written." : refusal;
 }
 
 std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<PresetData>& presets,
@@ -295,6 +296,13 @@ std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<P
             PRESET_LOG_ERROR("preset", "Export", "Preset ", member, " could not be exported in the zip");
             return {false, "Cannot export preset " + member};
         }
+    }
+
+    // Only temporary files were listed: an archive of the bank's image alone holds no preset.
+    if (zip.mFiles.empty())
+    {
+        PRESET_LOG_ERROR("preset", "Export", "Cannot export an empty preset list", targetPath);
+        return {false, "Cannot export an empty preset list"};
     }
 
     const std::string imageMember = presets.front().mId.mBank + ".png";

@@ -95,7 +95,9 @@ public:
     void FillPathsAndStamps(PathsAndStamps& paths, int32_t instrumentKey);
     // Brings the rows of one instrument folder (group folders, then bank folders, then preset
     // files, and the presets kept by playlists, whose rows stay hidden from the browser) in step
-    // with the files; true when a file was added or changed. File-system errors leave as exceptions.
+    // with the files; true when a file was added or changed, or the row of a file whose name the
+    // name rule refuses went (the file stays, named in the log). File-system errors leave as
+    // exceptions.
     bool processPresetsFiles(const std::string& instrumentFolder, const PathsAndStamps& paths,
                              const std::string& bankFilter, bool hidden);
     // Rows that name a shipped preset by a bundle's path (of this copy or another) take its place

@@ -6,6 +6,7 @@
 #include "basictools/SortedFolderEntries.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 
@@ -134,14 +135,27 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
     ScannedValues values;
     std::vector<PendingPresetFile> updates;
     std::vector<PendingPresetFile> additions;
+    // Rows of files whose names the name rule refuses (listed by an older version): they go, so
+    // that no list shows such a name; the files stay, and the log names each one and why.
+    std::vector<std::string> refusedRows;
+    auto leaveOut = [&](const std::string& path, const std::string& refusal) {
+        CLOG_WARNING("preset", "[processPresetsFiles] not listed: ", ShownName(path), ": ", refusal);
+        if (const auto stored = paths.find(GetShippedPresetPlace(path)); stored != paths.end())
+            refusedRows.push_back(stored->second.second);
+        return false;
+    };
     auto scanFile = [&](const fs::directory_entry& entry, bool fromPlaylists) {
         YieldToModuleEnd();
         if (!fs::is_regular_file(entry.status()))
             return false;
         const std::string name = entry.path().filename().string();
         // A half-written preset of a save still running (or killed) is no preset.
-        if ((name.size() >= 2 && name[0] == '.') || IsInterruptedWriteFile(name))
+        if (IsInterruptedWriteFile(name))
             return false;
+        // Nor is a file of a name that no save gives (hidden, a line break, a device name): the
+        // log names it and why, and no list shows it.
+        if (const std::string refusal = DescribeNameRefusal(name, "preset", kNoNameLengthLimit); !refusal.empty())
+            return leaveOut(entry.path().string(), refusal);
         const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(entry.path()));
         const std::string path = entry.path().string();
         const auto stored = paths.find(GetShippedPresetPlace(path));
@@ -160,6 +174,12 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
         const int options = fromPlaylists ? eReadId_MigrateCategories : eReadId_CheckFileSystem | eReadId_MigrateCategories;
         if (!ReadPresetId(path, id, options))
             return false;
+        // Its bank is its folder's name; a playlist's copy takes its names from its contents.
+        std::string refusal = DescribeNameRefusal(id.mBank, "bank", kNoNameLengthLimit);
+        if (refusal.empty())
+            refusal = DescribeNameRefusal(id.mName, "preset", kNoNameLengthLimit);
+        if (!refusal.empty())
+            return leaveOut(path, refusal);
         Collect(values, id);
         (stored != paths.end() ? updates : additions).push_back({std::move(id), path, stamp, fromPlaylists});
         return true;
@@ -228,6 +248,8 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
     const auto characteristicKeys = LoadCharacteristicKeys();
 
     ScopedTransaction transaction(*mDatabase);
+    for (const std::string& key : refusedRows)
+        DeletePresetLinks(key, false);
     size_t counter = 0;
     for (std::vector<PendingPresetFile>* list : {&updates, &additions})
         for (PendingPresetFile& pending : *list)
@@ -246,7 +268,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
             }
         }
     transaction.Commit();
-    return !updates.empty() || !additions.empty();
+    return !updates.empty() || !additions.empty() || !refusedRows.empty();
 }
 
 void PresetBrowserModel::AddInstruments(const std::set<InstrumentId>& ids)

@@ -7,6 +7,7 @@
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetBankArchive.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -71,9 +72,20 @@ std::string Presets(size_t inCount)
     return std::to_string(inCount) + (inCount == 1 ? " preset" : " presets");
 }
 
+// The presets of the file that the import left out, each with why: the name rule its bank or its
+// own name breaks, or its carried files.
+std::string DescribeLeftOut(const std::vector<PresetDataId>& inLeftOut)
+{
+    std::string text = Presets(inLeftOut.size()) + " of the file left out:";
+    for (const PresetDataId& id : inLeftOut)
+        text += " " + JuceCorvaneLib::DescribeLeftOutPreset(id);
+    return text;
+}
+
 // The answer to an import that added presets: how many went into which bank, and why any did not
-// get there; inLeftOut counts those the file held that could not be read as presets.
-std::string DescribeImport(const JuceCorvaneLib::IPresetManager::AddedPresets& inAdded, const std::string& inBank, size_t inLeftOut)
+// get there; inLeftOut are those the file held that were not read.
+std::string DescribeImport(const JuceCorvaneLib::IPresetManager::AddedPresets& inAdded, const std::string& inBank,
+                           const std::vector<PresetDataId>& inLeftOut)
 {
     if (inAdded.written == 0)
         return "Error: no preset was imported: " + (inAdded.problem.empty() ? std::string("the file holds none") : inAdded.problem);
@@ -82,8 +94,8 @@ std::string DescribeImport(const JuceCorvaneLib::IPresetManager::AddedPresets& i
         answer += "; " + Presets(inAdded.failed) + " could not be written: " + inAdded.problem;
     else if (inAdded.unlisted > 0)
         answer += "; " + Presets(inAdded.unlisted) + " not listed in the browser yet: " + inAdded.problem;
-    if (inLeftOut > 0)
-        answer += "; " + Presets(inLeftOut) + " of the file left out (their names or carried files could not be used)";
+    if (!inLeftOut.empty())
+        answer += "; " + DescribeLeftOut(inLeftOut);
     return answer;
 }
 
@@ -126,7 +138,7 @@ std::string RemoteController::Import(const Tokens& inTokens)
         const JuceCorvaneLib::IPresetManager::AddedPresets added = manager->ImportSysexFile(path, made, "User");
         if (made.empty())
             return "Error: The Sysex file could not be converted.";
-        return DescribeImport(added, made.front().mId.mBank, 0);
+        return DescribeImport(added, made.front().mId.mBank, {});
     }
 
     manager->SendUsageEvent("Preset", "Import Files", nlohmann::json(1));
@@ -142,9 +154,9 @@ std::string RemoteController::Import(const Tokens& inTokens)
             return failure + (refusal.empty() ? "it is not a preset, bank or preset archive file" : refusal);
         }
         if (imported.empty())
-            return failure + "the file holds no preset; nothing was imported";
+            return failure + (failed.empty() ? "the file holds no preset; nothing was imported" : "nothing was imported; " + DescribeLeftOut(failed));
         const JuceCorvaneLib::IPresetManager::AddedPresets added = manager->AddPresetsToDataBase(imported, true);
-        return DescribeImport(added, imported.front().mId.mBank, failed.size());
+        return DescribeImport(added, imported.front().mId.mBank, failed);
     }
     catch (const std::exception& inError)
     {
