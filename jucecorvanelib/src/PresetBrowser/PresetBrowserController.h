@@ -8,7 +8,8 @@
 // Threads: everything runs on the message thread except the population task, which runs on a
 // worker thread with a database connection of its own. Both threads share only the atomic flags
 // below and the database (one connection per thread). Plug-in instances that share one database
-// file coordinate through its Status rows "DBUpdate" and "UpdateCounter".
+// file coordinate through its Status rows "DBUpdate" (with "DBUpdateHolder", PopulationMark.h)
+// and "UpdateCounter".
 //
 // The timer that watches the population is driven from outside: the owner installs a scheduler
 // (the user-interface toolkit's timer in the plug-in) and calls timerCallback on each tick.
@@ -549,7 +550,9 @@ protected:
     // takes its place and is populated again; the user is told when the editor opens.
     void RecoverDamagedDatabase();
     void PrepareResultListOnce();
-    int PopulationDecision(bool runAsync, bool migrateFavorites, std::string& previousValue, uint64_t& stamp);
+    // Whether this start populates; when it does, it holds the update mark. previousValue: the
+    // mark as found.
+    bool TakePopulationMark(bool runAsync, bool migrateFavorites, std::string& previousValue);
     void MigrateFavorites();
     // The next and previous row keys in playlist mode: the cursor walks the playlist's entries over
     // song headers, without wrapping. False outside playlist mode.
@@ -604,6 +607,7 @@ protected:
     std::atomic<bool> mStopRequest{false};
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mPopulating{false};
+    std::atomic<bool> mHoldsUpdateMark{false};
     bool mDatabaseExisted = true;
     bool mRunAsync = false;
     bool mStageView = false;

@@ -103,7 +103,13 @@ public:
     // Rows that name a shipped preset by a bundle's path (of this copy or another) take its place
     // instead; several such rows of one preset become one, which keeps their links.
     void PlaceShippedPresetRows();
+    // A data folder copied or moved elsewhere brings rows naming the files of its former place:
+    // each goes to its file here, or is dropped when there is none, so that the scan lists each
+    // file once. Then the rows whose file is missing go.
     void RemoveMissingPresets();
+    // What writers, imports and instances killed before their end left: the temporary files of
+    // presets, tags and playlists, import work folders, temporary databases.
+    void RemoveAbandonedWork();
     void RemoveUnusedEntries(bool ownTransaction);
     void SetInstrumentIds(std::vector<std::string> ids) { mInstrumentIds = std::move(ids); }
 
@@ -187,6 +193,9 @@ public:
     std::mt19937& GetRandomEngine() { return mRandom; }
 
 private:
+    // The row takes the path, or joins the row already there.
+    void MovePresetRow(int64_t key, const std::string& path);
+    void TakeRowsIntoDataFolder();
     void RegisterInstruments(const std::vector<std::string>& instrumentNames);
     // The tables made or brought to the current version, and the instruments registered.
     void PrepareTables();
