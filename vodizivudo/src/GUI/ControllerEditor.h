@@ -5,9 +5,9 @@
 // quick and shows the same state. With two views of it at once (a host's second window) the panel
 // lives in one of them and the other shows its picture until the pointer enters it, or a press
 // lands on the picture (the press then goes to the panel), or it is the one left when the other is
-// removed. After a build and after a view goes, the heap's free
-// pages go back to the system. Terminate releases the view's hold on the root, then
-// the root (its widgets let go of their parameters) and the builders.
+// removed. After a build and after a view goes, the heap's free pages go back to the system.
+// Terminate releases the view's hold on the root, then the root (its widgets let go of their
+// parameters) and the builders.
 // InstallControllerEditor makes every controller of the module use it.
 // Threads: the message thread (host calls hold the module's loop).
 
