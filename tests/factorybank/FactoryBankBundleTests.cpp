@@ -56,6 +56,10 @@ constexpr double kMostPressureVibrato = 40.0, kMostKeysPressureVibrato = 20.0;
 constexpr double kBrightnessResponse = 1.1;
 constexpr double kLeastHandLevel = -2.0, kMostHandLevel = 3.0;
 constexpr double kLevelResponse = 4.0;
+// Every preset of the bank plays at one Master Volume (dB), the top of its range: each preset's
+// level is in its own voice, so that a musician who locks Master Volume at any preset's value
+// keeps the bank's balance, and a lock can only take the bank down from there.
+constexpr double kBankMasterVolume = 24.0;
 
 struct Register
 {
@@ -115,6 +119,13 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
         return PlayAlike(player, claims, values, 100, kRegisters[reg].chord, hands, Held(reg), Released(reg), &released[reg],
                          struck);
     };
+    if (checks({"master volume"}))
+    {
+        const auto& descriptors = BankDescriptors();
+        const auto& master = descriptors.GetDescriptor(*descriptors.FindParamIndexByName("MasterVolume"));
+        if (const double decibels = master.GetDisplayValue(values.at("MasterVolume")); std::fabs(decibels - kBankMasterVolume) > 0.05)
+            fault("master volume", "the preset", Db(decibels) + ", not the bank's " + Db(kBankMasterVolume));
+    }
     std::array<Stereo, 3> chords;
     for (size_t r = 0; r < kRegisters.size(); ++r)
     {
@@ -311,12 +322,19 @@ TEST(FactoryBankSound, PresetsDifferAndPlayAtTheBanksLevel)
 
 namespace
 {
-// Master Volume moved by `decibels` from where a preset has it.
-ReadableValues MasterVolumeBy(const std::string& preset, double decibels)
+// A preset's own level moved by `decibels`: its lines' amplitude envelopes (peak and sustain).
+ReadableValues LevelBy(const std::string& preset, double decibels)
 {
     const auto& descriptors = BankDescriptors();
-    const auto& master = descriptors.GetDescriptor(*descriptors.FindParamIndexByName("MasterVolume"));
-    return {{"MasterVolume", std::to_string(master.GetDisplayValue(BankValues().at(preset).at("MasterVolume")) + decibels)}};
+    const StoredValues& values = BankValues().at(preset);
+    ReadableValues changes;
+    for (const char* name : {"Osc1_AMPEGADSRPeak", "Osc1_AMPEGADSRSustain", "Osc2_AMPEGADSRPeak", "Osc2_AMPEGADSRSustain"})
+    {
+        const auto& descriptor = descriptors.GetDescriptor(*descriptors.FindParamIndexByName(name));
+        const double level = descriptor.GetDisplayValue(values.at(name)) * std::pow(10.0, decibels / 20.0);
+        changes.push_back({name, std::to_string(std::min(level, 100.0))});
+    }
+    return changes;
 }
 } // namespace
 
@@ -338,15 +356,17 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
         return std::pair<std::string, std::string>{name, amount};
     };
     const Broken cases[] = {
-        {"Warm Pad", "10 dB under the bank", MasterVolumeBy("Warm Pad", -10), "loudness"},
-        {"Warm Pad", "10 dB over the bank", MasterVolumeBy("Warm Pad", 10), "loudness"},
-        {"Hand Clap", "a drum 6 dB under its ceiling", MasterVolumeBy("Hand Clap", -6), "loudness"},
-        {"Marimba Bar", "a chord over full scale", MasterVolumeBy("Marimba Bar", 3), "peak"},
+        {"Warm Pad", "10 dB under the bank", LevelBy("Warm Pad", -10), "loudness"},
+        {"Warm Pad", "10 dB over the bank", LevelBy("Warm Pad", 10), "loudness"},
+        {"Hand Clap", "a drum 6 dB under its ceiling", LevelBy("Hand Clap", -6), "loudness"},
+        {"Marimba Bar", "its strikes' limiter let go", {{"FX4_Bypass", "\"On\""}}, "peak"},
+        // As the last bank: its level in Master Volume, which a musician's lock takes away.
+        {"Tine EP", "its level in Master Volume", {{"MasterVolume", "3.5"}}, "master volume"},
         // Louder as the keys go up: the middle chord stays under full scale, the high one does not.
         {"Warm Pad", "a level that follows the key", {route("Modulations_ControlDst%d_ControlSrc16_Amount", 8, "60"),
                                                       route("Modulations_ControlDst%d_ControlSrc16_Amount", 9, "60")}, "peak"},
         {"Nylon Pick", "its pulse's offset let through at the strike", {{"FX3_Bypass", "\"On\""}}, "dc"},
-        {"Combo Organ", "its overdrive's offset let through while held", {{"FX4_Bypass", "\"On\""}}, "dc"},
+        {"Robot Chatter", "its bit crusher's offset let through while held", {{"FX3_Bypass", "\"On\""}}, "dc"},
         {"Glass Lead", "the mod wheel routed nowhere", {route(wheel, 4, "0")}, "mod wheel"},
         {"Tine EP", "the wheel's vibrato at half its range", {route(wheel, 4, "50")}, "mod wheel"},
         {"Acid Bass", "a vibrato wheel that also takes the level down", {route(wheel, 8, "-60")}, "mod wheel"},
