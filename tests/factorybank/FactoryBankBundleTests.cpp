@@ -36,12 +36,13 @@ constexpr double kMedianWindow = 2.0;
 constexpr double kLoudnessWindow = 3.0;
 constexpr double kWithinShare = 0.9;
 constexpr double kCeilingMargin = 3.0;
-// Five notes at velocity 127 in any register from C2 to C6, the wheel and channel pressure at full
-// (or the phrase), peak under this (dBFS): a host that converts to fixed point would clip over 0.
+// Five notes at velocity 127 in any register from C2 to C6, the wheel and channel pressure at full,
+// struck at any of the onsets after the load (or the phrase), peak under this (dBFS): a host that
+// converts to fixed point would clip over 0.
 constexpr double kHighestPeak = -1.0;
 // The median preset's phrase peaks in this range (dBFS).
 constexpr double kMedianPeakLow = -10.0, kMedianPeakHigh = -3.0;
-// A chord's offset, against the sound's level: over its first 61 ms and while it is held (dB).
+// A chord's offset, against the sound's level: over its first 50 ms and while it is held (dB).
 constexpr double kHighestStrikeDc = -20.0;
 constexpr double kHighestDc = -40.0;
 // The wheel full up (CC 1 at 127): a vibrato it claims swings within these, the wheel's own share
@@ -64,15 +65,31 @@ constexpr double kBankMasterVolume = 24.0;
 struct Register
 {
     const char* name;
-    // The phrase's chord there (velocity 100), and the fullest chord a player strikes (127).
-    std::vector<uint8_t> chord, full;
+    // The phrase's chord there (velocity 100).
+    std::vector<uint8_t> chord;
 };
 const std::array<Register, 3> kRegisters = {{
-    {"low", {36, 43, 52}, {36, 43, 52, 60, 64}},
-    {"middle", kChord, kFiveNoteChord},
-    {"high", {60, 67, 76}, {60, 67, 72, 76, 84}},
+    {"low", {36, 43, 52}},
+    {"middle", kChord},
+    {"high", {60, 67, 76}},
 }};
 constexpr size_t kMiddle = 1;
+// The fullest chords a player strikes (five notes at 127) from C2 to C6, each at every onset of
+// kOnsets; `reg`: the register whose phrase chord shares its figures.
+struct FullChord
+{
+    const char* name;
+    std::vector<uint8_t> notes;
+    size_t reg;
+};
+const std::array<FullChord, 6> kFullChords = {{
+    {"C2-D3", {36, 40, 43, 47, 50}, 0},
+    {"D2-E3", {38, 42, 45, 50, 52}, 0},
+    {"C2-E4", {36, 43, 52, 60, 64}, 0},
+    {"C3-E5", kFiveNoteChord, 1},
+    {"C4-C6", {60, 67, 72, 76, 84}, 2},
+    {"D5-C6", {74, 77, 79, 81, 84}, 2},
+}};
 // The chords of the other registers held for long enough to show what the hands do, and let go
 // for no longer than a release's start takes to show (the middle one is the phrase, and the
 // wheel's chord there as long); the fullest chords held as the phrase, for a slow swell's peak.
@@ -95,7 +112,9 @@ bool IsKeys(const PresetClaims& claims)
 struct Figures
 {
     double loudness = 0.0;
-    std::array<double, 3> peaks{}, strikeDc{}, heldDc{};
+    // By full chord, the worst of its onsets; the onset at which each peak is highest.
+    std::array<double, kFullChords.size()> peaks{}, strikeDc{}, heldDc{};
+    std::array<size_t, kFullChords.size()> peakOnset{};
     std::array<double, 3> wheelLevel{}, wheelBrightness{};
     double plainVibrato = 0.0, wheelVibrato = 0.0, pressureVibrato = 0.0;
 };
@@ -129,25 +148,39 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     std::array<Stereo, 3> chords;
     for (size_t r = 0; r < kRegisters.size(); ++r)
     {
-        const Register& reg = kRegisters[r];
         if (!checks({"loudness", "peak", "dc", "mod wheel", "aftertouch"}))
             break;
         chords[r] = chord(r, {});
         if (r == kMiddle)
             figures.loudness = Loudness(chords[r]);
-        if (!checks({"loudness", "peak", "dc"}))
-            continue;
-        const Stereo full = player.PlayChord(values, 127, reg.full, Hands(127, 127), kHeldFrames, kShortRelease);
-        const size_t release = player.ReleaseFrame();
-        figures.peaks[r] = std::max(PeakDb(full), PeakDb(chords[r]));
-        figures.strikeDc[r] = std::max(StrikeDcDb(full, 0, release), StrikeDcDb(chords[r], 0, released[r]));
-        figures.heldDc[r] = std::max(DcDb(full, 0, release), DcDb(chords[r], 0, released[r]));
-        if (figures.peaks[r] >= kHighestPeak)
-            fault("peak", reg.name, "five notes at 127 with the hands full peak at " + Db(figures.peaks[r]));
-        if (figures.strikeDc[r] > kHighestStrikeDc)
-            fault("dc", reg.name, "an offset " + Db(figures.strikeDc[r]) + " under the level at the strike");
-        if (figures.heldDc[r] > kHighestDc)
-            fault("dc", reg.name, "an offset " + Db(figures.heldDc[r]) + " under the level while held");
+    }
+    for (size_t c = 0; c < kFullChords.size() && checks({"loudness", "peak", "dc"}); ++c)
+    {
+        const FullChord& full = kFullChords[c];
+        const size_t r = full.reg;
+        figures.peaks[c] = PeakDb(chords[r]);
+        figures.strikeDc[c] = StrikeDcDb(chords[r], 0, released[r]);
+        figures.heldDc[c] = DcDb(chords[r], 0, released[r]);
+        for (size_t onset : kOnsets)
+        {
+            const Stereo played = player.PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, kShortRelease, onset);
+            const size_t release = player.ReleaseFrame();
+            if (const double peak = PeakDb(played); peak > figures.peaks[c])
+            {
+                figures.peaks[c] = peak;
+                figures.peakOnset[c] = onset;
+            }
+            figures.strikeDc[c] = std::max(figures.strikeDc[c], StrikeDcDb(played, 0, release));
+            figures.heldDc[c] = std::max(figures.heldDc[c], DcDb(played, 0, release));
+        }
+        const std::string where = std::string(full.name) + " (" + kRegisters[r].name + ")";
+        if (figures.peaks[c] >= kHighestPeak)
+            fault("peak", where, "five notes at 127 with the hands full peak at " + Db(figures.peaks[c]) + " struck " +
+                                     std::to_string(figures.peakOnset[c] * 1000 / size_t(kMeasureRate)) + " ms after the load");
+        if (figures.strikeDc[c] > kHighestStrikeDc)
+            fault("dc", where, "an offset " + Db(figures.strikeDc[c]) + " under the level at the strike");
+        if (figures.heldDc[c] > kHighestDc)
+            fault("dc", where, "an offset " + Db(figures.heldDc[c]) + " under the level while held");
     }
     if (checks({"loudness"}))
     {
@@ -218,12 +251,14 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
 
 std::string Summary(const PresetClaims& claims, const Figures& f)
 {
-    char text[400];
+    char text[600];
     std::snprintf(text, sizeof(text),
-                  "%-20s %6.1f LUFS  peaks %5.1f %5.1f %5.1f  strike dc %6.1f %6.1f %6.1f  held dc %6.1f %6.1f %6.1f  "
-                  "wheel %+5.1f %+5.1f %+5.1f dB x%.2f %.2f %.2f  vibrato %4.1f wheel %4.1f pressure %4.1f",
-                  claims.name.c_str(), f.loudness, f.peaks[0], f.peaks[1], f.peaks[2], f.strikeDc[0], f.strikeDc[1],
-                  f.strikeDc[2], f.heldDc[0], f.heldDc[1], f.heldDc[2], f.wheelLevel[0], f.wheelLevel[1], f.wheelLevel[2],
+                  "%-20s %6.1f LUFS  peaks %5.1f %5.1f %5.1f %5.1f %5.1f %5.1f  strike dc %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f  "
+                  "held dc %6.1f %6.1f %6.1f  wheel %+5.1f %+5.1f %+5.1f dB x%.2f %.2f %.2f  vibrato %4.1f wheel %4.1f pressure %4.1f",
+                  claims.name.c_str(), f.loudness, f.peaks[0], f.peaks[1], f.peaks[2], f.peaks[3], f.peaks[4], f.peaks[5],
+                  f.strikeDc[0], f.strikeDc[1], f.strikeDc[2], f.strikeDc[3], f.strikeDc[4], f.strikeDc[5],
+                  *std::max_element(f.heldDc.begin(), f.heldDc.begin() + 3), f.heldDc[3], *std::max_element(f.heldDc.begin() + 4, f.heldDc.end()),
+                  f.wheelLevel[0], f.wheelLevel[1], f.wheelLevel[2],
                   f.wheelBrightness[0], f.wheelBrightness[1], f.wheelBrightness[2], f.plainVibrato, f.wheelVibrato,
                   f.pressureVibrato);
     return text;

@@ -338,9 +338,9 @@ double StrikeDcDb(const Stereo& audio, size_t from, size_t to)
     }
     const auto levels = LevelsOverTime(audio, kStrikeFrames, from, to);
     // LevelsOverTime gives both channels' power summed: the mean square of one is half of it.
-    const double loudest = *std::max_element(levels.begin(), levels.end()) - 10.0 * std::log10(2.0);
+    const double level = *std::max_element(levels.begin(), levels.end()) - 10.0 * std::log10(2.0);
     const double mean = std::max(std::fabs(left), std::fabs(right)) / double(kStrikeFrames);
-    return loudest < -200.0 ? -std::numeric_limits<double>::infinity() : ToDb(mean * mean) - loudest;
+    return level < -200.0 ? -std::numeric_limits<double>::infinity() : ToDb(mean * mean) - level;
 }
 
 double ChannelBalanceDb(const Stereo& audio)

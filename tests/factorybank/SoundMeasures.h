@@ -76,16 +76,14 @@ double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, d
 // -inf when all are silent).
 double DcDb(const Stereo& audio, size_t from, size_t to);
 
-// The frames of a strike whose offset StrikeDcDb measures: two periods of C1, whole periods of
-// every C and nearly whole ones of the fifths and thirds above the lowest C of the tests' chords,
-// so that their tones add next to nothing to the mean (61 ms).
-constexpr size_t kStrikeFrames = 2936;
+// The frames of a strike whose offset StrikeDcDb measures (50 ms).
+constexpr size_t kStrikeFrames = 2400;
 
 // The offset at a strike, against the sound's level, dB: the mean of each channel over the frames
 // [from, from + kStrikeFrames), the worse channel, against the root mean square of both channels
-// over the loudest kStrikeFrames of [from, to) (-inf when silent). The engine's lines start each
-// note with their offset blocker cleared, so a waveform whose mean is not zero starts with that
-// mean and lets it go over a few ms.
+// over the loudest kStrikeFrames of [from, to) (-inf when silent). The engine's lines start each note with their offset
+// blocker cleared, so a waveform whose mean is not zero starts with that mean and lets it go over
+// a few ms.
 double StrikeDcDb(const Stereo& audio, size_t from, size_t to);
 
 // Level of the right channel against the left's over the whole render, dB.
