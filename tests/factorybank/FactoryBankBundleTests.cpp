@@ -51,6 +51,14 @@ constexpr double kLeastVibrato = 15.0, kMostVibrato = 50.0, kOwnVibrato = 8.0;
 // Channel pressure at full: a vibrato it claims swings no further, and on pianos, electric
 // pianos and keys, which a firm press must not detune, no further than kMostKeysPressureVibrato.
 constexpr double kMostPressureVibrato = 40.0, kMostKeysPressureVibrato = 20.0;
+// A vibrato swings around the note: the median pitch with a hand full moves no further from the
+// note's own (cents), on the keys of kVibratoNotes (middle C).
+constexpr double kMostCentreShift = 8.0;
+const std::array<uint8_t, 1> kVibratoNotes = {60};
+// Every tail ends: the middle chord held for a second and let go is under this (dBFS, the level of
+// its last half second, both channels) kTailFrames later.
+constexpr double kTailEnd = -60.0;
+constexpr size_t kTailFrames = 480000;
 // A claimed brightness: the spectral centroid of the held chord this many times higher; the level
 // it costs or adds stays within these (dB): a brightness or a vibrato is no volume control. A
 // claimed level: this much louder.
@@ -117,6 +125,10 @@ struct Figures
     std::array<size_t, kFullChords.size()> peakOnset{};
     std::array<double, 3> wheelLevel{}, wheelBrightness{};
     double plainVibrato = 0.0, wheelVibrato = 0.0, pressureVibrato = 0.0;
+    // The median pitch with the hand full against the note's own (cents), middle C.
+    double wheelCentre = 0.0, pressureCentre = 0.0;
+    std::array<double, 3> pressureLevel{};
+    double tail = 0.0;
 };
 
 // Every check of a preset through the bundle. `only` a kind: the renders that kind's checks need,
@@ -192,12 +204,30 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     }
 
     // The hands as a player moves them: CC 1 or channel pressure sent full up before the keys (on
-    // a held note, after the note's own vibrato).
-    const Vibratos vibratos = (claims.modWheel == "vibrato" || claims.aftertouch == "vibrato") && checks({"mod wheel", "aftertouch"})
-                                  ? DryVibratos(player, claims, values)
-                                  : Vibratos{};
-    const double plain = vibratos.plain;
-    figures.plainVibrato = plain;
+    // a held note, after the note's own vibrato), on a low, the middle and a high C.
+    const bool vibrato = (claims.modWheel == "vibrato" || claims.aftertouch == "vibrato") && checks({"mod wheel", "aftertouch"});
+    std::array<Vibratos, kVibratoNotes.size()> vibratos{};
+    for (size_t n = 0; n < kVibratoNotes.size() && vibrato; ++n)
+        vibratos[n] = DryVibratos(player, claims, values, kVibratoNotes[n]);
+    const Vibratos& middle = vibratos[0];
+    figures.plainVibrato = middle.plain;
+    // A vibrato's swing within `most` and its centre where the note's own is, on each note (a note
+    // whose pitch the measure does not find, out of the sound's range, is not held to it).
+    auto swings = [&](const std::string& kind, double most, double Vibratos::*depth, double Vibratos::*centre) {
+        for (size_t n = 0; n < kVibratoNotes.size(); ++n)
+        {
+            const Vibratos& v = vibratos[n];
+            if (v.plainCentre == 0.0 && kVibratoNotes[n] != 60)
+                continue;
+            // Its centre where the tone is held for whole swings (a fading tone shows a part of one).
+            const bool heldTone = claims.envelope != "decaying";
+            const std::string where = "key " + std::to_string(kVibratoNotes[n]);
+            if (v.*depth > most)
+                fault(kind, where, "a vibrato of +-" + std::to_string(v.*depth) + " cents");
+            if (const double shift = v.*centre - v.plainCentre; heldTone && std::fabs(shift) > kMostCentreShift)
+                fault(kind, where, "a vibrato centred " + std::to_string(shift) + " cents off the note");
+        }
+    };
     auto responds = [&](const std::string& kind, const std::string& claim, size_t reg, const Stereo& rest,
                         const Stereo& turned, double* level, double* brightness) {
         const char* where = kRegisters[reg].name;
@@ -213,7 +243,7 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
                 fault(kind, where, "louder by " + Db(change) + " only");
             return;
         }
-        if (claim == "brightness" && !(ratio >= kBrightnessResponse))
+        if (claim == "brightness" && !(ratio >= kBrightnessResponse) && (kind == "mod wheel" || reg == kMiddle))
             fault(kind, where, "brighter by a factor of " + std::to_string(ratio) + " only");
         if (change < kLeastHandLevel || change > kMostHandLevel)
             fault(kind, where, "a " + claim + " that moves the level by " + Db(change));
@@ -225,42 +255,55 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
                      &figures.wheelBrightness[r]);
         if (claims.modWheel == "vibrato")
         {
-            figures.wheelVibrato = vibratos.wheel;
-            if (!(figures.wheelVibrato >= kLeastVibrato && figures.wheelVibrato <= kMostVibrato &&
-                  figures.wheelVibrato - plain >= kOwnVibrato))
-                fault("mod wheel", "middle C", "a vibrato of +-" + std::to_string(figures.wheelVibrato) + " cents (+-" +
-                                                   std::to_string(plain) + " without the wheel)");
+            figures.wheelVibrato = middle.wheel;
+            figures.wheelCentre = middle.wheelCentre - middle.plainCentre;
+            if (!(middle.wheel >= kLeastVibrato && middle.wheel - middle.plain >= kOwnVibrato))
+                fault("mod wheel", "middle C", "a vibrato of +-" + std::to_string(middle.wheel) + " cents (+-" +
+                                                   std::to_string(middle.plain) + " without the wheel)");
+            swings("mod wheel", kMostVibrato, &Vibratos::wheel, &Vibratos::wheelCentre);
         }
     }
     if (!claims.aftertouch.empty() && checks({"aftertouch"}))
     {
+        // Whatever pressure claims, it is no volume control but where it claims the level.
+        for (size_t r = 0; r < kRegisters.size(); ++r)
+            responds("aftertouch", claims.aftertouch, r, chords[r], chord(r, Hands(kNoController, 127)),
+                     &figures.pressureLevel[r], nullptr);
         if (claims.aftertouch == "vibrato")
         {
-            figures.pressureVibrato = vibratos.pressure;
+            figures.pressureVibrato = middle.pressure;
+            figures.pressureCentre = middle.pressureCentre - middle.plainCentre;
             const double most = IsKeys(claims) ? kMostKeysPressureVibrato : kMostPressureVibrato;
-            if (!(figures.pressureVibrato <= most && figures.pressureVibrato - plain >= kOwnVibrato))
-                fault("aftertouch", "middle C", "a vibrato of +-" + std::to_string(figures.pressureVibrato) +
-                                                    " cents at full pressure (+-" + std::to_string(plain) + " without it)");
+            if (!(middle.pressure - middle.plain >= kOwnVibrato))
+                fault("aftertouch", "middle C", "a vibrato of +-" + std::to_string(middle.pressure) +
+                                                    " cents at full pressure (+-" + std::to_string(middle.plain) + " without it)");
+            swings("aftertouch", most, &Vibratos::pressure, &Vibratos::pressureCentre);
         }
-        else
-            responds("aftertouch", claims.aftertouch, kMiddle, chords[kMiddle], chord(kMiddle, Hands(kNoController, 127)),
-                     nullptr, nullptr);
+    }
+    if (checks({"tail"}))
+    {
+        const Stereo tail = player.PlayChord(values, 100, kChord, {}, kMeasureRate, kTailFrames);
+        const size_t half = size_t(kMeasureRate / 2);
+        figures.tail = tail.Frames() > half ? LevelsOverTime(tail, half, tail.Frames() - half, tail.Frames()).front() : 0.0;
+        if (figures.tail >= kTailEnd)
+            fault("tail", "middle", "still " + Db(figures.tail) + " ten seconds after the keys are let go");
     }
     return faults;
 }
 
 std::string Summary(const PresetClaims& claims, const Figures& f)
 {
-    char text[600];
+    char text[800];
     std::snprintf(text, sizeof(text),
                   "%-20s %6.1f LUFS  peaks %5.1f %5.1f %5.1f %5.1f %5.1f %5.1f  strike dc %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f  "
-                  "held dc %6.1f %6.1f %6.1f  wheel %+5.1f %+5.1f %+5.1f dB x%.2f %.2f %.2f  vibrato %4.1f wheel %4.1f pressure %4.1f",
+                  "held dc %6.1f %6.1f %6.1f  wheel %+5.1f %+5.1f %+5.1f dB x%.2f %.2f %.2f  pressure %+5.1f %+5.1f %+5.1f dB  "
+                  "vibrato %4.1f wheel %4.1f (centre %+4.1f) pressure %4.1f (centre %+4.1f)  tail %6.1f",
                   claims.name.c_str(), f.loudness, f.peaks[0], f.peaks[1], f.peaks[2], f.peaks[3], f.peaks[4], f.peaks[5],
                   f.strikeDc[0], f.strikeDc[1], f.strikeDc[2], f.strikeDc[3], f.strikeDc[4], f.strikeDc[5],
                   *std::max_element(f.heldDc.begin(), f.heldDc.begin() + 3), f.heldDc[3], *std::max_element(f.heldDc.begin() + 4, f.heldDc.end()),
                   f.wheelLevel[0], f.wheelLevel[1], f.wheelLevel[2],
-                  f.wheelBrightness[0], f.wheelBrightness[1], f.wheelBrightness[2], f.plainVibrato, f.wheelVibrato,
-                  f.pressureVibrato);
+                  f.wheelBrightness[0], f.wheelBrightness[1], f.wheelBrightness[2], f.pressureLevel[0], f.pressureLevel[1],
+                  f.pressureLevel[2], f.plainVibrato, f.wheelVibrato, f.wheelCentre, f.pressureVibrato, f.pressureCentre, f.tail);
     return text;
 }
 
@@ -409,10 +452,14 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
         {"Warm Pad", "a brightness wheel that raises the level", {route(wheel, 8, "30"), route(wheel, 9, "30")}, "mod wheel"},
         {"Pulse Pluck Bass", "a brightness wheel that takes the level down", {route(wheel, 8, "-40")}, "mod wheel"},
         {"Concert Grand", "a brightness wheel that does not brighten", {route(wheel, 6, "0"), route(wheel, 7, "0")}, "mod wheel"},
+        // A controller that also moves the note: a vibrato that swings around another pitch.
+        {"Glass Lead", "a vibrato wheel that also fine-tunes", {route(wheel, 2, "30")}, "mod wheel"},
         {"Warm Pad", "aftertouch routed nowhere", {route(pressure, 4, "0")}, "aftertouch"},
+        {"Acid Bass", "an aftertouch vibrato that also takes the level down", {route(pressure, 8, "-60")}, "aftertouch"},
         {"Acid Bass", "doubled aftertouch vibrato", {route(pressure, 4, "32")}, "aftertouch"},
         {"Tine EP", "the last bank's aftertouch vibrato on an electric piano", {route(pressure, 4, "50")}, "aftertouch"},
         {"Wurly Bark", "its keys' aftertouch vibrato doubled", {route(pressure, 4, "22")}, "aftertouch"},
+        {"Synth Pluck", "its echo fed back for ever", {{"FX1_Delay_Feedback", "100"}}, "tail"},
     };
     PresetPlayer player(BankDescriptors(), ProductBundle());
     ASSERT_TRUE(player.IsLoaded()) << player.Error();

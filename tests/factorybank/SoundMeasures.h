@@ -68,6 +68,13 @@ double PeriodHz(const std::vector<float>& samples, size_t from, size_t frames, d
 // stretches, half the distance between the 5th and the 95th percentile of the pitches (a sine
 // vibrato of +-d cents reads about d); 0 with fewer than ten stretches that sound.
 double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz);
+// The same pitch track's swing (half of it, as VibratoCents) and its centre, the median pitch in
+// cents over 1 Hz (both 0 when too few periods are found).
+struct PitchSwing
+{
+    double depth = 0.0, centre = 0.0;
+};
+PitchSwing PitchSwingCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz);
 
 // The offset a sound carries while it plays, against its own level, dB: over Hann-weighted
 // windows of a second every half second of the frames [from, to), of each channel, the weighted
