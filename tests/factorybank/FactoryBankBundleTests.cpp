@@ -474,20 +474,28 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
 }
 
 // The same MIDI rendered twice with the same preset, each render on an instance of its own (two
-// bounces of a session), gives the same samples. The engine seeds its random draws (each voice's
-// noise, the sample-and-hold, the arpeggiator's random steps) from the wall clock when an instance
-// is made: a bounce made in another second draws other values, and a preset that draws at random
-// then keeps its level, not its samples; the others keep their samples.
+// bounces of a session), on a clock that has nanoseconds as a host's has. The engine seeds each
+// voice's noise and the sample-and-hold from the wall clock's second when an instance is made, the
+// arpeggiator's random steps from its nanoseconds: two bounces made in the same second repeat
+// sample for sample but for a preset whose steps are drawn at random, which keeps its level, not
+// its samples; a bounce made in another second draws other noise and sample-and-hold values too.
 TEST(FactoryBankSound, TheSameMidiRenderedTwiceGivesTheSameSound)
 {
     constexpr time_t kSession = 1700000000;
-    constexpr double kSameLoudness = 1.5;
+    // Steps left out at random move a two-second phrase's loudness further than noise does.
+    constexpr double kSameLoudness = 1.5, kSameStepsLoudness = 3.0;
     struct Restore
     {
-        ~Restore() { LumoTestSetWallClock(kSession); }
+        ~Restore()
+        {
+            LumoTestSetWallClock(kSession);
+            LumoTestRunWallClockNanoseconds(false);
+        }
     } restore;
-    // Held, struck, noise, noise with the sample-and-hold, random steps.
-    for (const char* preset : {"Warm Pad", "Concert Grand", "Hand Clap", "Rain Field", "Pulse Runner"})
+    LumoTestRunWallClockNanoseconds(true);
+    // Held, struck, noise, noise with the sample-and-hold, random steps (rests and accents; rests,
+    // octaves and crushed noise).
+    for (const char* preset : {"Warm Pad", "Concert Grand", "Hand Clap", "Rain Field", "Pulse Runner", "Swing Steps", "Noise Gate Seq"})
     {
         SCOPED_TRACE(preset);
         const StoredValues& values = BankValues().at(preset);
@@ -498,14 +506,25 @@ TEST(FactoryBankSound, TheSameMidiRenderedTwiceGivesTheSameSound)
         };
         const Stereo first = bounce(kSession), second = bounce(kSession), later = bounce(kSession + 1);
         ASSERT_EQ(first.Frames(), kPhraseFrames);
-        EXPECT_TRUE(first.left == second.left && first.right == second.right) << "two bounces differ";
-        if (DrawsAtRandom(ClaimsOf(preset), values) || PlaysNoise(values))
+        auto same = [](const Stereo& a, const Stereo& b) { return a.left == b.left && a.right == b.right; };
+        const PresetClaims& claims = ClaimsOf(preset);
+        const double level = claims.steps.empty() ? kSameLoudness : kSameStepsLoudness;
+        if (!claims.steps.empty())
         {
-            EXPECT_NEAR(Loudness(later), Loudness(first), kSameLoudness) << "a bounce a second later";
+            EXPECT_FALSE(same(first, second)) << "two bounces in one second repeat the random steps";
+            EXPECT_NEAR(Loudness(second), Loudness(first), level) << "a bounce in the same second";
         }
         else
         {
-            EXPECT_TRUE(first.left == later.left && first.right == later.right) << "a bounce a second later differs";
+            EXPECT_TRUE(same(first, second)) << "two bounces in one second differ";
+        }
+        if (DrawsAtRandom(claims, values) || PlaysNoise(values))
+        {
+            EXPECT_NEAR(Loudness(later), Loudness(first), level) << "a bounce a second later";
+        }
+        else
+        {
+            EXPECT_TRUE(same(first, later)) << "a bounce a second later differs";
         }
     }
 }
