@@ -101,12 +101,12 @@ bool PlaysNoise(const StoredValues& values)
 
 Stereo PlayAlike(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, uint8_t velocity,
                  const std::vector<uint8_t>& notes, Hands hands, size_t held, size_t released, size_t* releaseFrame,
-                 bool noiseAlike)
+                 bool noiseAlike, size_t onset)
 {
     const bool alike = DrawsAtRandom(claims, values) || (noiseAlike && PlaysNoise(values));
     const std::unique_ptr<PresetPlayer> fresh = alike ? player.Fresh() : nullptr;
     PresetPlayer& playing = fresh ? *fresh : player;
-    Stereo played = playing.IsLoaded() ? playing.PlayChord(values, velocity, notes, hands, held, released) : Stereo{};
+    Stereo played = playing.IsLoaded() ? playing.PlayChord(values, velocity, notes, hands, held, released, onset) : Stereo{};
     if (releaseFrame)
         *releaseFrame = playing.ReleaseFrame();
     return played;
@@ -164,34 +164,28 @@ Vibratos DryVibratos(PresetPlayer& player, const PresetClaims& claims, const Sto
 {
     const int line = LinePlays(values, 1) ? 1 : 2;
     const double hz = LineHz(claims, line) * std::pow(2.0, (double(note) - 60.0) / 12.0);
-    PitchSwing plain, wheel, pressure;
-    // A tone that fades while held is heard with each hand from its start: from 0.3 s, after pitch
-    // envelopes and a vibrato's delay, to 1.5 s.
-    if (claims.envelope == "decaying")
-    {
-        const size_t from = size_t(0.3 * kMeasureRate), to = size_t(1.5 * kMeasureRate);
-        auto swing = [&](Hands hands) {
-            const Stereo tone = player.PlayNote(DryLine(player, values, line), note, to + 4800, hands);
-            return PitchSwingCents(tone.left, from, to, hz / 1.5, hz * 1.5);
-        };
-        plain = swing({});
-        wheel = swing(Hands(127));
-        pressure = swing(Hands(kNoController, 127));
-    }
-    else
-    {
-        // Each hand measured over 1.2 s, a quarter of a second after it moved (the first after
-        // pitch envelopes and a vibrato's delay).
-        const size_t span = size_t(1.2 * kMeasureRate), settle = size_t(0.25 * kMeasureRate);
-        const size_t wheelAt = settle + span, pressureAt = 2 * (settle + span);
-        const Stereo tone = player.PlayNote(DryLine(player, values, line), note, 3 * (settle + span) + 4800, {},
-                                            {{wheelAt, Hands(127)}, {pressureAt, Hands(0, 127)}});
-        auto swing = [&](size_t from) { return PitchSwingCents(tone.left, from + settle, from + settle + span, hz / 1.5, hz * 1.5); };
-        plain = swing(0);
-        wheel = swing(wheelAt);
-        pressure = swing(pressureAt);
-    }
-    return {plain.depth, wheel.depth, pressure.depth, plain.centre, wheel.centre, pressure.centre};
+    // Each hand heard on a note of its own, moved before it, over the same stretch of it as the
+    // note without: a vibrato's centre against the note's own as it stands at that moment (a
+    // waveform that opens while held moves a low note's pitch reading a little). A tone that
+    // fades while held from 0.3 s, after pitch envelopes and a vibrato's delay, to 1.5 s; a held
+    // one from 0.6 s, after a delayed vibrato's fade-in, for 1.2 s.
+    const bool fading = claims.envelope == "decaying";
+    const size_t from = size_t((fading ? 0.3 : 0.6) * kMeasureRate), to = from + size_t(1.2 * kMeasureRate);
+    auto track = [&](Hands hands) {
+        const Stereo tone = player.PlayNote(DryLine(player, values, line), note, to + 4800, hands);
+        return PitchTrackCents(tone.left, from, to, hz);
+    };
+    const std::vector<double> plain = track({}), wheel = track(Hands(127)), pressure = track(Hands(kNoController, 127));
+    // What a hand adds, stretch by stretch against the note without it.
+    auto added = [&](const std::vector<double>& moved) {
+        std::vector<double> difference(std::min(moved.size(), plain.size()));
+        for (size_t i = 0; i < difference.size(); ++i)
+            difference[i] = moved[i] - plain[i];
+        return Swing(difference);
+    };
+    const PitchSwing byWheel = added(wheel), byPressure = added(pressure);
+    return {Swing(plain).depth, Swing(wheel).depth, Swing(pressure).depth, byWheel.depth, byPressure.depth, byWheel.centre,
+            byPressure.centre};
 }
 
 double DryVibrato(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, Hands hands)
@@ -201,7 +195,7 @@ double DryVibrato(PresetPlayer& player, const PresetClaims& claims, const Stored
     // From 0.3 s, after pitch envelopes and a vibrato's delay, to 1.5 s.
     const size_t from = size_t(0.3 * kMeasureRate), to = size_t(1.5 * kMeasureRate);
     const Stereo tone = player.PlayNote(DryLine(player, values, line), 60, to + 4800, hands);
-    return VibratoCents(tone.left, from, to, hz / 1.5, hz * 1.5);
+    return VibratoCents(tone.left, from, to, hz);
 }
 
 } // namespace Corvane::Test

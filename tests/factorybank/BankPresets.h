@@ -43,10 +43,12 @@ bool DrawsAtRandom(const PresetClaims& claims, const StoredValues& values);
 bool PlaysNoise(const StoredValues& values);
 // The chord played by `player`, or, for a preset that draws at random (or plays noise, where
 // `noiseAlike`: a short strike's noise varies from one draw to the next), by a fresh instance on
-// the same path (its release frame in `releaseFrame` when given).
+// the same path (its release frame in `releaseFrame` when given), struck `onset` frames after the
+// load.
 Stereo PlayAlike(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, uint8_t velocity = 100,
                  const std::vector<uint8_t>& notes = kChord, Hands hands = {}, size_t held = kHeldFrames,
-                 size_t released = kPhraseFrames - kHeldFrames, size_t* releaseFrame = nullptr, bool noiseAlike = false);
+                 size_t released = kPhraseFrames - kHeldFrames, size_t* releaseFrame = nullptr, bool noiseAlike = false,
+                 size_t onset = kFirstOnset);
 // A preset's name as a test name (letters and digits, the rest "_").
 std::string TestName(const std::string& preset);
 
@@ -63,13 +65,16 @@ std::string Db(double value);
 // The vibrato of a preset's held middle C (the line it sounds on alone, dry: no effects, unison,
 // noise or arpeggio to blur its pitch), cents, with the hands as given.
 double DryVibrato(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, Hands hands);
-// The same with the hands at rest, with the wheel full up and with channel pressure full (one held
-// note whose hands move after a while, but for a tone that fades while held), on `note` (middle C
-// unless told): the swing of each and where its pitch is centred.
+// The same with the hands at rest, with the wheel full up and with channel pressure full (a note
+// of its own for each), on `note` (middle C unless told): the swing of each; and against the note
+// at rest, stretch by stretch, the swing each hand adds and how far it moves the pitch's centre
+// (the median of the difference, cents). A tone whose waveform changes as it fades reads a low
+// note's pitch drifting a little; the same drift in both renders, the difference is the hand's.
 struct Vibratos
 {
     double plain = 0.0, wheel = 0.0, pressure = 0.0;
-    double plainCentre = 0.0, wheelCentre = 0.0, pressureCentre = 0.0;
+    double wheelAdded = 0.0, pressureAdded = 0.0;
+    double wheelCentre = 0.0, pressureCentre = 0.0;
 };
 Vibratos DryVibratos(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, uint8_t note = 60);
 

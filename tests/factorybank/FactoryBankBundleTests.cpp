@@ -52,9 +52,11 @@ constexpr double kLeastVibrato = 15.0, kMostVibrato = 50.0, kOwnVibrato = 8.0;
 // pianos and keys, which a firm press must not detune, no further than kMostKeysPressureVibrato.
 constexpr double kMostPressureVibrato = 40.0, kMostKeysPressureVibrato = 20.0;
 // A vibrato swings around the note: the median pitch with a hand full moves no further from the
-// note's own (cents), on the keys of kVibratoNotes (middle C).
+// note's own (cents). Its width and its centre are held on the Cs of kVibratoNotes, C2 to C6
+// (middle C the third), its depth over the sound's own on middle C.
 constexpr double kMostCentreShift = 8.0;
-const std::array<uint8_t, 1> kVibratoNotes = {60};
+const std::array<uint8_t, 5> kVibratoNotes = {36, 48, 60, 72, 84};
+constexpr size_t kVibratoMiddleC = 2;
 // Every tail ends: the middle chord held for a second and let go is under this (dBFS, the level of
 // its last half second, both channels) kTailFrames later.
 constexpr double kTailEnd = -60.0;
@@ -119,14 +121,14 @@ bool IsKeys(const PresetClaims& claims)
 // A preset's figures, for the bank's summary.
 struct Figures
 {
-    double loudness = 0.0;
+    // The middle chord's loudness struck at the first onset, and how far the onsets move it (LU).
+    double loudness = 0.0, loudnessSpread = 0.0;
     // By full chord, the worst of its onsets; the onset at which each peak is highest.
     std::array<double, kFullChords.size()> peaks{}, strikeDc{}, heldDc{};
     std::array<size_t, kFullChords.size()> peakOnset{};
     std::array<double, 3> wheelLevel{}, wheelBrightness{};
-    double plainVibrato = 0.0, wheelVibrato = 0.0, pressureVibrato = 0.0;
-    // The median pitch with the hand full against the note's own (cents), middle C.
-    double wheelCentre = 0.0, pressureCentre = 0.0;
+    // The vibratos on each C of kVibratoNotes (all 0 where none is claimed).
+    std::array<Vibratos, kVibratoNotes.size()> vibratos{};
     std::array<double, 3> pressureLevel{};
     double tail = 0.0;
 };
@@ -146,9 +148,9 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     // What the hands do is heard against the same draws (PlayAlike), a strike's noise too.
     std::array<size_t, 3> released{};
     const bool struck = claims.envelope == "decaying";
-    auto chord = [&](size_t reg, Hands hands) {
+    auto chord = [&](size_t reg, Hands hands, size_t onset) {
         return PlayAlike(player, claims, values, 100, kRegisters[reg].chord, hands, Held(reg), Released(reg), &released[reg],
-                         struck);
+                         struck, onset);
     };
     if (checks({"master volume"}))
     {
@@ -157,24 +159,38 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
         if (const double decibels = master.GetDisplayValue(values.at("MasterVolume")); std::fabs(decibels - kBankMasterVolume) > 0.05)
             fault("master volume", "the preset", Db(decibels) + ", not the bank's " + Db(kBankMasterVolume));
     }
-    std::array<Stereo, 3> chords;
-    for (size_t r = 0; r < kRegisters.size(); ++r)
+    // The chords of the registers at rest, struck at each onset (by onset, then register): the
+    // hands are heard against the chord struck at the same moment.
+    std::vector<std::array<Stereo, 3>> chords(kOnsets.size());
+    std::vector<double> loudness;
+    for (size_t o = 0; o < kOnsets.size() && checks({"loudness", "peak", "dc", "mod wheel", "aftertouch"}); ++o)
+        for (size_t r = 0; r < kRegisters.size(); ++r)
+        {
+            chords[o][r] = chord(r, {}, kOnsets[o]);
+            if (r == kMiddle)
+                loudness.push_back(Loudness(chords[o][r]));
+        }
+    if (!loudness.empty())
     {
-        if (!checks({"loudness", "peak", "dc", "mod wheel", "aftertouch"}))
-            break;
-        chords[r] = chord(r, {});
-        if (r == kMiddle)
-            figures.loudness = Loudness(chords[r]);
+        figures.loudness = loudness.front();
+        figures.loudnessSpread = *std::max_element(loudness.begin(), loudness.end()) - *std::min_element(loudness.begin(), loudness.end());
     }
     for (size_t c = 0; c < kFullChords.size() && checks({"loudness", "peak", "dc"}); ++c)
     {
         const FullChord& full = kFullChords[c];
         const size_t r = full.reg;
-        figures.peaks[c] = PeakDb(chords[r]);
-        figures.strikeDc[c] = StrikeDcDb(chords[r], 0, released[r]);
-        figures.heldDc[c] = DcDb(chords[r], 0, released[r]);
-        for (size_t onset : kOnsets)
+        figures.peaks[c] = -200.0;
+        figures.strikeDc[c] = figures.heldDc[c] = -200.0;
+        for (size_t o = 0; o < kOnsets.size(); ++o)
         {
+            const size_t onset = kOnsets[o];
+            if (const double peak = PeakDb(chords[o][r]); peak > figures.peaks[c])
+            {
+                figures.peaks[c] = peak;
+                figures.peakOnset[c] = onset;
+            }
+            figures.strikeDc[c] = std::max(figures.strikeDc[c], StrikeDcDb(chords[o][r], 0, released[r]));
+            figures.heldDc[c] = std::max(figures.heldDc[c], DcDb(chords[o][r], 0, released[r]));
             const Stereo played = player.PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, kShortRelease, onset);
             const size_t release = player.ReleaseFrame();
             if (const double peak = PeakDb(played); peak > figures.peaks[c])
@@ -199,85 +215,93 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
         const double loudest = *std::max_element(figures.peaks.begin(), figures.peaks.end());
         const double reach = kMedianWindow + kLoudnessWindow;
         const bool atCeiling = loudest >= kHighestPeak - kCeilingMargin;
-        if (figures.loudness > kTargetLoudness + reach || (figures.loudness < kTargetLoudness - reach && !atCeiling))
-            fault("loudness", "middle", Db(figures.loudness) + " (its fullest chord peaks at " + Db(loudest) + ")");
+        for (size_t o = 0; o < loudness.size(); ++o)
+            if (loudness[o] > kTargetLoudness + reach || (loudness[o] < kTargetLoudness - reach && !atCeiling))
+                fault("loudness", "middle", Db(loudness[o]) + " struck " + std::to_string(kOnsets[o] * 1000 / size_t(kMeasureRate)) +
+                                                " ms after the load (its fullest chord peaks at " + Db(loudest) + ")");
     }
 
     // The hands as a player moves them: CC 1 or channel pressure sent full up before the keys (on
     // a held note, after the note's own vibrato), on a low, the middle and a high C.
     const bool vibrato = (claims.modWheel == "vibrato" || claims.aftertouch == "vibrato") && checks({"mod wheel", "aftertouch"});
-    std::array<Vibratos, kVibratoNotes.size()> vibratos{};
+    std::array<Vibratos, kVibratoNotes.size()>& vibratos = figures.vibratos;
     for (size_t n = 0; n < kVibratoNotes.size() && vibrato; ++n)
         vibratos[n] = DryVibratos(player, claims, values, kVibratoNotes[n]);
-    const Vibratos& middle = vibratos[0];
-    figures.plainVibrato = middle.plain;
-    // A vibrato's swing within `most` and its centre where the note's own is, on each note (a note
-    // whose pitch the measure does not find, out of the sound's range, is not held to it).
-    auto swings = [&](const std::string& kind, double most, double Vibratos::*depth, double Vibratos::*centre) {
+    // A hand's vibrato: its swing on middle C at least `least` and at least kOwnVibrato over the
+    // sound's own, on each C no wider than `most`, and its centre where the note's own is. Its
+    // swing is the pitch's as the hand leaves it, but on a fading tone (whose pitch reading
+    // drifts as its waveform changes, on a low note most) what the hand adds to the note at rest.
+    const bool fading = claims.envelope == "decaying";
+    auto swings = [&](const std::string& kind, double least, double most, double Vibratos::*total, double Vibratos::*added,
+                      double Vibratos::*centre) {
         for (size_t n = 0; n < kVibratoNotes.size(); ++n)
         {
             const Vibratos& v = vibratos[n];
-            if (v.plainCentre == 0.0 && kVibratoNotes[n] != 60)
-                continue;
+            const double width = fading ? v.*added : v.*total;
+            const std::string where = "C" + std::to_string(kVibratoNotes[n] / 12 - 1);
+            if (n == kVibratoMiddleC && !(width >= least && v.*added >= kOwnVibrato))
+                fault(kind, where, "a vibrato of +-" + std::to_string(width) + " cents, +-" + std::to_string(v.*added) +
+                                       " over the sound's own");
+            if (width > most)
+                fault(kind, where, "a vibrato of +-" + std::to_string(width) + " cents");
             // Its centre where the tone is held for whole swings (a fading tone shows a part of one).
-            const bool heldTone = claims.envelope != "decaying";
-            const std::string where = "key " + std::to_string(kVibratoNotes[n]);
-            if (v.*depth > most)
-                fault(kind, where, "a vibrato of +-" + std::to_string(v.*depth) + " cents");
-            if (const double shift = v.*centre - v.plainCentre; heldTone && std::fabs(shift) > kMostCentreShift)
-                fault(kind, where, "a vibrato centred " + std::to_string(shift) + " cents off the note");
+            if (!fading && std::fabs(v.*centre) > kMostCentreShift)
+                fault(kind, where, "a vibrato centred " + std::to_string(v.*centre) + " cents off the note");
         }
     };
-    auto responds = [&](const std::string& kind, const std::string& claim, size_t reg, const Stereo& rest,
-                        const Stereo& turned, double* level, double* brightness) {
+    // A hand full up in a register, struck at each onset against the chord at rest at the same
+    // one: the level change furthest out counts; a brightness is the mean of the onsets' (a slow
+    // sweep of the sound's own darkens one of them, as Frozen Field's chord 1.7 s after the load).
+    auto responds = [&](const std::string& kind, const std::string& claim, size_t reg, Hands hands, double* level,
+                        double* brightness) {
         const char* where = kRegisters[reg].name;
-        const double change = Loudness(turned) - Loudness(rest);
-        const double ratio = Brightness(turned, 0, released[reg]) / Brightness(rest, 0, released[reg]);
+        double brighter = 0.0, lowest = 1e9, highest = -1e9;
+        for (size_t o = 0; o < kOnsets.size(); ++o)
+        {
+            const Stereo& rest = chords[o][reg];
+            const Stereo turned = chord(reg, hands, kOnsets[o]);
+            const double change = Loudness(turned) - Loudness(rest);
+            brighter += Brightness(turned, 0, released[reg]) / Brightness(rest, 0, released[reg]) / double(kOnsets.size());
+            lowest = std::min(lowest, change);
+            highest = std::max(highest, change);
+        }
+        // The figure: the change nearer its bound (or further past it).
+        const double change = highest - kMostHandLevel > kLeastHandLevel - lowest ? highest : lowest;
         if (level)
-            *level = change;
+            *level = claim == "level" ? lowest : change;
         if (brightness)
-            *brightness = ratio;
+            *brightness = brighter;
         if (claim == "level")
         {
-            if (change < kLevelResponse)
-                fault(kind, where, "louder by " + Db(change) + " only");
+            if (lowest < kLevelResponse)
+                fault(kind, where, "louder by " + Db(lowest) + " only");
             return;
         }
-        if (claim == "brightness" && !(ratio >= kBrightnessResponse) && (kind == "mod wheel" || reg == kMiddle))
-            fault(kind, where, "brighter by a factor of " + std::to_string(ratio) + " only");
-        if (change < kLeastHandLevel || change > kMostHandLevel)
-            fault(kind, where, "a " + claim + " that moves the level by " + Db(change));
+        if (claim == "brightness" && !(brighter >= kBrightnessResponse) && (kind == "mod wheel" || reg == kMiddle))
+            fault(kind, where, "brighter by a factor of " + std::to_string(brighter) + " only");
+        if (lowest < kLeastHandLevel)
+            fault(kind, where, "a " + claim + " that moves the level by " + Db(lowest));
+        if (highest > kMostHandLevel)
+            fault(kind, where, "a " + claim + " that moves the level by " + Db(highest));
     };
     if (!claims.modWheel.empty() && checks({"mod wheel"}))
     {
         for (size_t r = 0; r < kRegisters.size(); ++r)
-            responds("mod wheel", claims.modWheel, r, chords[r], chord(r, Hands(127)), &figures.wheelLevel[r],
-                     &figures.wheelBrightness[r]);
+            responds("mod wheel", claims.modWheel, r, Hands(127), &figures.wheelLevel[r], &figures.wheelBrightness[r]);
         if (claims.modWheel == "vibrato")
         {
-            figures.wheelVibrato = middle.wheel;
-            figures.wheelCentre = middle.wheelCentre - middle.plainCentre;
-            if (!(middle.wheel >= kLeastVibrato && middle.wheel - middle.plain >= kOwnVibrato))
-                fault("mod wheel", "middle C", "a vibrato of +-" + std::to_string(middle.wheel) + " cents (+-" +
-                                                   std::to_string(middle.plain) + " without the wheel)");
-            swings("mod wheel", kMostVibrato, &Vibratos::wheel, &Vibratos::wheelCentre);
+            swings("mod wheel", kLeastVibrato, kMostVibrato, &Vibratos::wheel, &Vibratos::wheelAdded, &Vibratos::wheelCentre);
         }
     }
     if (!claims.aftertouch.empty() && checks({"aftertouch"}))
     {
         // Whatever pressure claims, it is no volume control but where it claims the level.
         for (size_t r = 0; r < kRegisters.size(); ++r)
-            responds("aftertouch", claims.aftertouch, r, chords[r], chord(r, Hands(kNoController, 127)),
-                     &figures.pressureLevel[r], nullptr);
+            responds("aftertouch", claims.aftertouch, r, Hands(kNoController, 127), &figures.pressureLevel[r], nullptr);
         if (claims.aftertouch == "vibrato")
         {
-            figures.pressureVibrato = middle.pressure;
-            figures.pressureCentre = middle.pressureCentre - middle.plainCentre;
             const double most = IsKeys(claims) ? kMostKeysPressureVibrato : kMostPressureVibrato;
-            if (!(middle.pressure - middle.plain >= kOwnVibrato))
-                fault("aftertouch", "middle C", "a vibrato of +-" + std::to_string(middle.pressure) +
-                                                    " cents at full pressure (+-" + std::to_string(middle.plain) + " without it)");
-            swings("aftertouch", most, &Vibratos::pressure, &Vibratos::pressureCentre);
+            swings("aftertouch", 0.0, most, &Vibratos::pressure, &Vibratos::pressureAdded, &Vibratos::pressureCentre);
         }
     }
     if (checks({"tail"}))
@@ -295,16 +319,31 @@ std::string Summary(const PresetClaims& claims, const Figures& f)
 {
     char text[800];
     std::snprintf(text, sizeof(text),
-                  "%-20s %6.1f LUFS  peaks %5.1f %5.1f %5.1f %5.1f %5.1f %5.1f  strike dc %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f  "
+                  "%-20s %6.1f LUFS (onsets %.1f LU)  peaks %5.1f %5.1f %5.1f %5.1f %5.1f %5.1f  strike dc %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f  "
                   "held dc %6.1f %6.1f %6.1f  wheel %+5.1f %+5.1f %+5.1f dB x%.2f %.2f %.2f  pressure %+5.1f %+5.1f %+5.1f dB  "
-                  "vibrato %4.1f wheel %4.1f (centre %+4.1f) pressure %4.1f (centre %+4.1f)  tail %6.1f",
-                  claims.name.c_str(), f.loudness, f.peaks[0], f.peaks[1], f.peaks[2], f.peaks[3], f.peaks[4], f.peaks[5],
+                  "tail %6.1f",
+                  claims.name.c_str(), f.loudness, f.loudnessSpread, f.peaks[0], f.peaks[1], f.peaks[2], f.peaks[3], f.peaks[4], f.peaks[5],
                   f.strikeDc[0], f.strikeDc[1], f.strikeDc[2], f.strikeDc[3], f.strikeDc[4], f.strikeDc[5],
                   *std::max_element(f.heldDc.begin(), f.heldDc.begin() + 3), f.heldDc[3], *std::max_element(f.heldDc.begin() + 4, f.heldDc.end()),
                   f.wheelLevel[0], f.wheelLevel[1], f.wheelLevel[2],
                   f.wheelBrightness[0], f.wheelBrightness[1], f.wheelBrightness[2], f.pressureLevel[0], f.pressureLevel[1],
-                  f.pressureLevel[2], f.plainVibrato, f.wheelVibrato, f.wheelCentre, f.pressureVibrato, f.pressureCentre, f.tail);
-    return text;
+                  f.pressureLevel[2], f.tail);
+    std::string summary = text;
+    // Each C's vibrato: its own, the wheel's and pressure's swings (cents) and their centres
+    // against the note's own.
+    if (claims.modWheel == "vibrato" || claims.aftertouch == "vibrato")
+    {
+        summary += "\n    vibrato";
+        for (size_t n = 0; n < kVibratoNotes.size(); ++n)
+        {
+            const Vibratos& v = f.vibratos[n];
+            std::snprintf(text, sizeof(text), "  C%d %4.1f wheel %4.1f +%4.1f (%+4.1f) pressure %4.1f +%4.1f (%+4.1f)",
+                          kVibratoNotes[n] / 12 - 1, v.plain, v.wheel, v.wheelAdded, v.wheelCentre, v.pressure, v.pressureAdded,
+                          v.pressureCentre);
+            summary += text;
+        }
+    }
+    return summary;
 }
 
 std::vector<std::string> BankTypes()

@@ -658,7 +658,7 @@ TEST(FactoryBankSound, NamedSoundsKeepTheirCharacter)
          [&](const StoredValues& v) {
              const Stereo note = player.PlayNote(
                  player.With(v, {{"FX1_Chorus_DryWet", "100"}, {"VibratoDepth", "\"0 st\""}, {"LineMode", "\"Line 1\""}}), 60, 2 * second);
-             return Sound::VibratoCents(note.left, second / 4, 2 * second - 4800, kMiddleC / 1.5, kMiddleC * 1.5);
+             return Sound::VibratoCents(note.left, second / 4, 2 * second - 4800, kMiddleC);
          },
          0.0, 25.0, {{"FX1_Chorus_Depth", "4"}, {"FX1_Chorus_Freq", "5"}}},
         {"Choir Aah", "the vowel: the spectral centroid of its held chord (Hz)",

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -274,13 +275,62 @@ double PeriodHz(const std::vector<float>& samples, size_t from, size_t frames, d
     return 0.0;
 }
 
-PitchSwing PitchSwingCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz)
+std::vector<double> PitchTrackCents(const std::vector<float>& samples, size_t from, size_t to, double hz)
 {
+    // The tone shifted down by `hz`, so that its fundamental lies near 0 Hz, then averaged over one
+    // of its periods twice: the partials, shifted to multiples of `hz`, and the mirror image fall
+    // in the average's nulls; a vibrato's few Hz and the fundamental's swing pass.
+    to = std::min(to, samples.size());
+    const size_t period = std::max<size_t>(1, size_t(std::lround(kMeasureRate / hz)));
     const size_t stretch = size_t(0.02 * kMeasureRate), hop = size_t(0.01 * kMeasureRate);
+    if (to < from + 2 * period + stretch + 1)
+        return {};
+    const double step = 2.0 * kPi * hz / kMeasureRate;
+    std::vector<std::complex<double>> shifted(to - from);
+    for (size_t i = 0; i < shifted.size(); ++i)
+        shifted[i] = double(samples[from + i]) * std::polar(1.0, -step * double(i));
+    auto average = [&](const std::vector<std::complex<double>>& in) {
+        std::vector<std::complex<double>> out(in.size() >= period ? in.size() - period + 1 : 0);
+        std::complex<double> sum = 0.0;
+        for (size_t i = 0; i < in.size(); ++i)
+        {
+            sum += in[i];
+            if (i >= period)
+                sum -= in[i - period];
+            if (i + 1 >= period)
+                out[i + 1 - period] = sum / double(period);
+        }
+        return out;
+    };
+    const std::vector<std::complex<double>> fundamental = average(average(shifted));
+    double strongest = 0.0;
+    for (const auto& z : fundamental)
+        strongest = std::max(strongest, std::abs(z));
+    // Each stretch's mean frequency: the phase the fundamental turns through, sample by sample (a
+    // stretch whose fundamental is 20 dB under the strongest, a fading tone near its end, is left
+    // out).
     std::vector<double> cents;
-    for (size_t at = from; at + stretch <= to; at += hop)
-        if (const double hz = PeriodHz(samples, at, stretch, lowestHz, highestHz); hz > 0.0)
-            cents.push_back(1200.0 * std::log2(hz));
+    for (size_t at = 1; at + stretch <= fundamental.size(); at += hop)
+    {
+        cents.push_back(std::numeric_limits<double>::quiet_NaN());
+        double turned = 0.0, level = 0.0;
+        for (size_t i = at; i < at + stretch; ++i)
+        {
+            turned += std::arg(fundamental[i] * std::conj(fundamental[i - 1]));
+            level += std::abs(fundamental[i]);
+        }
+        if (level / double(stretch) < std::max(1e-7, 0.1 * strongest))
+            continue;
+        const double frequency = hz + turned / double(stretch) * kMeasureRate / (2.0 * kPi);
+        if (frequency > 0.0)
+            cents.back() = 1200.0 * std::log2(frequency);
+    }
+    return cents;
+}
+
+PitchSwing Swing(std::vector<double> cents)
+{
+    cents.erase(std::remove_if(cents.begin(), cents.end(), [](double c) { return std::isnan(c); }), cents.end());
     if (cents.size() < 10)
         return {};
     std::sort(cents.begin(), cents.end());
@@ -288,9 +338,14 @@ PitchSwing PitchSwingCents(const std::vector<float>& samples, size_t from, size_
     return {0.5 * (at(0.95) - at(0.05)), at(0.5)};
 }
 
-double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz)
+PitchSwing PitchSwingCents(const std::vector<float>& samples, size_t from, size_t to, double hz)
 {
-    return PitchSwingCents(samples, from, to, lowestHz, highestHz).depth;
+    return Swing(PitchTrackCents(samples, from, to, hz));
+}
+
+double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, double hz)
+{
+    return PitchSwingCents(samples, from, to, hz).depth;
 }
 
 double DcDb(const Stereo& audio, size_t from, size_t to)

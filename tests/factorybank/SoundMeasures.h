@@ -63,18 +63,24 @@ double Fundamental(const std::vector<float>& samples, size_t from, double within
 // refined between lags; 0 when the stretch is silent or the render too short.
 double PeriodHz(const std::vector<float>& samples, size_t from, size_t frames, double lowestHz, double highestHz);
 
-// Depth of the vibrato of a held tone in the frames [from, to) of one channel, in cents: its
-// pitch taken as PeriodHz finds it (between `lowestHz` and `highestHz`) every 10 ms on 20 ms
-// stretches, half the distance between the 5th and the 95th percentile of the pitches (a sine
-// vibrato of +-d cents reads about d); 0 with fewer than ten stretches that sound.
-double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz);
+// The pitch of a tone's fundamental, the partial near `hz` (the note's own frequency), in cents
+// over 1 Hz, on 20 ms stretches every 10 ms of the frames [from, to) of one channel: NaN for a
+// stretch whose fundamental is 20 dB under the strongest or silent. A low note's upper partials or
+// a high note's neighbour periods do not pass for its pitch.
+std::vector<double> PitchTrackCents(const std::vector<float>& samples, size_t from, size_t to, double hz);
+// Depth of the vibrato of a held tone in the frames [from, to) of one channel, in cents: half the
+// distance between the 5th and the 95th percentile of its PitchTrackCents (a sine vibrato of +-d
+// cents reads about d); 0 with fewer than ten stretches that sound.
+double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, double hz);
 // The same pitch track's swing (half of it, as VibratoCents) and its centre, the median pitch in
-// cents over 1 Hz (both 0 when too few periods are found).
+// cents over 1 Hz (both 0 when too few stretches sound); Swing of any track of cents (a
+// difference of two).
 struct PitchSwing
 {
     double depth = 0.0, centre = 0.0;
 };
-PitchSwing PitchSwingCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz);
+PitchSwing Swing(std::vector<double> cents);
+PitchSwing PitchSwingCents(const std::vector<float>& samples, size_t from, size_t to, double hz);
 
 // The offset a sound carries while it plays, against its own level, dB: over Hann-weighted
 // windows of a second every half second of the frames [from, to), of each channel, the weighted
