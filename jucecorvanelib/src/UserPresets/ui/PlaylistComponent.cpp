@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
+#include "jucecorvanelib/src/widgets/DragContainer.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
@@ -411,9 +412,9 @@ void PlaylistComponent::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent*
     auto* button = dynamic_cast<Button*>(inComponent);
     if (button == nullptr || std::lround(inEvent.getDistanceFromDragStart()) <= 6 || mPlaylists == nullptr)
         return;
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    auto* container = DragContainer::Find(this);
     const int a = IndexOf(button);
-    if (container == nullptr || container->isDragAndDropActive() || a < 0)
+    if (container == nullptr || container->IsDragRunning() || a < 0)
         return;
     if (mSelected.count(a) == 0)
     {
@@ -449,7 +450,7 @@ void PlaylistComponent::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent*
     }
     image.multiplyAllAlphas(0.7f);
     const juce::Point<int> offset(-inEvent.getMouseDownX(), -(before + inEvent.getMouseDownY()));
-    container->startDragging(kDragPresetsFromPlaylists, this, juce::ScaledImage(image), false, &offset);
+    container->StartDrag(kDragPresetsFromPlaylists, this, juce::ScaledImage(image), false, &offset);
 }
 
 int PlaylistComponent::GetDraggedPresetCount()

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/UserPresets/JsonData.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/ui/PlaylistComponent.h"
+#include "jucecorvanelib/src/widgets/DragContainer.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/PopupFrame.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
@@ -363,15 +364,15 @@ void PlaylistsMenu::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* inC
     auto* button = dynamic_cast<Button*>(inComponent);
     if (button == nullptr || std::lround(inEvent.getDistanceFromDragStart()) < 7)
         return;
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    auto* container = DragContainer::Find(this);
     const int index = IndexOf(button);
-    if (container == nullptr || container->isDragAndDropActive() || index < 0)
+    if (container == nullptr || container->IsDragRunning() || index < 0)
         return;
     mSelected = {index};
     mKeyboardIndex = index;
     UpdateItemsSelection();
     const juce::Point<int> at = inEvent.getMouseDownPosition();
-    container->startDragging(kDragPlaylistsInMenu, this, DragImageOf(*button), false, &at);
+    container->StartDrag(kDragPlaylistsInMenu, this, DragImageOf(*button), false, &at);
 }
 
 bool PlaylistsMenu::isInterestedInDragSource(const SourceDetails& inDetails)
