@@ -70,7 +70,9 @@ TEST_P(ProductBrowserDrags, EachDragPressedRightAfterTheDropBeforeItLands)
 {
     using namespace Corvane::JuceCorvaneLib::Test;
     if (GetParam())
+    {
         ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+    }
     ASSERT_NO_FATAL_FAILURE(OpenBrowser());
     const auto tagged = [&] {
         return Sql("SELECT p.name FROM Preset_Tags_V2 pt JOIN Preset_Id p ON p.key_id = pt.preset_key JOIN Tags_V2 t ON "
@@ -101,7 +103,9 @@ TEST_P(ProductBrowserDrags, EachDragPressedRightAfterTheDropBeforeItLands)
         {
             ASSERT_TRUE(MovePointer(from + (orange - from) * step / 12));
             if (step == 6)
+            {
                 ASSERT_TRUE(lit(false));
+            }
         }
         ASSERT_TRUE(lit(true)) << "the drag never came over the tag";
         ASSERT_TRUE(XdoTool({"mouseup", "1"}));

@@ -292,14 +292,15 @@ protected:
             menu = sub;
             target = next;
         }
-        // The click once the menu shows the entry highlighted: one that comes before the menu has
-        // followed the pointer (a loaded machine) selects nothing.
+        // The press once the menu shows the entry highlighted, held: one that comes before the menu
+        // has followed the pointer (a loaded machine) selects nothing, and a brief one the menu
+        // misses or takes as a release within its first moments (then no export chooser came).
         if (!XdoTool({"mousemove", std::to_string(target.x), std::to_string(target.y)}))
             return false;
         const juce::Rectangle<int> row = rowOf(menu, target.y);
         if (!WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(row), rowBefore, 12).mShare > 0.3; }, 20s))
             return Refuse("entry-not-highlighted");
-        return ClickAt(target);
+        return HeldMenuPress();
     }
 
     // In the open file chooser of the title: the name typed into its file name field (the field's
