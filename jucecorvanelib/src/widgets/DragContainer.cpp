@@ -9,20 +9,20 @@ namespace
 {
 
 // The held input source nearest to the source's centre: the one the toolkit gives the drag.
-int DraggingSourceIndex(const juce::Component& inSource)
+const juce::MouseInputSource* DraggingSource(const juce::Component& inSource)
 {
     auto& desktop = juce::Desktop::getInstance();
     const auto centre = inSource.getScreenBounds().getCentre().toFloat();
-    int index = 0;
+    const juce::MouseInputSource* found = nullptr;
     float nearest = std::numeric_limits<float>::max();
     for (int i = 0; i < desktop.getNumDraggingMouseSources(); ++i)
         if (const auto* source = desktop.getDraggingMouseSource(i))
             if (const float distance = source->getScreenPosition().getDistanceSquaredFrom(centre); distance < nearest)
             {
                 nearest = distance;
-                index = source->getIndex();
+                found = source;
             }
-    return index;
+    return found;
 }
 
 // The components a drag image can be put into: the container's children and the desktop's own.
@@ -39,8 +39,8 @@ std::vector<juce::Component*> ImagePlaces(juce::Component& inContainer)
 
 DragContainer::~DragContainer()
 {
-    if (mListening)
-        juce::Desktop::getInstance().removeGlobalMouseListener(&mReleases);
+    if (mListened != nullptr)
+        mListened->removeMouseListener(&mReleases);
 }
 
 DragContainer* DragContainer::Find(juce::Component* inComponent)
@@ -54,13 +54,13 @@ bool DragContainer::StartDrag(const juce::var& inDescription, juce::Component* i
     auto* self = dynamic_cast<juce::Component*>(this);
     if (inSource == nullptr || self == nullptr)
         return false;
-    EndReleasedDrags();
-    if (IsDragRunning())
+    EndFinishedDrags();
+    const juce::MouseInputSource* source = DraggingSource(*inSource);
+    if (IsDragRunning() || source == nullptr)
         return false;
-    const int sourceIndex = DraggingSourceIndex(*inSource);
     const std::vector<juce::Component*> before = ImagePlaces(*self);
     const int drags = getNumCurrentDrags();
-    startDragging(inDescription, inSource, inImage, inToOtherWindows, inImageOffset);
+    startDragging(inDescription, inSource, inImage, inToOtherWindows, inImageOffset, source);
     if (getNumCurrentDrags() == drags)
         return false;
     // The drag's image is the one component that came into the container or onto the desktop.
@@ -70,45 +70,46 @@ bool DragContainer::StartDrag(const juce::var& inDescription, juce::Component* i
             image = place;
     if (image != nullptr)
     {
-        mDrags.push_back({image, sourceIndex, false});
-        if (!std::exchange(mListening, true))
-            juce::Desktop::getInstance().addGlobalMouseListener(&mReleases);
+        mDrags.push_back({image, source->getType(), source->getIndex(), source->getLastMouseDownTime()});
+        if (mListened == nullptr)
+        {
+            mListened = self;
+            self->addMouseListener(&mReleases, true);
+        }
     }
     return true;
 }
 
 bool DragContainer::IsDragRunning() const
 {
-    const auto released = std::count_if(mDrags.begin(), mDrags.end(),
-                                        [](const Drag& inDrag) { return inDrag.mImage != nullptr && inDrag.mReleased; });
-    return getNumCurrentDrags() > int(released);
+    const auto finished = std::count_if(mDrags.begin(), mDrags.end(),
+                                        [](const Drag& inDrag) { return inDrag.mImage != nullptr && IsFinished(inDrag); });
+    return getNumCurrentDrags() > int(finished);
 }
 
-void DragContainer::ReleaseListener::mouseUp(const juce::MouseEvent& inEvent)
+bool DragContainer::IsFinished(const Drag& inDrag)
 {
-    // Only noted here: the image drops the drag after this, in the same release.
-    for (Drag& drag : mOwner.mDrags)
-        if (drag.mSourceIndex == inEvent.source.getIndex())
-            drag.mReleased = true;
+    for (const juce::MouseInputSource& source : juce::Desktop::getInstance().getMouseSources())
+        if (source.getType() == inDrag.mSourceType && source.getIndex() == inDrag.mSourceIndex)
+            return !source.isDragging() || source.getLastMouseDownTime() != inDrag.mPressTime;
+    return true;
 }
 
-void DragContainer::EndReleasedDrags()
+void DragContainer::EndFinishedDrags()
 {
     // Escape is the toolkit's own end of a drag: its image goes at once. The ending drag's
     // dragOperationEnded may start or end others, hence the copy.
     const std::vector<Drag> drags = mDrags;
     for (const Drag& drag : drags)
-        if (drag.mReleased && drag.mImage != nullptr)
+        if (drag.mImage != nullptr && IsFinished(drag))
             drag.mImage->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
-    ForgetEndedDrags();
-}
-
-void DragContainer::ForgetEndedDrags()
-{
     mDrags.erase(std::remove_if(mDrags.begin(), mDrags.end(), [](const Drag& inDrag) { return inDrag.mImage == nullptr; }),
                  mDrags.end());
-    if (mDrags.empty() && std::exchange(mListening, false))
-        juce::Desktop::getInstance().removeGlobalMouseListener(&mReleases);
+    if (mDrags.empty() && mListened != nullptr)
+    {
+        mListened->removeMouseListener(&mReleases);
+        mListened = nullptr;
+    }
 }
 
 } // namespace Corvane::JuceCorvaneLib

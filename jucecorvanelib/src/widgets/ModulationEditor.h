@@ -11,6 +11,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/MouseEnterGroup.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
+#include "jucecorvanelib/src/widgets/DragContainer.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
 #include <juce_events/juce_events.h>
@@ -104,7 +105,7 @@ protected:
     std::unique_ptr<DeclarativeUI::Signal<void()>> mOwnerChangedSignal;
 };
 
-class DraggableModulationContainer : public DeclarativeUI::SmartComponent, public juce::DragAndDropContainer
+class DraggableModulationContainer : public DeclarativeUI::SmartComponent, public DragContainer
 {
 public:
     explicit DraggableModulationContainer(const std::string& inName);
