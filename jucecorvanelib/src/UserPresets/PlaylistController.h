@@ -176,6 +176,9 @@ private:
     // The selected preset and its song on a hardware controller that shows the playlist.
     void ShowSelectedPresetOnHardware();
     std::unique_ptr<PlaylistFile> OpenFile(const std::string& name) const;
+    // A playlist whose file could not be written is none: its rows and folder go (the preset
+    // copies with the folder; a playlist whose file exists stays).
+    void ForgetUnwrittenPlaylist(const std::string& name);
     void LoadPlaylistContent();
     void BuildElements(const std::vector<PlaylistSong>& songs, std::vector<PlaylistElement>& elements) const;
     std::string InstrumentIdText() const;

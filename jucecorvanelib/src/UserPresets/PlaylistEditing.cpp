@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistFile.h"
+#include "jucecorvanelib/src/UserPresets/UserPresetPaths.h"
 
 #include <boost/filesystem.hpp>
 
@@ -139,9 +140,31 @@ bool PlaylistController::CreatePlaylist(std::string& name, std::string& error, b
         file->DeleteAll();
         return false;
     });
+    if (!created)
+        ForgetUnwrittenPlaylist(name);
     if (created || IsNameTaken(name))
         ReloadPlaylists();
     return created;
+}
+
+void PlaylistController::ForgetUnwrittenPlaylist(const std::string& name)
+{
+    const std::string folder = GetPlaylistFolder(mPresetBrowserModel->GetDatabaseFolder(), mInstrumentName, name);
+    boost::system::error_code error;
+    if (fs::exists(fs::path(folder) / (name + kJsonExtension), error))
+        return;
+    const std::string key = mPresetBrowserModel->GetPlaylistKey(name, InstrumentIdText());
+    if (!key.empty())
+        mPresetBrowserModel->DeletePlaylistRows(key);
+    // The copies written before the file was refused have their rows: they go with them.
+    std::vector<std::string> copies;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (fs::is_regular_file(it->symlink_status()))
+            copies.push_back(it->path().string());
+    for (const std::string& copy : copies)
+        if (const std::string presetKey = mPresetBrowserModel->GetPresetKeyByPath(copy); !presetKey.empty())
+            mPresetBrowserController->DeletePreset(presetKey, copy);
+    fs::remove_all(folder, error);
 }
 
 bool PlaylistController::DuplicatePlaylist(const std::string& source, const std::string& newName, std::string& error)
@@ -163,6 +186,8 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
         duplicate.DeleteAll();
         return false;
     });
+    if (!duplicated)
+        ForgetUnwrittenPlaylist(newName);
     if (!duplicated && !IsNameTaken(newName))
         return false;
     ReloadPlaylists();
