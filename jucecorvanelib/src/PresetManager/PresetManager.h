@@ -153,7 +153,8 @@ public:
         return mController != nullptr ? mController->GetOutputHWManager() : nullptr;
     }
     void BeginPresetUndoStep(int32_t part) override;
-    void EndPresetUndoStep() override;
+    void EndPresetUndoStep(const std::string& inLabel) override;
+    void OnCurrentPresetSaved(uint32_t slot) override;
     void CommitUndoStep() override;
     bool IsInstrumentParameterFileValid(InstrumentId instrument);
 
