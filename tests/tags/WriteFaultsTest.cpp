@@ -125,6 +125,18 @@ TEST_P(WriteFaults, APlaylistWriteSaysWhyAndReportsNothingUnwritten)
     for (const PlaylistElement& element : Model().GetElements())
         if (!element.isSong)
             EXPECT_TRUE(fs::exists(element.preset.filePath)) << element.preset.filePath;
+
+    // A full disk removes files; the others keep the playlist whole, its rows too.
+    answer.clear();
+    if (GetParam() == DiskFaultKind::Full)
+        EXPECT_TRUE(Model().DeletePlaylist("Live", &answer)) << answer;
+    else
+    {
+        EXPECT_FALSE(Model().DeletePlaylist("Live", &answer));
+        EXPECT_TRUE(Blames(answer, "The playlist Live could not be deleted: "));
+        EXPECT_EQ(Model().GetPlaylistNames(), (std::vector<std::string>{"Live"}));
+        EXPECT_EQ(PresetRows("Live"), rows);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WriteFaults,

@@ -485,11 +485,13 @@ void PlaylistFile::ApplyElements(const std::vector<PlaylistElement>& elements)
 
 void PlaylistFile::DeleteAll()
 {
+    // The folder first: a disk that refuses its removal leaves the playlist whole, rows included.
+    fs::remove_all(GetPlaylistFolder());
+    // The copies' rows (their files went with the folder).
     for (const JsonData::Song& song : mData.songs)
         for (const JsonData::SongPreset& entry : song.presets)
             DeletePresetFile(mPresetRootFolder + entry.path);
     mPresetBrowserModel->DeletePlaylistRows(mPlaylistKey);
-    fs::remove_all(GetPlaylistFolder());
 }
 
 } // namespace Corvane::JuceCorvaneLib
