@@ -517,6 +517,40 @@ TEST_F(PlaylistViews, AnExportTheDiskRefusesSaysWhyInItsPopup)
     EXPECT_FALSE(boost::filesystem::exists(archive));
 }
 
+// A song renamed with a double click while the playlists lie on a disk mounted read-only: the
+// popup says the playlist could not be saved and why, and the song keeps its name in the editor,
+// the file and the database.
+TEST_F(PlaylistViews, ASongRenameTheDiskRefusesSaysWhyAndKeepsTheName)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildViews());
+    ASSERT_NO_FATAL_FAILURE(NewPlaylist("Playlist 1"));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mMenu, 0)));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return ItemNames(*mEditor) == std::vector<std::string>{"Song 1"}; }, 20s))
+        << ::testing::PrintToString(ItemNames(*mEditor));
+    const std::string file = PlaylistFile("Playlist 1");
+    const DiskFault fault(BrowserLibrary::mFolder.Path() / "Lumo V", DiskFaultKind::ReadOnly, BrowserLibrary::mFolder.Path());
+    if (!fault.IsInPlace())
+        GTEST_SKIP() << fault.Problem();
+    auto* names = dynamic_cast<TextInputPopup*>(Find("TextInputPopup"));
+    ASSERT_NE(names, nullptr);
+    MoveTo(ItemOnScreen(*mEditor, 0));
+    ASSERT_TRUE(XdoTool({"click", "--repeat", "2", "--delay", "60", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return names->isVisible(); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(names->GetTextEntry()->getScreenBounds().getCentre()));
+    ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "Encore"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return names->GetTextEntry()->GetText() == "Encore"; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(Find("TextInputPopup Buttons 1")->getScreenBounds().getCentre()));
+    auto* popup = Find("MessagePopup");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return popup->isVisible(); }, 20s));
+    const std::string message = Find("MessagePopup Message")->GetDrawable().GetText();
+    EXPECT_EQ(message.rfind("The playlist Playlist 1 could not be saved: cannot write ", 0), 0u) << message;
+    EXPECT_NE(message.find("Read-only file system"), std::string::npos) << message;
+    EXPECT_EQ(ItemNames(*mEditor), std::vector<std::string>{"Song 1"});
+    EXPECT_EQ(PlaylistFile("Playlist 1"), file);
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Playlist_Songs"), "Song 1");
+}
+
 TEST_F(PlaylistViews, WithoutABrowserControllerTheViewsAreRefused)
 {
     UseBuiltContent();
