@@ -173,6 +173,8 @@ bool WriteFileIfChanged(const std::string& path, std::string_view bytes, std::st
 
 bool IsInterruptedWriteFile(const std::string& fileName) { return WriterOf(fileName) != 0; }
 
+std::string InterruptedWriteNameEnding() { return std::string(kTemporaryMark) + "<number>.<number>" + kTemporaryEnd; }
+
 bool IsWriterProcessGone(long pid)
 {
     if (pid <= 0 || pid == ::getpid())

@@ -42,6 +42,8 @@ std::string TemporaryPathOf(const std::string& path);
 // a writer killed before its rename leaves one, which is no file of the user's to list, export
 // or import.
 bool IsInterruptedWriteFile(const std::string& fileName);
+// How the names of those temporary files end, for a person to read: ".~<number>.<number>.tmp".
+std::string InterruptedWriteNameEnding();
 // Whether the process that wrote such a file is gone, so that its temporary file will never be
 // finished.
 bool IsInterruptedWriteAbandoned(const std::string& fileName);

@@ -20,6 +20,16 @@ const std::array<const char*, 7> kLevelWords = {"debug", "info", "notice", "warn
 
 constexpr char kEscape = 27;
 
+// Standard output's own buffer: a stream put in its place (a capture) is no terminal.
+std::streambuf* const kStandardOutput = std::cout.rdbuf();
+
+// Colours only on a terminal: standard output redirected into a file or a pipe (a host's log,
+// a CI run) gets the plain lines.
+bool WritesToTerminal()
+{
+    return std::cout.rdbuf() == kStandardOutput && ::isatty(STDOUT_FILENO) == 1;
+}
+
 std::mutex& UsersMutex()
 {
     static std::mutex mutex;
@@ -175,6 +185,13 @@ std::string CLog::ComposeCsvLine(int64_t elapsedMs, uint64_t threadId, std::stri
     return line;
 }
 
+std::string CLog::ColouredLine(const std::string& line, int32_t level)
+{
+    if (level != kError && level != kWarning)
+        return line;
+    return std::string(1, kEscape) + (level == kError ? "[1;31m" : "[1;33m") + line + kEscape + "[0m";
+}
+
 std::string CLog::FormatLine(std::string_view category, int32_t level, const std::ostringstream& message) const
 {
     const auto now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
@@ -207,15 +224,7 @@ void CLog::WriteLine(const char* category, size_t length, int32_t level, const s
         }
         else if (mSettings.mLogInRelease.load())
         {
-            const bool colours = mSettings.mLogOutputColors;
-            if (colours && level == kError)
-                std::cout << kEscape << "[1;31m";
-            else if (colours && level == kWarning)
-                std::cout << kEscape << "[1;33m";
-            std::cout << line;
-            if (colours)
-                std::cout << kEscape << "[0m";
-            std::cout << std::flush;
+            std::cout << (mSettings.mLogOutputColors && WritesToTerminal() ? ColouredLine(line, level) : line) << std::flush;
         }
     }
     // The sink may wait for the UI's message lock: call it holding none of ours.

@@ -134,6 +134,9 @@ public:
                                    int32_t level, const std::string& message, int categoryWidth);
     static std::string ComposeCsvLine(int64_t elapsedMs, uint64_t threadId, std::string_view category,
                                       int32_t level, const std::string& message);
+    // The line as a terminal shows it with colours: errors red, warnings yellow, each closed by a
+    // reset; other levels as they are.
+    static std::string ColouredLine(const std::string& line, int32_t level);
     // Log file name helpers of the configuration reading.
     static std::string MakeDateStamp(std::time_t startTime);
     static void ApplyRotation(std::string& fileName, int32_t count);

@@ -27,7 +27,10 @@ bool Lumo::SetParameterValue(uint32_t index, float normalized)
     // The last guard: a NaN or infinity would reach smoothers and voices and never leave them.
     if (!std::isfinite(normalized))
         return false;
-    mWritten = true;
+    // Whether the editor shows changes nothing of the sound: settled silence stays settled, so
+    // that an editor opened over a resting engine gets its pictures from the resting blocks at
+    // once instead of after the wait of full blocks that a written setting starts.
+    mWritten = mWritten || index != kGuiVisible;
     mLinePicturesStale = true;
     if (index < kOwnCount)
         return SetOwnParameter(index, normalized);

@@ -47,7 +47,20 @@ TEST_F(LogFixture, WithoutConfigurationNothingIsLoggedOrThrown)
     EXPECT_EQ(Take(), "");
 }
 
-TEST_F(LogFixture, StandardOutputLinesWithColours)
+// On a terminal a warning is yellow and an error red, each closed by a reset; other lines have no
+// escape at all (a reset after every line put one at the start of the next).
+TEST(LogLines, ColoursAreForWarningsAndErrorsEachClosedByAReset)
+{
+    const std::string esc(1, kEsc);
+    EXPECT_EQ(CLog::ColouredLine("| w\n", 3), esc + "[1;33m| w\n" + esc + "[0m");
+    EXPECT_EQ(CLog::ColouredLine("| e\n", 4), esc + "[1;31m| e\n" + esc + "[0m");
+    for (int level : {0, 1, 2})
+        EXPECT_EQ(CLog::ColouredLine("| n\n", level), "| n\n") << level;
+}
+
+// Standard output that is no terminal (here a capture; a file or a pipe alike) gets plain lines,
+// colours on or not.
+TEST_F(LogFixture, StandardOutputLinesWithoutATerminalHaveNoEscapes)
 {
     Configure("LogInRelease 1\n");
     Take();
@@ -56,19 +69,16 @@ TEST_F(LogFixture, StandardOutputLinesWithColours)
     EXPECT_EQ(Take(), "");
     log->Log("x", 1, 3, "value ", 42, ' ', 0.5);
     const std::string warning = Take();
-    const std::regex form(std::string(1, kEsc) +
-                          R"(\[1;33m\| \d+ +\| T\d+ +\| x {11}\| warning \| value 42 0\.5\n)" + kEsc + R"(\[0m)");
-    EXPECT_TRUE(std::regex_match(warning, form)) << warning;
+    EXPECT_TRUE(std::regex_match(warning, std::regex(R"(\| \d+ +\| T\d+ +\| x {11}\| warning \| value 42 0\.5\n)"))) << warning;
     EXPECT_EQ(log->GetSettings().mCategories.at("x"), 3);
 
     log->Log("x", 1, 4, "bad");
-    EXPECT_EQ(Take().substr(0, 7), std::string(1, kEsc) + "[1;31m");
     log->SetCategoryLevel("x", 1, 2);
-    Take();
     log->Log("x", 1, 2, "notice");
-    const std::string notice = Take();
-    EXPECT_EQ(notice.front(), '|');
-    EXPECT_EQ(notice.substr(notice.size() - 5), "\n" + std::string(1, kEsc) + "[0m");
+    const std::string rest = Take();
+    EXPECT_EQ(rest.find(kEsc), std::string::npos) << rest;
+    EXPECT_NE(rest.find("| error   | bad\n"), std::string::npos) << rest;
+    EXPECT_NE(rest.find("| notice  | notice\n"), std::string::npos) << rest;
 }
 
 TEST_F(LogFixture, ColoursOffCsvAndSink)

@@ -8,6 +8,7 @@
 #include "EditorHost.h"
 #include "PresetDbTestUtils.h"
 
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "ziptool/src/ZipFile.h"
@@ -487,6 +488,44 @@ TEST_F(ProductToolbar, ABankExportedIntoAnArchiveComesBackIntoAFreshUserFolder)
     for (const std::string& name : names)
         EXPECT_EQ(ReadBytes(UserBanks() / "MyBank" / name), originals[name]) << name;
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id p JOIN Packs pk ON pk.key_id = p.pack WHERE pk.name = 'MyBank'"), "3");
+    ASSERT_TRUE(PressOk());
+}
+
+// An archive with presets of names the name rule refuses: the fine one is imported, and the popup
+// lists each one left out on a line of its own, the name escaped, with the rule it breaks.
+TEST_F(ProductToolbar, AnImportListsThePresetsItLeftOutWithWhy)
+{
+    OpenEditor();
+    ASSERT_TRUE(DatabaseReady());
+    mPanelBefore = Screenshot();
+    Corvane::JuceCorvaneLib::PresetData preset;
+    ASSERT_TRUE(Corvane::JuceCorvaneLib::ReadPresetFile(ShippedFile(Sql("SELECT file_path FROM Preset_Id LIMIT 1")).string(), preset, 1));
+    preset.mId.mIsFactory = false;
+    preset.mId.mBank = "Arrived";
+    const fs::path archive = mHome / "Documents" / "names.zip";
+    {
+        Corvane::JuceCorvaneLib::ZipFile zip;
+        int member = 0;
+        for (const char* name : {"Fine", "a\nb", "CON", "Keep.~99999.1.tmp"})
+        {
+            preset.mId.mName = name;
+            std::stringstream entry;
+            Corvane::JuceCorvaneLib::WritePresetArchive(entry, preset);
+            ASSERT_TRUE(zip.AddFile("m" + std::to_string(member++), entry));
+        }
+        std::ofstream out(archive, std::ios::binary);
+        zip.Write(out);
+    }
+    ASSERT_TRUE(ChooseSettingsEntry(6, {}));
+    ASSERT_TRUE(ChooseFile("Import", archive.string())) << "no import chooser";
+    Corvane::Test::SavePicture(MessageShown(), "browser", "toolbar-names-left-out");
+    EXPECT_TRUE(WaitFor([&] { return Sql("SELECT group_concat(p.name) FROM Preset_Id p JOIN Packs pk ON pk.key_id = p.pack WHERE pk.name = 'Arrived'") == "Fine"; },
+                        20s))
+        << Sql("SELECT group_concat(p.name) FROM Preset_Id p JOIN Packs pk ON pk.key_id = p.pack WHERE pk.name = 'Arrived'");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(UserBanks() / "Arrived"))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"Fine"});
     ASSERT_TRUE(PressOk());
 }
 

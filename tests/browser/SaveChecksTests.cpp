@@ -89,6 +89,7 @@ TEST_F(SaveChecks, TypedNamesAreSavedInsideTheirBankOrRefusedWithTheReason)
         {"a/b", "Action canceled|This preset name cannot hold a slash or a backslash."},
         {"..", "Action canceled|This preset name cannot start or end with a dot."},
         {"x\\y", "Action canceled|This preset name cannot hold a slash or a backslash."},
+        {"Keep.~99999.1.tmp", "Action canceled|This preset name cannot end like the program's temporary files (\".~<number>.<number>.tmp\")."},
         {"", "Missing information|Preset's name is mandatory"},
         {"Stray", "Overwriting (Case-Sensitive)|You are trying to update to an existing preset.\nOperation not permitted."},
         {"Lead", "?|The preset you chose already exists. Are you sure you want to overwrite it ? This operation cannot be "

@@ -431,7 +431,7 @@ TEST_F(SimpleToolbar, ALongNameShowsItsBeginningAndADamagedInstallationIsSaidAtT
         float mWidth;
     };
     for (const Case& row : {Case{"Pad", "", 200.0f}, Case{"A very long preset name", "", 60.0f},
-                            Case{"\xC3\x9Cber P\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4d", "*", 45.0f}, Case{"Pad", "*", 5.0f}})
+                            Case{"\xC3\x9Cber P\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4" "d", "*", 45.0f}, Case{"Pad", "*", 5.0f}})
     {
         const std::string shown = BrowserToolbarPreset::FitName(row.mName, row.mMark, font, row.mWidth);
         SCOPED_TRACE(row.mName + " -> " + shown);

@@ -47,6 +47,10 @@ def scripts(folder):
         path = os.path.join(os.path.abspath(folder), name)
         if os.path.isfile(path) and os.access(path, os.X_OK):
             yield "scripts/" + name, path
+    # CI's command beside them.
+    ci = os.path.join(os.path.dirname(os.path.abspath(folder)), ".ci", "run")
+    if os.path.isfile(ci):
+        yield ".ci/run", ci
 
 
 def main():

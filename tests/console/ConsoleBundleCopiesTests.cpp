@@ -99,8 +99,8 @@ TEST(ConsoleBundleCopies, TwoCopiesRunInTurnListTheFactoryBankOnceAndLoadTheirOw
         ASSERT_TRUE(WaitFor([&] { return TrimLines(RunSqlite3(database, "SELECT value FROM Status WHERE name = 'DBUpdate'")) == "0"; },
                             std::chrono::seconds(120)));
         EXPECT_EQ(LineCount(ask("list_presets factory")), kFactoryPresets);
-        EXPECT_EQ(ask("load \"Bell Tower\""), "Loaded preset: Bell Tower");
-        EXPECT_TRUE(WaitFor([&] { return ask("get_preset") == "Bell Tower\nLumo V Factory"; })) << ask("get_preset");
+        EXPECT_EQ(ask("load \"Bell Tower\""), "");
+        EXPECT_EQ(ask("get_preset"), "Bell Tower\nLumo V Factory");
         volumes[i] = ask("get MasterVolume");
         if (run.saved != nullptr)
             EXPECT_EQ(ask("saveas Mine \"" + std::string(run.saved) + "\""), "saved");

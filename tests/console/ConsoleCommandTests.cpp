@@ -127,6 +127,15 @@ TEST_F(Commands, HelpTexts)
                  "    Ex: note on 0 C3 100\n    Ex: note on 0 60 100 // same as above\n"
                  "    Ex: note on 0 C3 127 E3 127 G3 127\n    Ex: note off 0 C3 0 E3 0 G3 0\n    Ex: note off 0 all // All Notes Off\n"},
         {"is_loading_preset", "is_loading_preset:\n    Returns 'true' if we are currently loading a preset or its samples.\n"},
+        // The examples name the files the product writes: a bank archive, a SysEx dump, the
+        // playlist archive by its own extension.
+        {"import", "import path_to_file :\n    Import a preset, bank or playlist.\n"
+                   "    path_to_file must be an absolute path to an exported file on the disk.\n"
+                   "    Ex: import /root/.config/MyBank.zip // Import a bank archive (as export writes it)\n"
+                   "    Ex: import /root/Bank.syx // Import a SysEx dump\n    Ex: import /root/MyPlaylist.kplst // Import playlist"},
+        {"export", "export bank_name path_to_file :\n    Export a bank to a given location.\n"
+                   "    path_to_file must be an absolute path to an exported file on the disk.\n"
+                   "    Ex: export 'My Bank' /root/.config/MyBank.zip // Export a bank archive"},
     };
     for (const HelpCase& c : cases)
     {
@@ -148,23 +157,23 @@ TEST_F(Commands, MidiCommandsSendTheirBytesThroughTheHost)
     const char* const noteUsage = "Error: incorrect number of arguments in command 'note'.\nusage:\n"
                                   "note on|off channel note velo [note velo ...] :\nnote off channel all :";
     const MidiCase cases[] = {
-        {"cc 0 74 64 71 0", "Sent 2 MIDI messages", {{0xB0, 74, 64}, {0xB0, 71, 0}}},
+        {"cc 0 74 64 71 0", "", {{0xB0, 74, 64}, {0xB0, 71, 0}}},
         {"cc 0 64", ccUsage, {}},
         {"cc 0 64 127 1", ccUsage, {}},
         {"cc 16 1 2", "Error: bad channel: must be between 0 and 15.", {}},
         {"cc -1 1 2", "Error: bad channel: must be between 0 and 15.", {}},
         {"cc 0 128 1", "Error: bad cc/value: must be between 0 and 127.", {}},
         {"cc 0 74 64 71 300", "Error: bad cc/value: must be between 0 and 127.", {}},
-        {"note on 0 C3 100", "Sent 1 MIDI message", {{0x90, 60, 100}}},
-        {"note on 0 60 100 C-2 1 G8 2", "Sent 3 MIDI messages", {{0x90, 60, 100}, {0x90, 0, 1}, {0x90, 127, 2}}},
-        {"note off 1 A3 0", "Sent 1 MIDI message", {{0x81, 69, 0}}},
-        {"note off 0 all", "Sent 1 MIDI message", {{0xB0, 0x7B, 0}}},
+        {"note on 0 C3 100", "", {{0x90, 60, 100}}},
+        {"note on 0 60 100 C-2 1 G8 2", "", {{0x90, 60, 100}, {0x90, 0, 1}, {0x90, 127, 2}}},
+        {"note off 1 A3 0", "", {{0x81, 69, 0}}},
+        {"note off 0 all", "", {{0xB0, 0x7B, 0}}},
         {"note off 0 all 5", noteUsage, {}},
         {"note on 0 all", "Error: can't use 'all' for note on. Only note off.", {}},
         {"note up 0 C3 1", "Error: expected 'on' or 'off' after 'note'", {}},
         {"note on 0 c3 1", "Error: bad note/velo : stoi", {}},
         {"note on 0 C3", noteUsage, {}},
-        {"midi 90 3c 40", "Sent 1 MIDI message", {{0x90, 0x3C, 0x40}}},
+        {"midi 90 3c 40", "", {{0x90, 0x3C, 0x40}}},
         {"midi B0007F c05", "Error: bad midi message size (should be even): b0007fc05", {}},
         {"midi 9g", "Error: bad midi message: 9g", {}},
         {"midi", "Error: empty midi message.", {}},

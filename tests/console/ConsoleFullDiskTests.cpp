@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace ConsoleTest
 {
 namespace
@@ -76,11 +78,43 @@ TEST_F(FullDiskConsole, AnIntactHomeOnAnExactlyFullDiskListsEverythingAndSaysWhy
                                             std::chrono::seconds(120)))
         << Lines("list_presets factory");
     EXPECT_EQ(Ask("list_presets user").find("\"Kept Sound\" \"Mine\""), 0u) << Ask("list_presets user");
-    EXPECT_EQ(Ask("load \"Kept Sound\""), "Loaded preset: Kept Sound");
-    EXPECT_TRUE(Corvane::IPC::Test::WaitFor([&] { return Ask("get_preset") == "Kept Sound\nMine"; })) << Ask("get_preset");
+    EXPECT_EQ(Ask("load \"Kept Sound\""), "");
+    EXPECT_EQ(Ask("get_preset"), "Kept Sound\nMine");
     const std::string answer = Ask("saveas Mine \"New Sound\"");
     EXPECT_EQ(answer.rfind("Error: \"New Sound\" could not be written into the bank \"Mine\": cannot write ", 0), 0u) << answer;
     EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
+}
+
+// A sound playlist archive imported and a bank exported while the disk is full: the answers blame
+// the disk with the system's reason, and the same commands succeed once the disk has room again.
+TEST_F(FullDiskConsole, AnImportAndAnExportOnAFullDiskSayTheDiskIsFull)
+{
+    ASSERT_FALSE(DataFolder().empty());
+    SmallFileSystem disk(DataFolder(), 32 << 20);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Problem();
+    Start();
+    EXPECT_TRUE(Corvane::IPC::Test::WaitFor([&] { return Lines("list_presets factory") == kFactoryPresets; },
+                                            std::chrono::seconds(120)))
+        << Lines("list_presets factory");
+    const std::filesystem::path archive =
+        std::filesystem::temp_directory_path() / ("lumo-full-disk-" + std::to_string(::getpid())) / "Live.kplst";
+    std::filesystem::create_directories(archive.parent_path());
+    std::filesystem::copy_file(LUMO_PLAYLIST_ARCHIVE, archive, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(Ask("saveas Mine \"Exported Sound\""), "saved");
+    const std::string exported = (std::filesystem::path(DataFolder()) / "Mine.vosx").string();
+    EXPECT_EQ(disk.FillUp(), 0u);
+    const std::string imported = Ask("import \"" + archive.string() + "\"");
+    EXPECT_EQ(imported.rfind("Error: Couldn't import playlist " + archive.string() + ": the playlist cannot be written: cannot ", 0), 0u)
+        << imported;
+    EXPECT_NE(imported.find("No space left on device"), std::string::npos) << imported;
+    const std::string refused = Ask("export Mine \"" + exported + "\"");
+    EXPECT_EQ(refused.rfind("Error : Something went wrong during the export of bank Mine : cannot write " + exported, 0), 0u) << refused;
+    EXPECT_NE(refused.find("No space left on device"), std::string::npos) << refused;
+    std::filesystem::remove(std::filesystem::path(DataFolder()) / "filler");
+    EXPECT_EQ(Ask("import \"" + archive.string() + "\""), "");
+    EXPECT_EQ(Ask("export Mine \"" + exported + "\""), "Export ok !");
+    std::filesystem::remove_all(archive.parent_path());
 }
 
 } // namespace

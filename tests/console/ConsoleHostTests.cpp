@@ -94,12 +94,13 @@ TEST_F(Console, LoadsAndStepsPresets)
     EXPECT_EQ(Ask("load \"Funk Clavinet\" \"No Such Bank\""), "Error: unknown bank No Such Bank");
     EXPECT_EQ(Ask("load \"Funk Clavinet\" \"\" Nobody"), "Error: unknown instrument Nobody");
     EXPECT_EQ(Ask("load2 \"Funk Clavinet\""), "Error: loading a preset into Part 2 is not available.");
-    EXPECT_EQ(Ask("load \"Funk Clavinet\""), "Loaded preset: Funk Clavinet");
-    ASSERT_TRUE(WaitFor([&] { return Ask("get_preset").rfind("Funk Clavinet\n", 0) == 0; })) << Ask("get_preset");
+    // Answered once the load has ended: what is asked next sees the loaded preset.
+    EXPECT_EQ(Ask("load \"Funk Clavinet\""), "");
+    EXPECT_EQ(Ask("get_preset"), "Funk Clavinet\nLumo V Factory");
     EXPECT_EQ(Ask("get_preset x"), "Error: You don't need to provide arguments to this command.\n");
     // A single preset has no part presets.
-    EXPECT_EQ(Ask("get_preset1"), "The current preset has no Part 1.");
-    EXPECT_EQ(Ask("get_preset2"), "The current preset has no Part 2.");
+    EXPECT_EQ(Ask("get_preset1"), "");
+    EXPECT_EQ(Ask("get_preset2"), "");
     EXPECT_EQ(Ask("load \"Funk C\" --complete 1"), "Funk Clavinet");
     // The instrument the database lists the preset under.
     const std::string instruments = Ask("load \"Funk Clavinet\" \"\" Lu --complete 3");
@@ -112,7 +113,7 @@ TEST_F(Console, LoadsAndStepsPresets)
     ASSERT_EQ(second.rfind("Loaded preset: ", 0), 0u) << second;
     EXPECT_NE(second, first);
     const std::string name = second.substr(15);
-    ASSERT_TRUE(WaitFor([&] { return Ask("get_preset").rfind(name + "\n", 0) == 0; })) << Ask("get_preset");
+    EXPECT_EQ(Ask("get_preset").rfind(name + "\n", 0), 0u) << Ask("get_preset");
     EXPECT_EQ(Ask("prev"), first);
 }
 
@@ -136,7 +137,7 @@ TEST_F(Console, ListsPresetsAndSetsTheLoaderUp)
     for (const ValueCase& c : cases)
         EXPECT_EQ(Ask(c.line), c.reply) << c.line;
     // Idle once a load has ended.
-    EXPECT_EQ(Ask("load \"Funk Clavinet\""), "Loaded preset: Funk Clavinet");
+    EXPECT_EQ(Ask("load \"Funk Clavinet\""), "");
     EXPECT_TRUE(WaitFor([&] { return Ask("is_loading_preset") == "false"; }));
 }
 
@@ -147,7 +148,7 @@ TEST_F(Console, SavesTheSoundAsAUserPresetAndToAFile)
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("lumo-console-save-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "Extracted Preset").string();
-    EXPECT_EQ(Ask("saveto \"" + path + "\""), "Saved the current preset to " + path);
+    EXPECT_EQ(Ask("saveto \"" + path + "\""), "");
     EXPECT_GT(std::filesystem::file_size(path), 0u);
     std::filesystem::remove_all(folder);
 
@@ -273,7 +274,7 @@ TEST_F(Console, ImportsAndExportsBanksAndSysexDumps)
     ASSERT_TRUE(std::filesystem::exists(archive));
     EXPECT_EQ(Ask("deletebank \"Exchange Bank\""), "Deleted bank Exchange Bank");
     EXPECT_EQ(Ask("list_presets user").find("\"Exchange Sound\""), std::string::npos);
-    EXPECT_EQ(Ask("import \"" + archive + "\""), "Imported 1 preset into bank Exchange Bank");
+    EXPECT_EQ(Ask("import \"" + archive + "\""), "");
     EXPECT_TRUE(WaitFor([&] { return Ask("list_presets user").find("\"Exchange Sound\" \"Exchange Bank\"") != std::string::npos; }))
         << Ask("list_presets user");
     const std::string refused = Ask("export \"Exchange Bank\" \"" + missing + "/x/out.vosx\"");
@@ -283,11 +284,15 @@ TEST_F(Console, ImportsAndExportsBanksAndSysexDumps)
     const std::string dump = (folder / "Dump.SYX").string();
     std::filesystem::copy_file(LUMO_SYSEX_DUMP, dump);
     // (The bank takes a number when an earlier run of the test left one of that name.)
-    const std::string imported = Ask("import \"" + dump + "\"");
-    EXPECT_EQ(imported.rfind("Imported 1 preset into bank User_Sysex", 0), 0u) << imported;
-    const std::string sysexBank = imported.substr(imported.rfind(' ') + 1);
-    EXPECT_TRUE(WaitFor([&] { return Ask("list_presets user").find("\"" + sysexBank + "\"") != std::string::npos; }))
-        << Ask("list_presets user");
+    EXPECT_EQ(Ask("import \"" + dump + "\""), "");
+    std::string sysexBank;
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string user = Ask("list_presets user");
+        const size_t at = user.find("\" \"User_Sysex");
+        if (at != std::string::npos)
+            sysexBank = user.substr(at + 3, user.find('"', at + 3) - at - 3);
+        return !sysexBank.empty();
+    })) << Ask("list_presets user");
     EXPECT_EQ(Ask("deletebank " + sysexBank), "Deleted bank " + sysexBank);
     EXPECT_EQ(Ask("deletebank \"Exchange Bank\""), "Deleted bank Exchange Bank");
     std::filesystem::remove_all(folder);
@@ -296,10 +301,10 @@ TEST_F(Console, ImportsAndExportsBanksAndSysexDumps)
 TEST_F(Console, ANoteOfTheConsolePlaysThroughTheEngine)
 {
     EXPECT_EQ(RenderPeak(4), 0.0f);
-    EXPECT_EQ(Ask("note on 0 C3 100"), "Sent 1 MIDI message");
+    EXPECT_EQ(Ask("note on 0 C3 100"), "");
     EXPECT_EQ(mHost.GetMidiCount(), 1u);
     EXPECT_GT(RenderPeak(20), 0.01f);
-    EXPECT_EQ(Ask("note off 0 all"), "Sent 1 MIDI message");
+    EXPECT_EQ(Ask("note off 0 all"), "");
 }
 
 TEST_F(Console, PerfRecordsAndDumpsAReportThatReadsBack)

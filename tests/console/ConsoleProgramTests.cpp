@@ -27,7 +27,7 @@ TEST(ConsolePrograms, ANoteSentFromTheTerminalIsInTheLiveRender)
 
     std::string output;
     EXPECT_EQ(ProductTest::RunProgram({LUMO_CONSOLE_TOOL, "note on 0 C3 100", "help next"}, {}, output), 0) << output;
-    EXPECT_EQ(output, "Sent 1 MIDI message\nnext :\n    load the next preset in the main slot.\n");
+    EXPECT_EQ(output, "\nnext :\n    load the next preset in the main slot.\n");
 
     ASSERT_TRUE(WaitFor([&] { return !render.IsRunning(); }, std::chrono::seconds(120)));
     EXPECT_EQ(render.GetExitStatus(), 0);

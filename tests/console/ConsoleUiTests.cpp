@@ -99,8 +99,8 @@ TEST_F(ConsoleUi, ClicksSignalsAndMouseEventsReachTheNamedWidgets)
         {"signal NoSuchSlot ShowHistory", "Error"},
         {"signal CloseComponentVoid NoSuchWidget", "Error while sending signal : NoSuchWidget"},
         {"signal CloseComponentVoid", "Error: incorrect number of arguments in command 'signal'.\n"},
-        {"debug_repaint 1", "Repaint zones shown"},
-        {"debug_repaint", "Repaint zones hidden"},
+        {"debug_repaint 1", ""},
+        {"debug_repaint", ""},
     };
     for (const auto& refusal : refusals)
         EXPECT_EQ(Ask(refusal.mLine), refusal.mAnswer) << refusal.mLine;
@@ -110,8 +110,9 @@ TEST_F(ConsoleUi, SaveWritesTheLoadedUserPresetInPlaceAndSaysWhenItCannot)
 {
     OpenEditor();
     ASSERT_EQ(Ask("saveas \"Console Ui Bank\" \"Console Ui Sound\""), "saved");
-    ASSERT_EQ(Ask("load \"Console Ui Sound\" \"Console Ui Bank\""), "Loaded preset: Console Ui Sound");
-    ASSERT_TRUE(WaitFor([&] { return Ask("get_preset").rfind("Console Ui Sound\n", 0) == 0; }, 30s)) << Ask("get_preset");
+    // The host's run loop runs the message thread here: the load has ended when it is answered.
+    ASSERT_EQ(Ask("load \"Console Ui Sound\" \"Console Ui Bank\""), "");
+    ASSERT_EQ(Ask("get_preset"), "Console Ui Sound\nConsole Ui Bank");
     std::filesystem::path file;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("XDG_DATA_HOME")))
         if (entry.path().stem() == "Console Ui Sound")
@@ -121,7 +122,7 @@ TEST_F(ConsoleUi, SaveWritesTheLoadedUserPresetInPlaceAndSaysWhenItCannot)
     // The panel's toolbar saves the changed sound into the same file.
     const auto before = std::filesystem::last_write_time(file);
     EXPECT_EQ(Ask("set MasterVolume 0.25n"), "\"MasterVolume\" -> 0.250000n\n");
-    EXPECT_EQ(Ask("save"), "Saved Console Ui Sound in bank Console Ui Bank");
+    EXPECT_EQ(Ask("save"), "");
     EXPECT_NE(std::filesystem::last_write_time(file), before);
 
     // With a folder where the file was the save fails, and the answer says why.

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/VST3/StateBrowserEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -285,5 +286,67 @@ TEST_P(PresetLoadUndo, LoadIsOneUndoStepThatRestoresThePreviousSound)
 INSTANTIATE_TEST_SUITE_P(Modes, PresetLoadUndo,
                          ::testing::Values(LoadMode{"Synchronous", false}, LoadMode{"Asynchronous", true}),
                          [](const auto& inInfo) { return std::string(inInfo.param.name); });
+
+} // namespace
+
+namespace
+{
+
+// A save under another name makes the sound that preset, as a step of the history named for the
+// save: its undo names the preset from before again, modified, its redo the saved one,
+// unmodified; the host's state names the preset the bar names at each of them.
+TEST_F(PresetLoadTest, ASaveUnderAnotherNameIsAStepNamedForTheSave)
+{
+    Manager()->SetPresetRootFolder(mFolder.string());
+    PresetToLoadInfo request;
+    request.mPath = SaveCurrent("Opening");
+    Manager()->RequestLoad(request);
+    ASSERT_EQ(Manager()->GetCurrentPreset().mId.mName, "Opening");
+    VstParam* param = FindVstParam(Controller(), [](const VstParam& p) {
+        return DescriptorItemCount(p.GetDescriptor()) == 0 && p.GetDescriptor().IsAutomatable() &&
+               p.GetDescriptor().HasFlag(kFlagSavedInPreset) && p.GetValue().IsFloat();
+    });
+    ASSERT_NE(param, nullptr);
+    UndoSystem& undo = Controller().GetUndoSystem();
+    MovedClock clock;
+    const auto nextStep = [&] { clock.Advance(std::chrono::milliseconds(130)); };
+    nextStep();
+    const float edited = Controller().GetParamValue(param->GetId()) < 0.5f ? 0.75f : 0.25f;
+    Controller().ForceParamValue(SourceKind::kGui, param->GetId(), ParamValue(edited));
+    ASSERT_TRUE(Manager()->IsModified());
+    const int steps = undo.GetTransactionCount();
+
+    nextStep();
+    PresetData info = Manager()->GetCurrentPreset();
+    info.mId.mName = "Saved Copy";
+    info.mId.mIsFactory = false;
+    ASSERT_TRUE(Manager()->SaveCurrentPreset(info, 0, true)) << Manager()->GetLastSaveOutcome().problem;
+    ASSERT_EQ(undo.GetTransactionCount(), steps + 1);
+    EXPECT_EQ(undo.GetTransactionName(steps + 1), "Preset Save : Saved Copy");
+
+    struct Expected
+    {
+        const char* mWhen;
+        std::string mName;
+        bool mModified;
+    };
+    const auto check = [&](const Expected& inExpected) {
+        SCOPED_TRACE(inExpected.mWhen);
+        EXPECT_EQ(Manager()->GetCurrentPreset().mId.mName, inExpected.mName);
+        EXPECT_EQ(Manager()->IsModified(), inExpected.mModified);
+        const PresetData state = Controller().BuildStateRecord();
+        EXPECT_EQ(state.mId.mName, inExpected.mName);
+        EXPECT_EQ(state.mDataValues.at(StateKeys::kModified), inExpected.mModified ? "1" : "0");
+        // The sound is the one saved throughout.
+        EXPECT_EQ(Controller().GetParamValue(param->GetId()), edited);
+    };
+    check({"saved", "Saved Copy", false});
+    nextStep();
+    ASSERT_TRUE(undo.Undo());
+    check({"undone", "Opening", true});
+    nextStep();
+    ASSERT_TRUE(undo.Redo());
+    check({"redone", "Saved Copy", false});
+}
 
 } // namespace

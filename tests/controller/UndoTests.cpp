@@ -4,11 +4,11 @@
 #include "ControllerTestUtils.h"
 
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
-#include "vodizivudo/src/VST3/ShownValueText.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -271,11 +271,7 @@ TEST(ControllerUndo, ParameterEditsAndPresetLoads)
 
     controller.ForceParamValue(SourceKind::kGui, id, ParamValue(0.625f));
     ASSERT_EQ(undo.GetTransactionCount(), 1);
-    // Named as the panel names the parameter.
-    const ParamDescriptor& descriptor = param->GetDescriptor();
-    EXPECT_EQ(undo.GetTransactionName(1).rfind((descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName) + " : ", 0),
-              0u)
-        << undo.GetTransactionName(1);
+    EXPECT_EQ(undo.GetTransactionName(1).rfind(param->GetName() + " : ", 0), 0u) << undo.GetTransactionName(1);
     ASSERT_TRUE(undo.Undo());
     EXPECT_EQ(controller.GetParamValue(id), start);
     nextStep();
@@ -309,8 +305,10 @@ TEST(ControllerUndo, ParameterEditsAndPresetLoads)
     EXPECT_FALSE(manager->IsModified());
 }
 
-// A parameter step is labelled name : old > new, with the item names of a stepped parameter
-// (the top of the range clamped to the last name) and three decimals for an internal one.
+// A parameter step is labelled name : old > new by the parameter's own name (its title, also once
+// it was changed) and its own texts: the item names of a stepped parameter (the top of the range
+// clamped to the last name), the plain value with two decimals and the parameter's unit (no sign
+// before a positive value of a range through zero), three decimals for an internal one.
 TEST(ControllerUndo, StepLabelsShowTheValues)
 {
     ControllerInstance instance;
@@ -330,12 +328,24 @@ TEST(ControllerUndo, StepLabelsShowTheValues)
         return recordable(inParam) && DescriptorItemCount(inParam.GetDescriptor()) == 0;
     });
     ASSERT_NE(internal, nullptr);
-    // The panel's names and texts: display names, values signed where their range runs through 0.
-    const std::vector<std::string> items = ShownItemTexts(*stepped->GetDescriptor().mItemList);
-    const auto shownName = [](const BaseParameter& inParam) {
-        const ParamDescriptor& descriptor = inParam.GetDescriptor();
-        return descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
+    VstParam* bipolar = FindVstParam(controller, [&](const VstParam& inParam) {
+        const ParamMapping& mapping = inParam.GetDescriptor().mMapping;
+        return recordable(inParam) && DescriptorItemCount(inParam.GetDescriptor()) == 0 &&
+               !inParam.GetDescriptor().mUnit.empty() && mapping.ToPlain(0.0f) < 0.0f && mapping.ToPlain(1.0f) > 0.0f;
+    });
+    ASSERT_NE(bipolar, nullptr);
+    VstParam* retitled = FindVstParam(controller, [&](const VstParam& inParam) {
+        return recordable(inParam) && &inParam != stepped && &inParam != bipolar;
+    });
+    ASSERT_NE(retitled, nullptr);
+    controller.SetParamTitle(retitled->GetId(), "Renamed Control");
+    ASSERT_EQ(retitled->GetName(), "Renamed Control");
+    const auto plain = [](const BaseParameter& inParam, float inNormalized) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "%.2f", double(inParam.GetDescriptor().mMapping.ToPlain(inNormalized)));
+        return std::string(text) + " " + inParam.GetUnit();
     };
+    const auto& items = stepped->GetDescriptor().mItemList->mTexts;
     struct Case
     {
         const char* mWhat;
@@ -345,8 +355,12 @@ TEST(ControllerUndo, StepLabelsShowTheValues)
         std::string mLabel;
     };
     const Case cases[] = {
-        {"stepped", stepped, 0.0f, 1.0f, shownName(*stepped) + " : " + items.front() + " > " + items.back()},
-        {"internal", internal, 0.75f, 0.25f, shownName(*internal) + " : 0.750 > 0.250"},
+        {"stepped", stepped, 0.0f, 1.0f, stepped->GetName() + " : " + items.front() + " > " + items.back()},
+        {"internal", internal, 0.75f, 0.25f, internal->GetName() + " : 0.750 > 0.250"},
+        {"through zero", bipolar, 0.0f, 1.0f, bipolar->GetName() + " : " + plain(*bipolar, 0.0f) + " > " + plain(*bipolar, 1.0f)},
+        {"retitled", retitled, 0.0f, 1.0f,
+         "Renamed Control : " + DescriptorValueText(retitled->GetDescriptor(), 0.0f) + " > " +
+             DescriptorValueText(retitled->GetDescriptor(), 1.0f)},
     };
     UndoSystem& undo = controller.GetUndoSystem();
     MovedClock clock;

@@ -232,5 +232,45 @@ TEST(EngineSilence, AnEditorIsDrawnAndSentOnlyWhatChanged)
     EXPECT_GT(sentValues(4), 0u);
 }
 
+// Whether the editor shows is no setting of the sound: an editor opened over a resting engine (or
+// closed, or opened again) keeps it resting, the very next block takes the shortcut, and within one
+// period of the traces (32 blocks) after an opening the editor is sent its pictures and traces;
+// then nothing more is sent.
+// (Counted as a written setting, each opening ran half a second of full blocks, over which the
+// free LFOs' pictures moved: a reopened editor settled on its picture only then.)
+TEST(EngineSilence, AnEditorShownOverARestingEngineGetsItsPicturesFromTheNextRestingBlock)
+{
+    EngineLibrary library(new Processor::LumoProcessorFactory);
+    EngineHost host(library);
+    ASSERT_TRUE(host.Initialize());
+    host.SetUp(48000.0f);
+    host.LoadPreset(InitPatch());
+    host.mWithStream = true;
+    Processor::Lumo& engine = EngineOf(host);
+    host.Midi(0x90, 60, 100);
+    host.RenderBlocks(20);
+    host.Midi(0x80, 60, 0);
+    const uint64_t start = engine.ShortcutBlocks();
+    for (int b = 0; b < 4000 && engine.ShortcutBlocks() < start + 64; ++b)
+        host.RenderBlock();
+    ASSERT_GE(engine.ShortcutBlocks(), start + 64) << "the silence never settled";
+    for (const float shown : {1.0f, 0.0f, 1.0f})
+    {
+        SCOPED_TRACE(shown > 0.5f ? "shown" : "hidden");
+        host.mOutputData.clear();
+        const uint64_t before = engine.ShortcutBlocks();
+        host.SetParameter(EngineIndex::kGuiVisible, shown);
+        host.RenderBlock();
+        EXPECT_EQ(engine.ShortcutBlocks(), before + 1) << "the block after the change ran in full";
+        host.RenderBlocks(31);
+        EXPECT_EQ(engine.ShortcutBlocks(), before + 32);
+        EXPECT_EQ(host.mOutputData.empty(), shown < 0.5f) << host.mOutputData.size() << " pictures or traces sent";
+        host.mOutputData.clear();
+        host.RenderBlocks(100);
+        EXPECT_EQ(engine.ShortcutBlocks(), before + 132);
+        EXPECT_TRUE(host.mOutputData.empty()) << "a still editor was sent " << host.mOutputData.size() << " more";
+    }
+}
+
 } // namespace
 } // namespace Corvane::Test

@@ -115,10 +115,16 @@ std::string KeptInScratch(const std::string& inLine, const fs::path& inFiles)
     if (tokens.empty() || std::find(tokens.begin(), tokens.end(), "--complete") != tokens.end())
         return inLine;
     const std::string& word = tokens.front();
+    const bool perfDump = word == "perf" && tokens.size() > 1 && tokens[1] == "dump";
     const size_t at = word == "import" || word == "saveto" ? 1
-                      : word == "export"                   ? 2
-                      : word == "perf" && tokens.size() > 1 && tokens[1] == "dump" ? 2
-                                                                                   : 0;
+                      : word == "export" || perfDump       ? 2
+                                                           : 0;
+    // The dump's file when none is given, "perflog.json" of the working folder, is kept there
+    // too (the option words that follow are read as before: a path is none of them).
+    if (perfDump && tokens.size() == 2)
+        tokens.emplace_back();
+    if (perfDump && tokens[2].empty())
+        tokens[2] = "perflog.json";
     if (at == 0 || at >= tokens.size() || tokens[at].empty())
         return inLine;
     std::string name = tokens[at];

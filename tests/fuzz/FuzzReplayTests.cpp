@@ -14,7 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -57,6 +60,28 @@ TEST(LUMO_FUZZ_REPLAY_SUITE, SeedsAndRegressionInputsOfEveryTarget)
         }
     }
 }
+
+#ifndef LUMO_FUZZ_GUI
+// The console's lines write their files (a perf dump without a name among them) into the target's
+// scratch folder: the working folder stays as it was.
+TEST(FuzzReplay, TheConsoleLinesWriteNothingIntoTheWorkingFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    const fs::path working = fs::temp_directory_path() / ("lumo-fuzz-working-" + std::to_string(::getpid()));
+    fs::create_directories(working);
+    fs::current_path(working);
+    const std::string lines = "perf start\nperf dump\nperf dump \"\" no_named_dps\nperf dump only_named_dps\nsaveto x\n"
+                              "saveas Mine Sound\nexport Mine y.vosx\n";
+    EXPECT_EQ(Corvane::Fuzz::ConsoleLines(reinterpret_cast<const uint8_t*>(lines.data()), lines.size()), 0);
+    fs::current_path(before);
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(working))
+        written.push_back(entry.path().filename().string());
+    EXPECT_TRUE(written.empty()) << written.front();
+    fs::remove_all(working);
+}
+#endif
 
 #ifdef LUMO_FUZZ_GUI
 // A folder of inputs whose name is no target's (a typo, a target renamed) would never be replayed.

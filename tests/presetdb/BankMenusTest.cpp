@@ -3,6 +3,8 @@
 // bank "Factory" (Delta), user banks "Mine" (Alpha, Beta) and "Other" (Beta, Gamma).
 
 #include "BrowserViewDoubles.h"
+#include "basictools/FileReplace.h"
+#include <filesystem>
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
@@ -198,6 +200,7 @@ TEST_F(BankMenusTest, NewBankRefusesBadNamesThroughTheMessagePopup)
         {"Twenty-five characters..x", "This bank name cannot be longer than 24 characters."},
         {"../../Escaped", "This bank name cannot start or end with a dot."},
         {"sub/..", "This bank name cannot start or end with a dot."},
+        {"Bank.~99999.1.tmp", "This bank name cannot end like the program's temporary files (\".~<number>.<number>.tmp\")."},
         {"Factory", "This bank name is not allowed."},
     };
     const std::string packsBefore = Sql("SELECT group_concat(name, '|') FROM Packs");
@@ -436,12 +439,22 @@ TEST(NameRules, CodesAndMessages)
     for (int i = 0; i < 32; ++i)
         accents += "\xC3\xA9";   // 32 characters in 64 bytes
     const Case fileCases[] = {{"Pad 2", 0},  {"a\x01" "b", 7}, {"a\tb", 7}, {"a\nb", 7}, {"a\x7f" "b", 7}, {"a\xC2\x85" "b", 7},
-                              {"a\\b", 9}, {"a/b", 9},        {"..", 3},   {"", 1},     {accents.c_str(), 0}};
+                              {"a\\b", 9}, {"a/b", 9},        {"..", 3},   {"", 1},     {accents.c_str(), 0},
+                              // The start removes files of the shape of its own temporary files.
+                              {"Keep.~99999.1.tmp", 10}, {"K.~1.2.tmp", 10}, {"Keep.~0.1.tmp", 0}, {"Keep.~9.tmp", 0}};
     for (const Case& c : fileCases)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CheckFileNameValidity(c.name, kMaxPresetNameLength), c.code);
     }
+    // Whatever name a write goes through, no caller can give it.
+    const std::string temporary = std::filesystem::path(Corvane::TemporaryPathOf("/bank/Keep")).filename().string();
+    EXPECT_EQ(CheckFileNameValidity(temporary, kMaxPresetNameLength), 10) << temporary;
+    EXPECT_EQ(GetNameValidityMessage(10, "preset"),
+              "This preset name cannot end like the program's temporary files (\".~<number>.<number>.tmp\").");
+    EXPECT_EQ(DescribeNameRefusal("a\x01" "b\n\x7f\xC2\x85.", "song", kNoNameLengthLimit),
+              "\"a\\x01b\\x0A\\x7F\\u0085.\": This song name cannot start or end with a dot.");
+    EXPECT_EQ(DescribeNameRefusal(std::string(300, 'x'), "preset", kNoNameLengthLimit), "");
     EXPECT_EQ(CheckFileNameValidity(std::string(32, 'x') + "y", kMaxPresetNameLength), 8);
     EXPECT_EQ(CheckFileNameValidity(accents + "\xC3\xA9", kMaxPresetNameLength), 8);
     EXPECT_EQ(GetNameValidityMessage(8, "song", 32), "This song name cannot be longer than 32 characters.");

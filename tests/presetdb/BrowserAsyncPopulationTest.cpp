@@ -3,6 +3,7 @@
 #include "BrowserControllerFixture.h"
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 using namespace Corvane::JuceCorvaneLib;
@@ -73,4 +74,38 @@ TEST_F(BrowserControllerTest, MessageThreadWritesCompleteWhileALibraryIsIndexed)
     ASSERT_FALSE(controller->IsDatabaseBusy());
     EXPECT_EQ(controller->CountAllPresets(), 1500u);
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Status WHERE name LIKE 'probe%'"), std::to_string(std::min(writes, 4)));
+}
+
+// Two instances of one process start together: the one that took the update mark populates, and
+// the other, finding a holder that runs, leaves the scan to it and learns of its end from the
+// Status rows.
+TEST_F(BrowserControllerTest, TwoInstancesOfOneProcessStartingTogetherPopulateOnce)
+{
+    WriteOwnPreset(false, "Mine", "Alpha");
+    struct GatedController : CountingController
+    {
+        using CountingController::CountingController;
+        void OnDatabaseUpdated() override { gate.wait(); }
+        std::shared_future<void> gate;
+    };
+    std::promise<void> open;
+    GatedController first(DatabasePath(), &manager, {"Lumo V"});
+    first.gate = open.get_future().share();
+    first.Initialize(true, true, false);
+    CountingController second(DatabasePath(), &manager, {"Lumo V"});
+    second.Initialize(true, true, false);
+    EXPECT_EQ(first.GetTimerInterval(), 1000);
+    EXPECT_EQ(second.GetTimerInterval(), 500);
+    EXPECT_TRUE(second.IsPopulating());
+    second.timerCallback(0);   // the holder still runs
+    EXPECT_TRUE(second.IsPopulating());
+
+    open.set_value();
+    for (int tick = 0; tick < 4000 && first.IsPopulating(); ++tick)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(first.IsPopulating());
+    second.timerCallback(0);
+    EXPECT_FALSE(second.IsPopulating());
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Preset_Id"), "Alpha");
+    EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
 }

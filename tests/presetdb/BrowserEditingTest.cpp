@@ -101,6 +101,9 @@ TEST_F(EditingTest, RefusedEditsChangeNothing)
         {"key without row", "999", "", "", "Error Can't read preset File "},
         {"name with a separator", nullptr, "../Escaped", "", "Refused preset name or bank '../Escaped'"},
         {"bank climbing out", nullptr, "", "..", "Refused preset name or bank '..'"},
+        {"name of a temporary file", nullptr, "Keep.~99999.1.tmp", "", "Refused preset name or bank 'Keep.~99999.1.tmp'"},
+        {"name with a line break", nullptr, "a\nb", "", "Refused preset name or bank 'a\nb'"},
+        {"hidden bank", nullptr, "", ".hidden", "Refused preset name or bank '.hidden'"},
         {"name of another preset", nullptr, "Beta", "", "Refused to replace the preset file "},
     };
     for (const Case& c : cases)

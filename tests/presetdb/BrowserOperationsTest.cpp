@@ -142,8 +142,12 @@ TEST_F(BrowsingTest, LoadedPresetBecomesCurrentAndSurvivesRequeries)
 // Search texts find only literal matches, whatever SQL or pattern characters they hold.
 TEST_F(BrowserControllerTest, SearchTextMatchesLiterally)
 {
-    for (const char* name : {"100% Pure", "Under_Score", "It's Quoted", "Plain", "Back\\slash"})
+    for (const char* name : {"100% Pure", "Under_Score", "It's Quoted", "Plain"})
         WriteOwnPreset(false, "Mine", name);
+    // No name holds a backslash (it separates folders elsewhere); a comment may.
+    PresetData commented = MakeOwnPreset(false, "Mine", "Commented", "Bass");
+    commented.mId.mComment = "Back\\slash";
+    ASSERT_TRUE(WritePresetFile(WriteOwnPreset(false, "Mine", "Commented"), commented));
     MakeController().Initialize(true, false, false);
     struct Case
     {

@@ -134,8 +134,9 @@ TEST_F(BrowserControllerTest, PopulationIndexesTheTreeAndMergesTheCatalogue)
               "Red,Orange,Yellow,Green,Blue,Purple,Gray");
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Types_V2 WHERE name = 'Synth Lead'"), "0");
     EXPECT_EQ(Sql("SELECT t.name FROM Preset_Id p JOIN Types_V2 t ON t.key_id = p.type_v2 WHERE p.name = 'Gamma'"), "Lead");
+    // The data folder the rows' paths were made in tells a copied folder's rows.
     EXPECT_EQ(Sql("SELECT group_concat(name || '=' || value, ',') FROM (SELECT * FROM Status ORDER BY name)"),
-              "DBUpdate=0,UpdateCounter=0");
+              "DBUpdate=0,DataFolder=" + fs::canonical(folder.Path()).string() + ",UpdateCounter=0");
     EXPECT_TRUE(fs::is_directory(folder.Path() / "Shared" / "Tags"));
     EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Playlists_V2"), "Kept");
     EXPECT_FALSE(controller->IsPopulating());
@@ -220,6 +221,91 @@ TEST_F(BrowserControllerTest, TheTemporariesOfKilledSavesGoAtTheNextStartAndAreN
         left.push_back(it->path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"S06", "S07.~" + own + "." + own + ".tmp"}));
+}
+
+// A start killed in the middle of its scan leaves the update mark set: the next start takes it over
+// at once, removes what killed writers left and scans. A mark whose holder still runs keeps the
+// next start from scanning (that start leaves the mark as it is), but not from the removal, and
+// once that holder is killed the waiting start scans.
+TEST_F(BrowserControllerTest, AStartKilledWhilePopulatingHoldsOffNoLaterStart)
+{
+    struct Case
+    {
+        const char* label;
+        bool holderKilled;
+    };
+    for (const Case& c : {Case{"holder killed", true}, Case{"holder running", false}})
+    {
+        SCOPED_TRACE(c.label);
+        controller.reset();
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+        WriteOwnPreset(false, "Mine", "Alpha");
+        // The holder: a start of its own process, held in the middle of its scan.
+        int inScan[2];
+        ASSERT_EQ(::pipe(inScan), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0)
+        {
+            struct HeldStart : PresetBrowserController
+            {
+                using PresetBrowserController::PresetBrowserController;
+                void OnDatabaseUpdated() override
+                {
+                    const char reached = 1;
+                    if (::write(signal, &reached, 1) != 1)
+                        ::_exit(1);
+                    for (;;)
+                        ::pause();
+                }
+                int signal = -1;
+            };
+            HeldStart start(DatabasePath(), &manager, {"Lumo V"});
+            start.signal = inScan[1];
+            start.Initialize(true, false, false);
+            ::_exit(1);
+        }
+        ::close(inScan[1]);
+        char reached = 0;
+        ASSERT_EQ(::read(inScan[0], &reached, 1), 1);
+        ::close(inScan[0]);
+        if (c.holderKilled)
+        {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        }
+        // As if its scan began a minute ago, well within the time a running holder is trusted.
+        const std::string stamp = std::to_string(Now() - 60);
+        Sql("UPDATE Status SET timestamp = '" + stamp + "' WHERE name = 'DBUpdate'");
+        // Left meanwhile: a tag write's temporary file of a writer that is gone, and a new save.
+        const pid_t gone = ::fork();
+        if (gone == 0)
+            ::_exit(0);
+        ::waitpid(gone, nullptr, 0);
+        const fs::path leftover = folder.Path() / "Shared" / "Tags" / ("Red.json.~" + std::to_string(gone) + ".9753.tmp");
+        WriteText(leftover, "{\"name\": ");
+        WriteOwnPreset(false, "Mine", "Beta");
+
+        MakeController().Initialize(true, false, false);
+        EXPECT_FALSE(fs::exists(leftover));
+        if (c.holderKilled)
+        {
+            EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"), "Alpha,Beta");
+            EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+        }
+        else
+        {
+            EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Preset_Id"), "Alpha");
+            EXPECT_EQ(Sql("SELECT value || ' ' || timestamp FROM Status WHERE name = 'DBUpdate'"), "1 " + stamp);
+            EXPECT_EQ(controller->GetTimerInterval(), 500);
+            // Killed now: the waiting start scans in its place at its next tick.
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+            controller->timerCallback(0);
+            EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"), "Alpha,Beta");
+            EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+        }
+    }
 }
 
 TEST_F(BrowserControllerTest, StopRequestedBeforeTheTaskOnlyRunsTheCommonEnd)

@@ -12,6 +12,9 @@
 #include <future>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::JuceCorvaneLib::Test;
@@ -265,6 +268,75 @@ TEST_F(DatabaseFaultsTest, ADamagedDatabaseThatCannotBeMovedAsideGivesWayToATemp
     controller.reset();
     EXPECT_FALSE(fs::exists(temporary));
     chmod(folder.Path().c_str(), S_IRWXU);
+}
+
+// An instance ended by a signal leaves its temporary database (with its log and index) behind: a
+// later start removes it, but not that of an instance that still runs. An earlier version's file,
+// whose name does not say its process, goes once no process has it open.
+TEST_F(DatabaseFaultsTest, TheTemporaryDatabaseOfAKilledInstanceGoesAtALaterStart)
+{
+    const fs::path temporaries = folder.Path() / "temporaries";
+    fs::create_directories(temporaries);
+    const char* formerTemporaries = std::getenv("TMPDIR");
+    const std::string formerValue = formerTemporaries != nullptr ? formerTemporaries : "";
+    ASSERT_EQ(::setenv("TMPDIR", temporaries.c_str(), 1), 0);
+    // A data folder that is missing: the instances run on temporary databases.
+    const std::string database = folder.File("missing/db.db3");
+    const std::vector<std::string> instruments{GetInstrumentName(kOwnInstrumentId, true)};
+    // An instance in a child process of its own, which says its temporary database's path and waits.
+    auto startInstance = [&](std::string& outPath) {
+        int said[2];
+        if (::pipe(said) != 0)
+            return pid_t(-1);
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            PresetBrowserController instance(database, &manager, instruments);
+            const std::string path = instance.GetDatabase().GetPath() + "\n";
+            if (::write(said[1], path.data(), path.size()) != static_cast<ssize_t>(path.size()))
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(said[1]);
+        char c = 0;
+        while (::read(said[0], &c, 1) == 1 && c != '\n')
+            outPath += c;
+        ::close(said[0]);
+        return child;
+    };
+    std::string killedPath;
+    std::string runningPath;
+    const pid_t killed = startInstance(killedPath);
+    const pid_t running = startInstance(runningPath);
+    ASSERT_GT(killed, 0);
+    ASSERT_GT(running, 0);
+    ::kill(killed, SIGKILL);
+    ::waitpid(killed, nullptr, 0);
+    ASSERT_TRUE(fs::exists(killedPath)) << killedPath;
+    ASSERT_EQ(fs::path(killedPath).parent_path(), temporaries);
+    // Names of an earlier version, without the process: removed when no process has them open.
+    const fs::path earlierLeft = temporaries / "lumo-presets-1a2b-3c4d-5e6f.db3";
+    const fs::path earlierOpen = temporaries / "lumo-presets-0123-4567-89ab.db3";
+    for (const fs::path& earlier : {earlierLeft, earlierOpen})
+        std::ofstream(earlier.string()) << "x";
+    std::ifstream held(earlierOpen.string());
+    {
+        PresetBrowserController later(database, &manager, instruments);
+        later.Initialize(true, false, false);
+        for (const char* companion : {"", "-wal", "-shm", "-journal"})
+            EXPECT_FALSE(fs::exists(killedPath + companion)) << companion;
+        EXPECT_TRUE(fs::exists(runningPath)) << runningPath;
+        EXPECT_FALSE(fs::exists(earlierLeft));
+        EXPECT_TRUE(fs::exists(earlierOpen));
+        EXPECT_TRUE(fs::exists(later.GetDatabase().GetPath()));
+    }
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+    if (formerTemporaries != nullptr)
+        ::setenv("TMPDIR", formerValue.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 // A sound database is left alone, and the saves of a normal start answer that they are listed.

@@ -68,7 +68,7 @@ protected:
 
     TempFolder folder;
     std::string databasePath = folder.File("presets.db");
-    Corvane::Test::LogCapture log{{"playlists"}, "presetdb_scan"};
+    Corvane::Test::LogCapture log{{"playlists", "preset"}, "presetdb_scan"};
     fs::path instrumentFolder;
     std::unique_ptr<PresetBrowserModel> model;
 };
@@ -103,6 +103,55 @@ TEST_F(FolderScan, PopulatesThenFollowsAddedChangedAndRemovedFiles)
     EXPECT_EQ(model->GetPresetKeyByPath(gamma), gammaKey);   // changed in place, same row
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Types_V2 WHERE name = 'Lead'"), "0");   // unused rows went with Beta
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Characteristics"), "3");
+}
+
+// Files of names no save gives (copied in by hand, or left by an older version) are not listed, so
+// that no list line breaks or shows a name no field takes; the log names each one and why.
+TEST_F(FolderScan, FilesOfNamesTheRuleRefusesAreNotListedAndTheLogSaysWhy)
+{
+    const std::string control = "name cannot hold a control character (a tab, a line break or another).";
+    const struct
+    {
+        std::string bank;
+        std::string name;
+        std::string why;
+    } cases[] = {
+        {"Mine", "a\x01" "b", "\"a\\x01b\": This preset " + control},
+        {"Mine", "a\tb", "\"a\\x09b\": This preset " + control},
+        {"Mine", "a\x7f" "b", "\"a\\x7Fb\": This preset " + control},
+        {"Mine", "a\nb", "\"a\\x0Ab\": This preset " + control},
+        {"Mine", "CON", "\"CON\": This preset name cannot be used because it's reserved by the system."},
+        {"Mine", "trail.", "\"trail.\": This preset name cannot start or end with a dot."},
+        {"Mine", ".hidden", "\".hidden\": This preset name cannot start or end with a dot."},
+        {"Ba\nnk", "Fine", "\"Ba\\x0Ank\": This bank " + control},
+    };
+    WritePreset("User", "Mine", "Kept", "Pad", "", 1000);
+    for (const auto& c : cases)
+        WritePreset("User", c.bank, c.name, "Pad", "", 1000);
+    // A playlist's copy takes its name from its contents, whatever its file is called.
+    const fs::path copy = instrumentFolder / "Playlists" / "Gig" / "Opener" / "Verse" / "Solo";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(WritePreset("User", "Staged", "Line\nBreak", "Pad", "", 1000), copy);
+    fs::remove_all(instrumentFolder / "User" / "Staged");
+
+    // One that an older version listed: its row goes, its file stays.
+    {
+        PresetDataId listed;
+        listed.mName = "CON";
+        listed.mBank = "Mine";
+        listed.mInstrument = static_cast<int32_t>(kOwnInstrumentId);
+        ASSERT_GT(model->AddOrUpdatePreset(listed, fs::canonical(instrumentFolder / "User" / "Mine" / "CON").string(), 1000), 0);
+        ASSERT_EQ(Names(), "CON");
+    }
+
+    EXPECT_TRUE(Scan());
+    EXPECT_EQ(Names(), "Kept");
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE(log.Contains(c.why)) << c.why << "\n" << log.All();
+        EXPECT_TRUE(fs::exists(instrumentFolder / "User" / c.bank / c.name)) << c.why;
+    }
+    EXPECT_TRUE(log.Contains("not listed: \"" + copy.string() + "\": \"Line\\x0ABreak\": This preset " + control)) << log.All();
 }
 
 TEST_F(FolderScan, BankFilterAndMissingFolder)

@@ -83,6 +83,17 @@ public:
             throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     }
 
+    void ReportLoadFailure(const PresetToLoadInfo& request, const std::string& problem) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mFailures.emplace_back(request.mTicket, problem);
+    }
+    std::vector<std::pair<uint64_t, std::string>> Failures()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mFailures;
+    }
+
     void Hold(const std::string& path)
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -126,6 +137,7 @@ private:
     bool mHolding = false;
     std::vector<Loaded> mLoaded;
     std::vector<int> mStatuses;
+    std::vector<std::pair<uint64_t, std::string>> mFailures;
 };
 
 class AsyncPresetLoaderTest : public testing::Test
@@ -211,6 +223,37 @@ TEST_F(AsyncPresetLoaderTest, BurstsAreCoalescedBySlot)
         }
     }
     EXPECT_TRUE(WaitUntilIdle());
+}
+
+// Whoever waits for a request learns how it ended when it was not loaded: replaced while it
+// waited or while it loaded, or failed with its reason.
+TEST_F(AsyncPresetLoaderTest, EveryRequestThatIsNotLoadedIsReportedWithWhy)
+{
+    mLoader.Start();
+    mSteps.Hold("hold");
+    mLoader.RequestLoad({"hold", 2, 1, 0, 1});
+    mSteps.WaitUntilHolding();
+    mLoader.RequestLoad({"a", 2, 1, 0, 2});
+    mLoader.RequestLoad({"b", 2, 1, 0, 3});
+    mLoader.RequestLoad({"whole", 0, 1, 0, 4});
+    mLoader.RequestLoad({"three", 3, 1, 0, 5});
+    mSteps.Release();
+    mSteps.WaitForStatuses(2);
+    mLoader.RequestLoad({"missing", 0, 1, 0, 6});
+    mSteps.WaitForStatuses(3);
+    mLoader.RequestLoad({"throw", 0, 1, 0, 7});
+    mSteps.WaitForStatuses(4);
+    ASSERT_TRUE(WaitUntilIdle());
+    const std::vector<std::pair<uint64_t, std::string>> expected = {
+        {2, "a newer load request replaced it before it began"},
+        {3, "a newer load request replaced it before it began"},
+        {5, "there is no slot 3"},
+        {1, "a newer load request replaced it while it was loading"},
+        {6, "the preset could not be loaded"},
+        {7, "unreadable"},
+        {7, "the preset could not be loaded"},
+    };
+    EXPECT_EQ(mSteps.Failures(), expected);
 }
 
 TEST_F(AsyncPresetLoaderTest, NewerRequestForTheSlotOrWholePresetAbandonsTheRunningLoad)

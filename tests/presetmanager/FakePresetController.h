@@ -152,7 +152,7 @@ public:
     }
     void RequestHostParamRestart() override { Record("restart"); }
     void BeginPresetChangeUndo(uint32_t) override { Record("undo begin"); }
-    void EndPresetChangeUndo() override { Record("undo end"); }
+    void EndPresetChangeUndo(const std::string&) override { Record("undo end"); }
     void DropPresetChangeUndo() override { Record("undo drop"); }
     bool RemapMacroSet(uint32_t inSlot, uint32_t inSet) override
     {

@@ -87,6 +87,11 @@ TEST(BankArchive, TheTemporaryOfAnInterruptedSaveIsNeitherExportedNorImported)
     }
     ASSERT_EQ(zip.mDirectory.size(), 1u);
     EXPECT_EQ(zip.mDirectory[0].fileName, "Lumo/User/MyBank/S06");
+    // A bank of nothing else gives no archive, and says so.
+    std::vector<PresetData> temporaries = {MakeBankPreset("S07.~1528.1537.tmp", "MyBank")};
+    EXPECT_EQ(Export(tmp / "none.zip", temporaries, nullptr, bank.folders),
+              (std::pair<bool, std::string>{false, "Cannot export an empty preset list"}));
+    EXPECT_FALSE(fs::exists(tmp.Path() / "none.zip"));
 
     WriteZip(tmp.Path() / "carried.zip", {{"Lumo/User/MyBank/S06", Entry(MakeBankPreset("S06", "MyBank"))},
                                           {"Lumo/User/MyBank/S06.~1528.1537.tmp", Entry(MakeBankPreset("S06.~1528.1537.tmp", "MyBank"))}});
@@ -95,6 +100,51 @@ TEST(BankArchive, TheTemporaryOfAnInterruptedSaveIsNeitherExportedNorImported)
     ASSERT_TRUE(Import(tmp / "carried.zip", imported, failed, nullptr, bank.folders));
     ASSERT_EQ(imported.size(), 1u);
     EXPECT_EQ(imported[0].mId.mName, "S06");
+}
+
+// An archive of elsewhere brings names no save would give: each is left out with the rule it
+// breaks, and the rest of the archive is read, a name of any length included.
+TEST(BankArchive, NamesTheRuleRefusesAreLeftOutWithWhy)
+{
+    TempFolder tmp;
+    BankFolders bank(tmp);
+    const std::string control = "This preset name cannot hold a control character (a tab, a line break or another).";
+    struct Case
+    {
+        std::string name;
+        std::string bank;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a\x01" "b", "Bank", "\"a\\x01b\": " + control},
+        {"a\tb", "Bank", "\"a\\x09b\": " + control},
+        {"a\x7f" "b", "Bank", "\"a\\x7Fb\": " + control},
+        {"a\nb", "Bank", "\"a\\x0Ab\": " + control},
+        {"CON", "Bank", "\"CON\": This preset name cannot be used because it's reserved by the system."},
+        {"trail.", "Bank", "\"trail.\": This preset name cannot start or end with a dot."},
+        {".hidden", "Bank", "\".hidden\": This preset name cannot start or end with a dot."},
+        {"Keep.~99999.1.tmp", "Bank",
+         "\"Keep.~99999.1.tmp\": This preset name cannot end like the program's temporary files (\".~<number>.<number>.tmp\")."},
+        {"Sound", "Ba\tnk", "\"Ba\\x09nk\": This bank name cannot hold a control character (a tab, a line break or another)."},
+        {"Sound", "aux", "\"aux\": This bank name cannot be used because it's reserved by the system."},
+    };
+    std::vector<std::pair<std::string, std::string>> members;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        members.emplace_back("m" + std::to_string(10 + i), Entry(MakeBankPreset(cases[i].name, cases[i].bank)));
+    const std::string longName(300, 'L');
+    members.emplace_back("z1", Entry(MakeBankPreset("Fine", "Bank")));
+    members.emplace_back("z2", Entry(MakeBankPreset(longName, "Bank")));
+    WriteZip(tmp.Path() / "names.zip", members);
+
+    std::vector<PresetData> presets;
+    std::vector<PresetDataId> failed;
+    ASSERT_TRUE(Import(tmp / "names.zip", presets, failed, nullptr, bank.folders));
+    ASSERT_EQ(presets.size(), 2u);
+    EXPECT_EQ(presets[0].mId.mName, "Fine");
+    EXPECT_EQ(presets[1].mId.mName, longName);
+    ASSERT_EQ(failed.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(DescribeLeftOutPreset(failed[i]), cases[i].why) << i;
 }
 
 TEST(BankArchive, ExportThenImport)

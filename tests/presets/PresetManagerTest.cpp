@@ -311,6 +311,8 @@ TEST(PresetManager, SaveCheck)
         {id("N", "A", "FACTORY", "Pad"), true, "", ""},
         {id("N", "A", "Bank.", "Pad"), false, "Action canceled", "This bank name cannot start or end with a dot."},
         {id(" N", "A", "B", "Pad"), false, "Action canceled", "This preset name cannot start or end with a space."},
+        {id("Keep.~99999.1.tmp", "A", "B", "Pad"), false, "Action canceled",
+         "This preset name cannot end like the program's temporary files (\".~<number>.<number>.tmp\")."},
         {id("N", "A", "B", "Pad"), false, "", ""},
     };
     for (const auto& c : cases)

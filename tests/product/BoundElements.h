@@ -6,7 +6,9 @@
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "tests/uitest/UiSession.h"
 #include "vodizivudo/src/GUI/VuvorGuiParamController.h"
+#include "vodizivudo/src/VST3/UndoSystem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
@@ -22,6 +24,14 @@ namespace ProductTest
 inline std::chrono::steady_clock::time_point UndoHistoryOpens()
 {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(3100);
+}
+
+// Runs the message loop until the undo history takes changes, what a gesture that makes a step
+// needs: it refuses them for 3 s after the start's state cleared it (a start that ends late on a
+// loaded machine), within a step's window of the last one and while it applies a step.
+inline bool UndoHistoryOpen(Corvane::VodizivUdo::UndoSystem& inUndo)
+{
+    return Corvane::Test::UiSession::RunUntil([&] { return inUndo.AcceptsChangesNow(); }, std::chrono::seconds(20));
 }
 
 // The build context of the editor's elements: parameters by name from the product's controller,

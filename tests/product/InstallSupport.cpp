@@ -64,8 +64,10 @@ std::string RunAndReport(const std::vector<std::string>& inArguments, const std:
 
 std::string Install(const fs::path& inPrefix, const std::vector<std::string>& inEnvironment)
 {
-    return RunAndReport({LUMO_CMAKE_COMMAND, "--install", LUMO_BINARY_DIR, "--prefix", inPrefix.string(), "--component", "plugin"},
-                        inEnvironment);
+    std::vector<std::string> arguments{LUMO_CMAKE_COMMAND, "--install", LUMO_BINARY_DIR, "--component", "plugin"};
+    if (!inPrefix.empty())
+        arguments.insert(arguments.end(), {"--prefix", inPrefix.string()});
+    return RunAndReport(arguments, inEnvironment);
 }
 
 std::string Uninstall(const fs::path& inInstalledPrefix)

@@ -15,8 +15,9 @@ namespace ProductTest
 // wrote.
 std::string RunAndReport(const std::vector<std::string>& inArguments, const std::vector<std::string>& inEnvironment = {});
 
-// Installs the plug-in component into the prefix, the environment entries given (DESTDIR, HOME)
-// in place of the inherited ones; empty, or what went wrong.
+// Installs the plug-in component into the prefix (the build's own with an empty one), the
+// environment entries given (DESTDIR, HOME) in place of the inherited ones; empty, or what went
+// wrong.
 std::string Install(const std::filesystem::path& inPrefix, const std::vector<std::string>& inEnvironment = {});
 // Removes what the installs into the folder wrote (the prefix, with DESTDIR before it for a staged
 // install), as the uninstall target does for every folder; empty, or what went wrong.

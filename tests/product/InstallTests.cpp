@@ -16,11 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <thread>
 #include <unistd.h>
 
@@ -90,6 +92,55 @@ public:
     Steinberg::IPtr<LumoController> mController{new LumoController(std::make_unique<Corvane::Lumo::LumoSysexConvertor>()), false};
     PresetBrowserController* mBrowser = nullptr;
 };
+
+// The folders and files the README's table of what the plug-in writes names, in the given XDG
+// data and config homes: a row's names (in backticks in its first cell) below its folder (the
+// second cell's), or the whole folder where the row names none. A part in angle brackets
+// (`<bank>`) stands for any name: the name is cut there.
+std::vector<fs::path> ReadmeWrittenPlaces(const fs::path& inDataHome, const fs::path& inConfigHome)
+{
+    std::ifstream readme(std::string(LUMO_SOURCE_DIR) + "/README.md");
+    std::vector<fs::path> places;
+    bool inTable = false;
+    const auto ticked = [](const std::string& inCell) {
+        std::vector<std::string> names;
+        for (size_t open = inCell.find('`'); open != std::string::npos; open = inCell.find('`', open + 1))
+        {
+            const size_t close = inCell.find('`', open + 1);
+            if (close == std::string::npos)
+                break;
+            names.push_back(inCell.substr(open + 1, close - open - 1));
+            open = close;
+        }
+        return names;
+    };
+    for (std::string line; std::getline(readme, line);)
+    {
+        if (line == "| what | where |")
+            inTable = true;
+        else if (!inTable || line.rfind("|---", 0) == 0)
+            continue;
+        else if (line.rfind("| ", 0) != 0)
+            break;
+        else
+        {
+            const size_t split = line.find(" | ", 2);
+            const std::vector<std::string> where = ticked(line.substr(split + 3));
+            if (where.empty())
+                continue;
+            std::string folder = where.front();
+            for (const auto& [home, path] : {std::pair{"~/.local/share", inDataHome}, std::pair{"~/.config", inConfigHome}})
+                if (folder.rfind(home, 0) == 0)
+                    folder = path.string() + folder.substr(std::string(home).size());
+            const std::vector<std::string> names = ticked(line.substr(2, split - 2));
+            if (names.empty())
+                places.emplace_back(folder);
+            for (std::string name : names)
+                places.push_back(fs::path(folder) / name.substr(0, name.find('<')));
+        }
+    }
+    return places;
+}
 
 // Through the headless host, as VST3 and as VST2: the instrument starts and plays.
 void ExpectPlays(const fs::path& inBundle, const fs::path& inVst2Module, const std::string& inName)
@@ -175,6 +226,18 @@ TEST(InstalledProduct, RunsReadOnlyKeepsUserDataApartAndUninstallsCleanly)
     }
     Corvane::Resources::GetInstance()->SetResourcesFolder("");
     EXPECT_EQ(Snapshot(prefix), installed) << "nothing is written into the installed folders";
+    // Every file the sessions wrote is one the README's table tells the user of.
+    const std::vector<fs::path> places = ReadmeWrittenPlaces(dataHome, configHome);
+    ASSERT_GE(places.size(), 5u) << "the README's table of written files was not found";
+    for (const fs::path& home : {fs::path(dataHome), fs::path(configHome)})
+        for (const auto& entry : Snapshot(home))
+        {
+            const fs::path written = home / entry.first;
+            if (!fs::is_directory(written))
+                EXPECT_TRUE(std::any_of(places.begin(), places.end(), [&](const fs::path& place) {
+                    return written.string().rfind(place.string(), 0) == 0;
+                })) << written << " is written, and the README's table does not say so";
+        }
 
     // The uninstall removes what the install wrote and nothing else: the user's data stays.
     SetWritable(prefix, true);
@@ -277,5 +340,48 @@ TEST(InstalledProduct, InstallingAgainRemovesWhatTheBuildNoLongerMakes)
     EXPECT_EQ(ProductTest::Differences(LUMO_PRODUCT_BUNDLE, prefix / kBundle), std::vector<std::string>{});
     ASSERT_EQ(Uninstall(prefix), "");
     EXPECT_EQ(Snapshot(prefix), (std::map<std::string, std::string>{{"lib", ""}, {"lib/vst", ""}, {"lib/vst3", ""}}));
+    fs::remove_all(prefix);
+}
+
+// The build's own prefix is the home folder of the user who configured it, and an install there
+// goes into that user's plug-in folders whatever HOME holds when it runs (another user's shell,
+// a tool that sets HOME): below the stage, <configured home>/.vst3 and .vst, nothing under the
+// HOME of the moment.
+TEST(InstalledProduct, TheBuildsOwnPrefixIsItsUsersHomeWhateverHomeHoldsAtInstall)
+{
+    const fs::path userHome = LUMO_USER_INSTALL_PREFIX;
+    if (userHome.empty())
+        GTEST_SKIP() << "the build was configured with a prefix of its own";
+    const fs::path base = fs::path(LUMO_BINARY_DIR) / ("install-other-home-" + std::to_string(::getpid()));
+    const fs::path stage = base / "stage", otherHome = base / "other";
+    fs::remove_all(base);
+    fs::create_directories(otherHome);
+    ASSERT_EQ(Install({}, {"DESTDIR=" + stage.string(), "HOME=" + otherHome.string()}), "");
+    const fs::path staged = stage / userHome.relative_path();
+    EXPECT_EQ(ProductTest::Differences(LUMO_PRODUCT_BUNDLE, staged / ".vst3/Lumo V.vst3"), std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_symlink(staged / ".vst/Lumo V.so"));
+    EXPECT_FALSE(fs::exists(staged / "lib")) << "installed where no host looks for its user";
+    EXPECT_TRUE(fs::is_empty(otherHome));
+    ASSERT_EQ(Uninstall(staged), "");
+    fs::remove_all(base);
+}
+
+// An install into a folder of another user's (as `sudo cmake --install build` into the home the
+// build names) is refused before it writes anything, and says which installs work.
+TEST(InstalledProduct, AnInstallIntoAnotherUsersFolderIsRefusedAndNamesTheInstallsThatWork)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    const fs::path prefix = fs::path(LUMO_BINARY_DIR) / ("install-not-mine-" + std::to_string(::getpid()));
+    fs::remove_all(prefix);
+    fs::create_directories(prefix);
+    ASSERT_EQ(::chown(prefix.c_str(), 65534, 65534), 0);
+    std::string report = Install(prefix);
+    // CMake folds the message's lines: one space for each run of blanks.
+    report = std::regex_replace(report, std::regex("[ \n]+"), " ");
+    EXPECT_NE(report.find("belongs to the user with id 65534"), std::string::npos) << report;
+    EXPECT_NE(report.find("with cmake --install build or"), std::string::npos) << report;
+    EXPECT_NE(report.find("sudo cmake --install build --prefix /usr"), std::string::npos) << report;
+    EXPECT_TRUE(fs::is_empty(prefix));
     fs::remove_all(prefix);
 }

@@ -103,8 +103,8 @@ TEST_F(PanelArpSteps, ADragAcrossTheStepsWritesTheLanesAsOneUndoStepAndTheArpegg
     Click("Arp Steps Tab");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Find("Arp Steps")->isShowing(); }, 20s));
 
-    std::this_thread::sleep_until(ProductTest::UndoHistoryOpens());
     auto& undo = mProduct.mController->GetUndoSystem();
+    ASSERT_TRUE(ProductTest::UndoHistoryOpen(undo));
     const int stepsBefore = undo.GetTransactionCount();
     const std::map<std::string, double> lanesBefore = {{"ArpSeq_Octave1", Value("ArpSeq_Octave1")},
                                                        {"ArpSeq_Velocity1", Value("ArpSeq_Velocity1")},
@@ -189,7 +189,6 @@ TEST_F(PanelArpSteps, TheLanesRandomAmountsAndTheirRedrawAreOnThePageAndTheArpeg
         EXPECT_LE(under.getY(), knob.getBottom() + 20);
         EXPECT_NEAR(under.getCentreX(), knob.getCentreX(), 2);
     }
-    const auto historyOpens = ProductTest::UndoHistoryOpens();
     HostSets("ArpSeq_RateUnSynced", 0.69);
     HostSets("ArpSeq_ArpSeqMode", 1.0);
     const auto pitches = [](const Notes& inNotes) { return std::set<int>(inNotes.mPitches.begin(), inNotes.mPitches.end()); };
@@ -199,8 +198,8 @@ TEST_F(PanelArpSteps, TheLanesRandomAmountsAndTheirRedrawAreOnThePageAndTheArpeg
 
     Click("Arp Steps Tab");
     ASSERT_TRUE(UiSession::RunUntil([&] { return Find("Arp Step Redraw")->isShowing(); }, 20s));
-    std::this_thread::sleep_until(historyOpens);
     auto& undo = mProduct.mController->GetUndoSystem();
+    ASSERT_TRUE(ProductTest::UndoHistoryOpen(undo));
     const int stepsBefore = undo.GetTransactionCount();
     mProduct.mPlugin->GetHostContext()->TakeEdits();
     // The values drawn anew at every step, chosen in the Redraw menu with the pointer; the octave's

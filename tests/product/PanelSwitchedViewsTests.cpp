@@ -142,55 +142,6 @@ TEST_F(PanelSwitchedViews, ASlotsTabOpensItsPageWhichShowsTheControlsOfTheEffect
     }
 }
 
-// After a preset load the effects section shows the first slot that holds an effect, whichever
-// slot the musician had open: a sound whose only effect is the last slot's opens on it, not on an
-// empty first slot; a sound without effects on the first.
-TEST_F(PanelSwitchedViews, APresetLoadOpensTheEffectsOnTheFirstSlotThatHoldsAnEffect)
-{
-    Corvane::JuceCorvaneLib::PresetManager& manager = *mProduct.mController->GetPresetManager();
-    const auto load = [&](const std::string& inName, const std::string& inPath) {
-        Corvane::JuceCorvaneLib::PresetToLoadInfo request;
-        request.mPath = inPath;
-        request.mAsync = 1;
-        manager.RequestLoad(request);
-        // The load ends once the engine has taken the values: the host plays meanwhile.
-        ASSERT_TRUE(UiSession::RunUntil(
-            [&] {
-                mProduct.Play(1, 256);
-                return manager.GetCurrentPreset().mId.mName == inName && !manager.IsRequestInProgress();
-            },
-            20s))
-            << inName;
-    };
-    const std::vector<std::string> slotPages = {"FX 1 Page", "FX 2 Page", "FX 3 Page", "FX 4 Page"};
-    // Finger Bass holds one effect, in the last slot; Fifth Lead its first in the second; Init none.
-    const struct
-    {
-        const char* mPreset;
-        const char* mOpen;    // the tab clicked before the load
-        const char* mShown;   // the page shown after it
-    } loads[] = {
-        {"Finger Bass", "FX 2 Tab", "FX 4 Page"},
-        {"Fifth Lead", "FX 1 Tab", "FX 2 Page"},
-        {"Init", "FX 3 Tab", "FX 1 Page"},
-    };
-    for (const auto& step : loads)
-    {
-        SCOPED_TRACE(step.mPreset);
-        Click(step.mOpen);
-        ASSERT_TRUE(UiSession::RunUntil([&] { return Find(std::string(step.mOpen, 4) + " Page")->isShowing(); }, 20s));
-        load(step.mPreset, std::string(step.mPreset) == "Init" ? ProductTest::ProductBundle() + "/Contents/preset/Lumo V/Default/Init"
-                                                               : ProductTest::FactoryPresetPath(step.mPreset));
-        EXPECT_EQ(Shown(slotPages, {step.mShown}), std::vector<std::string>{step.mShown});
-        if (std::string(step.mPreset) == "Finger Bass")
-        {
-            ASSERT_TRUE(Corvane::Test::XdoTool({"mousemove", "1250", "850"}));
-            EXPECT_TRUE(Corvane::Test::MatchesPicture(SettledPicture(Find("Effects")->getScreenBounds()), "product",
-                                                      "effect-page-after-load", {16, 0.01}));
-        }
-    }
-}
-
 TEST_F(PanelSwitchedViews, TheDelayAndTheArpeggiatorShowTheRateTheirSyncChooses)
 {
     const std::vector<std::string> delay = {"FX 1 Delay Time Cell", "FX 1 Delay Sync Time Cell"};

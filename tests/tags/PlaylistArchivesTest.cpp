@@ -9,6 +9,8 @@
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "ziptool/src/ZipFile.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -248,6 +250,47 @@ TEST_F(PlaylistArchives, HostileArchivesAreRefusedAndLeaveNothing)
     EXPECT_EQ(Model().GetPlaylistNames(), (std::vector<std::string>{"Live"}));
 }
 
+// A playlist, a song or a preset copy of a name that no editor field takes refuses the archive
+// whole, naming the name and the rule it breaks.
+TEST_F(PlaylistArchives, NamesTheRuleRefusesRefuseTheArchive)
+{
+    const std::string control = "name cannot hold a control character (a tab, a line break or another).";
+    const struct
+    {
+        std::string playlist;
+        std::string song;
+        std::string preset;
+        std::string reason;
+    } cases[] = {
+        {".Hid", "S", "x", "\".Hid\": This playlist name cannot start or end with a dot."},
+        {"a\tb", "S", "x", "\"a\\x09b\": This playlist " + control},
+        {"CON", "S", "x", "\"CON\": This playlist name cannot be used because it's reserved by the system."},
+        {"Keep.~99999.1.tmp", "S", "x",
+         "\"Keep.~99999.1.tmp\": This playlist name cannot end like the program's temporary files (\".~<number>.<number>.tmp\")."},
+        {"Evil", "So\x01ng", "x", "\"So\\x01ng\": This song " + control},
+        {"Evil", "S\x7f", "x", "\"S\\x7F\": This song " + control},
+        {"Evil", "S", "a\nb", "\"a\\x0Ab\": This preset " + control},
+        {"Evil", "S", "trail.", "\"trail.\": This preset name cannot start or end with a dot."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        const nlohmann::json entry = {{"idx", 0}, {"name", c.preset}, {"uuid", "u"},
+                                      {"path", "/Lumo V/Playlists/" + c.playlist + "/" + c.song + "/u/" + c.preset}};
+        const nlohmann::json playlist = {{"idx", 0}, {"instrument", "Lumo V"}, {"name", c.playlist}, {"version", 2},
+                                         {"songs", {{{"idx", 0}, {"name", c.song}, {"presets", {entry}}}}}};
+        const fs::path file = folder.Path() / (c.playlist + ".kplst");
+        WriteZip(file, {{c.playlist + "/", ""}, {c.playlist + "/" + c.playlist + ".json", playlist.dump()}});
+        PlaylistController::ImportOutcome outcome;
+        EXPECT_FALSE(Model().Import(file.string(), &outcome));
+        EXPECT_EQ(outcome.refusal, "the archive is refused: the name " + c.reason);
+        EXPECT_FALSE(fs::exists(PlaylistFolder(c.playlist)));
+        EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlists_V2"), "0");
+        ExpectNoTrace();
+        fs::remove(file);
+    }
+}
+
 TEST_F(PlaylistArchives, AnArchiveOfTheOlderPlayerBecomesOnePlaylist)
 {
     std::stringstream preset;
@@ -263,7 +306,9 @@ TEST_F(PlaylistArchives, AnArchiveOfTheOlderPlayerBecomesOnePlaylist)
     const std::string concert = R"(<rootnode><playlist name="Opening"><preset path="Pads/Warm Pad"/>)"
                                 R"(<preset path="../../../evil" name="x"/></playlist>)"
                                 R"(<playlist name=".."><preset path="Pads/Warm Pad"/></playlist>)"
-                                R"(<playlist name="Close"><preset path="Pads/Warm Pad" name="Again"/></playlist></rootnode>)";
+                                R"(<playlist name="CON"><preset path="Pads/Warm Pad"/></playlist>)"
+                                R"(<playlist name="Close"><preset path="Pads/Warm Pad" name="Again"/>)"
+                                R"(<preset path="Pads/Warm Pad" name="trail."/></playlist></rootnode>)";
     const fs::path file = folder.Path() / "Old.kplst";
     WriteZip(file, {{"Old.kplst/", ""}, {"Old.kplst/Playlist/plugin.concert.xml", concert},
                     {"Old.kplst/Playlist/Opening/Pads/Warm Pad", preset.str()},

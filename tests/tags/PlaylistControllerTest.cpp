@@ -36,6 +36,7 @@ TEST_F(PlaylistModel, NamesAreCheckedBeforeAnythingIsWritten)
         {"..", "This Playlist name cannot start or end with a dot."},
         {"a/b", "This Playlist name cannot hold a slash or a backslash."},
         {"a\\b", "This Playlist name cannot hold a slash or a backslash."},
+        {"Live.~99999.1.tmp", "This Playlist name cannot end like the program's temporary files (\".~<number>.<number>.tmp\")."},
     };
     for (const auto& c : refused)
     {

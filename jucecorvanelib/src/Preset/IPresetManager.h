@@ -330,7 +330,10 @@ public:
     virtual IUndoSystemGetter* GetUndoSystemGetter() { return nullptr; }
     virtual void* GetControllerInterface() { return nullptr; }
     virtual void BeginPresetUndoStep(int32_t part) {}
-    virtual void EndPresetUndoStep() {}
+    // inLabel: the step's label (empty: after the preset loaded).
+    virtual void EndPresetUndoStep(const std::string& inLabel) {}
+    // The preset just saved is the current one: the controller names it in its state, unmodified.
+    virtual void OnCurrentPresetSaved(uint32_t slot) {}
     virtual void CommitUndoStep() {}
 
     const std::string mBankImageName = kTemporaryBankImageName;

@@ -343,15 +343,19 @@ bool IPresetManager::SaveCurrentPreset(const PresetData& info, uint32_t slot, bo
     const auto path = SavePresetFileAndUpdatePresetList(q, slot, false, select);
     if (path && select)
     {
+        // Saved under another name, the sound becomes that preset: a step of the history, which
+        // its undo names again the preset from before, with its modified mark.
         const auto& current = mCurrentPreset.mId;
-        if (q.mId.mName == current.mName && q.mId.mBank == current.mBank && q.mId.mInstrument == current.mInstrument)
-            SetCurrentPreset(q, *path, slot);
-        else
-        {
+        const bool renamed =
+            !(q.mId.mName == current.mName && q.mId.mBank == current.mBank && q.mId.mInstrument == current.mInstrument);
+        const std::string label =
+            (slot != 0 ? "Preset Save (Part " + std::to_string(slot) + ") : " : std::string("Preset Save : ")) + q.mId.mName;
+        if (renamed)
             BeginPresetUndoStep(0);
-            SetCurrentPreset(q, *path, slot);
-            EndPresetUndoStep();
-        }
+        SetCurrentPreset(q, *path, slot);
+        OnCurrentPresetSaved(slot);
+        if (renamed)
+            EndPresetUndoStep(label);
     }
     return path.has_value() && mLastSaveOutcome.listed;
 }

@@ -203,15 +203,10 @@ bool Import(const std::string& archivePath, std::vector<PresetData>& presets, st
                 id.mBank.resize(kMaxBankNameLength);
             if (id.mBank.empty() || id.mName.empty())
                 continue;
-            if (IsInterruptedWriteFile(id.mName))
+            // The names become a folder and a file: the rule of every name the user gives.
+            if (const std::string refusal = DescribeImportedPresetRefusal(id.mBank, id.mName); !refusal.empty())
             {
-                PRESET_LOG_ERROR("preset", "Import", "Left out ", member, ": the temporary file of an interrupted write");
-                continue;
-            }
-            if (!IsSinglePathComponent(id.mBank) || !IsSinglePathComponent(id.mName))
-            {
-                PRESET_LOG_ERROR("preset", "Import", "Couldn't import file: ", member,
-                                 " With error : bank and preset names must be plain file names");
+                PRESET_LOG_ERROR("preset", "Import", "Left out ", ShownName(member), ": ", refusal);
                 failedIds.push_back(id);
                 continue;
             }
@@ -252,6 +247,12 @@ bool Import(const std::string& archivePath, std::vector<PresetData>& presets, st
         RemoveTemporaryBankImage(folders);
     presets = std::move(working);
     return result;
+}
+
+std::string DescribeLeftOutPreset(const PresetDataId& id)
+{
+    const std::string refusal = DescribeImportedPresetRefusal(id.mBank, id.mName);
+    return refusal.empty() ? ShownName(id.mName) + ": its carried files could not be written." : refusal;
 }
 
 std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<PresetData>& presets,
@@ -297,6 +298,13 @@ std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<P
         }
     }
 
+    // Only temporary files were listed: an archive of the bank's image alone holds no preset.
+    if (zip.mFiles.empty())
+    {
+        PRESET_LOG_ERROR("preset", "Export", "Cannot export an empty preset list", targetPath);
+        return {false, "Cannot export an empty preset list"};
+    }
+
     const std::string imageMember = presets.front().mId.mBank + ".png";
     try
     {
@@ -326,7 +334,7 @@ std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<P
             if (!fs::remove(targetPath, error))
             {
                 PRESET_LOG_ERROR("preset", "Export", "Cannot replace ", targetPath, " : ", error.message());
-                return {false, "Cannot write the archive " + targetPath};
+                return {false, "Cannot write the archive " + targetPath + ": " + error.message()};
             }
         }
         PRESET_LOG_ERROR("preset", "Export", "This file is already existing, delete it before exporting: ", targetPath);
@@ -338,7 +346,7 @@ std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<P
     catch (const std::exception& e)
     {
         PRESET_LOG_ERROR("preset", "Export", "Cannot write the archive ", targetPath, " : ", e.what());
-        return {false, "Cannot write the archive " + targetPath};
+        return {false, e.what()};
     }
     return {true, ""};
 }

@@ -35,13 +35,18 @@ extern const char* const kTemporaryBankImageName;   // "__Bank_Image"
 constexpr uint64_t kMaxBankContentBytes = 1024ull << 20;
 
 // Reads the archive's presets (appended to `presets`) and writes their carried files.
-// Presets whose files cannot be written are reported in failedIds. Throws CException for a
+// Presets whose files cannot be written, or whose bank or preset name the name rule refuses
+// (DescribeImportedPresetRefusal says why), are reported in failedIds; the others are read. Throws CException for a
 // malformed zip structure. An archive whose entries would leave their folder, are no regular
 // files or hold more than kMaxBankContentBytes is refused whole before anything is written:
 // false, with the reason for the user in outRefusal when given.
 bool Import(const std::string& archivePath, std::vector<PresetData>& presets, std::vector<PresetDataId>& failedIds,
             const ImportHandler& handler, const BankArchiveFolders& folders = BankArchiveFolders::Defaults(),
             std::string* outRefusal = nullptr);
+
+// Why Import left out a preset of failedIds, for the user: the name rule broken, or its carried
+// files, after its name as ShownName gives it.
+std::string DescribeLeftOutPreset(const PresetDataId& id);
 
 // Writes the presets into one archive at the target path. Nothing at the target is removed
 // unless the new archive is complete.

@@ -1,6 +1,9 @@
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
 
+#include "basictools/FileReplace.h"
 #include "jucecorvanelib/src/Preset/PresetBankArchive.h"
+
+#include <cstdio>
 
 #include <locale>
 
@@ -33,6 +36,7 @@ namespace
 constexpr int kControlCharacter = 7;
 constexpr int kTooLong = 8;
 constexpr int kSeparator = 9;
+constexpr int kTemporaryFileName = 10;
 
 // C0 controls, DEL and the C1 controls (U+0080 to U+009F, two bytes in UTF-8).
 bool HoldsControlCharacter(const std::string& name)
@@ -67,6 +71,8 @@ int CheckFileNameValidity(const std::string& name, std::size_t maxLength)
         return kControlCharacter;
     if (!IsSinglePathComponent(name))
         return kSeparator;
+    if (IsInterruptedWriteFile(name))
+        return kTemporaryFileName;
     return CharacterCount(name) > maxLength ? kTooLong : 0;
 }
 
@@ -92,9 +98,46 @@ std::string GetNameValidityMessage(int result, const std::string& noun, std::siz
         return "This " + noun + " name cannot be longer than " + std::to_string(maxLength) + " characters.";
     case kSeparator:
         return "This " + noun + " name cannot hold a slash or a backslash.";
+    case kTemporaryFileName:
+        return "This " + noun + " name cannot end like the program's temporary files (\"" + InterruptedWriteNameEnding() + "\").";
     default:
         return "This " + noun + " name is not allowed.";
     }
+}
+
+std::string ShownName(const std::string& name)
+{
+    std::string shown = "\"";
+    char escape[8];
+    for (size_t i = 0; i < name.size(); ++i)
+    {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+        if (byte < 0x20 || byte == 0x7F)
+            std::snprintf(escape, sizeof(escape), "\\x%02X", byte);
+        else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F)
+            std::snprintf(escape, sizeof(escape), "\\u00%02X", name[++i] & 0xFF);
+        else
+        {
+            shown += name[i];
+            continue;
+        }
+        shown += escape;
+    }
+    return shown + "\"";
+}
+
+std::string DescribeNameRefusal(const std::string& name, const std::string& noun, std::size_t maxLength)
+{
+    const int code = CheckFileNameValidity(name, maxLength);
+    return code == 0 ? std::string() : ShownName(name) + ": " + GetNameValidityMessage(code, noun, maxLength);
+}
+
+std::string DescribeImportedPresetRefusal(const std::string& bank, const std::string& name)
+{
+    if (std::string refusal = DescribeNameRefusal(bank, "bank", kMaxBankNameLength); !refusal.empty())
+        return refusal;
+    return DescribeNameRefusal(name, "preset", kNoNameLengthLimit);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -27,15 +27,30 @@ int CheckNameValidity(const std::string& name);
 constexpr std::size_t kMaxBankNameLength = 24;
 constexpr std::size_t kMaxPresetNameLength = 32;
 constexpr std::size_t kMaxFieldNameLength = 32;
+// The length limit of the names that imports bring: an imported preset keeps its name whatever
+// its length.
+constexpr std::size_t kNoNameLengthLimit = static_cast<std::size_t>(-1);
 
 // The one rule of a name that becomes a file or folder name (bank, preset, playlist, song, a file
 // browser's file), whoever gives it (the editor's fields, the console, the browser's menus):
 // CheckNameValidity, then 7 when it holds a control character (a tab, a line break, DEL; what no
 // field takes), 9 when it holds a separator ("/", "\"), so that the name stays inside its
-// folder, 8 when it is longer than maxLength characters (UTF-8 counted by character).
+// folder, 10 when it has the shape of the temporary files of interrupted writes (the start's sweep
+// would remove its file), 8 when it is longer than maxLength characters (UTF-8 counted by
+// character).
 int CheckFileNameValidity(const std::string& name, std::size_t maxLength);
 // "This " + noun + " name" + the rule broken; empty for 0. maxLength is the limit that code 8
 // names.
 std::string GetNameValidityMessage(int result, const std::string& noun, std::size_t maxLength = 0);
+
+// The name in double quotes as a line of text can show it: a control character is written as
+// \xNN (\u00NN for U+0080 to U+009F), so that it neither hides nor breaks the line.
+std::string ShownName(const std::string& name);
+// Why a name met by an import or a folder scan cannot be kept: the name as ShownName gives it,
+// ": " and GetNameValidityMessage; empty when CheckFileNameValidity takes it.
+std::string DescribeNameRefusal(const std::string& name, const std::string& noun, std::size_t maxLength);
+// DescribeNameRefusal of an imported preset: its bank's name (kMaxBankNameLength), then its own
+// (kNoNameLengthLimit).
+std::string DescribeImportedPresetRefusal(const std::string& bank, const std::string& name);
 
 } // namespace Corvane::JuceCorvaneLib

@@ -1,10 +1,12 @@
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRecovery.h"
 
+#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -47,6 +49,80 @@ std::string FolderProblem(const fs::path& folder)
     if (faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
         return "the preset folder \"" + folder.string() + "\" is read-only";
     return {};
+}
+
+const std::string kTemporaryDatabasePrefix = "lumo-presets-";
+
+// What the name of a temporary database file or of its companions tells of its process
+// ("lumo-presets-<pid>-hhhh-hhhh-hhhh.db3", "-wal", "-shm", "-journal"): its pid; 0 for an earlier
+// version's name without one ("lumo-presets-hhhh-hhhh-hhhh.db3"); -1 for another name.
+long TemporaryDatabaseOwner(const std::string& name)
+{
+    if (name.compare(0, kTemporaryDatabasePrefix.size(), kTemporaryDatabasePrefix) != 0)
+        return -1;
+    std::string rest = name.substr(kTemporaryDatabasePrefix.size());
+    bool known = false;
+    for (const char* suffix : {".db3", ".db3-wal", ".db3-shm", ".db3-journal"})
+    {
+        const size_t length = std::char_traits<char>::length(suffix);
+        if (!known && rest.size() > length && rest.compare(rest.size() - length, length, suffix) == 0)
+        {
+            rest.resize(rest.size() - length);
+            known = true;
+        }
+    }
+    std::vector<std::string> parts;
+    for (size_t at = 0; known;)
+    {
+        const size_t dash = rest.find('-', at);
+        parts.push_back(rest.substr(at, dash == std::string::npos ? std::string::npos : dash - at));
+        if (dash == std::string::npos)
+            break;
+        at = dash + 1;
+    }
+    auto all = [](const std::string& text, int (*test)(int)) {
+        return std::all_of(text.begin(), text.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+    };
+    const size_t first = parts.size() == 4 ? 1 : 0;
+    if (parts.size() - first != 3)
+        return -1;
+    for (size_t i = first; i < parts.size(); ++i)
+        if (parts[i].size() != 4 || !all(parts[i], std::isxdigit))
+            return -1;
+    if (first == 0)
+        return 0;
+    if (parts[0].empty() || parts[0].size() > 10 || !all(parts[0], std::isdigit))
+        return -1;
+    return std::strtol(parts[0].c_str(), nullptr, 10);
+}
+
+// Whether a process of this system has the file open (those whose open files may be read).
+bool IsOpenInSomeProcess(const fs::path& file)
+{
+    boost::system::error_code error;
+    for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error))
+    {
+        boost::system::error_code unreadable;
+        for (fs::directory_iterator handle(process->path() / "fd", unreadable), last; !unreadable && handle != last;
+             handle.increment(unreadable))
+        {
+            boost::system::error_code gone;
+            if (fs::read_symlink(handle->path(), gone) == file)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the temporary database file is left by an instance that is gone: its process no longer
+// runs, or, for an earlier version's name, no process has it open.
+bool IsAbandonedTemporaryDatabase(const fs::path& file)
+{
+    const long owner = TemporaryDatabaseOwner(file.filename().string());
+    if (owner < 0)
+        return false;
+    boost::system::error_code error;
+    return owner > 0 ? IsWriterProcessGone(owner) : !IsOpenInSomeProcess(fs::canonical(file, error));
 }
 
 // A check that failed without damage, for a reason that passes (another program's lock).
@@ -134,7 +210,27 @@ std::vector<std::string> GetTemporaryDatabaseFolders()
 
 std::string MakeTemporaryDatabasePath(const std::string& folder)
 {
-    return (fs::path(folder) / fs::unique_path("lumo-presets-%%%%-%%%%-%%%%.db3")).string();
+    return (fs::path(folder) / fs::unique_path(kTemporaryDatabasePrefix + std::to_string(::getpid()) + "-%%%%-%%%%-%%%%.db3")).string();
+}
+
+void RemoveAbandonedTemporaryDatabases()
+{
+    for (const std::string& folder : GetTemporaryDatabaseFolders())
+    {
+        boost::system::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        {
+            const fs::path& path = it->path();
+            boost::system::error_code failure;
+            if (!fs::is_regular_file(fs::symlink_status(path, failure)) || !IsAbandonedTemporaryDatabase(path))
+                continue;
+            if (fs::remove(path, failure))
+                CLOG_WARNING(kCategory, "Removed the temporary preset database file of an instance that is gone: ", path.string());
+            else if (failure)
+                CLOG_ERROR(kCategory, "Cannot remove the abandoned temporary preset database file ", path.string(), ": ",
+                           failure.message());
+        }
+    }
 }
 
 void RemoveDatabaseFiles(const std::string& path)

@@ -33,8 +33,12 @@ OpenedDatabase OpenCheckedDatabase(const std::string& path, int busyTimeoutMs);
 
 // The folders a temporary database is tried in, the system's temporary folder first.
 std::vector<std::string> GetTemporaryDatabaseFolders();
-// A file name for a new temporary database in the folder.
+// A file name for a new temporary database in the folder; it names this process, so that a later
+// start tells the files of an instance that was killed.
 std::string MakeTemporaryDatabasePath(const std::string& folder);
+// Removes, in those folders, the temporary databases (with their logs and indexes) of processes
+// that are gone; a running process's stay. Each removal is logged. Never throws.
+void RemoveAbandonedTemporaryDatabases();
 // Removes the database file with its write-ahead log and index.
 void RemoveDatabaseFiles(const std::string& path);
 

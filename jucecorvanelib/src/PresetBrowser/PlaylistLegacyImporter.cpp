@@ -7,6 +7,7 @@
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
 
 #include <Poco/Exception.h>
@@ -197,10 +198,18 @@ std::vector<PresetToMove> UpdatePathPresetToMove(const std::string& songsRoot, c
     for (LegacySong& song : songs)
         for (LegacyPreset& preset : song.presets)
         {
-            if (!IsSinglePathComponent(playlistName) || !IsSinglePathComponent(song.name) || !IsSinglePathComponent(preset.name) ||
-                !IsSafeRelativePath(preset.path))
+            if (!IsSinglePathComponent(playlistName) || !IsSafeRelativePath(preset.path))
             {
-                CLOG_WARNING(kPlaylistLegacyImporterCategory, "Preset ", preset.path, " of song ", song.name, " names a path outside its folder: not imported");
+                CLOG_WARNING(kPlaylistLegacyImporterCategory, "Preset ", ShownName(preset.path), " of song ", ShownName(song.name),
+                             " names a path outside its folder: not imported");
+                continue;
+            }
+            std::string refusal = DescribeNameRefusal(song.name, "song", kNoNameLengthLimit);
+            if (refusal.empty())
+                refusal = DescribeNameRefusal(preset.name, "preset", kNoNameLengthLimit);
+            if (!refusal.empty())
+            {
+                CLOG_WARNING(kPlaylistLegacyImporterCategory, "Preset ", ShownName(preset.path), " not imported: ", refusal);
                 continue;
             }
             const std::string source = songsRoot + "/" + song.name + "/" + preset.path;

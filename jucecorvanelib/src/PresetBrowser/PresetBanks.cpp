@@ -9,6 +9,8 @@
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -68,20 +70,36 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Removes a file or an empty folder inside root; failures are logged and skipped.
-void RemovePathIfExists(const fs::path& root, const fs::path& path)
+// Removes a file or an empty folder inside root; failures are logged and skipped. What stays and
+// why; empty when nothing does.
+std::string RemovePathIfExists(const fs::path& root, const fs::path& path)
 {
     boost::system::error_code error;
     if (!fs::exists(path, error))
-        return;
+        return {};
     if (!IsInsideFolder(root, path))
     {
         CLOG_ERROR("preset", "Failed to remove:`", path.string(), "` with error:`outside of ", root.string(), "`");
-        return;
+        return path.string() + " lies outside the preset folder " + root.string() + " and stays";
     }
     fs::remove(path, error);
-    if (error)
-        CLOG_ERROR("preset", "Failed to remove:`", path.string(), "` with error:`", error.message(), "`");
+    if (!error)
+        return {};
+    CLOG_ERROR("preset", "Failed to remove:`", path.string(), "` with error:`", error.message(), "`");
+    return "cannot remove " + path.string() + ": " + error.message();
+}
+
+void AddProblem(std::string& ioProblems, const std::string& problem)
+{
+    if (!problem.empty())
+        ioProblems += (ioProblems.empty() ? "" : "; ") + problem;
+}
+
+int ReadCount(void* out, int count, char** values, char**)
+{
+    if (count >= 1 && values[0] != nullptr)
+        *static_cast<int64_t*>(out) = std::strtoll(values[0], nullptr, 10);
+    return 0;
 }
 
 std::vector<BankPreset> PresetsOfBank(Database& database, const std::string& bank)
@@ -101,8 +119,9 @@ void PresetBrowserModel::DeletePreset(const std::string& presetKey, const std::s
     DeletePresetLinks(presetKey, true);
 }
 
-bool PresetBrowserModel::DeletePack(const std::string& bank)
+bool PresetBrowserModel::DeletePack(const std::string& bank, std::string* outLeft)
 {
+    std::string left;
     if (bank == kFactoryBank || bank == OwnFactoryBank() || !IsSinglePathComponent(bank))
         return false;
     std::vector<std::string> banks;
@@ -119,15 +138,17 @@ bool PresetBrowserModel::DeletePack(const std::string& bank)
             if (preset.instrument != kOwnInstrumentId)
                 continue;
             instrumentFolder = GetInstrumentName(kOwnInstrumentId, true);
-            DeletePreset(preset.key, preset.path);
+            if (!preset.path.empty())
+                AddProblem(left, RemovePathIfExists(mDatabaseFolder, preset.path));
+            DeletePresetLinks(preset.key, true);
         }
-        RemovePathIfExists(root, root / (bank + ".json"));
+        AddProblem(left, RemovePathIfExists(root, root / (bank + ".json")));
         const std::string imagesFolder = PacksImagesFolder();
         if (!imagesFolder.empty())
         {
             const fs::path images(imagesFolder);
             ForgetCachedImageFile((images / (bank + ".png")).string());
-            RemovePathIfExists(images, images / (bank + ".png"));
+            AddProblem(left, RemovePathIfExists(images, images / (bank + ".png")));
         }
         const fs::path shared = root.parent_path() / "Shared" / bank;
         boost::system::error_code error;
@@ -135,27 +156,47 @@ bool PresetBrowserModel::DeletePack(const std::string& bank)
         {
             fs::remove_all(shared, error);
             if (error)
+            {
                 CLOG_ERROR("preset", "Failed to remove:`", shared.string(), "` with error:`", error.message(), "`");
+                AddProblem(left, "cannot remove " + shared.string() + ": " + error.message());
+            }
         }
     }
     catch (const std::exception& exception)
     {
         CLOG_ERROR("preset", "Failed to delete pack:`", bank, "` with error:`", exception.what(), "`");
+        AddProblem(left, exception.what());
     }
     try
     {
         if (!instrumentFolder.empty())
         {
-            RemovePathIfExists(root, root / instrumentFolder / "Factory" / bank);
-            RemovePathIfExists(root, root / instrumentFolder / "User" / bank);
+            AddProblem(left, RemovePathIfExists(root, root / instrumentFolder / "Factory" / bank));
+            AddProblem(left, RemovePathIfExists(root, root / instrumentFolder / "User" / bank));
         }
         mDatabase->execute("DELETE FROM Packs WHERE name = ? AND key_id NOT IN (SELECT pack FROM Preset_Id)", {bank});
     }
     catch (const std::exception& exception)
     {
         CLOG_ERROR("preset", "Failed to delete pack:`", bank, "` with error:`", exception.what(), "`");
+        AddProblem(left, exception.what());
     }
     RemoveUnusedEntries(true);
+    // The rows that still name the bank: presets of other instruments, or rows a failure kept.
+    int64_t rows = 0;
+    try
+    {
+        mDatabase->execute("SELECT COUNT(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE p.name = ?", {bank},
+                           &ReadCount, &rows);
+    }
+    catch (const std::exception& exception)
+    {
+        AddProblem(left, std::string("the database cannot be read: ") + exception.what());
+    }
+    if (rows > 0)
+        AddProblem(left, std::to_string(rows) + (rows == 1 ? " preset of the bank stays listed" : " presets of the bank stay listed"));
+    if (outLeft != nullptr)
+        *outLeft = left;
     return true;
 }
 

@@ -27,9 +27,9 @@ std::string MovedWithBank(const std::string& path, const std::string& oldName, c
 } // namespace
 
 // Message thread.
-bool PresetBrowserController::DeletePack(const std::string& bank)
+bool PresetBrowserController::DeletePack(const std::string& bank, std::string* outLeft)
 {
-    if (!mModel.DeletePack(bank))
+    if (!mModel.DeletePack(bank, outLeft))
         return false;
     RenameSelectedBank(GetFilters(), bank, "");
     UpdateSmartFilledControllers(true);

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRecovery.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/PresetBrowser/PopulationMark.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
 
@@ -32,6 +33,8 @@ namespace
 {
 constexpr const char* kStatusUpdate = "DBUpdate";
 constexpr const char* kStatusCounter = "UpdateCounter";
+// The process holding "DBUpdate" while it is "1" (PopulationMark.h).
+constexpr const char* kStatusUpdateHolder = "DBUpdateHolder";
 constexpr int kTimerId = 0;
 constexpr int kTickMs = 5000;
 constexpr int kFirstTickMs = 1000;
@@ -215,43 +218,27 @@ void PresetBrowserController::Initialize(bool populate, bool runAsync, bool migr
 
 void PresetBrowserController::StartPopulation(bool runAsync, bool migrateFavorites)
 {
+    std::string previous;
+    const bool run = TakePopulationMark(runAsync, migrateFavorites, previous);
+    mPopulating = true;
+    if (run && !runAsync)
     {
-        std::string previous;
-        uint64_t stamp = 0;
-        const int result = PopulationDecision(runAsync, migrateFavorites, previous, stamp);
-        const uint64_t now = SecondsNow();
-        const uint64_t age = now > stamp ? now - stamp : stamp - now;
-        mPopulating = true;
-        bool run = false;
-        if (result == 0)
-        {
-            if (previous.empty())
-                run = true;
-            else if (previous == "0")
-                run = !(stamp != 0 && !migrateFavorites && runAsync && age < kRecentPopulationSeconds);
-            else
-                run = age >= kRunningPopulationSeconds;
-        }
-        if (run && !runAsync)
-        {
-            populateDatabase();
-            mPlaylistController->ReloadPlaylists();
-        }
-        else if (run)
-        {
-            // Replacing a valid future waits for the earlier run to end.
-            mPopulationTask = std::async(std::launch::async, [this] { RunPopulationTask(); });
-            StartTimer(kFirstTickMs);
-        }
-        else
-        {
-            if (previous == "0")
-            {
-                SetStatus(kStatusUpdate, "0");
-                mDatabaseBusy.exchange(false);
-            }
-            StartTimer(kWaitTickMs);
-        }
+        populateDatabase();
+        mPlaylistController->ReloadPlaylists();
+    }
+    else if (run)
+    {
+        // Replacing a valid future waits for the earlier run to end.
+        mPopulationTask = std::async(std::launch::async, [this] { RunPopulationTask(); });
+        StartTimer(kFirstTickMs);
+    }
+    else
+    {
+        // What killed writers left goes at every start, also one that leaves the scan to another.
+        mModel.RemoveAbandonedWork();
+        if (previous == "0")
+            mDatabaseBusy.exchange(false);
+        StartTimer(kWaitTickMs);
     }
 }
 
@@ -269,25 +256,47 @@ void PresetBrowserController::RecoverDamagedDatabase()
         RefreshAfterWrite(false);
 }
 
-int PresetBrowserController::PopulationDecision(bool, bool, std::string& previousValue, uint64_t& stamp)
+bool PresetBrowserController::TakePopulationMark(bool runAsync, bool migrateFavorites, std::string& previousValue)
 {
     Database& database = mModel.GetDatabase();
     previousValue = "1";
-    std::string value;
-    stamp = 0;
     database.Checkpoint(1);
-    ScopedTransaction transaction(database);
-    int result = ReadStatus(kStatusUpdate, value, stamp);
-    if (result != 0)
+    // Read and taken under the write lock: of two instances starting together one takes the mark
+    // and the other finds it taken. Only the start that populates writes it, so waiting starts
+    // do not keep a dead holder's mark fresh.
+    ScopedTransaction transaction(database, true);
+    std::string value;
+    std::string holder;
+    uint64_t stamp = 0;
+    uint64_t holderStamp = 0;
+    if (ReadStatus(kStatusUpdate, value, stamp) != 0 || ReadStatus(kStatusUpdateHolder, holder, holderStamp) != 0)
     {
         transaction.Commit();
-        return result;
+        return false;
     }
-    result = SetStatus(kStatusUpdate, "1");
     previousValue = value;
-    transaction.Commit();
+    const uint64_t now = SecondsNow();
+    const uint64_t age = now > stamp ? now - stamp : stamp - now;
+    bool run = false;
+    if (value.empty())
+        run = true;
+    else if (value == "0")
+        run = !(stamp != 0 && !migrateFavorites && runAsync && age < kRecentPopulationSeconds);
+    else
+        run = age >= kRunningPopulationSeconds || IsPopulationMarkAbandoned(holder);
+    if (!run)
+    {
+        transaction.Commit();
+        return false;
+    }
+    // A failed write or commit leaves the mark to its holder (the guard rolls back).
+    if (SetStatus(kStatusUpdate, "1") != 0 || SetStatus(kStatusUpdateHolder, GetPopulationMarkHolder()) != 0 ||
+        (transaction.IsStarted() && !transaction.Commit()))
+        return false;
+    NotePopulationMarkTaken();
+    mHoldsUpdateMark.exchange(true);
     database.Checkpoint(1);
-    return result;
+    return true;
 }
 
 void PresetBrowserController::RunPopulationTask()
@@ -362,6 +371,15 @@ void PresetBrowserController::timerCallback(int timerId)
             std::string value;
             if (ReadStatus(kStatusUpdate, value, stamp) == 0)
                 finished = value == "0";
+            // The instance whose scan this start waited for was killed: this one scans instead.
+            std::string holder;
+            uint64_t holderStamp = 0;
+            if (!finished && ReadStatus(kStatusUpdateHolder, holder, holderStamp) == 0 && IsPopulationMarkAbandoned(holder))
+            {
+                mDatabaseBusy.exchange(mRunAsync);
+                StartPopulation(mRunAsync, false);
+                return;
+            }
         }
         if (!changed && !finished)
             return;

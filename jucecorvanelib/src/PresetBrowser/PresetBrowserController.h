@@ -8,7 +8,8 @@
 // Threads: everything runs on the message thread except the population task, which runs on a
 // worker thread with a database connection of its own. Both threads share only the atomic flags
 // below and the database (one connection per thread). Plug-in instances that share one database
-// file coordinate through its Status rows "DBUpdate" and "UpdateCounter".
+// file coordinate through its Status rows "DBUpdate" (with "DBUpdateHolder", PopulationMark.h)
+// and "UpdateCounter".
 //
 // The timer that watches the population is driven from outside: the owner installs a scheduler
 // (the user-interface toolkit's timer in the plug-in) and calls timerCallback on each tick.
@@ -253,6 +254,8 @@ public:
     // The preset of that row of the list loaded. Asked while the list is empty and its first
     // rows are being read, the row is loaded once they came (false now).
     virtual bool LoadPresetAtIndex(int32_t index);
+    // The preset file handed to the preset manager's loader: true when the request is queued
+    // (or, for a load on this thread, when it loaded).
     virtual bool LoadPresetFromPath(int32_t value, int32_t keep, const std::string& path, int32_t flags);
     virtual void NotifyPresetLoaded(bool fromPlaylist);
     virtual PresetDataId GetLoadedPresetId() const;
@@ -352,7 +355,8 @@ public:
     // Bank deletion and renaming (the model does the files and rows), then the filter panels,
     // the active filters and the preset list follow. False for a refused or unknown bank.
     // RenamePack lets the file-system error of a folder rename reach the caller.
-    bool DeletePack(const std::string& bank);
+    // outLeft: what of the bank stays and why (see PresetBrowserModel::DeletePack).
+    bool DeletePack(const std::string& bank, std::string* outLeft = nullptr);
     bool RenamePack(const std::string& oldName, const std::string& newName);
     // Whether the information view may apply an edit from previous to edited; false with the
     // reason in message. Changes nothing.
@@ -549,7 +553,9 @@ protected:
     // takes its place and is populated again; the user is told when the editor opens.
     void RecoverDamagedDatabase();
     void PrepareResultListOnce();
-    int PopulationDecision(bool runAsync, bool migrateFavorites, std::string& previousValue, uint64_t& stamp);
+    // Whether this start populates; when it does, it holds the update mark. previousValue: the
+    // mark as found.
+    bool TakePopulationMark(bool runAsync, bool migrateFavorites, std::string& previousValue);
     void MigrateFavorites();
     // The next and previous row keys in playlist mode: the cursor walks the playlist's entries over
     // song headers, without wrapping. False outside playlist mode.
@@ -604,6 +610,7 @@ protected:
     std::atomic<bool> mStopRequest{false};
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mPopulating{false};
+    std::atomic<bool> mHoldsUpdateMark{false};
     bool mDatabaseExisted = true;
     bool mRunAsync = false;
     bool mStageView = false;

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetInfoSource.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
@@ -69,11 +70,12 @@ bool PresetBrowserController::EditPresetInfo(const PresetInfoRecord& record, con
     const bool isCurrent = !playlistPreset && !mModel.mCurrentPath.empty() && fs::exists(mModel.mCurrentPath, error) &&
                            fs::absolute(mModel.mCurrentPath) == oldPath;
 
-    // Names become file and folder names: only single path components, and never over another
+    // Names become file and folder names: only names the name rule takes, and never over another
     // preset's file.
     const bool renamed = !record.name.empty() && record.name != id.mName;
     const bool bankChanged = !record.bank.empty() && record.bank != id.mBank;
-    if ((renamed && !IsSinglePathComponent(record.name)) || (bankChanged && !IsSinglePathComponent(record.bank)))
+    if ((renamed && CheckFileNameValidity(record.name, kMaxPresetNameLength) != 0) ||
+        (bankChanged && CheckFileNameValidity(record.bank, kMaxBankNameLength) != 0))
     {
         CLOG_ERROR("Preset", "Refused preset name or bank '", renamed ? record.name : record.bank, "'");
         return false;
@@ -162,9 +164,9 @@ bool PresetBrowserController::EditPresetInfo(const PresetInfoRecord& record, con
 
 void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths)
 {
-    if (!IsSinglePathComponent(bank))
+    if (const std::string refusal = DescribeNameRefusal(bank, "bank", kMaxBankNameLength); !refusal.empty())
     {
-        CLOG_ERROR("preset", "Refused bank name '", bank, "'");
+        CLOG_ERROR("preset", "Refused bank name ", refusal);
         return;
     }
     const bool factory = !mFilters.BankExists(bank);
@@ -174,7 +176,7 @@ void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
         ReadPresetFile(path, copy, 0);
         copy.mId.mBank = bank;
         copy.mId.mIsFactory = factory;
-        if (!IsSinglePathComponent(copy.mId.mName) || PresetExists(copy.mId, true))
+        if (CheckFileNameValidity(copy.mId.mName, kNoNameLengthLimit) != 0 || PresetExists(copy.mId, true))
             continue;
         const fs::path target = BuildPresetPath(copy.mId);
         boost::system::error_code error;

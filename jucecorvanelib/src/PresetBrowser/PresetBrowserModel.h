@@ -95,20 +95,29 @@ public:
     void FillPathsAndStamps(PathsAndStamps& paths, int32_t instrumentKey);
     // Brings the rows of one instrument folder (group folders, then bank folders, then preset
     // files, and the presets kept by playlists, whose rows stay hidden from the browser) in step
-    // with the files; true when a file was added or changed. File-system errors leave as exceptions.
+    // with the files; true when a file was added or changed, or the row of a file whose name the
+    // name rule refuses went (the file stays, named in the log). File-system errors leave as
+    // exceptions.
     bool processPresetsFiles(const std::string& instrumentFolder, const PathsAndStamps& paths,
                              const std::string& bankFilter, bool hidden);
     // Rows that name a shipped preset by a bundle's path (of this copy or another) take its place
     // instead; several such rows of one preset become one, which keeps their links.
     void PlaceShippedPresetRows();
+    // A data folder copied or moved elsewhere brings rows naming the files of its former place:
+    // each goes to its file here, or is dropped when there is none, so that the scan lists each
+    // file once. Then the rows whose file is missing go.
     void RemoveMissingPresets();
+    // What writers, imports and instances killed before their end left: the temporary files of
+    // presets, tags and playlists, import work folders, temporary databases.
+    void RemoveAbandonedWork();
     void RemoveUnusedEntries(bool ownTransaction);
     void SetInstrumentIds(std::vector<std::string> ids) { mInstrumentIds = std::move(ids); }
 
     // User banks. Refused (false, nothing changed) for reserved names, names that are no single
     // path component and names that are no bank; files and folders are touched only inside the
-    // database folder.
-    bool DeletePack(const std::string& bank);
+    // database folder. outLeft: what of the bank stays (files, folders, rows) and why; empty when
+    // all of it is gone.
+    bool DeletePack(const std::string& bank, std::string* outLeft = nullptr);
     bool RenamePack(const std::string& oldName, const std::string& newName);
     // Deletes the preset's file (when it lies inside the database folder) and its rows.
     void DeletePreset(const std::string& presetKey, const std::string& filePath);
@@ -185,6 +194,9 @@ public:
     std::mt19937& GetRandomEngine() { return mRandom; }
 
 private:
+    // The row takes the path, or joins the row already there.
+    void MovePresetRow(int64_t key, const std::string& path);
+    void TakeRowsIntoDataFolder();
     void RegisterInstruments(const std::vector<std::string>& instrumentNames);
     // The tables made or brought to the current version, and the instruments registered.
     void PrepareTables();

@@ -5,7 +5,6 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/BackgroundWork.h"
-#include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "basictools/SortedFolderEntries.h"
@@ -16,9 +15,9 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"
+#include "jucecorvanelib/src/PresetBrowser/PopulationMark.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
-#include "jucecorvanelib/src/UserPresets/PlaylistArchiveFiles.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
 
 #include <boost/filesystem.hpp>
@@ -184,13 +183,7 @@ private:
     // What writes and imports killed before their end left (temporary files of a preset, a tag
     // or a playlist, an import's work folder) is no one's any more; before the scans, so that the
     // rows a former scan made of such a file go with it.
-    void RemoveInterruptedWork()
-    {
-        if (mModel.GetDatabaseFolder().empty())
-            return;
-        RemoveInterruptedWrites(mModel.GetDatabaseFolder());
-        RemoveAbandonedImportFolders(mModel.GetDatabaseFolder());
-    }
+    void RemoveInterruptedWork() { mModel.RemoveAbandonedWork(); }
 
     void ImportLegacyProjects()
     {
@@ -584,8 +577,11 @@ void PresetBrowserController::populateDatabase()
         }
     }
     SetStatus("DBUpdate", "0");
+    mModel.GetDatabase().execute("DELETE FROM Status WHERE name = 'DBUpdateHolder'");
     SetStatus("UpdateCounter", "0");
     mModel.GetDatabase().Checkpoint(0);
+    if (mHoldsUpdateMark.exchange(false))
+        NotePopulationMarkReleased();
     mPopulating = false;
 }
 

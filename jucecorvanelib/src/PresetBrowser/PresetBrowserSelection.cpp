@@ -256,8 +256,7 @@ bool PresetBrowserController::LoadPresetFromPath(int32_t value, int32_t keep, co
         return true;
     PresetLoadRequest request;
     request.path = target;
-    mPresetManager->LoadThroughPresetLoader(request);
-    return true;
+    return mPresetManager->LoadThroughPresetLoader(request);
 }
 
 void PresetBrowserController::NotifyPresetLoaded(bool fromPlaylist)

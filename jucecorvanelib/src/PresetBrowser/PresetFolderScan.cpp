@@ -4,8 +4,11 @@
 #include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/SortedFolderEntries.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistArchiveFiles.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseRecovery.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 
@@ -24,6 +27,8 @@ namespace
 {
 constexpr size_t kRowsPerFlush = 33;
 constexpr int32_t kAllInstruments = 105;
+// The data folder the rows' paths were last made in.
+constexpr const char* kStatusDataFolder = "DataFolder";
 
 struct ScannedValues
 {
@@ -59,6 +64,13 @@ int ReadPathAndStampRow(void* out, int count, char** values, char**)
     auto& paths = *static_cast<PresetBrowserModel::PathsAndStamps*>(out);
     paths.emplace(values[0], std::make_pair(std::string(values[1] ? values[1] : ""), std::string(values[2] ? values[2] : "")));
     return 0;
+}
+
+// Whether the path lies below the folder (both canonical).
+bool IsBelowFolder(const std::string& folder, const std::string& path)
+{
+    return !folder.empty() && path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
 }
 
 int ReadKeyAndPathRow(void* out, int count, char** values, char**)
@@ -134,14 +146,27 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
     ScannedValues values;
     std::vector<PendingPresetFile> updates;
     std::vector<PendingPresetFile> additions;
+    // Rows of files whose names the name rule refuses (listed by an older version): they go, so
+    // that no list shows such a name; the files stay, and the log names each one and why.
+    std::vector<std::string> refusedRows;
+    auto leaveOut = [&](const std::string& path, const std::string& refusal) {
+        CLOG_WARNING("preset", "[processPresetsFiles] not listed: ", ShownName(path), ": ", refusal);
+        if (const auto stored = paths.find(GetShippedPresetPlace(path)); stored != paths.end())
+            refusedRows.push_back(stored->second.second);
+        return false;
+    };
     auto scanFile = [&](const fs::directory_entry& entry, bool fromPlaylists) {
         YieldToModuleEnd();
         if (!fs::is_regular_file(entry.status()))
             return false;
         const std::string name = entry.path().filename().string();
         // A half-written preset of a save still running (or killed) is no preset.
-        if ((name.size() >= 2 && name[0] == '.') || IsInterruptedWriteFile(name))
+        if (IsInterruptedWriteFile(name))
             return false;
+        // Nor is a file of a name that no save gives (hidden, a line break, a device name): the
+        // log names it and why, and no list shows it.
+        if (const std::string refusal = DescribeNameRefusal(name, "preset", kNoNameLengthLimit); !refusal.empty())
+            return leaveOut(entry.path().string(), refusal);
         const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(entry.path()));
         const std::string path = entry.path().string();
         const auto stored = paths.find(GetShippedPresetPlace(path));
@@ -160,6 +185,12 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
         const int options = fromPlaylists ? eReadId_MigrateCategories : eReadId_CheckFileSystem | eReadId_MigrateCategories;
         if (!ReadPresetId(path, id, options))
             return false;
+        // Its bank is its folder's name; a playlist's copy takes its names from its contents.
+        std::string refusal = DescribeNameRefusal(id.mBank, "bank", kNoNameLengthLimit);
+        if (refusal.empty())
+            refusal = DescribeNameRefusal(id.mName, "preset", kNoNameLengthLimit);
+        if (!refusal.empty())
+            return leaveOut(path, refusal);
         Collect(values, id);
         (stored != paths.end() ? updates : additions).push_back({std::move(id), path, stamp, fromPlaylists});
         return true;
@@ -228,6 +259,8 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
     const auto characteristicKeys = LoadCharacteristicKeys();
 
     ScopedTransaction transaction(*mDatabase);
+    for (const std::string& key : refusedRows)
+        DeletePresetLinks(key, false);
     size_t counter = 0;
     for (std::vector<PendingPresetFile>* list : {&updates, &additions})
         for (PendingPresetFile& pending : *list)
@@ -246,7 +279,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
             }
         }
     transaction.Commit();
-    return !updates.empty() || !additions.empty();
+    return !updates.empty() || !additions.empty() || !refusedRows.empty();
 }
 
 void PresetBrowserModel::AddInstruments(const std::set<InstrumentId>& ids)
@@ -269,6 +302,30 @@ void PresetBrowserModel::AddInstruments(const std::set<InstrumentId>& ids)
     DeleteUnreferencedRows("Variations", "key_id", "Instruments", "", "instrument_id");
 }
 
+void PresetBrowserModel::MovePresetRow(int64_t key, const std::string& path)
+{
+    std::vector<std::pair<int64_t, std::string>> placed;
+    mDatabase->execute("SELECT key_id, file_path FROM Preset_Id WHERE file_path = ?", {path}, &ReadKeyAndPathRow, &placed);
+    if (placed.empty())
+    {
+        mDatabase->execute("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?", {path, key});
+        return;
+    }
+    // The row joins the one already there: its tags, playlist entries and like go with it.
+    const int64_t kept = placed.front().first;
+    if (kept == key)
+        return;
+    for (const char* table : {"Preset_Tags_V2", "Preset_Tags", "Preset_Playlists", "Playlist_Presets", "Featured"})
+    {
+        mDatabase->execute(std::string("UPDATE OR IGNORE ") + table + " SET preset_key = ? WHERE preset_key = ?", {kept, key});
+        mDatabase->execute(std::string("DELETE FROM ") + table + " WHERE preset_key = ?", {key});
+    }
+    mDatabase->execute("UPDATE Preset_Id SET favorite = MAX(favorite, (SELECT favorite FROM Preset_Id WHERE key_id = ?)) "
+                       "WHERE key_id = ?",
+                       {key, kept});
+    DeletePresetLinks(std::to_string(key), false);
+}
+
 void PresetBrowserModel::PlaceShippedPresetRows()
 {
     // Rows of a shipped preset under a bundle's own path, as databases held them before their
@@ -280,34 +337,59 @@ void PresetBrowserModel::PlaceShippedPresetRows()
         return;
     ScopedTransaction transaction(*mDatabase);
     for (const auto& [key, path] : rows)
+        if (const std::string place = GetShippedPresetPlace(path); place != path)
+            MovePresetRow(key, place);
+    transaction.Commit();
+}
+
+void PresetBrowserModel::TakeRowsIntoDataFolder()
+{
+    if (mDatabaseFolder.empty())
+        return;
+    const std::string& root = mDatabaseFolder;
+    std::string former;
+    uint64_t stamp = 0;
+    if (GetStatus(kStatusDataFolder, former, stamp) != 0)
+        return;
+    const std::string databaseName = fs::path(mDatabasePath).filename().string();
+    // The other data folder a path lies in: the one the rows were made in, else the nearest folder
+    // above it holding a database (a copy's original); empty for a file of no data folder (such
+    // as a pack's preview that the store indexes where it downloaded it), whose row stays.
+    auto dataFolderOf = [&](const std::string& path) {
+        if (former != root && IsBelowFolder(former, path))
+            return former;
+        boost::system::error_code error;
+        for (fs::path folder = fs::path(path).parent_path(); folder.has_relative_path(); folder = folder.parent_path())
+            if (fs::is_regular_file(folder / databaseName, error))
+                return folder.string();
+        return std::string();
+    };
+    std::vector<std::pair<int64_t, std::string>> rows;
+    mDatabase->execute("SELECT key_id, file_path FROM Preset_Id ORDER BY key_id", &ReadKeyAndPathRow, &rows);
+    ScopedTransaction transaction(*mDatabase);
+    for (const auto& [key, path] : rows)
     {
-        const std::string place = GetShippedPresetPlace(path);
-        if (place == path)
+        // A bundle's preset is placed by PlaceShippedPresetRows.
+        if (IsBelowFolder(root, path) || GetShippedPresetPlace(path) != path)
             continue;
-        std::vector<std::pair<int64_t, std::string>> placed;
-        mDatabase->execute("SELECT key_id, file_path FROM Preset_Id WHERE file_path = ?", {place}, &ReadKeyAndPathRow, &placed);
-        if (placed.empty())
-        {
-            mDatabase->execute("UPDATE Preset_Id SET file_path = ? WHERE key_id = ?", {place, key});
+        const std::string folder = dataFolderOf(path);
+        if (folder.empty())
             continue;
-        }
-        // Another copy's row joins the place's: its tags, playlist entries and like go with it.
-        const int64_t kept = placed.front().first;
-        for (const char* table : {"Preset_Tags_V2", "Preset_Tags", "Preset_Playlists", "Playlist_Presets", "Featured"})
-        {
-            mDatabase->execute(std::string("UPDATE OR IGNORE ") + table + " SET preset_key = ? WHERE preset_key = ?", {kept, key});
-            mDatabase->execute(std::string("DELETE FROM ") + table + " WHERE preset_key = ?", {key});
-        }
-        mDatabase->execute("UPDATE Preset_Id SET favorite = MAX(favorite, (SELECT favorite FROM Preset_Id WHERE key_id = ?)) "
-                           "WHERE key_id = ?",
-                           {key, kept});
-        DeletePresetLinks(std::to_string(key), false);
+        boost::system::error_code error;
+        const std::string here = root + path.substr(folder.size());
+        if (fs::exists(FindShippedPresetFile(here), error))
+            MovePresetRow(key, here);
+        else
+            DeletePresetLinks(std::to_string(key), false);
     }
+    if (former != root)
+        SetStatus(kStatusDataFolder, root);
     transaction.Commit();
 }
 
 void PresetBrowserModel::RemoveMissingPresets()
 {
+    TakeRowsIntoDataFolder();
     std::string condition = "(pi.instrument_key IN (";
     SqlParams keys;
     for (const std::string& id : mInstrumentIds)
@@ -372,6 +454,15 @@ void PresetBrowserModel::RemoveUnusedEntries(bool ownTransaction)
         DeleteUnreferencedRows(cleanup.table, cleanup.referencedColumn, cleanup.referencedTable, cleanup.extra, cleanup.column);
     if (transaction)
         transaction->Commit();
+}
+
+void PresetBrowserModel::RemoveAbandonedWork()
+{
+    RemoveAbandonedTemporaryDatabases();
+    if (mDatabaseFolder.empty())
+        return;
+    RemoveInterruptedWrites(mDatabaseFolder);
+    RemoveAbandonedImportFolders(mDatabaseFolder);
 }
 
 } // namespace Corvane::JuceCorvaneLib

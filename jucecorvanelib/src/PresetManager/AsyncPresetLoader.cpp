@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -46,14 +47,19 @@ void AsyncPresetLoader::RequestLoad(const PresetToLoadInfo& request)
         if (request.mSlot >= kSlots)
         {
             PresetLog("preset", 3, "No slot ", request.mSlot, " for the request to load ", QuotePath(request.mPath));
+            mSteps.ReportLoadFailure(request, "there is no slot " + std::to_string(request.mSlot));
             return;
         }
+        Requests replaced;
         {
             std::lock_guard<std::mutex> lock(mWaitingMutex);
             if (request.mSlot == 0)
-                mWaiting.fill(std::nullopt);
+                replaced = std::exchange(mWaiting, Requests{});
+            else
+                replaced[request.mSlot] = std::exchange(mWaiting[request.mSlot], std::nullopt);
             mWaiting[request.mSlot] = request;
         }
+        ReportDropped(replaced, "a newer load request replaced it before it began");
         Wake();
         return;
     }
@@ -84,10 +90,18 @@ void AsyncPresetLoader::Execute()
                 LoadOne(*entry);
     if (mCancel.load())
     {
-        TakeWaiting(taken);
+        if (TakeWaiting(taken))
+            ReportDropped(taken, "a load on the message thread cancelled it before it began");
         mAbandoned.fill(std::nullopt);
         mCancel.exchange(false);
     }
+}
+
+void AsyncPresetLoader::ReportDropped(const Requests& requests, const std::string& problem)
+{
+    for (const auto& entry : requests)
+        if (entry)
+            mSteps.ReportLoadFailure(*entry, problem);
 }
 
 bool AsyncPresetLoader::TakeWaiting(Requests& outRequests)
@@ -132,10 +146,17 @@ void AsyncPresetLoader::LoadOne(const PresetToLoadInfo& request)
         // A throwing load must neither end the worker nor leave it busy.
         PRESET_LOG_ERROR("preset", "AsyncPresetLoader::LoadOne", "Loading ", QuotePath(request.mPath),
                          " failed: ", e.what());
+        mSteps.ReportLoadFailure(request, e.what());
         status = 2;
     }
+    // The step that failed has said why; this is for one that did not.
+    if (status != 0)
+        mSteps.ReportLoadFailure(request, "the preset could not be loaded");
     if (mCurrentAbandoned)
+    {
+        mSteps.ReportLoadFailure(request, "a newer load request replaced it while it was loading");
         mAbandoned[request.mSlot] = request;
+    }
     else if (status == 0)
     {
         // Loaded: what it replaced stays replaced.

@@ -72,6 +72,8 @@ private:
     using Requests = std::array<std::optional<PresetToLoadInfo>, kSlots>;
 
     bool IsAbandoned(uint32_t slot);
+    // Reports the end of requests that never ran.
+    void ReportDropped(const Requests& requests, const std::string& problem);
     // Takes the waiting requests; false when there are none.
     bool TakeWaiting(Requests& outRequests);
     // Worker thread: after a failed request, the loads it abandoned wait again unless a newer

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetManager/PresetToLoadInfo.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -35,6 +36,9 @@ public:
     // error); the implementation carries it to the message thread. May throw: the loader
     // contains it.
     virtual void DeliverLoadResult(int status) = 0;
+    // The request ended without being loaded, and why (replaced or dropped while it waited, a
+    // failed read or step 1). Any thread; the first end reported for a request counts.
+    virtual void ReportLoadFailure(const PresetToLoadInfo& /*request*/, const std::string& /*problem*/) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -118,7 +118,9 @@ public:
     virtual IPresetUndoTransactions* GetUndoSystem() { return nullptr; }
     virtual IUndoSystemGetter* GetUndoSystemGetter() { return nullptr; }
     virtual void BeginPresetChangeUndo(uint32_t slot) {}
-    virtual void EndPresetChangeUndo() {}
+    // Records the change since the snapshot as one step, labelled inLabel (empty: after the preset
+    // loaded).
+    virtual void EndPresetChangeUndo(const std::string& inLabel) {}
     virtual void DiscardPresetChangeUndo() {}
     // Forgets the snapshot of a load that did not happen.
     virtual void DropPresetChangeUndo() {}

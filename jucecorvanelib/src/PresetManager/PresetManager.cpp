@@ -47,6 +47,7 @@ void PresetManager::AbortLoads()
     mAbortLoads.exchange(true);
     if (mAsyncLoader)
         mAsyncLoader->StopLoading();
+    mLoadEnds->Close("the preset loads were stopped (the instance is closing)");
 }
 
 std::string PresetManager::GetRecordedRequestPath() const
@@ -182,7 +183,7 @@ void PresetManager::SetPresetLoading(bool loading, bool partSlot)
         mController->BeginPresetChangeUndo(0);
         return;
     }
-    mController->EndPresetChangeUndo();
+    mController->EndPresetChangeUndo(std::string());
     for (IListener* listener : mListeners)
         listener->OnPresetLoadFinished();
 }
@@ -330,10 +331,17 @@ void PresetManager::BeginPresetUndoStep(int32_t part)
         mController->BeginPresetChangeUndo(uint32_t(std::max(part, 0)));
 }
 
-void PresetManager::EndPresetUndoStep()
+void PresetManager::EndPresetUndoStep(const std::string& inLabel)
 {
     if (mController != nullptr)
-        mController->EndPresetChangeUndo();
+        mController->EndPresetChangeUndo(inLabel);
+}
+
+void PresetManager::OnCurrentPresetSaved(uint32_t slot)
+{
+    // As after a load: the preset the sound now is, whatever the controller remembered before.
+    if (mController != nullptr)
+        mController->MarkSlotChanged(slot, 4);
 }
 
 void PresetManager::CommitUndoStep()

@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/PresetManager/AsyncPresetLoader.h"
 #include "jucecorvanelib/src/PresetManager/IAsyncPresetLoadSteps.h"
 #include "jucecorvanelib/src/PresetManager/IPresetManagerController.h"
+#include "jucecorvanelib/src/PresetManager/PresetLoadEnds.h"
 #include "jucecorvanelib/src/PresetManager/PresetToLoadInfo.h"
 #include "jucecorvanelib/src/PresetManager/UsageStatistics.h"
 
@@ -62,6 +63,9 @@ public:
     // Controller's terminate: waiting loads give up, the loader thread ends.
     void AbortLoads();
     bool IsRequestInProgress() const { return mRequestInProgress.load(); }
+    // The ends of the asynchronous requests, each under the ticket LoadThroughPresetLoader gave
+    // it: the newest ticket is GetLoadEnds()->GetLastTicket(). Closed by AbortLoads.
+    const std::shared_ptr<PresetLoadEnds>& GetLoadEnds() const { return mLoadEnds; }
     std::string GetRecordedRequestPath() const;
     AsyncPresetLoader& GetAsyncLoader() { return *mAsyncLoader; }
 
@@ -149,7 +153,8 @@ public:
         return mController != nullptr ? mController->GetOutputHWManager() : nullptr;
     }
     void BeginPresetUndoStep(int32_t part) override;
-    void EndPresetUndoStep() override;
+    void EndPresetUndoStep(const std::string& inLabel) override;
+    void OnCurrentPresetSaved(uint32_t slot) override;
     void CommitUndoStep() override;
     bool IsInstrumentParameterFileValid(InstrumentId instrument);
 
@@ -174,6 +179,7 @@ private:
     bool IsMultiPartMode() const override;
     void PrepareSlotInstrument(uint32_t slot, InstrumentId instrument) override;
     void DeliverLoadResult(int status) override;
+    void ReportLoadFailure(const PresetToLoadInfo& request, const std::string& problem) override;
 
     bool ApplyLoadedPreset(LoadStepTwoContext& context);
     void FadeOutSlot(uint32_t slot, bool resetAfter);
@@ -197,6 +203,7 @@ private:
     mutable std::mutex mStateMutex;   // guards mRecordedRequest
     PresetToLoadInfo mRecordedRequest;
     UsageStatistics mStatistics;
+    std::shared_ptr<PresetLoadEnds> mLoadEnds = std::make_shared<PresetLoadEnds>();
     // Posted step-2 closures hold it weakly and do nothing once the manager is gone.
     std::shared_ptr<PresetManager*> mAliveToken;
 };

@@ -11,7 +11,10 @@
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/PresetManager/PresetParamWrapper.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -50,6 +53,18 @@ private:
     std::chrono::steady_clock::time_point mStart;
 };
 
+// Why a preset file that exists could not be read: the system's reason when it cannot be opened.
+std::string WhyPresetFileUnreadable(const std::string& path)
+{
+    errno = 0;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb"))
+    {
+        std::fclose(file);
+        return "its file " + path + " is not a preset file that can be read";
+    }
+    return "its file " + path + " cannot be opened: " + std::strerror(errno);
+}
+
 } // namespace
 
 void PresetManager::RequestLoad(const PresetToLoadInfo& request)
@@ -69,12 +84,15 @@ int PresetManager::InitPresetToLoad(const PresetToLoadInfo& request, PresetData&
     {
         PRESET_LOG_ERROR("preset", "InitPresetToLoad", "Error preset file does not exist at path: ",
                          QuotePath(request.mPath));
+        ReportLoadFailure(request, "its file " + request.mPath + " does not exist" +
+                                       (error && error != std::errc::no_such_file_or_directory ? " (" + error.message() + ")" : ""));
         mRequestInProgress.exchange(false);
         return 1;
     }
     if (!ReadPresetFile(request.mPath, preset, eReadPreset_Upgrade))
     {
         PRESET_LOG_ERROR("preset", "InitPresetToLoad", "Error could not read preset file ", QuotePath(request.mPath));
+        ReportLoadFailure(request, WhyPresetFileUnreadable(request.mPath));
         mRequestInProgress.exchange(false);
         return 2;
     }
@@ -88,6 +106,7 @@ bool PresetManager::LoadInitialisedPreset(const PresetToLoadInfo& request, Prese
     {
         PRESET_LOG_ERROR("preset", "LoadInitialisedPreset", "can not load a preset that has no bank nor preset name : ",
                          preset.mId.ToString());
+        ReportLoadFailure(request, "its file " + request.mPath + " names no bank or no preset");
         return false;
     }
     return Load(preset, request);
@@ -139,6 +158,11 @@ void PresetManager::DeliverLoadResult(int status)
         show();
 }
 
+void PresetManager::ReportLoadFailure(const PresetToLoadInfo& request, const std::string& problem)
+{
+    mLoadEnds->Report(request.mTicket, PresetLoadEnd{false, {}, problem});
+}
+
 void PresetManager::FadeOutSlot(uint32_t slot, bool resetAfter)
 {
     std::atomic<int32_t>* state = mController->GetTransitionState(slot);
@@ -188,6 +212,7 @@ bool PresetManager::Load(PresetData& preset, const PresetToLoadInfo& request)
     if (mController != nullptr && onMessageThread && mApplyingStepTwo.load())
     {
         PresetLog("preset", 3, "A preset load during the second step of another is refused: ", preset.mId.ToString());
+        ReportLoadFailure(request, "another preset was being made live");
         return false;
     }
     // A pending step 2 needs the message thread: a load there supersedes it (the pending one then
@@ -196,11 +221,17 @@ bool PresetManager::Load(PresetData& preset, const PresetToLoadInfo& request)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (mAbortLoads.load())
+        {
+            ReportLoadFailure(request, "the preset manager is closing");
             return false;
+        }
         // A synchronous request waits on the message thread for the worker to let go, and the
         // pending step 2 needs that thread: the worker gives up its load instead of waiting.
         if (IsPresetLoaderThread() && mAsyncLoader->IsCancelling())
+        {
+            ReportLoadFailure(request, "a load on the message thread cancelled it");
             return true;
+        }
     }
     LoadStepTwoContext context;
     {
@@ -212,6 +243,7 @@ bool PresetManager::Load(PresetData& preset, const PresetToLoadInfo& request)
         if (!IsPresetVersionSupported(preset, kOwnInstrumentId))
         {
             PresetLog("preset", 3, "Preset saved by a newer version, not loaded: ", preset.mId.ToString());
+            ReportLoadFailure(request, "it was saved by a newer version");
             return false;
         }
         // A load on the message thread writes the live values in this step: the undo snapshot of
@@ -228,9 +260,15 @@ bool PresetManager::Load(PresetData& preset, const PresetToLoadInfo& request)
         if (snapshot && result != AsyncPresetLoader::kApplied)
             mController->DropPresetChangeUndo();
         if (result == AsyncPresetLoader::kNotApplied)
+        {
+            ReportLoadFailure(request, "its values could not be applied");
             return false;
+        }
         if (result == AsyncPresetLoader::kAbandoned)
+        {
+            ReportLoadFailure(request, "a newer load request replaced it while it was loading");
             return true;
+        }
         mStepTwoPending.exchange(true);
         context = LoadStepTwoContext{preset, request, async, ++mAppliedLoads};
     }
@@ -248,6 +286,7 @@ bool PresetManager::Load(PresetData& preset, const PresetToLoadInfo& request)
         catch (const std::exception& e)
         {
             PRESET_LOG_ERROR("preset", "ApplyLoadedPreset", e.what());
+            (*manager)->ReportLoadFailure(context.request, e.what());
         }
     });
     return true;
@@ -258,11 +297,13 @@ bool PresetManager::ApplyLoadedPreset(LoadStepTwoContext& context)
     if (mApplyingStepTwo.load())
     {
         mStepTwoPending.exchange(false);
+        ReportLoadFailure(context.request, "another preset was being made live");
         return false;
     }
     if (mController == nullptr)
     {
         mStepTwoPending.exchange(false);
+        mLoadEnds->Report(context.request.mTicket, PresetLoadEnd{true, context.preset.mId.mName, {}});
         return true;
     }
     const uint32_t slot = context.request.mSlot;
@@ -270,6 +311,7 @@ bool PresetManager::ApplyLoadedPreset(LoadStepTwoContext& context)
     if (context.generation != mAppliedLoads.load())
     {
         mStepTwoPending.exchange(false);
+        ReportLoadFailure(context.request, "a newer load request replaced it while it was loading");
         return true;
     }
     mApplyingStepTwo.exchange(true);
@@ -348,6 +390,7 @@ bool PresetManager::ApplyLoadedPreset(LoadStepTwoContext& context)
         mModified = true;
         NotifyCurrentPresetChanged();
     }
+    mLoadEnds->Report(context.request.mTicket, PresetLoadEnd{true, context.preset.mId.mName, {}});
     return result;
 }
 
@@ -369,6 +412,7 @@ bool PresetManager::LoadThroughPresetLoader(const PresetLoadRequest& request)
     info.mPath = request.path;
     info.mSlot = request.slot;
     info.mAsync = 1;
+    info.mTicket = mLoadEnds->NewTicket();
     RequestLoad(info);
     return true;
 }

@@ -10,7 +10,10 @@
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -27,6 +30,32 @@ namespace
 constexpr uint32_t kRegularFile = 0100000;
 constexpr uint32_t kDirectory = 0040000;
 constexpr char kImportWorkPrefix[] = "playlist-import-";
+
+// Writes the bytes into a new file; false with the system's reason ("No space left on device").
+bool WriteNewFile(const std::string& path, const std::string& bytes, std::string& error)
+{
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    int code = errno;
+    if (file != nullptr && std::fclose(file) != 0 && written)
+    {
+        written = false;
+        code = errno;
+    }
+    if (!written)
+        error = "cannot write " + path + ": " + std::strerror(code != 0 ? code : EIO);
+    return written;
+}
+
+bool MakeFolders(const fs::path& folder, std::string& error)
+{
+    boost::system::error_code failure;
+    fs::create_directories(folder, failure);
+    if (failure)
+        error = "cannot make the folder " + folder.string() + ": " + failure.message();
+    return !failure;
+}
 } // namespace
 
 bool WritePlaylistArchive(const std::string& folder, const std::string& topFolder, const std::string& archivePath,
@@ -98,8 +127,17 @@ bool WritePlaylistArchive(const std::string& folder, const std::string& topFolde
 }
 
 bool ExtractPlaylistArchive(const std::string& archivePath, const std::string& targetFolder, std::string& firstEntry,
-                            std::string& error)
+                            std::string& error, bool* outWriteFailed)
 {
+    bool writeFailed = false;
+    if (outWriteFailed == nullptr)
+        outWriteFailed = &writeFailed;
+    *outWriteFailed = false;
+    // The archive is sound but the disk refused (full, read-only, no permission).
+    const auto writeFailure = [&] {
+        *outWriteFailed = true;
+        return false;
+    };
     boost::system::error_code failure;
     const uintmax_t size = fs::file_size(archivePath, failure);
     if (failure)
@@ -131,19 +169,22 @@ bool ExtractPlaylistArchive(const std::string& archivePath, const std::string& t
     std::sort(names.begin(), names.end());
     firstEntry = names.front().substr(0, names.front().find('/'));
 
-    fs::create_directories(targetFolder);
+    if (!MakeFolders(targetFolder, error))
+        return writeFailure();
     for (const ZipDirectoryEntry& entry : zip.mDirectory)
     {
         const fs::path target = fs::path(targetFolder) / entry.fileName;
         if (entry.fileName.back() == '/')
         {
-            fs::create_directories(target);
+            if (!MakeFolders(target, error))
+                return writeFailure();
             continue;
         }
         // A temporary file of an interrupted write that an archive carries is none of the playlist's.
         if (IsInterruptedWriteFile(target.filename().string()))
             continue;
-        fs::create_directories(target.parent_path());
+        if (!MakeFolders(target.parent_path(), error))
+            return writeFailure();
         std::string contents;
         if (!ReadArchiveMember(zip, entry, contents, error))
             return false;
@@ -153,14 +194,8 @@ bool ExtractPlaylistArchive(const std::string& archivePath, const std::string& t
             error = "the entry \"" + entry.fileName + "\" is in the archive twice";
             return false;
         }
-        std::ofstream output(target.string(), std::ios::binary);
-        output.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        output.close();
-        if (!output)
-        {
-            error = "cannot write " + target.string();
-            return false;
-        }
+        if (!WriteNewFile(target.string(), contents, error))
+            return writeFailure();
     }
     return true;
 }

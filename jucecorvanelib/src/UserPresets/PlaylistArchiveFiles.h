@@ -23,9 +23,10 @@ bool WritePlaylistArchive(const std::string& folder, const std::string& topFolde
 // Extracts the archive into the (new, empty) target folder, but for temporary files of
 // interrupted writes; firstEntry receives the first path
 // component of the first entry in name order. False with the reason in error (whatever was
-// written is left for the caller to remove).
+// written is left for the caller to remove). outWriteFailed: the disk refused a write, the reason
+// (the system's) in error, while the archive is sound so far.
 bool ExtractPlaylistArchive(const std::string& archivePath, const std::string& targetFolder, std::string& firstEntry,
-                            std::string& error);
+                            std::string& error, bool* outWriteFailed = nullptr);
 
 // A new work folder for one import: DATA/tmp/"playlist-import-"<pid>"-"<random>, named after this
 // process so that a later start tells the folders of imports that were killed.

@@ -44,6 +44,21 @@ private:
     Database& mDatabase;
 };
 
+// Why an archive's playlist cannot be imported under its names: the first of the playlist's, its
+// songs' and their presets' names that the name rule refuses (an import brings names of any
+// length). Empty when every name is taken.
+std::string ImportedNamesRefusal(const std::string& playlist, const std::vector<JsonData::Song>& songs = {})
+{
+    std::string refusal = DescribeNameRefusal(playlist, "playlist", kNoNameLengthLimit);
+    for (auto song = songs.begin(); refusal.empty() && song != songs.end(); ++song)
+    {
+        refusal = DescribeNameRefusal(song->name, "song", kNoNameLengthLimit);
+        for (auto preset = song->presets.begin(); refusal.empty() && preset != song->presets.end(); ++preset)
+            refusal = DescribeNameRefusal(preset->name, "preset", kNoNameLengthLimit);
+    }
+    return refusal.empty() ? refusal : "the archive is refused: the name " + refusal;
+}
+
 // The extracted playlist NAME in FOLDER made into the playlist UNIQUE stored at DESTINATION
 // (a stored path): its JSON checked (this instrument's, every entry a copy inside the archive's
 // own playlist folder OWN) and, under a new name, renamed with its copies' folders under new
@@ -74,6 +89,9 @@ bool PreparePlaylistForImport(const fs::path& folder, const std::string& name, c
         refusal = std::string("the playlist file cannot be read: ") + failure.what();
         return false;
     }
+    refusal = ImportedNamesRefusal(name, playlist.songs);
+    if (!refusal.empty())
+        return false;
     // Every entry must name a copy inside the imported folder: removing it later deletes that file.
     for (const JsonData::Song& song : playlist.songs)
         for (const JsonData::SongPreset& entry : song.presets)
@@ -169,7 +187,17 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath, Impor
     try
     {
         std::string error;
-        if (!ExtractPlaylistArchive(archivePath, work.string(), first, error))
+        bool writeFailed = false;
+        const bool extracted = ExtractPlaylistArchive(archivePath, work.string(), first, error, &writeFailed);
+        if (!extracted && writeFailed)
+        {
+            CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Couldn't unzip : ", archivePath, " to ", work.string(), " : ",
+                       error);
+            outcome.refusal = "the playlist cannot be written: " + error;
+            clearWork();
+            return false;
+        }
+        if (!extracted)
             throw std::runtime_error(error);
     }
     catch (const std::exception& failure)
@@ -291,7 +319,15 @@ bool PlaylistController::ImportLegacy(const std::string& name, const std::string
         PlaylistLegacyImporter::ClearPath(legacyFolder);
         return false;
     }
-    std::string unique = IsSinglePathComponent(name) ? name : kPlaylistLabel;
+    // Songs and presets of names the rule refuses are left out, as those outside their folder.
+    outcome.refusal = ImportedNamesRefusal(name);
+    if (!outcome.refusal.empty())
+    {
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::ImportLegacy] ", outcome.refusal, " : ", concert);
+        PlaylistLegacyImporter::ClearPath(legacyFolder);
+        return false;
+    }
+    std::string unique = name;
     MakePlaylistNameUnique(unique);
     const std::string data = mPresetBrowserModel->GetDatabaseFolder();
     const std::vector<PresetToMove> moves = PlaylistLegacyImporter::UpdatePathPresetToMove(songsRoot, unique, songs, data);
@@ -350,16 +386,19 @@ void PlaylistController::SavePlaylists(const std::map<std::string, std::vector<L
 {
     for (const auto& [name, songs] : playlists)
     {
-        if (!IsSinglePathComponent(name))
+        if (const std::string refusal = DescribeNameRefusal(name, "playlist", kNoNameLengthLimit); !refusal.empty())
         {
-            CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::SavePlaylists] ", name, " is no playlist name: not written");
+            CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::SavePlaylists] not written: ", refusal);
             continue;
         }
         const std::unique_ptr<PlaylistFile> file = OpenFile(name);
         for (const LegacySong& song : songs)
         {
-            if (!IsSinglePathComponent(song.name))
+            if (const std::string refusal = DescribeNameRefusal(song.name, "song", kNoNameLengthLimit); !refusal.empty())
+            {
+                CLOG_WARNING(kPlaylistArchivesCategory, "[PlaylistController::SavePlaylists] song left out: ", refusal);
                 continue;
+            }
             for (const LegacyPreset& preset : song.presets)
                 file->AddPresetFiles(song.name, {{preset.uuid, preset.path}});
         }

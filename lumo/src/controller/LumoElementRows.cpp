@@ -2,7 +2,6 @@
 #include "lumo/src/controller/LumoUIBuilder.h"
 #include "lumo/src/controller/gui/CompressorScreen.h"
 #include "lumo/src/controller/gui/DelayScreen.h"
-#include "lumo/src/controller/gui/EffectSlotOnLoad.h"
 #include "lumo/src/controller/gui/EnvelopeCopyPaste.h"
 #include "lumo/src/controller/gui/LumoEventListener.h"
 #include "lumo/src/controller/gui/LumoLineManager.h"
@@ -58,7 +57,6 @@ const std::vector<ProductActionRow>& ProductActionRows()
         {ProductTags::kModParamDisplay, &Make<ModParamDisplay, ISmartComponentListener>},
         {ProductTags::kEnvelopeCopy, &Make<SimpleEnvelopeCopySelector, ISmartComponentListener>},
         {ProductTags::kEnvelopeCopyPaste, &Make<EnvelopeCopyPaste, ISmartComponentListener>},
-        {ProductTags::kEffectSlotOnLoad, &Make<EffectSlotOnLoad, ISmartComponentListener>},
     };
     return rows;
 }

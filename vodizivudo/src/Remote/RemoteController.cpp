@@ -2,12 +2,15 @@
 
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
+#include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace Corvane::VodizivUdo
 {
@@ -53,6 +56,7 @@ struct RemoteController::PendingCommand
     std::condition_variable done;
     bool finished = false;
     std::string reply;
+    AwaitedLoad load;
 };
 
 RemoteController::RemoteController(BaseController* inController, const std::string& inInstanceName)
@@ -106,7 +110,7 @@ std::string RemoteController::RunOnMessageThread(const std::string& inText)
             try
             {
                 CLOG(kLogCategory, 1, "Received:\n", inText);
-                reply = ExecuteCommand(inText);
+                reply = RunCommand(inText, pending->load);
             }
             catch (const std::exception& error)
             {
@@ -123,7 +127,59 @@ std::string RemoteController::RunOnMessageThread(const std::string& inText)
     std::unique_lock<std::mutex> lock(pending->mutex);
     while (!pending->finished && alive->load())
         pending->done.wait_for(lock, std::chrono::milliseconds(20));
-    return pending->finished ? pending->reply : std::string();
+    if (!pending->finished)
+        return {};
+    // The load the command queued needs the message thread to end: it is waited for here.
+    if (pending->load.ticket != 0)
+        return AnswerOfLoad(pending->load, kLoadWait, *alive);
+    return pending->reply;
+}
+
+std::string RemoteController::RunCommand(const std::string& inLine, AwaitedLoad& outLoad)
+{
+    mAwaitedLoad = AwaitedLoad();
+    std::string reply = ExecuteTokens(inLine);
+    outLoad = std::exchange(mAwaitedLoad, AwaitedLoad());
+    return reply;
+}
+
+std::string RemoteController::ExecuteCommand(const std::string& inLine)
+{
+    AwaitedLoad load;
+    std::string reply = RunCommand(inLine, load);
+    return load.ticket != 0 ? AnswerOfLoad(load, std::chrono::milliseconds(0), *mAlive) : reply;
+}
+
+std::string RemoteController::AwaitLoad(JuceCorvaneLib::PresetManager* inManager, uint64_t inTicketBefore,
+                                        const std::string& inWhat, bool inNameLoaded, const std::string& inLoadedName)
+{
+    const uint64_t ticket = inManager ? inManager->GetLoadEnds()->GetLastTicket() : 0;
+    // No request went to the loader's thread: the load took place on this one.
+    if (ticket == inTicketBefore)
+        return inNameLoaded ? "Loaded preset: " + inLoadedName : std::string();
+    mAwaitedLoad = AwaitedLoad{inManager->GetLoadEnds(), ticket, inWhat, inNameLoaded};
+    return {};
+}
+
+std::string RemoteController::AnswerOfLoad(const AwaitedLoad& inLoad, std::chrono::milliseconds inWait,
+                                           const std::atomic<bool>& inAlive)
+{
+    const auto deadline = std::chrono::steady_clock::now() + inWait;
+    std::optional<JuceCorvaneLib::PresetLoadEnd> end;
+    do
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        end = inLoad.ends->Wait(inLoad.ticket, std::clamp(left, std::chrono::milliseconds(0), std::chrono::milliseconds(20)));
+    } while (!end && inAlive.load() && std::chrono::steady_clock::now() < deadline);
+    if (!end && !inAlive.load())
+        return "Error: the console is closing; the load of " + inLoad.what + " had not ended";
+    if (!end)
+        return "Error: the load of " + inLoad.what + " has not ended after " +
+               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(inWait).count()) +
+               " s; is_loading_preset tells when it has";
+    if (!end->loaded)
+        return "Error: failed to load preset: " + end->problem;
+    return inLoad.nameLoaded ? "Loaded preset: " + end->presetName : std::string();
 }
 
 RemoteController::Tokens RemoteController::Tokenize(const std::string& inLine)
@@ -162,7 +218,7 @@ RemoteController::Tokens RemoteController::Tokenize(const std::string& inLine)
     return tokens;
 }
 
-std::string RemoteController::ExecuteCommand(const std::string& inLine)
+std::string RemoteController::ExecuteTokens(const std::string& inLine)
 {
     std::string line = inLine;
     const size_t first = line.find_first_not_of(' ');

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,6 +27,8 @@
 namespace Corvane::JuceCorvaneLib
 {
 class PresetBrowserController;
+class PresetManager;
+class PresetLoadEnds;
 class UIBuilder;
 namespace DeclarativeUI
 {
@@ -67,8 +70,13 @@ public:
     // A per-note parameter of the engine changed: above 0 the note sounds.
     void SetNotePlayed(uint32_t inNote, bool inPlayed) override;
 
-    // One command line to its answer. Message thread.
+    // One command line to its answer. Message thread: a load the command queued cannot end
+    // while that thread waits, so its answer is the load's end only when it has already ended,
+    // else the error that says so (the console's sessions wait for the end on their own thread).
     std::string ExecuteCommand(const std::string& inLine);
+    // How long a session waits for the end of a load its command queued before it answers that
+    // the load has not ended.
+    static constexpr std::chrono::seconds kLoadWait{30};
     // The escaped-list rules: space separates, double quotes group, backslash escapes (\n, \\,
     // \", \ and space). Throws std::invalid_argument "unknown escape sequence" or "cannot end
     // with escape".
@@ -140,6 +148,26 @@ public:
 
 private:
     struct PendingCommand;
+    // A load a command queued, whose end makes the command's answer.
+    struct AwaitedLoad
+    {
+        std::shared_ptr<JuceCorvaneLib::PresetLoadEnds> ends;
+        uint64_t ticket = 0; // 0: none
+        std::string what;    // what was asked, for the answer that it has not ended
+        bool nameLoaded = false; // the success answer names the preset loaded (next, prev)
+    };
+
+    // Tokenises the line and runs its command or completer.
+    std::string ExecuteTokens(const std::string& inLine);
+    // The command's text, and in outLoad the load it queued, if any. Message thread.
+    std::string RunCommand(const std::string& inLine, AwaitedLoad& outLoad);
+    // After the browser took a load: the load to wait for when it went to the loader's thread,
+    // else the answer of a load that has ended. Message thread.
+    std::string AwaitLoad(JuceCorvaneLib::PresetManager* inManager, uint64_t inTicketBefore, const std::string& inWhat,
+                          bool inNameLoaded, const std::string& inLoadedName);
+    // The answer once the load has ended, or after the wait (in slices, given up once the
+    // console goes) the answer that it has not. Any thread but the message thread for a wait.
+    static std::string AnswerOfLoad(const AwaitedLoad& inLoad, std::chrono::milliseconds inWait, const std::atomic<bool>& inAlive);
 
     void BuildCommands();
     std::string CompleteCommandName(const std::string& inPrefix) const;
@@ -166,6 +194,8 @@ private:
     std::array<std::set<std::string, bool (*)(const std::string&, const std::string&)>, 3> mParamNames;
     std::unordered_map<std::string, uint8_t> mNoteNames;
     std::array<std::atomic<bool>, 128> mPlayedNotes{};
+    // Set by the command running on the message thread, taken by RunCommand.
+    AwaitedLoad mAwaitedLoad;
     IPC::IPCServer mServer;
 };
 

@@ -81,7 +81,7 @@ std::string RemoteController::SendMidiBytes(const std::vector<uint8_t>& inBytes)
         position += length;
         ++sent;
     }
-    return "Sent " + std::to_string(sent) + (sent == 1 ? " MIDI message" : " MIDI messages");
+    return {};
 }
 
 std::string RemoteController::Cc(const Tokens& inTokens)

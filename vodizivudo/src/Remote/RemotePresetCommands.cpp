@@ -59,9 +59,12 @@ std::string RemoteController::NextPrev(const Tokens& inTokens)
         return "Error: failed to load preset";
     const int32_t current = browser.GetModel().mCurrentIndex;
     const int32_t index = ((step + current + count) % count + count) % count;
+    JuceCorvaneLib::PresetManager* manager = mController->GetPresetManager();
+    const uint64_t before = manager ? manager->GetLoadEnds()->GetLastTicket() : 0;
     if (!browser.LoadPresetAtIndex(index))
         return "Error: failed to load preset";
-    return "Loaded preset: " + browser.GetCurrentPresetId().mName;
+    return AwaitLoad(manager, before, "the preset at row " + std::to_string(index) + " of the browser's list", true,
+                     browser.GetCurrentPresetId().mName);
 }
 
 std::string RemoteController::Load(const Tokens& inTokens)
@@ -98,9 +101,20 @@ std::string RemoteController::Load(const Tokens& inTokens)
             paths.push_back(match.filePath);
         return "Error: ambiguous preset. Could be:\n" + Join(paths, "\n");
     }
-    return browser.LoadPresetFromPath(0, 0, matches.front().filePath, 3)
-               ? "Loaded preset: " + std::filesystem::path(matches.front().filePath).filename().string()
-               : "Error: failed to load preset";
+    const std::string& path = matches.front().filePath;
+    JuceCorvaneLib::PresetManager* manager = mController->GetPresetManager();
+    if (manager && manager->IsPresetInfoEdited())
+        return "Error: failed to load preset: the current preset's details are being edited in the browser";
+    if (!browser.IsPresetFileAvailable(path))
+        return "Error: failed to load preset: its file " + path + " is not available";
+    // (A shipped preset's row may name its file relative to the shipped folder.)
+    std::error_code error;
+    if (std::filesystem::path(path).is_absolute() && !std::filesystem::exists(path, error))
+        return "Error: failed to load preset: its file " + path + " does not exist" + (error ? " (" + error.message() + ")" : "");
+    const uint64_t before = manager ? manager->GetLoadEnds()->GetLastTicket() : 0;
+    if (!browser.LoadPresetFromPath(0, 0, path, 3))
+        return "Error: failed to load preset";
+    return AwaitLoad(manager, before, path, false, {});
 }
 
 std::string RemoteController::CompleteLoad(const Tokens& inTokens, uint64_t inIndex)
@@ -138,7 +152,7 @@ std::string RemoteController::GetPreset(const Tokens& inTokens)
         return preset.mId.mName + "\n" + preset.mId.mBank;
     // A part's preset is the part's child of a multi preset; a single preset has none.
     if (preset.mChildren.size() < part)
-        return "The current preset has no Part " + std::to_string(part) + ".";
+        return {};
     const JuceCorvaneLib::PresetDataId& child = preset.mChildren[part - 1];
     return child.mName + "\n" + child.mBank;
 }
@@ -154,8 +168,11 @@ std::string RemoteController::DeleteBank(const Tokens& inTokens)
     using JuceCorvaneLib::kMaxBankNameLength;
     if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank, kMaxBankNameLength))
         return "Error: " + JuceCorvaneLib::GetNameValidityMessage(code, "bank", kMaxBankNameLength) + " Nothing was deleted.";
-    if (!browser.DeletePack(bank))
+    std::string left;
+    if (!browser.DeletePack(bank, &left))
         return "Error: " + bank + " is not a user bank: nothing was deleted.";
+    if (!left.empty())
+        return "Error: the bank " + bank + " was not wholly deleted: " + left;
     return "Deleted bank " + bank;
 }
 

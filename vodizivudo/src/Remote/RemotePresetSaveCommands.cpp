@@ -7,6 +7,7 @@
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetBankArchive.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -71,19 +72,33 @@ std::string Presets(size_t inCount)
     return std::to_string(inCount) + (inCount == 1 ? " preset" : " presets");
 }
 
-// The answer to an import that added presets: how many went into which bank, and why any did not
-// get there; inLeftOut counts those the file held that could not be read as presets.
-std::string DescribeImport(const JuceCorvaneLib::IPresetManager::AddedPresets& inAdded, const std::string& inBank, size_t inLeftOut)
+// The presets of the file that the import left out, each with why: the name rule its bank or its
+// own name breaks, or its carried files.
+std::string DescribeLeftOut(const std::vector<PresetDataId>& inLeftOut)
+{
+    std::string text = Presets(inLeftOut.size()) + " of the file left out:";
+    for (const PresetDataId& id : inLeftOut)
+        text += " " + JuceCorvaneLib::DescribeLeftOutPreset(id);
+    return text;
+}
+
+// The answer to an import: the empty line when every preset of the file went into the bank and is
+// listed, else how many did and why the others did not; inLeftOut are those the file held that
+// were not read.
+std::string DescribeImport(const JuceCorvaneLib::IPresetManager::AddedPresets& inAdded, const std::string& inBank,
+                           const std::vector<PresetDataId>& inLeftOut)
 {
     if (inAdded.written == 0)
         return "Error: no preset was imported: " + (inAdded.problem.empty() ? std::string("the file holds none") : inAdded.problem);
+    if (inAdded.failed == 0 && inAdded.unlisted == 0 && inLeftOut.empty())
+        return {};
     std::string answer = (inAdded.failed > 0 ? "Error: imported " : "Imported ") + Presets(inAdded.written) + " into bank " + inBank;
     if (inAdded.failed > 0)
         answer += "; " + Presets(inAdded.failed) + " could not be written: " + inAdded.problem;
     else if (inAdded.unlisted > 0)
         answer += "; " + Presets(inAdded.unlisted) + " not listed in the browser yet: " + inAdded.problem;
-    if (inLeftOut > 0)
-        answer += "; " + Presets(inLeftOut) + " of the file left out (their names or carried files could not be used)";
+    if (!inLeftOut.empty())
+        answer += "; " + DescribeLeftOut(inLeftOut);
     return answer;
 }
 
@@ -115,7 +130,7 @@ std::string RemoteController::Import(const Tokens& inTokens)
     {
         JuceCorvaneLib::PlaylistController::ImportOutcome outcome;
         if (playlists->Import(path, &outcome))
-            return "Imported the playlist \"" + outcome.name + "\"";
+            return {};
         return "Error: Couldn't import playlist " + path + ": " + outcome.refusal;
     }
 
@@ -126,7 +141,7 @@ std::string RemoteController::Import(const Tokens& inTokens)
         const JuceCorvaneLib::IPresetManager::AddedPresets added = manager->ImportSysexFile(path, made, "User");
         if (made.empty())
             return "Error: The Sysex file could not be converted.";
-        return DescribeImport(added, made.front().mId.mBank, 0);
+        return DescribeImport(added, made.front().mId.mBank, {});
     }
 
     manager->SendUsageEvent("Preset", "Import Files", nlohmann::json(1));
@@ -142,9 +157,9 @@ std::string RemoteController::Import(const Tokens& inTokens)
             return failure + (refusal.empty() ? "it is not a preset, bank or preset archive file" : refusal);
         }
         if (imported.empty())
-            return failure + "the file holds no preset; nothing was imported";
+            return failure + (failed.empty() ? "the file holds no preset; nothing was imported" : "nothing was imported; " + DescribeLeftOut(failed));
         const JuceCorvaneLib::IPresetManager::AddedPresets added = manager->AddPresetsToDataBase(imported, true);
-        return DescribeImport(added, imported.front().mId.mBank, failed.size());
+        return DescribeImport(added, imported.front().mId.mBank, failed);
     }
     catch (const std::exception& inError)
     {
@@ -164,10 +179,14 @@ std::string RemoteController::Export(const Tokens& inTokens)
         return "Error: no preset manager";
     PresetBrowserController& browser = PresetBrowserOf(*mController);
 
+    const std::string failure = "Error : Something went wrong during the export of bank " + bank + " : ";
+    if (!browser.GetFilters().BankExists(bank))
+        return failure + "there is no bank " + bank + "; nothing was written";
     // The bank's presets of this instrument, factory and user alike; the one being edited goes
-    // with the sound as it is now.
+    // with the sound as it is now. The archive holds all of them or is not written.
     const PresetDataId edited = manager->GetCurrentPreset().mId;
     std::vector<PresetData> presets;
+    std::vector<std::string> unread;
     for (const PresetDataId& id :
          browser.GetPresetsByTypesAndPacks(2, bank, 2, "", PresetBrowserController::kOwnInstrumentId, "", {}))
     {
@@ -179,12 +198,19 @@ std::string RemoteController::Export(const Tokens& inTokens)
         }
         else if (std::optional<PresetData> preset = manager->ReadPresetFromId(id))
             presets.push_back(std::move(*preset));
+        else
+            unread.push_back("\"" + id.mName + "\"");
     }
+    if (!unread.empty())
+        return failure + Presets(unread.size()) + " of the bank could not be read from their files (" + Join(unread, ", ") +
+               "); nothing was written";
+    if (presets.empty())
+        return failure + "the bank holds no preset of this instrument; nothing was written";
     CLOG("preset", CLog::kInfo, "Exporting bank ", bank, " with ", presets.size(), " presets to -> ", path);
     const auto [written, message] = manager->Export(path, std::move(presets));
     if (written)
         return "Export ok !";
-    return "Error : Something went wrong during the export of bank " + bank + " : " + message;
+    return failure + message;
 }
 
 std::string RemoteController::Save(const Tokens&)
@@ -205,7 +231,7 @@ std::string RemoteController::Save(const Tokens&)
     if (current.mIsFactory && current.mPlaylistPreset == 0 && !manager->IsSoundDesignMode())
         return "Error: nothing was saved: " + current.mName + " is a factory preset; save it as one of yours with saveas bank name";
     if (toolbar->RequestSave(false, 0))
-        return "Saved " + current.mName + " in bank " + current.mBank;
+        return {};
     const JuceCorvaneLib::IPresetManager::SaveOutcome& outcome = manager->GetLastSaveOutcome();
     if (outcome.fileWritten)
         return "Error: preset saved to its file but not listed in the browser yet: " + outcome.problem;
@@ -248,7 +274,7 @@ std::string RemoteController::SaveTo(const Tokens& inTokens)
         return failure + ": " + reason + "; nothing was written";
     if (std::string reason; !JuceCorvaneLib::WritePresetFile(path, manager->GetCurrentPresetData(), &reason))
         return failure + ": " + reason;
-    return "Saved the current preset to " + path;
+    return {};
 }
 
 } // namespace Corvane::VodizivUdo

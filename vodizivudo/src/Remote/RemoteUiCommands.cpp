@@ -228,7 +228,7 @@ std::string RemoteController::DebugRepaint(const Tokens& inTokens)
     if (root == nullptr)
         return "Error: no editor is open: there are no repaint zones to show.";
     root->SetShowRepaintZones(on);
-    return on ? "Repaint zones shown" : "Repaint zones hidden";
+    return {};
 }
 
 std::string RemoteController::CompleteDebugRepaint(const Tokens& inTokens, uint64_t inIndex)

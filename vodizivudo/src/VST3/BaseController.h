@@ -638,7 +638,8 @@ public:
     // two recording calls, so that the load enters the history as one change.
     UndoSystem& GetUndoSystem() { return mUndoSystem; }
     void BeginPresetLoadRecording(int32_t inPart);
-    void EndPresetLoadRecording();
+    // inText: the step's label (empty: named after the preset loaded).
+    void EndPresetLoadRecording(const std::string& inText = std::string());
     // Closes the recording of a load that did not happen, recording nothing.
     void CancelPresetLoadRecording();
     // Whether changes are recorded, kept here and passed on to the history; disabling with

@@ -2,7 +2,6 @@
 // values, and undo recording of parameter changes.
 
 #include "vodizivudo/src/VST3/BaseController.h"
-#include "vodizivudo/src/VST3/ShownValueText.h"
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 #include "basictools/Log.h"
@@ -39,7 +38,8 @@ std::string ValueText(const BaseParameter& inParam, const ParamValue& inValue)
         std::string text = std::to_string(value);   // six decimals; three are shown
         return text.substr(0, text.size() - 3);
     }
-    return ShownValueText(descriptor, value);
+    // The parameter's own text of the value, with its own unit (a slot may have given it another).
+    return DescriptorValueText(descriptor, value, nullptr, &inParam.GetUnit());
 }
 
 class ParameterUndoableChange : public UndoableChange
@@ -77,12 +77,11 @@ private:
         return true;
     }
 
-    // Named and valued as the panel shows the parameter (its display name, "Line 1 DCW"), not by
-    // its internal name.
+    // Named by the parameter's own name (its title, which a slot may have changed) and valued
+    // by its own texts.
     void BuildText(const BaseParameter& inParam)
     {
-        const ParamDescriptor& descriptor = inParam.GetDescriptor();
-        const std::string& name = descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
+        const std::string& name = inParam.GetName();
         if (mPrevious.IsFloat() && mNew.IsFloat())
             mText = name + " : " + ValueText(inParam, mPrevious) + " > " + ValueText(inParam, mNew);
         else

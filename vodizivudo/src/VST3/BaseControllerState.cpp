@@ -681,7 +681,11 @@ bool BaseController::LoadPresetData(const PresetData& inPreset, int32_t inPart)
     BeginPresetLoadRecording(inPart);
     ApplyPresetValues(inPreset);
     RememberLastPreset(inPreset);
+    // A preset loaded starts unmodified, for the manager too (its mark is the one a redo gives
+    // back).
     mPresetModified = false;
+    if (mPresetManager)
+        mPresetManager->SetModified(false);
     EndPresetLoadRecording();
     return true;
 }

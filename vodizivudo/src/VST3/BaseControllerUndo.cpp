@@ -45,7 +45,7 @@ void BaseController::BeginPresetLoadRecording(int32_t inPart)
     mPresetNameBefore = GetBrowserEntryName();
 }
 
-void BaseController::EndPresetLoadRecording()
+void BaseController::EndPresetLoadRecording(const std::string& inText)
 {
     if (!mUndoEnabled)
         return;
@@ -66,9 +66,15 @@ void BaseController::EndPresetLoadRecording()
         return;
     }
     mPresetAfter = CapturePresetRecord();
+    // A load whose rules changed values ends modified; a redo marks it so again.
+    const bool modifiedAfter = mPresetManager ? mPresetManager->IsModified() : mPresetModified;
     const std::string nameAfter = GetBrowserEntryName();
     mUndoSystem.SetRecordingEnabled(mUndoWasEnabled);
     auto apply = [this](const JuceCorvaneLib::PresetData& inData, bool inModified) {
+        // Applied as a load is: who hears the loading state's end (the A/B comparison, whose
+        // two versions become the sound applied) hears it here too.
+        if (mPresetManager)
+            mPresetManager->SetPresetLoading(true, false);
         ApplyPresetValues(inData);
         RememberLastPreset(inData);
         mPresetModified = inModified;
@@ -76,6 +82,7 @@ void BaseController::EndPresetLoadRecording()
             return;
         // The preset the values come from is the current one again, and the browser shows it.
         mPresetManager->SetCurrentPresetId(inData.mId, 0);
+        mPresetManager->SetPresetLoading(false, false);
         mPresetManager->SetModified(false);
         mPresetManager->NotifyCurrentPresetChanged();
         if (JuceCorvaneLib::PresetBrowserController* browser = FindBrowser(mPresetManager.get()))
@@ -83,9 +90,9 @@ void BaseController::EndPresetLoadRecording()
         if (inModified)
             mPresetManager->MarkPresetModified(0, 0, -1);
     };
-    mUndoSystem.AddChange(std::make_unique<PresetUndoableChange>(apply, mPresetLoadModifiedFlag, mPresetBefore,
-                                                                 mPresetAfter, mPresetLoadPart, mPresetNameBefore,
-                                                                 nameAfter, std::string()));
+    mUndoSystem.AddChange(std::make_unique<PresetUndoableChange>(apply, mPresetLoadModifiedFlag, modifiedAfter,
+                                                                 mPresetBefore, mPresetAfter, mPresetLoadPart,
+                                                                 mPresetNameBefore, nameAfter, inText));
     mPresetLoadPart = 0;
     mRecordingPresetLoad = false;
 }

@@ -323,14 +323,14 @@ void ControllerPresetBinding::BeginPresetChangeUndo(uint32_t inSlot)
     mController.BeginPresetLoadRecording(int32_t(inSlot));
 }
 
-void ControllerPresetBinding::EndPresetChangeUndo()
+void ControllerPresetBinding::EndPresetChangeUndo(const std::string& inLabel)
 {
-    mController.EndPresetLoadRecording();
+    mController.EndPresetLoadRecording(inLabel);
 }
 
 void ControllerPresetBinding::DiscardPresetChangeUndo()
 {
-    EndPresetChangeUndo();
+    EndPresetChangeUndo(std::string());
 }
 
 void ControllerPresetBinding::DropPresetChangeUndo()

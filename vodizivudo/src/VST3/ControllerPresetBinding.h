@@ -67,7 +67,7 @@ public:
     JuceCorvaneLib::IPresetUndoTransactions* GetUndoSystem() override { return this; }
     JuceCorvaneLib::IUndoSystemGetter* GetUndoSystemGetter() override { return &mUndoHistory; }
     void BeginPresetChangeUndo(uint32_t inSlot) override;
-    void EndPresetChangeUndo() override;
+    void EndPresetChangeUndo(const std::string& inLabel) override;
     void DiscardPresetChangeUndo() override;
     void DropPresetChangeUndo() override;
 

@@ -3,11 +3,12 @@
 namespace Corvane::VodizivUdo
 {
 
-PresetUndoableChange::PresetUndoableChange(Apply inApply, bool inWasModified, JuceCorvaneLib::PresetData inBefore,
+PresetUndoableChange::PresetUndoableChange(Apply inApply, bool inWasModified, bool inModifiedAfter,
+                                           JuceCorvaneLib::PresetData inBefore,
                                            JuceCorvaneLib::PresetData inAfter, int32_t inPart,
                                            std::string inNameBefore, std::string inNameAfter,
                                            const std::string& inText)
-    : mApply(std::move(inApply)), mWasModified(inWasModified), mBefore(std::move(inBefore)),
+    : mApply(std::move(inApply)), mWasModified(inWasModified), mModifiedAfter(inModifiedAfter), mBefore(std::move(inBefore)),
       mAfter(std::move(inAfter)), mPart(inPart), mNameBefore(std::move(inNameBefore)),
       mNameAfter(std::move(inNameAfter))
 {
@@ -21,7 +22,7 @@ PresetUndoableChange::PresetUndoableChange(Apply inApply, bool inWasModified, Ju
 
 bool PresetUndoableChange::Redo()
 {
-    mApply(mAfter, false);
+    mApply(mAfter, mModifiedAfter);
     return true;
 }
 

@@ -21,7 +21,8 @@ public:
     // inText, when not empty, is the change's label; otherwise the label names the loaded preset
     // (and its part when the part is not 0). The two names identify the selection before and
     // after the load and are kept as given.
-    PresetUndoableChange(Apply inApply, bool inWasModified, JuceCorvaneLib::PresetData inBefore,
+    // inWasModified, inModifiedAfter: the preset's modified mark before and after the change.
+    PresetUndoableChange(Apply inApply, bool inWasModified, bool inModifiedAfter, JuceCorvaneLib::PresetData inBefore,
                          JuceCorvaneLib::PresetData inAfter, int32_t inPart, std::string inNameBefore,
                          std::string inNameAfter, const std::string& inText);
 
@@ -36,6 +37,7 @@ public:
 private:
     Apply mApply;
     bool mWasModified;
+    bool mModifiedAfter;
     JuceCorvaneLib::PresetData mBefore;
     JuceCorvaneLib::PresetData mAfter;
     int32_t mPart;

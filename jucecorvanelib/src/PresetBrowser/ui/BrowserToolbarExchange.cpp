@@ -6,6 +6,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/PresetBankArchive.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/ToolkitMessagePump.h"
@@ -217,9 +218,10 @@ bool BrowserToolbarPreset::ImportFile(const std::string& inPath)
     }
     if (!inError.empty())
     {
+        // One line each, with why: a name the rule refuses is shown escaped, so it keeps to its line.
         std::string names;
         for (const PresetDataId& id : inError)
-            names += id.mName + "\n";
+            names += DescribeLeftOutPreset(id) + "\n";
         ShowResult(true, "Error", failure + ". List of preset in error :", names, true);
         controller.filterPresetList(true, true);
         return false;

@@ -40,7 +40,6 @@ inline constexpr std::string_view kLineManager = "linemanager";
 inline constexpr std::string_view kModParamDisplay = "modparamdisplay";
 inline constexpr std::string_view kEnvelopeCopy = "simple_envelope_copy";
 inline constexpr std::string_view kEnvelopeCopyPaste = "envelope_copy_paste";
-inline constexpr std::string_view kEffectSlotOnLoad = "effect_slot_on_load";
 } // namespace ProductTags
 
 // What every product element is made from: its element, its (resolved) title and the build.
