@@ -227,9 +227,10 @@ TEST_F(PanelModulationDrag, LfoOneDraggedOntoTheDcwKnobModulatesItsBrightnessUnt
         ASSERT_TRUE(UiSession::RunUntil([&] { return popup->isVisible(); }, 20s));
         UiSession::RunFor(100ms);
         ExpectClearOf(*Find("Line 1 DCW Cell"), popup->getScreenBounds(), "the pop-up");
-        Corvane::Test::SavePicture(Corvane::Test::CaptureScreen(
-                                       Find("Line 1")->getScreenBounds().getUnion(popup->getScreenBounds())),
-                                   "product", "pop-up-while-dragged-onto-line-1-dcw");
+        EXPECT_FALSE(Corvane::Test::SavePicture(Corvane::Test::CaptureScreen(Find("Line 1")->getScreenBounds().getUnion(
+                                                    popup->getScreenBounds())),
+                                                "product", "pop-up-while-dragged-onto-line-1-dcw")
+                         .empty());
     });
     UiSession::RunFor(200ms);
     ProductTest::ExpectOneGesture(host->TakeEdits(), Id(kRoute), 0.625, 1);
@@ -453,8 +454,8 @@ TEST_F(PanelModulationDrag, ARouteRowCutToItsWidthNamesItsDestinationWholeOnTheB
     EXPECT_EQ(text->GetTooltipText(), name);
 }
 
-// Every place of the panel a modulation can be dropped on, on every page of the modulation and
-// arpeggiator sections: with a route from LFO 1 reaching it, the pointer resting on it pops up
+// Every place of the panel a modulation can be dropped on (each one of the panel's drop
+// destinations): with a route from LFO 1 reaching it, the pointer resting on it pops up
 // the route's amount beside it, and neither the pop-up nor the value bubble beside the control
 // covers anything of its section next to it (a control, a caption, a title within a quarter
 // of the control's smaller side), nor each other; the pointer goes from the control into the pop-up and
@@ -479,68 +480,72 @@ TEST_F(PanelModulationDrag, NoPopUpNorBubbleCoversTheControlsNextToItsDestinatio
         walk(mRoot);
         return found;
     };
-    std::set<std::string> seen;
-    size_t pictures = 0;
-    for (const char* page : {"", "LFO View 2 Tab"})
+    std::set<juce::Component*> seen;
+    for (JCL::ModulationDragDestComponent* dest : destinations())
     {
-        if (*page != '\0')
-            Click(page);
-        for (JCL::ModulationDragDestComponent* dest : destinations())
+        const std::string name = dest->getName().toStdString();
+        if (!seen.insert(dest).second)
+            continue;
+        SCOPED_TRACE(name);
+        const int32_t route = editor->GetPairId(0, kLfo1, dest->GetDestinationIndex());
+        if (route < 0)
+            continue;   // LFO 1 does not reach it (LFO 1's own rate)
+        ASSERT_EQ(Controller()->setParamNormalized(uint32_t(route), 0.75), Steinberg::kResultOk);
+        UiSession::RunFor(100ms);
+        const juce::Point<int> on = dest->getScreenBounds().getCentre() + juce::Point<int>(1, 1);
+        MoveTo(on);
+        const JCL::SourceEditorBase& base = *editor;
+        ASSERT_TRUE(UiSession::RunUntil([&] { return editor->isVisible() && base.GetEntries().size() == 1; }, 20s));
+        UiSession::RunFor(100ms);
+        const juce::Rectangle<int> popup = editor->getScreenBounds();
+        JCL::TooltipComponent* bubble = nullptr;
+        std::function<void(juce::Component&)> findBubble = [&](juce::Component& inComponent) {
+            if (auto* b = dynamic_cast<JCL::TooltipComponent*>(&inComponent);
+                b != nullptr && b->isShowing() && b->mTarget != nullptr && dest->isParentOf(b->mTarget))
+                bubble = b;
+            for (juce::Component* child : inComponent.getChildren())
+                findBubble(*child);
+        };
+        findBubble(mRoot);
+        ExpectClearOf(*dest, popup, "the pop-up");
+        if (bubble != nullptr)
         {
-            const std::string name = dest->getName().toStdString();
-            if (!seen.insert(name).second)
-                continue;
-            SCOPED_TRACE(name);
-            const int32_t route = editor->GetPairId(0, kLfo1, dest->GetDestinationIndex());
-            if (route < 0)
-                continue;   // LFO 1 does not reach it (LFO 1's own rate)
-            ASSERT_EQ(Controller()->setParamNormalized(uint32_t(route), 0.75), Steinberg::kResultOk);
-            UiSession::RunFor(100ms);
-            const juce::Point<int> on = dest->getScreenBounds().getCentre() + juce::Point<int>(1, 1);
-            MoveTo(on);
-            const JCL::SourceEditorBase& base = *editor;
-            ASSERT_TRUE(UiSession::RunUntil([&] { return editor->isVisible() && base.GetEntries().size() == 1; }, 20s));
-            UiSession::RunFor(100ms);
-            const juce::Rectangle<int> popup = editor->getScreenBounds();
-            JCL::TooltipComponent* bubble = nullptr;
-            std::function<void(juce::Component&)> findBubble = [&](juce::Component& inComponent) {
-                if (auto* b = dynamic_cast<JCL::TooltipComponent*>(&inComponent);
-                    b != nullptr && b->isShowing() && b->mTarget != nullptr && dest->isParentOf(b->mTarget))
-                    bubble = b;
-                for (juce::Component* child : inComponent.getChildren())
-                    findBubble(*child);
-            };
-            findBubble(mRoot);
-            ExpectClearOf(*dest, popup, "the pop-up");
-            if (bubble != nullptr)
-                ExpectClearOf(*dest, bubble->getScreenBounds(), "the bubble");
-            if (bubble != nullptr)
-                EXPECT_FALSE(bubble->getScreenBounds().intersects(popup)) << "the bubble covers the pop-up";
-            ExpectOnTop(*editor);
-            if (name == "Line 1 DCW Cell" || name == "Arp Rate Cell" || name == "Master Volume Cell" || name == "LFO Rate Cell")
-            {
-                juce::Rectangle<int> shown = dest->getScreenBounds().getUnion(popup);
-                if (bubble != nullptr)
-                    shown = shown.getUnion(bubble->getScreenBounds());
-                Corvane::Test::SavePicture(Corvane::Test::CaptureScreen(shown.expanded(40).getIntersection(mRoot.getScreenBounds())),
-                                           "product", "pop-up-" + name);
-                ++pictures;
-            }
-            // The pointer goes on from the control into the pop-up's amount knob: the pop-up stays.
-            juce::Component* amount = Find("Mod Source Editor Amount 1");
-            const juce::Point<int> into = amount->getScreenBounds().getCentre();
-            for (int step = 1; step <= 4; ++step)
-                MoveTo(on + (into - on) * step / 4);
-            UiSession::RunFor(200ms);
-            EXPECT_TRUE(editor->isVisible()) << "the pop-up closed on the way into it";
-            ASSERT_EQ(Controller()->setParamNormalized(uint32_t(route), 0.5), Steinberg::kResultOk);
-            MoveTo(Centre("Modulation Title"));
-            ASSERT_TRUE(UiSession::RunUntil([&] { return !editor->isVisible(); }, 20s));
+            ExpectClearOf(*dest, bubble->getScreenBounds(), "the bubble");
+            EXPECT_FALSE(bubble->getScreenBounds().intersects(popup)) << "the bubble covers the pop-up";
         }
+        ExpectOnTop(*editor);
+        // Pictures of a few, kept under the build folder to look at.
+        if (name == "Line 1 DCW Cell" || name == "Arp Rate Cell" || name == "Master Volume Cell" || name == "LFO Rate Cell")
+        {
+            juce::Rectangle<int> shown = dest->getScreenBounds().getUnion(popup);
+            if (bubble != nullptr)
+                shown = shown.getUnion(bubble->getScreenBounds());
+            EXPECT_FALSE(Corvane::Test::SavePicture(
+                             Corvane::Test::CaptureScreen(shown.expanded(40).getIntersection(mRoot.getScreenBounds())),
+                             "product", "pop-up-" + name)
+                             .empty());
+        }
+        // The pointer goes on from the control into the pop-up's amount knob: the pop-up stays.
+        juce::Component* amount = Find("Mod Source Editor Amount 1");
+        const juce::Point<int> into = amount->getScreenBounds().getCentre();
+        for (int step = 1; step <= 4; ++step)
+            MoveTo(on + (into - on) * step / 4);
+        UiSession::RunFor(200ms);
+        EXPECT_TRUE(editor->isVisible()) << "the pop-up closed on the way into it";
+        ASSERT_EQ(Controller()->setParamNormalized(uint32_t(route), 0.5), Steinberg::kResultOk);
+        MoveTo(Centre("Modulation Title"));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return !editor->isVisible(); }, 20s));
     }
-    // The lines' knobs, the LFOs', the vibrato's, the arpeggiator's and the master's among them.
+    // Every destination of the panel was tried: the lines' knobs, the LFO's, the vibrato's, the
+    // arpeggiator's and the master's.
     EXPECT_GE(seen.size(), 20u);
-    EXPECT_GT(pictures, 0u);
+    std::function<void(juce::Component&)> all = [&](juce::Component& inComponent) {
+        if (auto* dest = dynamic_cast<JCL::ModulationDragDestComponent*>(&inComponent); dest != nullptr)
+            EXPECT_EQ(seen.count(dest), 1u) << dest->getName() << " was not shown";
+        for (juce::Component* child : inComponent.getChildren())
+            all(*child);
+    };
+    all(mRoot);
 }
 
 // Four routes reach Line 1's DCW knob: resting on the knob pops up an amount knob per route, each
