@@ -1221,7 +1221,8 @@ def render(params, order):
                           'defaultvalnorm="0"/>' % (n, n - 1)))
     vst = vst_auto + [("VST3_CtrlAllSoundsOff",
                        '<param name="VST3_CtrlAllSoundsOff" display_name="All Sounds Off" group_name="Master" '
-                       'short_display_name="SndsOff" automatable="0" hidden="1" transmittedtoprocessor="0"/>')] + vst_fixed
+                       'short_display_name="SndsOff" automatable="0" hidden="1" '
+                       'transmittedtoprocessor="0"/>')] + vst_fixed
     lines.append("\t<vst>")
     lines += ["\t\t" + e for e in in_frozen_order(vst, order["vst"], True)]
     lines.append("\t</vst>")
