@@ -74,6 +74,12 @@ protected:
             inF(static_cast<uint32_t>(i) | kInternalParamBit, internal[i]);
     }
 
+    // The MIDI helpers carry MIDI input; the host parameters added since the release follow them.
+    static bool IsMidiHelper(uint32_t inIndex)
+    {
+        return inIndex >= sTable->GetFirstMIDIHelper() && inIndex - sTable->GetFirstMIDIHelper() < 2080;
+    }
+
     static inline uint32_t sInstrument = 0;
     static inline int sResult = 0;
     static inline ParameterDescriptors* sTable = nullptr;
@@ -86,7 +92,7 @@ TEST_F(ProductXml, LoadsWithSuccess)
     ASSERT_NE(sTable, nullptr);
     // The automatable host parameters come first and name what a host shows.
     EXPECT_TRUE(sTable->GetVstDescriptors().front().IsAutomatable());
-    EXPECT_EQ(sTable->GetFirstMIDIHelper() + 2080, sTable->GetVstParamCount());
+    EXPECT_LE(sTable->GetFirstMIDIHelper() + 2080, sTable->GetVstParamCount());
 }
 
 // Each id of the released version still names its parameter, and a parameter added since
@@ -225,8 +231,10 @@ TEST_F(ProductXml, HostParametersFollowTheEngineDeclarations)
     std::set<std::string> shown;
     size_t compared = 0;
     const auto& vst = sTable->GetVstDescriptors();
-    for (uint32_t i = 0; i < sTable->GetFirstMIDIHelper(); ++i)
+    for (uint32_t i = 0; i < vst.size(); ++i)
     {
+        if (IsMidiHelper(i))
+            continue;
         const ParamDescriptor& d = vst[i];
         if (!d.IsAutomatable() || d.mTransmission == kNotTransmitted)
             continue;
@@ -308,8 +316,10 @@ TEST_F(ProductXml, HostsAutomateNoPlaceholderNoSingleChoiceNoEngineConfiguration
     ASSERT_EQ(sResult, 1);
     const auto& vst = sTable->GetVstDescriptors();
     size_t hidden = 0, syncedCopies = 0;
-    for (uint32_t i = 0; i < sTable->GetFirstMIDIHelper(); ++i)
+    for (uint32_t i = 0; i < vst.size(); ++i)
     {
+        if (IsMidiHelper(i))
+            continue;
         const ParamDescriptor& d = vst[i];
         SCOPED_TRACE(d.mName);
         const bool placeholder = d.mName.rfind("Removed_", 0) == 0;
@@ -339,8 +349,10 @@ TEST_F(ProductXml, ARangeThatStartsAtAFractionReadsItsStart)
     ASSERT_EQ(sResult, 1);
     size_t fractions = 0;
     const auto& vst = sTable->GetVstDescriptors();
-    for (uint32_t i = 0; i < sTable->GetFirstMIDIHelper(); ++i)
+    for (uint32_t i = 0; i < vst.size(); ++i)
     {
+        if (IsMidiHelper(i))
+            continue;
         const ParamDescriptor& d = vst[i];
         const float low = std::fabs(d.mMapping.min);
         if (!d.IsAutomatable() || d.mHasItems || !(low > 0.0f && low < 1.0f) || d.mMapping.precision < 0)

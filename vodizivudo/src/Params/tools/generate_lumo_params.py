@@ -1308,9 +1308,9 @@ def read_order(path):
 
 
 def placeholder(name, host):
-    """Keeps a removed parameter's id: sent nowhere, saved nowhere; in the host list hidden, which
-    keeps it among the automatable parameters (the list holds those first) without a host offering
-    it."""
+    """Keeps a removed parameter's id: sent nowhere, saved nowhere; in the host list hidden, so no
+    host offers it and automatable parameters may follow it (the loader's rule passes over hidden
+    ones)."""
     return ("<param name=%s display_name=\"Unused\" group_name=\"Master\" transmittedtoprocessor=\"0\" "
             "savedinstate=\"0\" savedinpreset=\"0\" notsetmodified=\"1\"%s/>"
             % (quoteattr("Removed_" + name), ' hidden="1"' if host else ""))
