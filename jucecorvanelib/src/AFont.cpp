@@ -4,10 +4,33 @@
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib {
+
+namespace {
+// Whether the bytes make a face the toolkit can draw with. The toolkit builds its typeface from a
+// face FreeType failed to open as well, and reads the missing face's character maps at once (the
+// process ends); a face without a name, a character map, glyphs or a height is no font either.
+bool IsUsableFont(const std::vector<char>& inBytes)
+{
+    FT_Library library = nullptr;
+    if (inBytes.empty() || FT_Init_FreeType(&library) != 0)
+        return false;
+    const std::unique_ptr<FT_LibraryRec_, FT_Error (*)(FT_Library)> libraryOwner(library, &FT_Done_FreeType);
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(inBytes.data()), FT_Long(inBytes.size()), 0, &face) != 0)
+        return false;
+    const std::unique_ptr<FT_FaceRec_, FT_Error (*)(FT_Face)> faceOwner(face, &FT_Done_Face);
+    return face->family_name != nullptr && *face->family_name != '\0' && face->num_charmaps > 0 &&
+           face->num_glyphs > 0 && face->ascender != face->descender;
+}
+} // namespace
 
 const std::string kFontInterRegular = "Inter-Regular.ttf";
 const std::string kFontInterSemiBold = "Inter-SemiBold.ttf";
@@ -57,6 +80,9 @@ juce::Typeface::Ptr AFont::LoadFont(const std::string& inFileName)
     file.seekg(0, std::ios::beg);
     std::vector<char> bytes(size);
     file.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (!file || !IsUsableFont(bytes))
+        throw CException("Font " + inFileName + " on folder fonts/ is damaged: " + path + " is no font that can be read",
+                         __FILE__, __LINE__);
     juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor(bytes.data(), bytes.size());
     if (typeface != nullptr)
         mLoadedTypefaces.emplace(path, typeface);

@@ -29,8 +29,8 @@ public:
     // (and is not cached).
     juce::Font GetFont(const std::string& inName);
     // The typeface of the file "fonts/<name>" of the resources, read once per file and shared;
-    // throws CException when the file is missing or unreadable, or when its case differs while
-    // case checking is on.
+    // throws CException when the file is missing or unreadable, when it is no font that can be
+    // drawn with (empty, cut, something else), or when its case differs while case checking is on.
     juce::Typeface::Ptr LoadFont(const std::string& inFileName);
 
     // Which requested name first produced a cached typeface name (empty when none).

@@ -636,4 +636,32 @@ TEST_F(ProductToolbar, HostileArchivesAreRefusedWithTheirReasonAndWriteNothing)
     }
 }
 
+// A playlist archive whose playlist bears a name the name rule refuses: the popup says why (the
+// archive is refused, the name and the rule; the picture is kept for a look) and no playlist
+// comes in.
+TEST_F(ProductToolbar, APlaylistArchiveOfARefusedNameIsRefusedWithWhy)
+{
+    OpenEditor();
+    ASSERT_TRUE(DatabaseReady());
+    mPanelBefore = Screenshot();
+    const fs::path data = fs::path(Database(mCurrentData)).parent_path();
+    const fs::path archive = mHome / "Documents" / "Hid.kplst";
+    {
+        const std::string playlist =
+            R"({"idx":0,"instrument":"Lumo V","name":".Hid","songs":[{"idx":0,"name":"S","presets":[]}],"version":2})";
+        Corvane::JuceCorvaneLib::ZipFile zip;
+        std::istringstream folder, json(playlist);
+        ASSERT_TRUE(zip.AddFile(".Hid/", folder));
+        ASSERT_TRUE(zip.AddFile(".Hid/.Hid.json", json));
+        std::ofstream out(archive, std::ios::binary);
+        zip.Write(out);
+    }
+    ASSERT_TRUE(ChooseSettingsEntry(6, {}));
+    ASSERT_TRUE(ChooseFile("Import", archive.string())) << "no import chooser";
+    Corvane::Test::SavePicture(MessageShown(), "browser", "toolbar-playlist-refused");
+    EXPECT_FALSE(fs::exists(data / "Lumo V" / "Playlists" / ".Hid"));
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlists_V2"), "0");
+    ASSERT_TRUE(PressOk());
+}
+
 } // namespace

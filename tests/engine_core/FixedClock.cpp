@@ -14,11 +14,17 @@
 namespace {
 // The plug-in's own threads read the clock too.
 std::atomic<time_t> sSeconds{1700000000};
+std::atomic<bool> sNanoseconds{false};
 } // namespace
 
 extern "C" void LumoTestSetWallClock(time_t seconds)
 {
     sSeconds = seconds;
+}
+
+extern "C" void LumoTestRunWallClockNanoseconds(bool running)
+{
+    sNanoseconds = running;
 }
 
 extern "C" __attribute__((visibility("default"))) time_t time(time_t* out)
@@ -35,8 +41,11 @@ extern "C" __attribute__((visibility("default"))) int clock_gettime(clockid_t cl
     static const auto next = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "clock_gettime"));
     if (clock == CLOCK_REALTIME)
     {
+        timespec real{};
+        if (sNanoseconds)
+            next(clock, &real);
         out->tv_sec = sSeconds;
-        out->tv_nsec = 0;
+        out->tv_nsec = real.tv_nsec;
         return 0;
     }
     return next(clock, out);

@@ -160,22 +160,38 @@ double LineHz(const PresetClaims& claims, int line)
 
 } // namespace
 
-Vibratos DryVibratos(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values)
+Vibratos DryVibratos(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, uint8_t note)
 {
-    // A tone that fades while held is heard with each hand from its start.
-    if (claims.envelope == "decaying")
-        return {DryVibrato(player, claims, values, {}), DryVibrato(player, claims, values, Hands(127)),
-                DryVibrato(player, claims, values, Hands(kNoController, 127))};
     const int line = LinePlays(values, 1) ? 1 : 2;
-    const double hz = LineHz(claims, line);
-    // Each hand measured over 1.2 s, a quarter of a second after it moved (the first after pitch
-    // envelopes and a vibrato's delay).
-    const size_t span = size_t(1.2 * kMeasureRate), settle = size_t(0.25 * kMeasureRate);
-    const size_t wheel = settle + span, pressure = 2 * (settle + span);
-    const Stereo tone = player.PlayNote(DryLine(player, values, line), 60, 3 * (settle + span) + 4800, {},
-                                        {{wheel, Hands(127)}, {pressure, Hands(0, 127)}});
-    auto depth = [&](size_t from) { return VibratoCents(tone.left, from + settle, from + settle + span, hz / 1.5, hz * 1.5); };
-    return {depth(0), depth(wheel), depth(pressure)};
+    const double hz = LineHz(claims, line) * std::pow(2.0, (double(note) - 60.0) / 12.0);
+    PitchSwing plain, wheel, pressure;
+    // A tone that fades while held is heard with each hand from its start: from 0.3 s, after pitch
+    // envelopes and a vibrato's delay, to 1.5 s.
+    if (claims.envelope == "decaying")
+    {
+        const size_t from = size_t(0.3 * kMeasureRate), to = size_t(1.5 * kMeasureRate);
+        auto swing = [&](Hands hands) {
+            const Stereo tone = player.PlayNote(DryLine(player, values, line), note, to + 4800, hands);
+            return PitchSwingCents(tone.left, from, to, hz / 1.5, hz * 1.5);
+        };
+        plain = swing({});
+        wheel = swing(Hands(127));
+        pressure = swing(Hands(kNoController, 127));
+    }
+    else
+    {
+        // Each hand measured over 1.2 s, a quarter of a second after it moved (the first after
+        // pitch envelopes and a vibrato's delay).
+        const size_t span = size_t(1.2 * kMeasureRate), settle = size_t(0.25 * kMeasureRate);
+        const size_t wheelAt = settle + span, pressureAt = 2 * (settle + span);
+        const Stereo tone = player.PlayNote(DryLine(player, values, line), note, 3 * (settle + span) + 4800, {},
+                                            {{wheelAt, Hands(127)}, {pressureAt, Hands(0, 127)}});
+        auto swing = [&](size_t from) { return PitchSwingCents(tone.left, from + settle, from + settle + span, hz / 1.5, hz * 1.5); };
+        plain = swing(0);
+        wheel = swing(wheelAt);
+        pressure = swing(pressureAt);
+    }
+    return {plain.depth, wheel.depth, pressure.depth, plain.centre, wheel.centre, pressure.centre};
 }
 
 double DryVibrato(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, Hands hands)

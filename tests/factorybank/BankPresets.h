@@ -64,11 +64,13 @@ std::string Db(double value);
 // noise or arpeggio to blur its pitch), cents, with the hands as given.
 double DryVibrato(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, Hands hands);
 // The same with the hands at rest, with the wheel full up and with channel pressure full (one held
-// note whose hands move after a while, but for a tone that fades while held).
+// note whose hands move after a while, but for a tone that fades while held), on `note` (middle C
+// unless told): the swing of each and where its pitch is centred.
 struct Vibratos
 {
     double plain = 0.0, wheel = 0.0, pressure = 0.0;
+    double plainCentre = 0.0, wheelCentre = 0.0, pressureCentre = 0.0;
 };
-Vibratos DryVibratos(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values);
+Vibratos DryVibratos(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, uint8_t note = 60);
 
 } // namespace Corvane::Test

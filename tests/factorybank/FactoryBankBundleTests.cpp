@@ -36,12 +36,13 @@ constexpr double kMedianWindow = 2.0;
 constexpr double kLoudnessWindow = 3.0;
 constexpr double kWithinShare = 0.9;
 constexpr double kCeilingMargin = 3.0;
-// Five notes at velocity 127 in any register from C2 to C6, the wheel and channel pressure at full
-// (or the phrase), peak under this (dBFS): a host that converts to fixed point would clip over 0.
+// Five notes at velocity 127 in any register from C2 to C6, the wheel and channel pressure at full,
+// struck at any of the onsets after the load (or the phrase), peak under this (dBFS): a host that
+// converts to fixed point would clip over 0.
 constexpr double kHighestPeak = -1.0;
 // The median preset's phrase peaks in this range (dBFS).
 constexpr double kMedianPeakLow = -10.0, kMedianPeakHigh = -3.0;
-// A chord's offset, against the sound's level: over its first 61 ms and while it is held (dB).
+// A chord's offset, against the sound's level: over its first 50 ms and while it is held (dB).
 constexpr double kHighestStrikeDc = -20.0;
 constexpr double kHighestDc = -40.0;
 // The wheel full up (CC 1 at 127): a vibrato it claims swings within these, the wheel's own share
@@ -50,25 +51,53 @@ constexpr double kLeastVibrato = 15.0, kMostVibrato = 50.0, kOwnVibrato = 8.0;
 // Channel pressure at full: a vibrato it claims swings no further, and on pianos, electric
 // pianos and keys, which a firm press must not detune, no further than kMostKeysPressureVibrato.
 constexpr double kMostPressureVibrato = 40.0, kMostKeysPressureVibrato = 20.0;
+// A vibrato swings around the note: the median pitch with a hand full moves no further from the
+// note's own (cents), on the keys of kVibratoNotes (middle C).
+constexpr double kMostCentreShift = 8.0;
+const std::array<uint8_t, 1> kVibratoNotes = {60};
+// Every tail ends: the middle chord held for a second and let go is under this (dBFS, the level of
+// its last half second, both channels) kTailFrames later.
+constexpr double kTailEnd = -60.0;
+constexpr size_t kTailFrames = 480000;
 // A claimed brightness: the spectral centroid of the held chord this many times higher; the level
 // it costs or adds stays within these (dB): a brightness or a vibrato is no volume control. A
 // claimed level: this much louder.
 constexpr double kBrightnessResponse = 1.1;
 constexpr double kLeastHandLevel = -2.0, kMostHandLevel = 3.0;
 constexpr double kLevelResponse = 4.0;
+// Every preset of the bank plays at one Master Volume (dB), the top of its range: each preset's
+// level is in its own voice, so that a musician who locks Master Volume at any preset's value
+// keeps the bank's balance, and a lock can only take the bank down from there.
+constexpr double kBankMasterVolume = 24.0;
 
 struct Register
 {
     const char* name;
-    // The phrase's chord there (velocity 100), and the fullest chord a player strikes (127).
-    std::vector<uint8_t> chord, full;
+    // The phrase's chord there (velocity 100).
+    std::vector<uint8_t> chord;
 };
 const std::array<Register, 3> kRegisters = {{
-    {"low", {36, 43, 52}, {36, 43, 52, 60, 64}},
-    {"middle", kChord, kFiveNoteChord},
-    {"high", {60, 67, 76}, {60, 67, 72, 76, 84}},
+    {"low", {36, 43, 52}},
+    {"middle", kChord},
+    {"high", {60, 67, 76}},
 }};
 constexpr size_t kMiddle = 1;
+// The fullest chords a player strikes (five notes at 127) from C2 to C6, each at every onset of
+// kOnsets; `reg`: the register whose phrase chord shares its figures.
+struct FullChord
+{
+    const char* name;
+    std::vector<uint8_t> notes;
+    size_t reg;
+};
+const std::array<FullChord, 6> kFullChords = {{
+    {"C2-D3", {36, 40, 43, 47, 50}, 0},
+    {"D2-E3", {38, 42, 45, 50, 52}, 0},
+    {"C2-E4", {36, 43, 52, 60, 64}, 0},
+    {"C3-E5", kFiveNoteChord, 1},
+    {"C4-C6", {60, 67, 72, 76, 84}, 2},
+    {"D5-C6", {74, 77, 79, 81, 84}, 2},
+}};
 // The chords of the other registers held for long enough to show what the hands do, and let go
 // for no longer than a release's start takes to show (the middle one is the phrase, and the
 // wheel's chord there as long); the fullest chords held as the phrase, for a slow swell's peak.
@@ -91,9 +120,15 @@ bool IsKeys(const PresetClaims& claims)
 struct Figures
 {
     double loudness = 0.0;
-    std::array<double, 3> peaks{}, strikeDc{}, heldDc{};
+    // By full chord, the worst of its onsets; the onset at which each peak is highest.
+    std::array<double, kFullChords.size()> peaks{}, strikeDc{}, heldDc{};
+    std::array<size_t, kFullChords.size()> peakOnset{};
     std::array<double, 3> wheelLevel{}, wheelBrightness{};
     double plainVibrato = 0.0, wheelVibrato = 0.0, pressureVibrato = 0.0;
+    // The median pitch with the hand full against the note's own (cents), middle C.
+    double wheelCentre = 0.0, pressureCentre = 0.0;
+    std::array<double, 3> pressureLevel{};
+    double tail = 0.0;
 };
 
 // Every check of a preset through the bundle. `only` a kind: the renders that kind's checks need,
@@ -115,28 +150,49 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
         return PlayAlike(player, claims, values, 100, kRegisters[reg].chord, hands, Held(reg), Released(reg), &released[reg],
                          struck);
     };
+    if (checks({"master volume"}))
+    {
+        const auto& descriptors = BankDescriptors();
+        const auto& master = descriptors.GetDescriptor(*descriptors.FindParamIndexByName("MasterVolume"));
+        if (const double decibels = master.GetDisplayValue(values.at("MasterVolume")); std::fabs(decibels - kBankMasterVolume) > 0.05)
+            fault("master volume", "the preset", Db(decibels) + ", not the bank's " + Db(kBankMasterVolume));
+    }
     std::array<Stereo, 3> chords;
     for (size_t r = 0; r < kRegisters.size(); ++r)
     {
-        const Register& reg = kRegisters[r];
         if (!checks({"loudness", "peak", "dc", "mod wheel", "aftertouch"}))
             break;
         chords[r] = chord(r, {});
         if (r == kMiddle)
             figures.loudness = Loudness(chords[r]);
-        if (!checks({"loudness", "peak", "dc"}))
-            continue;
-        const Stereo full = player.PlayChord(values, 127, reg.full, Hands(127, 127), kHeldFrames, kShortRelease);
-        const size_t release = player.ReleaseFrame();
-        figures.peaks[r] = std::max(PeakDb(full), PeakDb(chords[r]));
-        figures.strikeDc[r] = std::max(StrikeDcDb(full, 0, release), StrikeDcDb(chords[r], 0, released[r]));
-        figures.heldDc[r] = std::max(DcDb(full, 0, release), DcDb(chords[r], 0, released[r]));
-        if (figures.peaks[r] >= kHighestPeak)
-            fault("peak", reg.name, "five notes at 127 with the hands full peak at " + Db(figures.peaks[r]));
-        if (figures.strikeDc[r] > kHighestStrikeDc)
-            fault("dc", reg.name, "an offset " + Db(figures.strikeDc[r]) + " under the level at the strike");
-        if (figures.heldDc[r] > kHighestDc)
-            fault("dc", reg.name, "an offset " + Db(figures.heldDc[r]) + " under the level while held");
+    }
+    for (size_t c = 0; c < kFullChords.size() && checks({"loudness", "peak", "dc"}); ++c)
+    {
+        const FullChord& full = kFullChords[c];
+        const size_t r = full.reg;
+        figures.peaks[c] = PeakDb(chords[r]);
+        figures.strikeDc[c] = StrikeDcDb(chords[r], 0, released[r]);
+        figures.heldDc[c] = DcDb(chords[r], 0, released[r]);
+        for (size_t onset : kOnsets)
+        {
+            const Stereo played = player.PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, kShortRelease, onset);
+            const size_t release = player.ReleaseFrame();
+            if (const double peak = PeakDb(played); peak > figures.peaks[c])
+            {
+                figures.peaks[c] = peak;
+                figures.peakOnset[c] = onset;
+            }
+            figures.strikeDc[c] = std::max(figures.strikeDc[c], StrikeDcDb(played, 0, release));
+            figures.heldDc[c] = std::max(figures.heldDc[c], DcDb(played, 0, release));
+        }
+        const std::string where = std::string(full.name) + " (" + kRegisters[r].name + ")";
+        if (figures.peaks[c] >= kHighestPeak)
+            fault("peak", where, "five notes at 127 with the hands full peak at " + Db(figures.peaks[c]) + " struck " +
+                                     std::to_string(figures.peakOnset[c] * 1000 / size_t(kMeasureRate)) + " ms after the load");
+        if (figures.strikeDc[c] > kHighestStrikeDc)
+            fault("dc", where, "an offset " + Db(figures.strikeDc[c]) + " under the level at the strike");
+        if (figures.heldDc[c] > kHighestDc)
+            fault("dc", where, "an offset " + Db(figures.heldDc[c]) + " under the level while held");
     }
     if (checks({"loudness"}))
     {
@@ -148,12 +204,30 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     }
 
     // The hands as a player moves them: CC 1 or channel pressure sent full up before the keys (on
-    // a held note, after the note's own vibrato).
-    const Vibratos vibratos = (claims.modWheel == "vibrato" || claims.aftertouch == "vibrato") && checks({"mod wheel", "aftertouch"})
-                                  ? DryVibratos(player, claims, values)
-                                  : Vibratos{};
-    const double plain = vibratos.plain;
-    figures.plainVibrato = plain;
+    // a held note, after the note's own vibrato), on a low, the middle and a high C.
+    const bool vibrato = (claims.modWheel == "vibrato" || claims.aftertouch == "vibrato") && checks({"mod wheel", "aftertouch"});
+    std::array<Vibratos, kVibratoNotes.size()> vibratos{};
+    for (size_t n = 0; n < kVibratoNotes.size() && vibrato; ++n)
+        vibratos[n] = DryVibratos(player, claims, values, kVibratoNotes[n]);
+    const Vibratos& middle = vibratos[0];
+    figures.plainVibrato = middle.plain;
+    // A vibrato's swing within `most` and its centre where the note's own is, on each note (a note
+    // whose pitch the measure does not find, out of the sound's range, is not held to it).
+    auto swings = [&](const std::string& kind, double most, double Vibratos::*depth, double Vibratos::*centre) {
+        for (size_t n = 0; n < kVibratoNotes.size(); ++n)
+        {
+            const Vibratos& v = vibratos[n];
+            if (v.plainCentre == 0.0 && kVibratoNotes[n] != 60)
+                continue;
+            // Its centre where the tone is held for whole swings (a fading tone shows a part of one).
+            const bool heldTone = claims.envelope != "decaying";
+            const std::string where = "key " + std::to_string(kVibratoNotes[n]);
+            if (v.*depth > most)
+                fault(kind, where, "a vibrato of +-" + std::to_string(v.*depth) + " cents");
+            if (const double shift = v.*centre - v.plainCentre; heldTone && std::fabs(shift) > kMostCentreShift)
+                fault(kind, where, "a vibrato centred " + std::to_string(shift) + " cents off the note");
+        }
+    };
     auto responds = [&](const std::string& kind, const std::string& claim, size_t reg, const Stereo& rest,
                         const Stereo& turned, double* level, double* brightness) {
         const char* where = kRegisters[reg].name;
@@ -169,7 +243,7 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
                 fault(kind, where, "louder by " + Db(change) + " only");
             return;
         }
-        if (claim == "brightness" && !(ratio >= kBrightnessResponse))
+        if (claim == "brightness" && !(ratio >= kBrightnessResponse) && (kind == "mod wheel" || reg == kMiddle))
             fault(kind, where, "brighter by a factor of " + std::to_string(ratio) + " only");
         if (change < kLeastHandLevel || change > kMostHandLevel)
             fault(kind, where, "a " + claim + " that moves the level by " + Db(change));
@@ -181,40 +255,55 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
                      &figures.wheelBrightness[r]);
         if (claims.modWheel == "vibrato")
         {
-            figures.wheelVibrato = vibratos.wheel;
-            if (!(figures.wheelVibrato >= kLeastVibrato && figures.wheelVibrato <= kMostVibrato &&
-                  figures.wheelVibrato - plain >= kOwnVibrato))
-                fault("mod wheel", "middle C", "a vibrato of +-" + std::to_string(figures.wheelVibrato) + " cents (+-" +
-                                                   std::to_string(plain) + " without the wheel)");
+            figures.wheelVibrato = middle.wheel;
+            figures.wheelCentre = middle.wheelCentre - middle.plainCentre;
+            if (!(middle.wheel >= kLeastVibrato && middle.wheel - middle.plain >= kOwnVibrato))
+                fault("mod wheel", "middle C", "a vibrato of +-" + std::to_string(middle.wheel) + " cents (+-" +
+                                                   std::to_string(middle.plain) + " without the wheel)");
+            swings("mod wheel", kMostVibrato, &Vibratos::wheel, &Vibratos::wheelCentre);
         }
     }
     if (!claims.aftertouch.empty() && checks({"aftertouch"}))
     {
+        // Whatever pressure claims, it is no volume control but where it claims the level.
+        for (size_t r = 0; r < kRegisters.size(); ++r)
+            responds("aftertouch", claims.aftertouch, r, chords[r], chord(r, Hands(kNoController, 127)),
+                     &figures.pressureLevel[r], nullptr);
         if (claims.aftertouch == "vibrato")
         {
-            figures.pressureVibrato = vibratos.pressure;
+            figures.pressureVibrato = middle.pressure;
+            figures.pressureCentre = middle.pressureCentre - middle.plainCentre;
             const double most = IsKeys(claims) ? kMostKeysPressureVibrato : kMostPressureVibrato;
-            if (!(figures.pressureVibrato <= most && figures.pressureVibrato - plain >= kOwnVibrato))
-                fault("aftertouch", "middle C", "a vibrato of +-" + std::to_string(figures.pressureVibrato) +
-                                                    " cents at full pressure (+-" + std::to_string(plain) + " without it)");
+            if (!(middle.pressure - middle.plain >= kOwnVibrato))
+                fault("aftertouch", "middle C", "a vibrato of +-" + std::to_string(middle.pressure) +
+                                                    " cents at full pressure (+-" + std::to_string(middle.plain) + " without it)");
+            swings("aftertouch", most, &Vibratos::pressure, &Vibratos::pressureCentre);
         }
-        else
-            responds("aftertouch", claims.aftertouch, kMiddle, chords[kMiddle], chord(kMiddle, Hands(kNoController, 127)),
-                     nullptr, nullptr);
+    }
+    if (checks({"tail"}))
+    {
+        const Stereo tail = player.PlayChord(values, 100, kChord, {}, kMeasureRate, kTailFrames);
+        const size_t half = size_t(kMeasureRate / 2);
+        figures.tail = tail.Frames() > half ? LevelsOverTime(tail, half, tail.Frames() - half, tail.Frames()).front() : 0.0;
+        if (figures.tail >= kTailEnd)
+            fault("tail", "middle", "still " + Db(figures.tail) + " ten seconds after the keys are let go");
     }
     return faults;
 }
 
 std::string Summary(const PresetClaims& claims, const Figures& f)
 {
-    char text[400];
+    char text[800];
     std::snprintf(text, sizeof(text),
-                  "%-20s %6.1f LUFS  peaks %5.1f %5.1f %5.1f  strike dc %6.1f %6.1f %6.1f  held dc %6.1f %6.1f %6.1f  "
-                  "wheel %+5.1f %+5.1f %+5.1f dB x%.2f %.2f %.2f  vibrato %4.1f wheel %4.1f pressure %4.1f",
-                  claims.name.c_str(), f.loudness, f.peaks[0], f.peaks[1], f.peaks[2], f.strikeDc[0], f.strikeDc[1],
-                  f.strikeDc[2], f.heldDc[0], f.heldDc[1], f.heldDc[2], f.wheelLevel[0], f.wheelLevel[1], f.wheelLevel[2],
-                  f.wheelBrightness[0], f.wheelBrightness[1], f.wheelBrightness[2], f.plainVibrato, f.wheelVibrato,
-                  f.pressureVibrato);
+                  "%-20s %6.1f LUFS  peaks %5.1f %5.1f %5.1f %5.1f %5.1f %5.1f  strike dc %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f  "
+                  "held dc %6.1f %6.1f %6.1f  wheel %+5.1f %+5.1f %+5.1f dB x%.2f %.2f %.2f  pressure %+5.1f %+5.1f %+5.1f dB  "
+                  "vibrato %4.1f wheel %4.1f (centre %+4.1f) pressure %4.1f (centre %+4.1f)  tail %6.1f",
+                  claims.name.c_str(), f.loudness, f.peaks[0], f.peaks[1], f.peaks[2], f.peaks[3], f.peaks[4], f.peaks[5],
+                  f.strikeDc[0], f.strikeDc[1], f.strikeDc[2], f.strikeDc[3], f.strikeDc[4], f.strikeDc[5],
+                  *std::max_element(f.heldDc.begin(), f.heldDc.begin() + 3), f.heldDc[3], *std::max_element(f.heldDc.begin() + 4, f.heldDc.end()),
+                  f.wheelLevel[0], f.wheelLevel[1], f.wheelLevel[2],
+                  f.wheelBrightness[0], f.wheelBrightness[1], f.wheelBrightness[2], f.pressureLevel[0], f.pressureLevel[1],
+                  f.pressureLevel[2], f.plainVibrato, f.wheelVibrato, f.wheelCentre, f.pressureVibrato, f.pressureCentre, f.tail);
     return text;
 }
 
@@ -311,12 +400,19 @@ TEST(FactoryBankSound, PresetsDifferAndPlayAtTheBanksLevel)
 
 namespace
 {
-// Master Volume moved by `decibels` from where a preset has it.
-ReadableValues MasterVolumeBy(const std::string& preset, double decibels)
+// A preset's own level moved by `decibels`: its lines' amplitude envelopes (peak and sustain).
+ReadableValues LevelBy(const std::string& preset, double decibels)
 {
     const auto& descriptors = BankDescriptors();
-    const auto& master = descriptors.GetDescriptor(*descriptors.FindParamIndexByName("MasterVolume"));
-    return {{"MasterVolume", std::to_string(master.GetDisplayValue(BankValues().at(preset).at("MasterVolume")) + decibels)}};
+    const StoredValues& values = BankValues().at(preset);
+    ReadableValues changes;
+    for (const char* name : {"Osc1_AMPEGADSRPeak", "Osc1_AMPEGADSRSustain", "Osc2_AMPEGADSRPeak", "Osc2_AMPEGADSRSustain"})
+    {
+        const auto& descriptor = descriptors.GetDescriptor(*descriptors.FindParamIndexByName(name));
+        const double level = descriptor.GetDisplayValue(values.at(name)) * std::pow(10.0, decibels / 20.0);
+        changes.push_back({name, std::to_string(std::min(level, 100.0))});
+    }
+    return changes;
 }
 } // namespace
 
@@ -338,15 +434,17 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
         return std::pair<std::string, std::string>{name, amount};
     };
     const Broken cases[] = {
-        {"Warm Pad", "10 dB under the bank", MasterVolumeBy("Warm Pad", -10), "loudness"},
-        {"Warm Pad", "10 dB over the bank", MasterVolumeBy("Warm Pad", 10), "loudness"},
-        {"Hand Clap", "a drum 6 dB under its ceiling", MasterVolumeBy("Hand Clap", -6), "loudness"},
-        {"Marimba Bar", "a chord over full scale", MasterVolumeBy("Marimba Bar", 3), "peak"},
+        {"Warm Pad", "10 dB under the bank", LevelBy("Warm Pad", -10), "loudness"},
+        {"Warm Pad", "10 dB over the bank", LevelBy("Warm Pad", 10), "loudness"},
+        {"Hand Clap", "a drum 6 dB under its ceiling", LevelBy("Hand Clap", -6), "loudness"},
+        {"Marimba Bar", "its strikes' limiter let go", {{"FX4_Bypass", "\"On\""}}, "peak"},
+        // As the last bank: its level in Master Volume, which a musician's lock takes away.
+        {"Tine EP", "its level in Master Volume", {{"MasterVolume", "3.5"}}, "master volume"},
         // Louder as the keys go up: the middle chord stays under full scale, the high one does not.
         {"Warm Pad", "a level that follows the key", {route("Modulations_ControlDst%d_ControlSrc16_Amount", 8, "60"),
                                                       route("Modulations_ControlDst%d_ControlSrc16_Amount", 9, "60")}, "peak"},
         {"Nylon Pick", "its pulse's offset let through at the strike", {{"FX3_Bypass", "\"On\""}}, "dc"},
-        {"Combo Organ", "its overdrive's offset let through while held", {{"FX4_Bypass", "\"On\""}}, "dc"},
+        {"Robot Chatter", "its bit crusher's offset let through while held", {{"FX3_Bypass", "\"On\""}}, "dc"},
         {"Glass Lead", "the mod wheel routed nowhere", {route(wheel, 4, "0")}, "mod wheel"},
         {"Tine EP", "the wheel's vibrato at half its range", {route(wheel, 4, "50")}, "mod wheel"},
         {"Acid Bass", "a vibrato wheel that also takes the level down", {route(wheel, 8, "-60")}, "mod wheel"},
@@ -354,10 +452,14 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
         {"Warm Pad", "a brightness wheel that raises the level", {route(wheel, 8, "30"), route(wheel, 9, "30")}, "mod wheel"},
         {"Pulse Pluck Bass", "a brightness wheel that takes the level down", {route(wheel, 8, "-40")}, "mod wheel"},
         {"Concert Grand", "a brightness wheel that does not brighten", {route(wheel, 6, "0"), route(wheel, 7, "0")}, "mod wheel"},
+        // A controller that also moves the note: a vibrato that swings around another pitch.
+        {"Glass Lead", "a vibrato wheel that also fine-tunes", {route(wheel, 2, "30")}, "mod wheel"},
         {"Warm Pad", "aftertouch routed nowhere", {route(pressure, 4, "0")}, "aftertouch"},
+        {"Acid Bass", "an aftertouch vibrato that also takes the level down", {route(pressure, 8, "-60")}, "aftertouch"},
         {"Acid Bass", "doubled aftertouch vibrato", {route(pressure, 4, "32")}, "aftertouch"},
         {"Tine EP", "the last bank's aftertouch vibrato on an electric piano", {route(pressure, 4, "50")}, "aftertouch"},
         {"Wurly Bark", "its keys' aftertouch vibrato doubled", {route(pressure, 4, "22")}, "aftertouch"},
+        {"Synth Pluck", "its echo fed back for ever", {{"FX1_Delay_Feedback", "100"}}, "tail"},
     };
     PresetPlayer player(BankDescriptors(), ProductBundle());
     ASSERT_TRUE(player.IsLoaded()) << player.Error();
@@ -372,20 +474,28 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
 }
 
 // The same MIDI rendered twice with the same preset, each render on an instance of its own (two
-// bounces of a session), gives the same samples. The engine seeds its random draws (each voice's
-// noise, the sample-and-hold, the arpeggiator's random steps) from the wall clock when an instance
-// is made: a bounce made in another second draws other values, and a preset that draws at random
-// then keeps its level, not its samples; the others keep their samples.
+// bounces of a session), on a clock that has nanoseconds as a host's has. The engine seeds each
+// voice's noise and the sample-and-hold from the wall clock's second when an instance is made, the
+// arpeggiator's random steps from its nanoseconds: two bounces made in the same second repeat
+// sample for sample but for a preset whose steps are drawn at random, which keeps its level, not
+// its samples; a bounce made in another second draws other noise and sample-and-hold values too.
 TEST(FactoryBankSound, TheSameMidiRenderedTwiceGivesTheSameSound)
 {
     constexpr time_t kSession = 1700000000;
-    constexpr double kSameLoudness = 1.5;
+    // Steps left out at random move a two-second phrase's loudness further than noise does.
+    constexpr double kSameLoudness = 1.5, kSameStepsLoudness = 3.0;
     struct Restore
     {
-        ~Restore() { LumoTestSetWallClock(kSession); }
+        ~Restore()
+        {
+            LumoTestSetWallClock(kSession);
+            LumoTestRunWallClockNanoseconds(false);
+        }
     } restore;
-    // Held, struck, noise, noise with the sample-and-hold, random steps.
-    for (const char* preset : {"Warm Pad", "Concert Grand", "Hand Clap", "Rain Field", "Pulse Runner"})
+    LumoTestRunWallClockNanoseconds(true);
+    // Held, struck, noise, noise with the sample-and-hold, random steps (rests and accents; rests,
+    // octaves and crushed noise).
+    for (const char* preset : {"Warm Pad", "Concert Grand", "Hand Clap", "Rain Field", "Pulse Runner", "Swing Steps", "Noise Gate Seq"})
     {
         SCOPED_TRACE(preset);
         const StoredValues& values = BankValues().at(preset);
@@ -396,14 +506,25 @@ TEST(FactoryBankSound, TheSameMidiRenderedTwiceGivesTheSameSound)
         };
         const Stereo first = bounce(kSession), second = bounce(kSession), later = bounce(kSession + 1);
         ASSERT_EQ(first.Frames(), kPhraseFrames);
-        EXPECT_TRUE(first.left == second.left && first.right == second.right) << "two bounces differ";
-        if (DrawsAtRandom(ClaimsOf(preset), values) || PlaysNoise(values))
+        auto same = [](const Stereo& a, const Stereo& b) { return a.left == b.left && a.right == b.right; };
+        const PresetClaims& claims = ClaimsOf(preset);
+        const double level = claims.steps.empty() ? kSameLoudness : kSameStepsLoudness;
+        if (!claims.steps.empty())
         {
-            EXPECT_NEAR(Loudness(later), Loudness(first), kSameLoudness) << "a bounce a second later";
+            EXPECT_FALSE(same(first, second)) << "two bounces in one second repeat the random steps";
+            EXPECT_NEAR(Loudness(second), Loudness(first), level) << "a bounce in the same second";
         }
         else
         {
-            EXPECT_TRUE(first.left == later.left && first.right == later.right) << "a bounce a second later differs";
+            EXPECT_TRUE(same(first, second)) << "two bounces in one second differ";
+        }
+        if (DrawsAtRandom(claims, values) || PlaysNoise(values))
+        {
+            EXPECT_NEAR(Loudness(later), Loudness(first), level) << "a bounce a second later";
+        }
+        else
+        {
+            EXPECT_TRUE(same(first, later)) << "a bounce a second later differs";
         }
     }
 }

@@ -312,8 +312,8 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
             if (free < held + kLimiterHold)
                 fault("part", part + " limits nothing: five notes at 127 peak at " + Db(free) + " without it, " + Db(held) + " with it");
         }
-        else if (Sound::DifferenceDb(phrase, without) <= kAudibleChange)
-            fault("part", part + " is not heard");
+        else if (const double change = Sound::DifferenceDb(phrase, without); change <= kAudibleChange)
+            fault("part", part + " is not heard: the phrase changes by " + Db(change) + " without it");
     }
 
     // Middle C held; the spectrum is taken from 0.1 s on, after attack blips and before a plucked

@@ -81,9 +81,9 @@ std::vector<std::pair<uint32_t, float>> PresetPlayer::Loaded(const StoredValues&
 }
 
 Stereo PresetPlayer::PlayChord(const StoredValues& values, uint8_t velocity, const std::vector<uint8_t>& notes, Hands hands,
-                               size_t held, size_t released)
+                               size_t held, size_t released, size_t onset)
 {
-    return Play(values, notes, velocity, held, held + released, hands);
+    return Play(values, notes, velocity, held, held + released, hands, {}, onset);
 }
 
 Stereo PresetPlayer::PlayNote(const StoredValues& values, uint8_t note, size_t frames, Hands hands, const HandMoves& moves)
@@ -170,20 +170,20 @@ Stereo PresetPlayer::PlayNoteAfter(Host& host, const StoredValues& values, uint8
 }
 
 Stereo PresetPlayer::Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
-                          size_t total, Hands hands, const HandMoves& moves)
+                          size_t total, Hands hands, const HandMoves& moves, size_t onset)
 {
     if (!mBundle.empty())
     {
-        const Stereo played = Play(*mBundleHost, values, notes, velocity, held, total, hands, moves);
+        const Stereo played = Play(*mBundleHost, values, notes, velocity, held, total, hands, moves, onset);
         mBundleError = mBundleHost->Error();
         return played;
     }
-    return Play(Engine(), values, notes, velocity, held, total, hands, moves);
+    return Play(Engine(), values, notes, velocity, held, total, hands, moves, onset);
 }
 
 template <class Host>
 Stereo PresetPlayer::Play(Host& host, const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity,
-                          size_t held, size_t total, Hands hands, const HandMoves& moves)
+                          size_t held, size_t total, Hands hands, const HandMoves& moves, size_t onset)
 {
     if (!Begin(host))
         return {};
@@ -191,11 +191,11 @@ Stereo PresetPlayer::Play(Host& host, const StoredValues& values, const std::vec
     Move(host, Hands(0, 0));
     Load(host, values);
     // Voice-structure changes wait behind a 20 ms fade out and in. The hands move half-way
-    // through, as a host sends their MIDI.
-    const uint32_t preRoll = uint32_t(0.1 * kMeasureRate) / block;
-    host.RenderBlocks(preRoll / 2);
+    // to the first onset, as a host sends their MIDI.
+    const uint32_t preRoll = uint32_t(onset / block), handsAt = uint32_t(kFirstOnset / 2 / block);
+    host.RenderBlocks(std::min(handsAt, preRoll));
     Move(host, hands);
-    host.RenderBlocks(preRoll - preRoll / 2);
+    host.RenderBlocks(preRoll - std::min(handsAt, preRoll));
     host.ClearAudio();
     for (uint8_t note : notes)
         host.Midi(0x90, note, velocity);

@@ -36,6 +36,11 @@ inline const std::vector<uint8_t> kChord = {48, 55, 64};
 inline const std::vector<uint8_t> kFiveNoteChord = {48, 55, 64, 72, 76};
 // No controller moved before the notes.
 constexpr int kNoController = -1;
+// The frames from a preset's load to the first note: the free-running modulators (LFOs, random
+// start phases) stand elsewhere at each. The first is the one every check plays; a chord's peak
+// and offset are measured at each of them.
+constexpr size_t kFirstOnset = 4800;
+inline const std::vector<size_t> kOnsets = {kFirstOnset, 6240, 24000, 81600};
 
 // The player's hands before the notes: the mod wheel (MIDI CC 1) and channel pressure moved there
 // (0..127) as a host sends them, or left where a load leaves them.
@@ -72,9 +77,11 @@ public:
 
     // The phrase, stereo, with the chord's notes at one velocity, the hands moved before the notes
     // (a wheel alone: Hands(127)). `held`: the notes let go that many frames after they start
-    // instead; `released`: the frames rendered after that.
+    // instead; `released`: the frames rendered after that; `onset`: the frames from the load to
+    // the notes (the render starts at the notes).
     Stereo PlayChord(const StoredValues& values, uint8_t velocity = 100, const std::vector<uint8_t>& notes = kChord,
-                     Hands hands = {}, size_t held = kHeldFrames, size_t released = kPhraseFrames - kHeldFrames);
+                     Hands hands = {}, size_t held = kHeldFrames, size_t released = kPhraseFrames - kHeldFrames,
+                     size_t onset = kFirstOnset);
     // One note held for `frames`, stereo, with the hands as PlayChord moves them, and then as
     // `moves` moves them.
     Stereo PlayNote(const StoredValues& values, uint8_t note, size_t frames, Hands hands = {}, const HandMoves& moves = {});
@@ -93,11 +100,11 @@ public:
 private:
     template <class Host>
     Stereo Play(Host& host, const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
-                size_t total, Hands hands, const HandMoves& moves);
+                size_t total, Hands hands, const HandMoves& moves, size_t onset);
     template <class Host>
     Stereo PlayNoteAfter(Host& host, const StoredValues& values, uint8_t before, uint8_t note, size_t frames, bool reload);
     Stereo Play(const StoredValues& values, const std::vector<uint8_t>& notes, uint8_t velocity, size_t held,
-                size_t total, Hands hands, const HandMoves& moves = {});
+                size_t total, Hands hands, const HandMoves& moves = {}, size_t onset = kFirstOnset);
     // `values` by engine index, as a preset load sends them.
     std::vector<std::pair<uint32_t, float>> Loaded(const StoredValues& values);
     // The engine library's instance, made on first use.

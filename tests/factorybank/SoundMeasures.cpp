@@ -274,7 +274,7 @@ double PeriodHz(const std::vector<float>& samples, size_t from, size_t frames, d
     return 0.0;
 }
 
-double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz)
+PitchSwing PitchSwingCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz)
 {
     const size_t stretch = size_t(0.02 * kMeasureRate), hop = size_t(0.01 * kMeasureRate);
     std::vector<double> cents;
@@ -282,10 +282,15 @@ double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, d
         if (const double hz = PeriodHz(samples, at, stretch, lowestHz, highestHz); hz > 0.0)
             cents.push_back(1200.0 * std::log2(hz));
     if (cents.size() < 10)
-        return 0.0;
+        return {};
     std::sort(cents.begin(), cents.end());
     const auto at = [&](double fraction) { return cents[size_t(fraction * double(cents.size() - 1) + 0.5)]; };
-    return 0.5 * (at(0.95) - at(0.05));
+    return {0.5 * (at(0.95) - at(0.05)), at(0.5)};
+}
+
+double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz)
+{
+    return PitchSwingCents(samples, from, to, lowestHz, highestHz).depth;
 }
 
 double DcDb(const Stereo& audio, size_t from, size_t to)
@@ -338,9 +343,9 @@ double StrikeDcDb(const Stereo& audio, size_t from, size_t to)
     }
     const auto levels = LevelsOverTime(audio, kStrikeFrames, from, to);
     // LevelsOverTime gives both channels' power summed: the mean square of one is half of it.
-    const double loudest = *std::max_element(levels.begin(), levels.end()) - 10.0 * std::log10(2.0);
+    const double level = *std::max_element(levels.begin(), levels.end()) - 10.0 * std::log10(2.0);
     const double mean = std::max(std::fabs(left), std::fabs(right)) / double(kStrikeFrames);
-    return loudest < -200.0 ? -std::numeric_limits<double>::infinity() : ToDb(mean * mean) - loudest;
+    return level < -200.0 ? -std::numeric_limits<double>::infinity() : ToDb(mean * mean) - level;
 }
 
 double ChannelBalanceDb(const Stereo& audio)

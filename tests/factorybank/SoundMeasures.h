@@ -68,6 +68,13 @@ double PeriodHz(const std::vector<float>& samples, size_t from, size_t frames, d
 // stretches, half the distance between the 5th and the 95th percentile of the pitches (a sine
 // vibrato of +-d cents reads about d); 0 with fewer than ten stretches that sound.
 double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz);
+// The same pitch track's swing (half of it, as VibratoCents) and its centre, the median pitch in
+// cents over 1 Hz (both 0 when too few periods are found).
+struct PitchSwing
+{
+    double depth = 0.0, centre = 0.0;
+};
+PitchSwing PitchSwingCents(const std::vector<float>& samples, size_t from, size_t to, double lowestHz, double highestHz);
 
 // The offset a sound carries while it plays, against its own level, dB: over Hann-weighted
 // windows of a second every half second of the frames [from, to), of each channel, the weighted
@@ -76,16 +83,14 @@ double VibratoCents(const std::vector<float>& samples, size_t from, size_t to, d
 // -inf when all are silent).
 double DcDb(const Stereo& audio, size_t from, size_t to);
 
-// The frames of a strike whose offset StrikeDcDb measures: two periods of C1, whole periods of
-// every C and nearly whole ones of the fifths and thirds above the lowest C of the tests' chords,
-// so that their tones add next to nothing to the mean (61 ms).
-constexpr size_t kStrikeFrames = 2936;
+// The frames of a strike whose offset StrikeDcDb measures (50 ms).
+constexpr size_t kStrikeFrames = 2400;
 
 // The offset at a strike, against the sound's level, dB: the mean of each channel over the frames
 // [from, from + kStrikeFrames), the worse channel, against the root mean square of both channels
-// over the loudest kStrikeFrames of [from, to) (-inf when silent). The engine's lines start each
-// note with their offset blocker cleared, so a waveform whose mean is not zero starts with that
-// mean and lets it go over a few ms.
+// over the loudest kStrikeFrames of [from, to) (-inf when silent). The engine's lines start each note with their offset
+// blocker cleared, so a waveform whose mean is not zero starts with that mean and lets it go over
+// a few ms.
 double StrikeDcDb(const Stereo& audio, size_t from, size_t to);
 
 // Level of the right channel against the left's over the whole render, dB.

@@ -1,10 +1,16 @@
-// The font registry: lookup of installed typefaces and shipped font files, and its cache.
+// The font registry: lookup of installed typefaces and shipped font files, its cache, and font
+// files that are missing or damaged.
 #include "jucecorvanelib/src/AFont.h"
 
 #include "basictools/CException.h"
+#include "basictools/Resources.h"
 #include "tests/common/LogCapture.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/uitest/UiSession.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
 
 using namespace Corvane;
 using namespace Corvane::JuceCorvaneLib;
@@ -80,4 +86,57 @@ TEST_F(Fonts, AMissingFontThrowsEveryTimeAndIsNotCached)
         }
     }
     EXPECT_EQ(log.Count("Font NoSuchFont.ttf not available on the system"), 2u) << log.All();
+}
+
+// A font file that is there but no font the toolkit can draw with (the toolkit would take the face
+// FreeType failed to open and end the process at its first use) is refused as a missing one is:
+// each shipped font emptied, cut short (before its tables, within them, past its glyphs but
+// before its names) or replaced by text, every time it is asked for.
+TEST_F(Fonts, ADamagedFontFileThrowsAsAMissingOneDoes)
+{
+    Corvane::Test::TempFolder folder;
+    ASSERT_TRUE(folder.Folder().getChildFile("fonts").createDirectory());
+    Corvane::Resources::GetInstance()->AddNewResourcesPath(folder.Folder().getFullPathName().toStdString() + "/");
+    struct Damage
+    {
+        const char* mName;
+        std::function<juce::MemoryBlock(const juce::MemoryBlock&)> mApply;
+    };
+    const auto cut = [](size_t inSize) {
+        return [inSize](const juce::MemoryBlock& inBytes) { return juce::MemoryBlock(inBytes.getData(), std::min(inSize, inBytes.getSize())); };
+    };
+    const Damage damages[] = {{"empty", cut(0)},
+                              {"cut-100", cut(100)},
+                              {"cut-1000", cut(1000)},
+                              {"text", [](const juce::MemoryBlock&) { return juce::MemoryBlock("not a font", 10); }}};
+    for (const std::string* file : {&kFontInterRegular, &kFontInterSemiBold, &kFontAwesome, &kFontIcons})
+    {
+        std::string shipped;
+        ASSERT_TRUE(Resources::GetInstance()->FindFile("fonts/" + *file, shipped, false, true)) << *file;
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(juce::File(shipped).loadFileAsData(bytes));
+        for (const Damage& damage : damages)
+        {
+            const std::string name = std::string(damage.mName) + "-" + *file;
+            SCOPED_TRACE(name);
+            // Written as it is (the toolkit's file writer removes a file given no bytes).
+            const juce::MemoryBlock damaged = damage.mApply(bytes);
+            std::ofstream(folder.Path("fonts/" + name), std::ios::binary)
+                .write(static_cast<const char*>(damaged.getData()), std::streamsize(damaged.getSize()));
+            ASSERT_TRUE(folder.Folder().getChildFile("fonts/" + name).existsAsFile());
+            for (int i = 0; i < 2; ++i)
+            {
+                try
+                {
+                    AFont::GetInstance()->GetFont(name);
+                    ADD_FAILURE() << "a damaged font was taken";
+                }
+                catch (const CException& e)
+                {
+                    EXPECT_NE(std::string(e.what()).find("Font " + name + " on folder fonts/ is damaged"), std::string::npos)
+                        << e.what();
+                }
+            }
+        }
+    }
 }

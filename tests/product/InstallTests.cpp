@@ -230,11 +230,14 @@ TEST(InstalledProduct, RunsReadOnlyKeepsUserDataApartAndUninstallsCleanly)
     const std::vector<fs::path> places = ReadmeWrittenPlaces(dataHome, configHome);
     ASSERT_GE(places.size(), 5u) << "the README's table of written files was not found";
     for (const fs::path& home : {fs::path(dataHome), fs::path(configHome)})
-        for (const auto& [entry, stamp] : Snapshot(home))
-            if (!fs::is_directory(home / entry))
+        for (const auto& entry : Snapshot(home))
+        {
+            const fs::path written = home / entry.first;
+            if (!fs::is_directory(written))
                 EXPECT_TRUE(std::any_of(places.begin(), places.end(), [&](const fs::path& place) {
-                    return (home / entry).string().rfind(place.string(), 0) == 0;
-                })) << home / entry << " is written, and the README's table does not say so";
+                    return written.string().rfind(place.string(), 0) == 0;
+                })) << written << " is written, and the README's table does not say so";
+        }
 
     // The uninstall removes what the install wrote and nothing else: the user's data stays.
     SetWritable(prefix, true);

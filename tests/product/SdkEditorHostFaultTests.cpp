@@ -1,5 +1,5 @@
 // The product's editor in the VST3 SDK's editor host where things go wrong around it, bare and
-// under openbox: a bundle whose font, images or GUI document are missing or damaged (the view
+// under openbox: a bundle whose fonts, images, shaders or GUI documents are missing or damaged (the view
 // shows why, no X error, exit status 0), two views of one instance (the host's --secondWindow:
 // each paints, takes the mouse and the keys, and either closes first), the host's window
 // destroyed from outside before the view is removed, and a host that ends from Xlib's error
@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 
 using namespace ProductTest;
@@ -90,47 +92,75 @@ bool ShowsBuildFailure(const juce::Image& inPicture)
 
 } // namespace
 
-// A missing font and a damaged GUI document stop the panel's build: the view says why inside the
-// host's window. Damaged images stop nothing (the panel's build needs none): the panel shows.
+// A font that is missing or damaged (emptied, cut short, not a font) and a damaged GUI document
+// (the panel's, a section's, the tutorials') stop the panel's build: the view says why inside the
+// host's window. Damaged images, shaders, dictionaries and velocity profiles stop nothing (the
+// panel's build needs none of them), nor does a damaged document of parameter actions (the
+// controller plays without the rules it cannot read): the panel shows.
 TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndClosesWithExitStatusZero)
 {
+    using Path = std::filesystem::path;
+    // Each file of the resources whose name ends so (a whole name: that file only) replaced by what
+    // the change makes of its bytes.
+    const auto damageFiles = [](const Path& inResources, const std::string& inEnding,
+                                const std::function<std::string(const std::string&)>& inChange) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(inResources))
+        {
+            const std::string name = entry.path().string();
+            if (!entry.is_regular_file() || name.size() < inEnding.size() ||
+                name.compare(name.size() - inEnding.size(), inEnding.size(), inEnding) != 0)
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            in.close();
+            Overwrite(entry.path(), inChange(bytes));
+        }
+    };
+    const auto cut = [](size_t inSize) {
+        return [inSize](const std::string& inBytes) { return inBytes.substr(0, std::min(inSize, inBytes.size())); };
+    };
+    const auto half = [](const std::string& inBytes) { return inBytes.substr(0, inBytes.size() / 2); };
+    const auto text = [](const std::string&) { return std::string("not what it should be"); };
     struct Damage
     {
         const char* mName;
-        std::function<void(const std::filesystem::path&)> mApply;
+        const char* mEnding;
+        std::function<std::string(const std::string&)> mChange;   // null: the files removed
         bool mBuildFails;
     };
     const Damage damages[] = {
-        {"font", [](const std::filesystem::path& inResources) { std::filesystem::remove(inResources / "fonts/fontawesome-webfont.ttf"); }, true},
-        {"images",
-         [](const std::filesystem::path& inResources) {
-             for (const auto& entry : std::filesystem::recursive_directory_iterator(inResources))
-                 if (entry.path().extension() == ".png")
-                     Overwrite(entry.path(), "not a picture");
-         },
-         false},
-        {"document",
-         [](const std::filesystem::path& inResources) {
-             const std::filesystem::path document = inResources / "Lumo V_gui.xml";
-             std::ifstream in(document, std::ios::binary);
-             std::string text(3000, '\0');
-             in.read(text.data(), std::streamsize(text.size()));
-             text.resize(size_t(in.gcount()));
-             in.close();
-             Overwrite(document, text);
-         },
-         true},
+        {"font", "/fonts/fontawesome-webfont.ttf", nullptr, true},
+        {"font-empty", "/fonts/Inter-Regular.ttf", cut(0), true},
+        {"icon-font-cut", "/fonts/Corvane.ttf", cut(100), true},
+        {"icon-font-cut-names", "/fonts/Corvane.ttf", cut(1000), true},
+        {"symbol-font-cut", "/fonts/fontawesome-webfont.ttf", cut(1000), true},
+        {"fonts-text", ".ttf", text, true},
+        {"images", ".png", text, false},
+        {"images-cut", ".png", half, false},
+        {"document", "/Lumo V_gui.xml", cut(3000), true},
+        {"section-document", "/panel/browser.xml", half, true},
+        {"actions-document", "/Lumo V_actions.xml", half, false},
+        {"tutorial-document", "/gui_xml/gui-tuto.xml", text, true},
+        {"dictionaries", ".dic", text, false},
+        {"velocity-profiles", ".vel", text, false},
+        {"shaders", ".glsl", text, false},
+        {"shaders-cut", ".glsl", half, false},
     };
     for (const Damage& damage : damages)
     {
         SCOPED_TRACE(damage.mName);
         const BundleCopy bundle(damage.mName);
-        damage.mApply(bundle.GetResources());
+        if (damage.mChange)
+            damageFiles(bundle.GetResources(), damage.mEnding, damage.mChange);
+        else
+            std::filesystem::remove(bundle.GetResources().string() + damage.mEnding);
         SdkEditorHost host;
         std::string error;
         ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error, {{}, bundle.GetBundle(), {}, {}})) << error;
         const Window window = host.WaitForPaintedEditor();
-        ASSERT_NE(window, 0u) << "no editor painted in the host's window:\n" << host.Output();
+        ASSERT_NE(window, 0u) << "no editor painted in the host's window"
+                              << (host.IsRunning() ? std::string() : ", the host ended with " + std::to_string(host.WaitForEnd()))
+                              << ":\n" << host.Output();
         juce::Image picture;
         EXPECT_TRUE(Corvane::Test::WaitFor(
             [&] {
@@ -148,8 +178,8 @@ TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndCloses
 }
 
 // Two views of one instance side by side: the panel goes to the view the pointer enters (the
-// other shows its picture), clicks and keys reach it there, and closing either window first ends
-// the host with status 0.
+// other shows its picture), clicks and keys reach it there (a click made as the pointer enters
+// too), and closing either window first ends the host with status 0.
 TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysAndCloseInEitherOrder)
 {
     // The preset list's lower rows, emptied by a search that leaves a few presets.
@@ -184,15 +214,12 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
             return picture.isValid() && Corvane::Test::IsFlat(picture.getClippedImage(inArea));
         };
 
-        // The second view: the browser opens on a click, and the search typed there filters it.
+        // The second view: the browser opens on one click made as the pointer enters the view, and
+        // the search typed there filters it.
         const juce::Image beforeBrowser = host.Capture(windows[1]);
-        ASSERT_TRUE(Corvane::Test::WaitFor(
-            [&] {
-                host.Click(windows[1], 835, 25);
-                return Corvane::Test::WaitFor([&] { return changed(windows[1], lowerRows, beforeBrowser); }, 3s);
-            },
-            30s))
-            << "the second view did not take the click";
+        ASSERT_TRUE(host.Click(windows[1], 835, 25));
+        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return changed(windows[1], lowerRows, beforeBrowser); }, 30s))
+            << "the second view did not take the click made as the pointer entered it";
         // Typed once the field shows it has the keyboard (its caret) and the keyboard is with the
         // view's window: a key pressed before then, on a loaded machine, goes to the host's window.
         const juce::Rectangle<int> searchField(470, 62, 460, 28);
@@ -205,17 +232,16 @@ TEST_P(SdkEditorHostFaultTest, TwoViewsOfOneInstancePaintTakeTheMouseAndTheKeysA
         EXPECT_TRUE(Corvane::Test::WaitFor([&] { return flat(windows[1], lowerRows); }, 30s))
             << "the keys typed in the second view did not reach its search";
 
-        // The first view: the panel comes back to it as the second left it, and a new search there
-        // fills the list again.
-        const juce::Rectangle<int> firstBounds = host.GetWindowBounds(windows[0]);
-        ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(firstBounds.getX() + 300), std::to_string(firstBounds.getY() + 300)}));
+        // The first view: one click on its search field as the pointer enters it brings the panel
+        // there as the second left it and gives the field the keyboard; a new search there fills
+        // the list again.
+        ASSERT_TRUE(host.Click(windows[0], 600, 76));
         ASSERT_TRUE(Corvane::Test::WaitFor([&] { return flat(windows[0], lowerRows); }, 30s))
             << "the first view did not show the panel as the second left it";
-        ASSERT_TRUE(host.Click(windows[0], 600, 76));
         ASSERT_TRUE(Corvane::Test::WaitFor([&] { return host.KeyboardInside(windows[0]); }, 30s));
         ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "ctrl+a", "BackSpace"}));
         EXPECT_TRUE(Corvane::Test::WaitFor([&] { return !flat(windows[0], lowerRows); }, 30s))
-            << "the keys typed in the first view did not reach its search";
+            << "the keys typed in the first view did not reach its search (the click did not reach the field)";
         if (firstClosesFirst)
         {
             // The two windows side by side: the live panel on the left, its picture on the right.

@@ -80,6 +80,9 @@ public:
     virtual void UpdateAndShow() = 0;
 
     bool IsHovered() const override { return mMouseInGroup; }
+    // Whether the pointer lies between the owner and the open pop-up (the smallest rectangle
+    // holding both): on its way into the pop-up.
+    bool PointerOnTheWayIn() const;
     bool RegisterSignalImpl(const std::string& inName) override;
     void timerCallback(int inTimerId) override;
     void OnMouseEnterGroup(const juce::MouseEvent& inEvent) override;

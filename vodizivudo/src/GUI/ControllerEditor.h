@@ -3,10 +3,11 @@
 // from the first createView to terminate, built from the plug-in's GUI file, and the views the
 // host holds. Views come and go; the GUI stays built between them, so reopening the editor is
 // quick and shows the same state. With two views of it at once (a host's second window) the panel
-// lives in one of them and the other shows its picture until the pointer enters it (or it is the
-// one left when the other is removed). After a build and after a view goes, the heap's free
-// pages go back to the system. Terminate releases the view's hold on the root, then
-// the root (its widgets let go of their parameters) and the builders.
+// lives in one of them and the other shows its picture until the pointer enters it, or a press
+// lands on the picture (the press then goes to the panel), or it is the one left when the other is
+// removed. After a build and after a view goes, the heap's free pages go back to the system.
+// Terminate releases the view's hold on the root, then the root (its widgets let go of their
+// parameters) and the builders.
 // InstallControllerEditor makes every controller of the module use it.
 // Threads: the message thread (host calls hold the module's loop).
 

@@ -170,7 +170,42 @@ public:
             g.drawImage(mOwner.mPicture, getLocalBounds().toFloat());
     }
 
+    // A press on the picture (made as the pointer entered the view, before the window poll
+    // brought the panel): the panel comes here, and the press goes to what it lands on there.
+    void mouseDown(const juce::MouseEvent& inEvent) override
+    {
+        BaseView::mouseDown(inEvent);
+        if (mOwner.ShowsRoot() || mOwner.mRoot == nullptr)
+            return;
+        mOwner.AskForRoot();
+        if (mOwner.ShowsRoot())
+            PressAgain(localPointToGlobal(inEvent.position), inEvent.mods);
+    }
+
 private:
+    // Once the toolkit has ended its handling of the press on the picture: that press released,
+    // and pressed again where it was (on the panel now); released too when the button already
+    // was, else the button's release ends it.
+    void PressAgain(juce::Point<float> inScreenPosition, juce::ModifierKeys inPress)
+    {
+        juce::MessageManager::callAsync([view = SafePointer<Component>(this), inScreenPosition, inPress] {
+            juce::ComponentPeer* peer = view != nullptr ? view->getPeer() : nullptr;
+            if (peer == nullptr || !view->mOwner.ShowsRoot())
+                return;
+            const juce::Point<float> position = peer->globalToLocal(inScreenPosition);
+            const auto send = [&](juce::ModifierKeys inModifiers) {
+                peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, inModifiers,
+                                       juce::MouseInputSource::defaultPressure,
+                                       juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+            };
+            const juce::ModifierKeys released = inPress.withoutMouseButtons();
+            send(released);
+            send(inPress);
+            if (!juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+                send(released);
+        });
+    }
+
     VuvorBaseView& mOwner;
     ComputerKeyboard mKeyboard;
     // A click in a text field gives it the keyboard also under a window manager.

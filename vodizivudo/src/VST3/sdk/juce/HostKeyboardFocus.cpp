@@ -135,23 +135,47 @@ NextEventFunction gToolkitNextEvent = nullptr;   // message thread only
 // The table of the toolkit's functions the watch went into: other watches of the same function
 // wrap it in turn, so the function in the table is not the watch's own.
 const juce::X11Symbols* gWatchedTable = nullptr;
+// The toolkit window the pointer was in when another client (a window manager) grabbed a press
+// made there, until the grab ends; 0 otherwise. Message thread only.
+::Window gGrabbedPress = 0;
 
 // Every event the toolkit takes from the queue, before it handles it (under its display lock, on
 // the message thread). A window manager gives the keyboard to the host's top-level window for a
-// click on an embedded window: its focus change comes first, the click after it, so a focus change
-// looks for a click queued behind it.
+// click on an embedded window: it grabs the press, gives the keyboard, and only then lets the
+// press through, so the focus change comes first and the click after it (a while after it on a
+// loaded machine, when the click is not queued yet). The grab reaches the toolkit's window before
+// either, as the pointer leaving it for the grab: a focus change during such a grab, or with a
+// click queued behind it, is one the click caused.
 int NextEventWatched(::Display* inDisplay, XEvent* outEvent)
 {
     const int result = gToolkitNextEvent(inDisplay, outEvent);
     ::Window clicked = 0;
-    if (outEvent->type == ButtonPress)
+    switch (outEvent->type)
+    {
+    case ButtonPress:
+        gGrabbedPress = 0;
         clicked = ToolkitWindow(outEvent->xbutton.window);
-    else if (outEvent->type == FocusOut || outEvent->type == FocusIn)
-        if (const CheckIfEventFunction checkIfEvent = CheckIfEvent())
-        {
-            XEvent queued;
-            checkIfEvent(inDisplay, &queued, &FindClick, reinterpret_cast<XPointer>(&clicked));
-        }
+        break;
+    case LeaveNotify:
+        gGrabbedPress = outEvent->xcrossing.mode == NotifyGrab ? ToolkitWindow(outEvent->xcrossing.window) : 0;
+        break;
+    case EnterNotify:
+        if (outEvent->xcrossing.mode == NotifyUngrab)
+            gGrabbedPress = 0;
+        break;
+    case FocusOut:
+    case FocusIn:
+        clicked = gGrabbedPress;
+        if (clicked == 0)
+            if (const CheckIfEventFunction checkIfEvent = CheckIfEvent())
+            {
+                XEvent queued;
+                checkIfEvent(inDisplay, &queued, &FindClick, reinterpret_cast<XPointer>(&clicked));
+            }
+        break;
+    default:
+        break;
+    }
     if (clicked != 0)
         TakeKeyboardFromHostWindow(reinterpret_cast<void*>(uintptr_t(clicked)));
     return result;

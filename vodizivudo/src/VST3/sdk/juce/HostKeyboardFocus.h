@@ -13,7 +13,8 @@ void GiveKeyboardToHostWindow(void* inPluginWindow);
 void TakeKeyboardFromHostWindow(void* inPluginWindow);
 // A click on a toolkit window embedded in a host's window, where a window manager gave the
 // keyboard to the host's top-level window for it: before the toolkit handles the click (and the
-// focus change before it), the clicked window takes the keyboard back. The toolkit then sees no
+// focus change before it, which comes while the window manager holds the press, before the press
+// is let through), the clicked window takes the keyboard back. The toolkit then sees no
 // loss of focus, and the component the click gives the keyboard to keeps it (else the toolkit
 // hands it back to the one that had it before the click once its window has the keyboard again).
 // The events are watched as the toolkit takes them from the display's queue: nothing is looked at
