@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetBrowserPanel.h"
+#include "jucecorvanelib/src/widgets/DragContainer.h"
 
 #include <functional>
 #include <memory>
@@ -85,7 +86,7 @@ protected:
 class BrowserPageOnScreen : public BrowserPageTest
 {
 protected:
-    class DragHost : public juce::Component, public juce::DragAndDropContainer
+    class DragHost : public juce::Component, public JuceCorvaneLib::DragContainer
     {
     };
     static void SetUpTestSuite() { UiSession::StartWithDisplay(); }

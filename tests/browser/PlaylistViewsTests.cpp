@@ -9,6 +9,8 @@
 // menu.
 #include "tests/browser/BrowserTestSupport.h"
 
+#include "DiskFaults.h"
+
 #include "jucecorvanelib/src/PresetBrowser/ui/ToolkitMessagePump.h"
 
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
@@ -37,6 +39,8 @@
 
 using namespace Corvane::JuceCorvaneLib;
 using namespace std::chrono_literals;
+using Corvane::JuceCorvaneLib::Test::DiskFault;
+using Corvane::JuceCorvaneLib::Test::DiskFaultKind;
 
 namespace Corvane::Test
 {
@@ -103,6 +107,55 @@ protected:
     juce::Point<int> ItemOnScreen(const UserPresetsViewBase& inView, size_t inIndex, int inDy = 0) const
     {
         return inView.GetItems().at(inIndex)->getScreenBounds().getCentre() + juce::Point<int>(0, inDy);
+    }
+    // Export from the first playlist's right-click menu, into the file typed into the save
+    // dialog's name field; the please-wait popup shows behind the dialog. Ends once the popup has
+    // closed or shows the export's failure.
+    void ExportFirstPlaylist(const boost::filesystem::path& inArchive)
+    {
+        auto* wait = Find("MessagePopup");
+        MoveTo(ItemOnScreen(*mMenu, 0));
+        ASSERT_TRUE(XdoTool({"click", "3"}));
+        juce::Component* menu = nullptr;
+        ASSERT_TRUE(UiSession::RunUntil([&] { return (menu = MenuWindow()) != nullptr; }, 20s));
+        // The dialog's window, once it shows, and its name field: the lowest text field in it.
+        juce::TextEditor* field = nullptr;
+        const auto dialogShows = [&] {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = desktop.getNumComponents(); --i >= 0;)
+                if (juce::Component* c = desktop.getComponent(i); c->isShowing() && c->getName().startsWith("Export Playlist"))
+                {
+                    std::function<void(juce::Component&)> look = [&](juce::Component& inParent) {
+                        for (juce::Component* child : inParent.getChildren())
+                        {
+                            if (auto* editor = dynamic_cast<juce::TextEditor*>(child); editor != nullptr && editor->isShowing() &&
+                                (field == nullptr || editor->getScreenY() > field->getScreenY()))
+                                field = editor;
+                            look(*child);
+                        }
+                    };
+                    look(*c);
+                    return field != nullptr;
+                }
+            return false;
+        };
+        ASSERT_NO_FATAL_FAILURE(PressMenuEntry(*menu, 3, 4, dialogShows));
+        EXPECT_TRUE(wait->isVisible());
+        EXPECT_EQ(Find("MessagePopup Message")->GetDrawable().GetText(), "Exporting, please wait . . .");
+        ASSERT_NO_FATAL_FAILURE(ClickAt(field->getScreenBounds().getCentre()));
+        ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
+        ASSERT_TRUE(XdoTool({"type", "--delay", "20", inArchive.string()}));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return field->getText().toStdString() == inArchive.string(); }, 20s));
+        // The first Return takes the typed path into the dialog, the second confirms it.
+        ASSERT_TRUE(XdoTool({"key", "Return"}));
+        ASSERT_TRUE(XdoTool({"key", "Return"}));
+        ASSERT_TRUE(UiSession::RunUntil(
+            [&] {
+                return !dialogShows() && (!wait->isVisible() || Find("MessagePopup Message")->GetDrawable().GetText() !=
+                                                                     "Exporting, please wait . . .");
+            },
+            20s))
+            << boost::filesystem::exists(inArchive) << wait->isVisible() << dialogShows();
     }
     // Makes a playlist through the button and its naming popup, under the name it proposes.
     void NewPlaylist(const std::string& inName)
@@ -434,51 +487,68 @@ TEST_F(PlaylistViews, APlaylistExportedFromItsMenuIsOneArchiveOfItsFolder)
     ASSERT_NO_FATAL_FAILURE(BuildViews());
     ASSERT_NO_FATAL_FAILURE(NewPlaylist("Playlist 1"));
     mModel->AddPresets({Sql("SELECT file_path FROM Preset_Id WHERE name = 'Amber Pad'")}, "Playlist 1");
-    auto* wait = Find("MessagePopup");
-    MoveTo(ItemOnScreen(*mMenu, 0));
-    ASSERT_TRUE(XdoTool({"click", "3"}));
-    juce::Component* menu = nullptr;
-    ASSERT_TRUE(UiSession::RunUntil([&] { return (menu = MenuWindow()) != nullptr; }, 20s));
-    // The dialog's window, once it shows, and its name field: the lowest text field in it.
-    juce::TextEditor* field = nullptr;
-    const auto dialogShows = [&] {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = desktop.getNumComponents(); --i >= 0;)
-            if (juce::Component* c = desktop.getComponent(i); c->isShowing() && c->getName().startsWith("Export Playlist"))
-            {
-                std::function<void(juce::Component&)> look = [&](juce::Component& inParent) {
-                    for (juce::Component* child : inParent.getChildren())
-                    {
-                        if (auto* editor = dynamic_cast<juce::TextEditor*>(child); editor != nullptr && editor->isShowing() &&
-                            (field == nullptr || editor->getScreenY() > field->getScreenY()))
-                            field = editor;
-                        look(*child);
-                    }
-                };
-                look(*c);
-                return field != nullptr;
-            }
-        return false;
-    };
-    ASSERT_NO_FATAL_FAILURE(PressMenuEntry(*menu, 3, 4, dialogShows));
-    EXPECT_TRUE(wait->isVisible());
-    EXPECT_EQ(Find("MessagePopup Message")->GetDrawable().GetText(), "Exporting, please wait . . .");
     const boost::filesystem::path archive = BrowserLibrary::mFolder.Path() / "Set.kplst";
-    ASSERT_NO_FATAL_FAILURE(ClickAt(field->getScreenBounds().getCentre()));
-    ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
-    ASSERT_TRUE(XdoTool({"type", "--delay", "20", archive.string()}));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return field->getText().toStdString() == archive.string(); }, 20s));
-    // The first Return takes the typed path into the dialog, the second confirms it.
-    ASSERT_TRUE(XdoTool({"key", "Return"}));
-    ASSERT_TRUE(XdoTool({"key", "Return"}));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return boost::filesystem::exists(archive) && !wait->isVisible(); }, 20s))
-        << boost::filesystem::exists(archive) << wait->isVisible() << dialogShows();
+    ASSERT_NO_FATAL_FAILURE(ExportFirstPlaylist(archive));
+    EXPECT_FALSE(Find("MessagePopup")->isVisible());
     juce::ZipFile zip(juce::File(archive.string()));
     std::vector<std::string> entries;
     for (int i = 0; i < zip.getNumEntries(); ++i)
         entries.push_back(zip.getEntry(i)->filename.toStdString());
     EXPECT_NE(std::find(entries.begin(), entries.end(), "Playlist 1/Playlist 1.json"), entries.end())
         << ::testing::PrintToString(entries);
+}
+
+// An export into a folder on a disk mounted read-only: the popup says the playlist could not be
+// exported and why, in the system's words, and no archive is there.
+TEST_F(PlaylistViews, AnExportTheDiskRefusesSaysWhyInItsPopup)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildViews());
+    ASSERT_NO_FATAL_FAILURE(NewPlaylist("Playlist 1"));
+    const boost::filesystem::path exports = BrowserLibrary::mFolder.Path() / "Exports";
+    const DiskFault fault(exports, DiskFaultKind::ReadOnly, BrowserLibrary::mFolder.Path());
+    if (!fault.IsInPlace())
+        GTEST_SKIP() << fault.Problem();
+    const boost::filesystem::path archive = exports / "Set.kplst";
+    ASSERT_NO_FATAL_FAILURE(ExportFirstPlaylist(archive));
+    EXPECT_TRUE(Find("MessagePopup")->isVisible());
+    const std::string message = Find("MessagePopup Message")->GetDrawable().GetText();
+    EXPECT_EQ(message.rfind("The playlist Playlist 1 could not be exported: cannot write " + archive.string(), 0), 0u) << message;
+    EXPECT_NE(message.find("Read-only file system"), std::string::npos) << message;
+    EXPECT_FALSE(boost::filesystem::exists(archive));
+}
+
+// A song renamed with a double click while the playlists lie on a disk mounted read-only: the
+// popup says the playlist could not be saved and why, and the song keeps its name in the editor,
+// the file and the database.
+TEST_F(PlaylistViews, ASongRenameTheDiskRefusesSaysWhyAndKeepsTheName)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildViews());
+    ASSERT_NO_FATAL_FAILURE(NewPlaylist("Playlist 1"));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(ItemOnScreen(*mMenu, 0)));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return ItemNames(*mEditor) == std::vector<std::string>{"Song 1"}; }, 20s))
+        << ::testing::PrintToString(ItemNames(*mEditor));
+    const std::string file = PlaylistFile("Playlist 1");
+    const DiskFault fault(BrowserLibrary::mFolder.Path() / "Lumo V", DiskFaultKind::ReadOnly, BrowserLibrary::mFolder.Path());
+    if (!fault.IsInPlace())
+        GTEST_SKIP() << fault.Problem();
+    auto* names = dynamic_cast<TextInputPopup*>(Find("TextInputPopup"));
+    ASSERT_NE(names, nullptr);
+    MoveTo(ItemOnScreen(*mEditor, 0));
+    ASSERT_TRUE(XdoTool({"click", "--repeat", "2", "--delay", "60", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return names->isVisible(); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(names->GetTextEntry()->getScreenBounds().getCentre()));
+    ASSERT_TRUE(XdoTool({"key", "ctrl+a"}));
+    ASSERT_TRUE(XdoTool({"type", "--delay", "40", "Encore"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return names->GetTextEntry()->GetText() == "Encore"; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(Find("TextInputPopup Buttons 1")->getScreenBounds().getCentre()));
+    auto* popup = Find("MessagePopup");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return popup->isVisible(); }, 20s));
+    const std::string message = Find("MessagePopup Message")->GetDrawable().GetText();
+    EXPECT_EQ(message.rfind("The playlist Playlist 1 could not be saved: cannot write ", 0), 0u) << message;
+    EXPECT_NE(message.find("Read-only file system"), std::string::npos) << message;
+    EXPECT_EQ(ItemNames(*mEditor), std::vector<std::string>{"Song 1"});
+    EXPECT_EQ(PlaylistFile("Playlist 1"), file);
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Playlist_Songs"), "Song 1");
 }
 
 TEST_F(PlaylistViews, WithoutABrowserControllerTheViewsAreRefused)

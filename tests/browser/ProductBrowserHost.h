@@ -28,15 +28,11 @@ inline bool MovePointer(juce::Point<int> inTo)
     return XdoTool({"mousemove", std::to_string(inTo.x), std::to_string(inTo.y)});
 }
 
-// A drag by the X server's pointer in twelve steps, resting before the press and before the
-// release as a hand does: the toolkit ends a finished drag on its next 200 ms tick, and a drag
-// pressed before that is refused as one already running.
+// A drag by the X server's pointer in twelve steps, pressed at once and resting on the target
+// before the release as a hand does (a playlist rested on opens).
 inline bool DragTo(juce::Point<int> inFrom, juce::Point<int> inTo)
 {
-    if (!MovePointer(inFrom))
-        return false;
-    std::this_thread::sleep_for(300ms);
-    if (!XdoTool({"mousedown", "1"}))
+    if (!MovePointer(inFrom) || !XdoTool({"mousedown", "1"}))
         return false;
     for (int step = 1; step <= 12; ++step)
     {
@@ -48,11 +44,8 @@ inline bool DragTo(juce::Point<int> inFrom, juce::Point<int> inTo)
 }
 
 // A press on a menu's item once it shows highlighted (its row's lower edge changes colour), held
-// as a hand holds it: the menu looks at its mouse button on a timer of its own, and misses a
-// press shorter than that; and it takes no release in the first 250 ms after it opened, which a
-// sub-menu pressed as soon as it shows is within (the press was then lost: its item never ran).
-// Held longer than that from the highlight, which shows only once the menu opened, the release
-// always comes later.
+// (HeldMenuPress): a sub-menu pressed briefly as soon as it shows lost the press, and its item
+// never ran.
 inline bool PressMenuItem(juce::Point<int> inAt)
 {
     const juce::Rectangle<int> edge{inAt.x - 40, inAt.y + 8, 80, 2};
@@ -61,10 +54,7 @@ inline bool PressMenuItem(juce::Point<int> inAt)
         return false;
     if (!WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(edge), before, 12).mShare > 0.5; }, 10s))
         return false;
-    if (!XdoTool({"mousedown", "1"}))
-        return false;
-    std::this_thread::sleep_for(400ms);
-    return XdoTool({"mouseup", "1"});
+    return HeldMenuPress();
 }
 
 class ProductBrowser : public EditorHostOwnSettings

@@ -292,14 +292,15 @@ protected:
             menu = sub;
             target = next;
         }
-        // The click once the menu shows the entry highlighted: one that comes before the menu has
-        // followed the pointer (a loaded machine) selects nothing.
+        // The press once the menu shows the entry highlighted, held: one that comes before the menu
+        // has followed the pointer (a loaded machine) selects nothing, and a brief one the menu
+        // misses or takes as a release within its first moments (then no export chooser came).
         if (!XdoTool({"mousemove", std::to_string(target.x), std::to_string(target.y)}))
             return false;
         const juce::Rectangle<int> row = rowOf(menu, target.y);
         if (!WaitFor([&] { return Corvane::Test::ComparePictures(CaptureScreen(row), rowBefore, 12).mShare > 0.3; }, 20s))
             return Refuse("entry-not-highlighted");
-        return ClickAt(target);
+        return HeldMenuPress();
     }
 
     // In the open file chooser of the title: the name typed into its file name field (the field's
@@ -356,6 +357,58 @@ protected:
         return false;
     }
 
+    // Whether the bar's Undo shows a step to take: its text bright (dim without one).
+    bool UndoLit()
+    {
+        const juce::Image undo = CaptureScreen(PanelBounds("Undo"));
+        int bright = 0;
+        for (int y = 0; y < undo.getHeight(); ++y)
+            for (int x = 0; x < undo.getWidth(); ++x)
+                bright += undo.getPixelAt(x, y).getBrightness() > 0.85f ? 1 : 0;
+        return bright > 10;
+    }
+
+    // Waits until the edit history takes changes: it refuses them for 3 s after the instance's
+    // start cleared it, and a start may end late on a loaded machine. Master Volume is turned, up
+    // and down by turns, until Undo shows the turn as a step; Undo then takes every step back.
+    bool HistoryTakesChanges()
+    {
+        const juce::Rectangle<int> knob = PanelBounds("Master Volume");
+        const auto turn = [&](int inBy) {
+            mPlugin->GetHostContext()->TakeEdits();
+            if (!XdoTool({"mousemove", std::to_string(knob.getCentreX()), std::to_string(knob.getCentreY())}) ||
+                !XdoTool({"mousedown", "1"}))
+                return false;
+            for (int step = 1; step <= 10; ++step)
+                XdoTool({"mousemove", std::to_string(knob.getCentreX()), std::to_string(knob.getCentreY() - inBy * step)});
+            return XdoTool({"mouseup", "1"}) && XdoTool({"mousemove", "5", "5"}) && WaitFor(
+                [&] {
+                    for (const auto& edit : mPlugin->GetHostContext()->TakeEdits())
+                        if (edit.kind == 'e')
+                            return true;
+                    return false;
+                },
+                20s);
+        };
+        bool lit = false;
+        for (int attempt = 0; attempt < 40 && !lit; ++attempt)
+        {
+            if (!turn(attempt % 2 == 0 ? 12 : -12))
+                return false;
+            // The bar shows the step a moment after the turn's end.
+            lit = WaitFor([&] { return UndoLit(); }, 1s);
+        }
+        if (!lit)
+            return false;
+        for (int undo = 0; undo < 40 && lit; ++undo)
+        {
+            if (!ClickAt(PanelBounds("Undo").getCentre()) || !XdoTool({"mousemove", "5", "5"}))
+                return false;
+            lit = !WaitFor([&] { return !UndoLit(); }, 2s);
+        }
+        return !lit;
+    }
+
     const fs::path mHome = fs::temp_directory_path() / ("lumo-toolbar-home-" + std::to_string(::getpid()));
     const fs::path mSecondData = fs::temp_directory_path() / ("lumo-toolbar-data2-" + std::to_string(::getpid()));
     const std::string mOldHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "/tmp";
@@ -365,9 +418,6 @@ protected:
 
 TEST_F(ProductToolbar, StepsThroughTheListWrapsAtItsEndsAndLikesTheLoadedPreset)
 {
-    // The edit history takes changes from 3 s after the instance started: from then on each load is
-    // a step of it, so the bar's Undo shows the same after the loads however fast they come.
-    const auto historyOpens = std::chrono::steady_clock::now() + 3100ms;
     OpenEditor();
     ASSERT_TRUE(DatabaseReady());
     const juce::Image panel = Screenshot();
@@ -380,7 +430,9 @@ TEST_F(ProductToolbar, StepsThroughTheListWrapsAtItsEndsAndLikesTheLoadedPreset)
         EXPECT_TRUE(WaitForPresetLoad()) << inButton << " loaded nothing";
         return SettledPicture(name);
     };
-    std::this_thread::sleep_until(historyOpens);
+    // Once the edit history takes changes each load is a step of it, so the bar's Undo shows the
+    // same after the loads however fast they come.
+    ASSERT_TRUE(HistoryTakesChanges()) << "the edit history took no turn";
     // The initial sound is in no list: Next goes to the first row, Previous from there to the last
     // row (another preset), Next from the last back to the first.
     const juce::Image first = nameAfter("Toolbar_Preset_Next");
@@ -582,6 +634,34 @@ TEST_F(ProductToolbar, HostileArchivesAreRefusedWithTheirReasonAndWriteNothing)
             20s));
         ++index;
     }
+}
+
+// A playlist archive whose playlist bears a name the name rule refuses: the popup says why (the
+// archive is refused, the name and the rule; the picture is kept for a look) and no playlist
+// comes in.
+TEST_F(ProductToolbar, APlaylistArchiveOfARefusedNameIsRefusedWithWhy)
+{
+    OpenEditor();
+    ASSERT_TRUE(DatabaseReady());
+    mPanelBefore = Screenshot();
+    const fs::path data = fs::path(Database(mCurrentData)).parent_path();
+    const fs::path archive = mHome / "Documents" / "Hid.kplst";
+    {
+        const std::string playlist =
+            R"({"idx":0,"instrument":"Lumo V","name":".Hid","songs":[{"idx":0,"name":"S","presets":[]}],"version":2})";
+        Corvane::JuceCorvaneLib::ZipFile zip;
+        std::istringstream folder, json(playlist);
+        ASSERT_TRUE(zip.AddFile(".Hid/", folder));
+        ASSERT_TRUE(zip.AddFile(".Hid/.Hid.json", json));
+        std::ofstream out(archive, std::ios::binary);
+        zip.Write(out);
+    }
+    ASSERT_TRUE(ChooseSettingsEntry(6, {}));
+    ASSERT_TRUE(ChooseFile("Import", archive.string())) << "no import chooser";
+    Corvane::Test::SavePicture(MessageShown(), "browser", "toolbar-playlist-refused");
+    EXPECT_FALSE(fs::exists(data / "Lumo V" / "Playlists" / ".Hid"));
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Playlists_V2"), "0");
+    ASSERT_TRUE(PressOk());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // pointer from the result list onto a tag, which tags their presets. Pictures of the list.
 #include "tests/browser/BrowserTestSupport.h"
 
+#include "DiskFaults.h"
+
 #include "basictools/CException.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
@@ -29,7 +31,7 @@ namespace
 {
 
 // The page of the tests with the tag list and the liked button on the left.
-const char* const kTagsPage = R"(<rootnode>
+const std::string kTagsPage = R"(<rootnode>
   <predefined-styles>
     <predefined-style title="List" bg-color="FF1E222A" text-color="FFE6E9EF" title-color="FFF2F4F8" header-color="FF8F98A8"
       bar-color="FF3A4150" font="Inter-Regular.ttf" fontsize-title="14" fontsize="13" scrollbar-width="6" row-height="24"
@@ -50,6 +52,7 @@ const char* const kTagsPage = R"(<rootnode>
         <presetbrowserresultlist title="PRL Body" x="0" y="0" w="280" h="300" predefined-style="List" display-only-preset-name="1"/>
       </zoomablecomponent>
     </presetbrowser>
+    )" + std::string(kViewPopupsElements) + R"(
   </components>
 </rootnode>)";
 
@@ -187,6 +190,27 @@ TEST_F(TagsListTest, EditModeShowsEveryTagAndAPressHidesOneInTheFileAndTheDataba
     EXPECT_EQ(ItemNames(), (std::vector<std::string>{"Orange", "Yellow"}));
     EXPECT_EQ(mList->GetTagsController().GetCurrentTag(), "");
     EXPECT_EQ(editTexts, (std::vector<std::string>{"Done", "Edit"}));
+}
+
+// A tag's switch pressed while its file lies on a disk mounted read-only: the popup says the tag
+// could not be saved and why, and the switch, the row and the menus keep the tag hidden.
+TEST_F(TagsListTest, ASwitchTheDiskRefusesSaysWhyAndStaysAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildTags());
+    Slot("ToggleEditMode");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return mList->GetItems().size() == 7; }));
+    const boost::filesystem::path tags = boost::filesystem::path(mController->GetModel().GetDatabaseFolder()) / "Shared" / "Tags";
+    const JuceCorvaneLib::Test::DiskFault fault(tags, JuceCorvaneLib::Test::DiskFaultKind::ReadOnly, BrowserLibrary::mFolder.Path());
+    if (!fault.IsInPlace())
+        GTEST_SKIP() << fault.Problem();
+    ASSERT_NO_FATAL_FAILURE(ClickOn(Item("Gray")));
+    auto* popup = Find("MessagePopup");
+    ASSERT_TRUE(UiSession::RunUntil([&] { return popup->isVisible(); }));
+    const std::string message = Find("MessagePopup Message")->GetDrawable().GetText();
+    EXPECT_EQ(message.rfind("The tag Gray could not be saved: cannot write " + (tags / "Gray.json").string(), 0), 0u) << message;
+    EXPECT_NE(message.find("Read-only file system"), std::string::npos) << message;
+    EXPECT_FALSE(Item("Gray").mShownInMenu);
+    EXPECT_EQ(Sql("SELECT show_in_menu FROM Tags_V2 WHERE name = 'Gray'"), "0");
 }
 
 TEST_F(TagsListTest, TheArrowKeysMoveThroughTheLikedButtonAndTheTags)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::Test::UiSession;
@@ -109,9 +110,9 @@ TEST_F(DraggableSlots, TheOrderPlacesTheSlotsAndADragMovesThem)
     HostSetsOrder(std::string("\0\1\2\3", 4));
     ASSERT_EQ(Shown(), "0123");
 
-    int endedAt = -1;
+    std::vector<int> ends;
     boost::any_cast<DeclarativeUI::Signal<void(int)>*>(Widget().FindSignal("DraggableItemIndexChanged")->value)
-        ->connect([&](int inPosition) { endedAt = inPosition; });
+        ->connect([&](int inPosition) { ends.push_back(inPosition); });
     // The body of a slot with handles starts no drag.
     ASSERT_TRUE(Move({40, 45}));
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
@@ -123,10 +124,10 @@ TEST_F(DraggableSlots, TheOrderPlacesTheSlotsAndADragMovesThem)
     ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
     UiSession::RunFor(200ms);
     EXPECT_EQ(Shown(), "0123");
-    EXPECT_EQ(endedAt, -1);
+    EXPECT_TRUE(ends.empty());
 
     // The handle of the slot at position 0 dragged over the slot at position 2: 1, 2, 0, 3; the
-    // drag ends with its new place.
+    // drag ends with its new place, and the slot shows there again.
     ASSERT_TRUE(Move({40, 10}));
     ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
     for (int x = 45; x <= 200; x += 5)
@@ -136,10 +137,22 @@ TEST_F(DraggableSlots, TheOrderPlacesTheSlotsAndADragMovesThem)
     }
     ASSERT_TRUE(UiSession::RunUntil([&] { return Shown() == "1203"; }, 5s)) << Shown();
     ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return endedAt != -1; }, 5s));
-    EXPECT_EQ(endedAt, 2);
-    EXPECT_EQ(mBuilder->mParams[0].mData, std::string("\1\2\0\3", 4));
-    EXPECT_EQ(Positions(), "2013");
+    // Its handle, pressed again as soon as it is released, drags it back over position 0 (the
+    // toolkit kept the dropped drag, and the slot hidden, until a tick of its own: a press before
+    // that started nothing).
+    ASSERT_TRUE(Move({200, 10}));
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mousedown", "1"}));
+    for (int x = 195; x >= 20; x -= 5)
+    {
+        ASSERT_TRUE(Move({x, 30}));
+        UiSession::RunFor(10ms);
+    }
+    EXPECT_TRUE(UiSession::RunUntil([&] { return Shown() == "0123"; }, 5s)) << Shown();
+    ASSERT_TRUE(Corvane::Test::XdoTool({"mouseup", "1"}));
+    ASSERT_TRUE(UiSession::RunUntil([&] { return ends.size() == 2; }, 5s)) << ends.size();
+    EXPECT_EQ(ends, (std::vector<int>{2, 0}));
+    EXPECT_EQ(mBuilder->mParams[0].mData, std::string("\0\1\2\3", 4));
+    EXPECT_EQ(Positions(), "0123");
     EXPECT_TRUE(Find("S0")->isVisible());
 }
 

@@ -10,6 +10,8 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "ziptool/src/ZipFile.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +161,55 @@ TEST(ConsoleNameRule, EveryRefusedNameShapeIsRefusedBySaveAndImportAndNeverListe
                                                               (user / "Name Rule").string() + ": Directory not empty");
         EXPECT_TRUE(fs::exists(user / "Name Rule" / "CON"));
         EXPECT_EQ(second.Ask("deletebank Arrived"), "Deleted bank Arrived");
+    }
+    if (!HasFailure())
+        fs::remove_all(work);
+}
+
+// A playlist archive whose playlist, song or preset copy bears a name the rule refuses: the
+// console's import answers which name and why, and no playlist comes in (no folder, no row).
+TEST_F(ConsoleFixture, APlaylistArchiveOfARefusedNameImportsNothingAndSaysWhy)
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    const fs::path work = fs::path(data).parent_path() / "playlist-name-rule";
+    fs::create_directories(work);
+    const fs::path presets = fs::path(data) / "Corvane" / "Presets";
+    const std::string database = (presets / "db.db3").string();
+    const struct
+    {
+        std::string playlist;
+        std::string song;
+        std::string preset;
+        std::string reason;
+    } cases[] = {
+        {".Hid", "S", "x", "\".Hid\": This playlist name cannot start or end with a dot."},
+        {"Evil", "So\x01ng", "x", "\"So\\x01ng\": This song " + kControl},
+        {"Evil", "S", "a\nb", "\"a\\x0Ab\": This preset " + kControl},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        const std::string entry = "{\"idx\":0,\"name\":" + nlohmann::json(c.preset).dump() + ",\"path\":" +
+                                  nlohmann::json("/Lumo V/Playlists/" + c.playlist + "/" + c.song + "/u/" + c.preset).dump() +
+                                  ",\"uuid\":\"u\"}";
+        const std::string playlist = "{\"idx\":0,\"instrument\":\"Lumo V\",\"name\":" + nlohmann::json(c.playlist).dump() +
+                                     ",\"songs\":[{\"idx\":0,\"name\":" + nlohmann::json(c.song).dump() + ",\"presets\":[" + entry +
+                                     "]}],\"version\":2}";
+        Corvane::JuceCorvaneLib::ZipFile zip;
+        std::istringstream folder;
+        std::istringstream json(playlist);
+        ASSERT_TRUE(zip.AddFile(c.playlist + "/", folder));
+        ASSERT_TRUE(zip.AddFile(c.playlist + "/" + c.playlist + ".json", json));
+        const fs::path archive = work / (c.playlist + ".kplst");
+        {
+            std::ofstream out(archive, std::ios::binary);
+            zip.Write(out);
+        }
+        EXPECT_EQ(Ask("import \"" + archive.string() + "\""),
+                  "Error: Couldn't import playlist " + archive.string() + ": the archive is refused: the name " + c.reason);
+        EXPECT_FALSE(fs::exists(presets / "Lumo V" / "Playlists" / c.playlist));
+        EXPECT_EQ(TrimLines(RunSqlite3(database, "SELECT COUNT(*) FROM Playlists_V2")), "0");
     }
     if (!HasFailure())
         fs::remove_all(work);

@@ -240,7 +240,7 @@ TEST_F(DragAndDrop, TheMatrixModelItsLayoutAndItsSidechains)
 
 // With labels, each knob's column is as wide as its label, the source's name under the knob; the
 // pop-up goes above its owner when below it would cover a component it keeps clear of, unless
-// there is no room above or that component is hidden.
+// that component is hidden; with no room above either, it goes beside its owner.
 TEST_F(DragAndDrop, LabelsNameTheSourcesAndThePopUpKeepsClearOfWhatItIsTold)
 {
     std::string labels;
@@ -260,16 +260,17 @@ TEST_F(DragAndDrop, LabelsNameTheSourcesAndThePopUpKeepsClearOfWhatItIsTold)
     OwnerOfDestination1 record;
     record.mComponent = owner;
     // One knob of 40 in a column of 60: the pop-up 72 + 2 x 4 square, the label under the knob.
+    constexpr int kCentred = 100 - 4 - (72 - 64) / 2;
     const struct
     {
         int mOwnerY, mBarY;
         bool mBarShown;
-        int mPopUpY;
+        int mPopUpX, mPopUpY;
     } cases[] = {
-        {100, 170, true, 100 - 80 + 1},   // below covers the bar: above
-        {100, 170, false, 100 - 4 + 64 - 1},   // the bar hidden: below
-        {100, 20, true, 100 - 4 + 64 - 1},   // the bar above: below
-        {40, 110, true, 40 - 4 + 64 - 1},   // no room above: below, over the bar
+        {100, 170, true, kCentred, 100 - 80 + 1},   // below covers the bar: above
+        {100, 170, false, kCentred, 100 - 4 + 64 - 1},   // the bar hidden: below
+        {100, 20, true, kCentred, 100 - 4 + 64 - 1},   // the bar above: below
+        {40, 110, true, 100 + 64 - 4 - 1, 40 - 12},   // no room above, below covers the bar: beside it
     };
     for (const auto& c : cases)
     {
@@ -280,7 +281,7 @@ TEST_F(DragAndDrop, LabelsNameTheSourcesAndThePopUpKeepsClearOfWhatItIsTold)
         se.SetOwner(&record);
         se.UpdateAndShow();
         ASSERT_TRUE(se.isVisible());
-        EXPECT_EQ(se.getBounds(), juce::Rectangle<int>(100 - 4 - (72 - 64) / 2, c.mPopUpY, 80, 80));
+        EXPECT_EQ(se.getBounds(), juce::Rectangle<int>(c.mPopUpX, c.mPopUpY, 80, 80));
         EXPECT_EQ(Find("SE Amount 1")->getBounds(), juce::Rectangle<int>(16, 6, 40, 40));
         EXPECT_EQ(se.GetLabels()[0]->getBounds(), juce::Rectangle<int>(6, 46, 60, 20));
         EXPECT_EQ(se.GetLabels()[0]->GetText(), "LFO 2");

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -29,7 +30,12 @@ using namespace Corvane::VodizivUdo;
 
 namespace
 {
-const std::string kProductXml = std::string(LUMO_SOURCE_DIR) + "/data/resources/Lumo V.xml";
+// The shipped file, or another made by the generator (the test of an added parameter).
+const std::string kProductXml = std::getenv("LUMO_PARAMS_XML") != nullptr
+                                    ? std::string(std::getenv("LUMO_PARAMS_XML"))
+                                    : std::string(LUMO_SOURCE_DIR) + "/data/resources/Lumo V.xml";
+// Every parameter id of the released version: hosts' projects and MIDI configurations name them.
+const std::string kReleasedIds = std::string(LUMO_SOURCE_DIR) + "/tests/params/data/released_param_ids.tsv";
 const std::string kEngineLibrary = std::string(LUMO_BINARY_DIR) + "/out/lib/libLumoProcessor.so";
 // The processor adapter's own entries.
 const std::set<std::string> kAdapterNames = {"ToolTipUpdate", "ToolTipText"};
@@ -68,6 +74,12 @@ protected:
             inF(static_cast<uint32_t>(i) | kInternalParamBit, internal[i]);
     }
 
+    // The MIDI helpers carry MIDI input; the host parameters added since the release follow them.
+    static bool IsMidiHelper(uint32_t inIndex)
+    {
+        return inIndex >= sTable->GetFirstMIDIHelper() && inIndex - sTable->GetFirstMIDIHelper() < 2080;
+    }
+
     static inline uint32_t sInstrument = 0;
     static inline int sResult = 0;
     static inline ParameterDescriptors* sTable = nullptr;
@@ -80,7 +92,44 @@ TEST_F(ProductXml, LoadsWithSuccess)
     ASSERT_NE(sTable, nullptr);
     // The automatable host parameters come first and name what a host shows.
     EXPECT_TRUE(sTable->GetVstDescriptors().front().IsAutomatable());
-    EXPECT_EQ(sTable->GetFirstMIDIHelper() + 2080, sTable->GetVstParamCount());
+    EXPECT_LE(sTable->GetFirstMIDIHelper() + 2080, sTable->GetVstParamCount());
+}
+
+// Each id of the released version still names its parameter, and a parameter added since
+// (LUMO_ADDED_PARAMS: names separated by blanks) is a host parameter that hosts automate, at an id
+// of its own.
+TEST_F(ProductXml, ReleasedIdsKeepTheirParameters)
+{
+    std::ifstream released(kReleasedIds);
+    ASSERT_TRUE(released) << kReleasedIds;
+    std::set<uint32_t> releasedIds;
+    std::string line;
+    while (std::getline(released, line))
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t tab = line.find('\t');
+        const uint32_t id = static_cast<uint32_t>(std::stoul(line.substr(0, tab)));
+        const std::string name = line.substr(tab + 1);
+        releasedIds.insert(id);
+        const auto found = sTable->FindParamIndexByName(name);
+        if (!found)
+            ADD_FAILURE() << name << " (id " << id << ") is gone";
+        else if (*found != id)
+            ADD_FAILURE() << name << " moved from id " << id << " to " << *found;
+    }
+    EXPECT_EQ(releasedIds.size(), 9423u);
+    std::istringstream added(std::getenv("LUMO_ADDED_PARAMS") != nullptr ? std::getenv("LUMO_ADDED_PARAMS") : "");
+    for (std::string name; added >> name;)
+    {
+        SCOPED_TRACE(name);
+        const auto found = sTable->FindParamIndexByName(name);
+        ASSERT_TRUE(found);
+        EXPECT_FALSE(IsInternalIndex(*found));
+        EXPECT_EQ(releasedIds.count(*found), 0u);
+        EXPECT_TRUE(sTable->GetDescriptor(*found).IsAutomatable());
+        EXPECT_FALSE(sTable->IsReservedParam(*found));
+    }
 }
 
 TEST_F(ProductXml, BindingsMatchTheEngineLibrary)
@@ -182,8 +231,10 @@ TEST_F(ProductXml, HostParametersFollowTheEngineDeclarations)
     std::set<std::string> shown;
     size_t compared = 0;
     const auto& vst = sTable->GetVstDescriptors();
-    for (uint32_t i = 0; i < sTable->GetFirstMIDIHelper(); ++i)
+    for (uint32_t i = 0; i < vst.size(); ++i)
     {
+        if (IsMidiHelper(i))
+            continue;
         const ParamDescriptor& d = vst[i];
         if (!d.IsAutomatable() || d.mTransmission == kNotTransmitted)
             continue;
@@ -265,8 +316,10 @@ TEST_F(ProductXml, HostsAutomateNoPlaceholderNoSingleChoiceNoEngineConfiguration
     ASSERT_EQ(sResult, 1);
     const auto& vst = sTable->GetVstDescriptors();
     size_t hidden = 0, syncedCopies = 0;
-    for (uint32_t i = 0; i < sTable->GetFirstMIDIHelper(); ++i)
+    for (uint32_t i = 0; i < vst.size(); ++i)
     {
+        if (IsMidiHelper(i))
+            continue;
         const ParamDescriptor& d = vst[i];
         SCOPED_TRACE(d.mName);
         const bool placeholder = d.mName.rfind("Removed_", 0) == 0;
@@ -296,8 +349,10 @@ TEST_F(ProductXml, ARangeThatStartsAtAFractionReadsItsStart)
     ASSERT_EQ(sResult, 1);
     size_t fractions = 0;
     const auto& vst = sTable->GetVstDescriptors();
-    for (uint32_t i = 0; i < sTable->GetFirstMIDIHelper(); ++i)
+    for (uint32_t i = 0; i < vst.size(); ++i)
     {
+        if (IsMidiHelper(i))
+            continue;
         const ParamDescriptor& d = vst[i];
         const float low = std::fabs(d.mMapping.min);
         if (!d.IsAutomatable() || d.mHasItems || !(low > 0.0f && low < 1.0f) || d.mMapping.precision < 0)

@@ -69,6 +69,45 @@ TEST(ReservedParams, VstListLayout)
     EXPECT_TRUE(r.mTable->IsReservedParam(0x80000000u + 1u));
 }
 
+// A list's <reserved/> element is where the loader's own parameters take their ids: the list's
+// parameters after it follow them, and the host list's rule sees through them as through hidden ones.
+TEST(ReservedParams, TheReservedElementPlacesTheLoadersParameters)
+{
+    LogCapture log;
+    ScratchFolder folder;
+    const LoadResult r = LoadMain(folder,
+                                  "<param name=\"A\"/><param name=\"Kept\" automatable=\"0\" hidden=\"1\"/>"
+                                  "<reserved/><param name=\"B\"/>",
+                                  "<param name=\"I1\"/><reserved/><param name=\"I2\"/>");
+    ASSERT_EQ(r.mCode, 1) << log.All();
+    const uint32_t loaders = 16 + 29 + 49 + 2080;
+    EXPECT_EQ(r.IndexOf("VST_ProgramChange_0"), 2u);
+    EXPECT_EQ(r.mTable->GetFirstMIDIHelper(), 2u + 94u);
+    EXPECT_EQ(r.IndexOf("B"), 2u + loaders);
+    EXPECT_TRUE(r.Find("B")->IsAutomatable());
+    EXPECT_EQ(r.IndexOf("VST3_CtrlAllSoundsOff"), 3u + loaders);
+    EXPECT_EQ(r.IndexOf("I2"), kInternalParamBit | 64u);
+    EXPECT_EQ(r.IndexOf("CPU"), kInternalParamBit | 1u);
+    for (const auto& [index, reserved] : {std::pair{1u, false}, {2u, true}, {1u + loaders, true}, {2u + loaders, false},
+                                          {kInternalParamBit | 0u, false}, {kInternalParamBit | 1u, true},
+                                          {kInternalParamBit | 63u, true}, {kInternalParamBit | 64u, false}})
+        EXPECT_EQ(r.mTable->IsReservedParam(index), reserved) << std::hex << index;
+
+    // Only where the list holds it, once.
+    for (const auto& [vst, message] :
+         {std::pair{"<reserved/><param name=\"B\"/><reserved/>", "Only one reserved node is allowed in vst"},
+          {"<block name=\"Osc\"><reserved/></block>", "Node reserved is allowed once, directly under vst or internal"},
+          // The rule itself holds: a parameter that hosts list but never automate ends the run.
+          {"<param name=\"N\" automatable=\"0\"/><reserved/><param name=\"B\"/>",
+           "Parameter B can't be automatable because the previous parameter  is non automatable."}})
+    {
+        LogCapture refused;
+        ScratchFolder other;
+        EXPECT_EQ(LoadMain(other, vst).mCode, 2) << vst;
+        EXPECT_NE(refused.All().find(message), std::string::npos) << vst << "\n" << refused.All();
+    }
+}
+
 TEST(ReservedParams, AutomaticInternalParameters)
 {
     LogCapture log;

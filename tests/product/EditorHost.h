@@ -33,6 +33,18 @@ using namespace std::chrono_literals;
 
 inline constexpr const char* kX11 = Steinberg::kPlatformTypeX11EmbedWindowID;
 
+// A press of the X server's pointer where it is, held as a hand holds a menu's item: the toolkit's
+// menus look at the mouse button on a timer of their own and miss a shorter press, and take no
+// release in the first 250 ms after they opened. Given once the item shows highlighted, which it
+// does only once its menu has opened, the release always comes later than that.
+inline bool HeldMenuPress()
+{
+    if (!Corvane::Test::XdoTool({"mousedown", "1"}))
+        return false;
+    std::this_thread::sleep_for(400ms);
+    return Corvane::Test::XdoTool({"mouseup", "1"});
+}
+
 // The host's side of an open editor: its parent window on the private server, its frame with the
 // run loop, and the view.
 class HostWindow

@@ -172,22 +172,14 @@ TEST(HostStateFixture, ReleasedIdsNameTheirParametersAndTheSavedStateRestoresEve
     Idle(product, 4);
     Steinberg::Vst::IEditController& controller = *product.mPlugin->GetController();
     size_t automatable = 0;
-    const auto* descriptors = product.mController->GetInstrumentDescriptors();
     for (const ReleasedParam& p : released)
     {
         SCOPED_TRACE(p.name);
-        if (!p.automatable)
-        {
-            // The host list holds its automatable parameters first, so the few never automated
-            // ones after them move when automatable ones are added; they stay host parameters.
-            const auto index = descriptors->FindParamIndexByName(p.name);
-            EXPECT_TRUE(index && !Corvane::VodizivUdo::IsInternalIndex(*index)) << p.name << " is no host parameter";
-            continue;
-        }
+        // A parameter removed since keeps its id as a placeholder; one never automated keeps its
+        // id as well (MIDI configurations name it).
         const std::string name = NameOf(product, p.id);
-        // A parameter removed since keeps its id as a placeholder.
         EXPECT_TRUE(name == p.name || name == "Removed_" + p.name) << "id " << p.id << " now names " << name;
-        if (name != p.name)
+        if (!p.automatable || name != p.name)
             continue;
         // What the engine writes for display (found since and kept at its id) is in no state.
         const auto* descriptor = product.mController->GetParamDescriptor(p.id);

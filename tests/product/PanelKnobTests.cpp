@@ -194,9 +194,10 @@ TEST_F(PanelKnobs, ADraggedKnobShowsItsValueBesideIt)
     const juce::Rectangle<int> knobArea = knob->getScreenBounds();
     const juce::Rectangle<int> popupArea = popup->getScreenBounds();
     EXPECT_LT(popupArea.getCentre().getDistanceFrom(knobArea.getCentre()), 120);
-    // It covers no other control (the master volume's once lay over the Octave choice).
+    // It covers no other control (the master volume's once lay over the Octave choice); it may lie
+    // over the knob's own cell (its caption and its value, which shows what the bubble shows).
     std::function<void(juce::Component&)> covered = [&](juce::Component& inComponent) {
-        if (&inComponent != knob && inComponent.isShowing() &&
+        if (&inComponent != knob && inComponent.isShowing() && inComponent.getParentComponent() != knob->getParentComponent() &&
             dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(&inComponent) != nullptr)
             EXPECT_FALSE(inComponent.getScreenBounds().intersects(popupArea)) << inComponent.getName();
         for (juce::Component* child : inComponent.getChildren())

@@ -76,14 +76,13 @@ TEST_F(PanelMessageBar, ThePointerRestingOnAControlShowsItsNameAndValueOnTheBar)
     root.setVisible(true);
     UiSession::RunFor(300ms);
 
-    // A knob: its name and value; the host moves it and the bar follows while the pointer rests
-    // (a positive volume with its sign, the volume running from -80 to +24 dB).
+    // A knob: its name and value; the host moves it and the bar follows while the pointer rests.
     EXPECT_TRUE(RestOn(root, "Master Volume", "Master Volume: -6.00 dB"));
     auto* controller = product.mPlugin->GetController();
     const auto volume = product.mController->GetParamIdFromName("MasterVolume");
     ASSERT_TRUE(volume.has_value());
     ASSERT_EQ(controller->setParamNormalized(*volume, 1.0), Steinberg::kResultOk);
-    EXPECT_TRUE(RestOn(root, "Master Volume", "Master Volume: +24.00 dB"));
+    EXPECT_TRUE(RestOn(root, "Master Volume", "Master Volume: 24.00 dB"));
     // The bar as it shows, kept under the build folder to look at.
     EXPECT_FALSE(Corvane::Test::SavePicture(root.createComponentSnapshot(root.getLocalBounds().removeFromBottom(60)),
                                             "product", "panel-message-bar")

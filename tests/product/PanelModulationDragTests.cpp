@@ -12,7 +12,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/widgets/DestinationEditorWithMatrix.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "jucecorvanelib/src/widgets/ModulationDragDest.h"
 #include "jucecorvanelib/src/widgets/ModulationDragSource.h"
+#include "jucecorvanelib/src/widgets/TooltipComponent.h"
 #include "jucecorvanelib/src/widgets/SourceEditorWithMatrix.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
@@ -109,7 +111,8 @@ protected:
     }
     // A source's caption pressed, held until its drag starts, carried to the knob and dropped once
     // the route's amount shows the tentative modulation.
-    void DragOnto(const std::string& inSource, const std::string& inKnob, const std::string& inRoute)
+    void DragOnto(const std::string& inSource, const std::string& inKnob, const std::string& inRoute,
+                  const std::function<void()>& inWhileOver = {})
     {
         auto& source = dynamic_cast<Corvane::JuceCorvaneLib::ModulationDragSource&>(*Find(inSource));
         const juce::Point<int> from = Centre(inSource);
@@ -121,10 +124,11 @@ protected:
         for (int step = 1; step <= 6; ++step)
             MoveTo(from + (to - from) * step / 6);
         ASSERT_TRUE(UiSession::RunUntil([&] { return std::abs(Value(inRoute) - 0.625) < 1e-6; }, 20s)) << inRoute;
+        if (inWhileOver)
+            inWhileOver();
         ASSERT_TRUE(XdoTool({"mouseup", "1"}));
         ASSERT_TRUE(UiSession::RunUntil([&] { return !source.IsDragging(); }, 20s));
     }
-    void DragLfo1Onto(const std::string& inKnob) { DragOnto("LFO 1 Source", inKnob, kRoute); }
     // The pointer resting on the source's caption pops up its one destination with the route's
     // amount, inside the panel and over every section; then it leaves and the pop-up closes.
     void ExpectDestinationShown(const std::string& inSource, const std::string& inDestination, const std::string& inRoute,
@@ -145,6 +149,48 @@ protected:
             "product", inPicture, {24, 0.03}));
         MoveTo(Centre("Modulation Title"));
         ASSERT_TRUE(UiSession::RunUntil([&] { return !destinations->isVisible(); }, 20s));
+    }
+    // What lies next to a destination: what shows in its section (the nearest holder that paints
+    // a background) within a quarter of its smaller side, its own cell and what holds it left
+    // out: controls, and texts; by name, on the screen.
+    static std::vector<std::pair<std::string, juce::Rectangle<int>>> NextTo(juce::Component& inOwner)
+    {
+        namespace JCL = Corvane::JuceCorvaneLib;
+        juce::Component* section = inOwner.getParentComponent();
+        for (juce::Component* c = inOwner.getParentComponent(); c != nullptr; c = c->getParentComponent())
+            if (auto* smart = dynamic_cast<JCL::DeclarativeUI::SmartComponent*>(c);
+                smart != nullptr && smart->GetDrawable().mBackground.GetColour().getAlpha() > 0)
+            {
+                section = c;
+                break;
+            }
+        const juce::Rectangle<int> own = inOwner.getScreenBounds();
+        const juce::Rectangle<int> near = own.expanded(std::max(8, std::min(own.getWidth(), own.getHeight()) / 4));
+        std::vector<std::pair<std::string, juce::Rectangle<int>>> found;
+        std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
+            if (!inComponent.isShowing() || &inComponent == &inOwner || inOwner.isParentOf(&inComponent) ||
+                dynamic_cast<JCL::IModulationEditor*>(&inComponent) != nullptr)
+                return;
+            auto* smart = dynamic_cast<JCL::DeclarativeUI::SmartComponent*>(&inComponent);
+            const bool control = dynamic_cast<JCL::DeclarativeUI::IViewControlled*>(&inComponent) != nullptr ||
+                                 dynamic_cast<JCL::ButtonBase*>(&inComponent) != nullptr;
+            const bool text = smart != nullptr && !smart->GetText().empty();
+            if ((control || text) && !inComponent.isParentOf(&inOwner))
+            {
+                if (near.intersects(inComponent.getScreenBounds()))
+                    found.emplace_back(inComponent.getName().toStdString(), inComponent.getScreenBounds());
+                return;
+            }
+            for (juce::Component* child : inComponent.getChildren())
+                walk(*child);
+        };
+        walk(*section);
+        return found;
+    }
+    static void ExpectClearOf(juce::Component& inOwner, juce::Rectangle<int> inArea, const std::string& inWhat)
+    {
+        for (const auto& [neighbour, area] : NextTo(inOwner))
+            EXPECT_FALSE(area.intersects(inArea)) << inWhat << " " << inArea.toString() << " covers " << neighbour;
     }
     // What the pointer meets at the pop-up's corners and centre is the pop-up: no section lies over it.
     static void ExpectOnTop(juce::Component& inPopup)
@@ -175,7 +221,17 @@ TEST_F(PanelModulationDrag, LfoOneDraggedOntoTheDcwKnobModulatesItsBrightnessUnt
     host->TakeEdits();
     auto& undo = mProduct.mController->GetUndoSystem();
     const int steps = undo.GetTransactionCount();
-    DragLfo1Onto("Line 1 DCW");
+    // While LFO 1 is held over the knob its amount pops up clear of what lies next to the knob.
+    DragOnto("LFO 1 Source", "Line 1 DCW", kRoute, [&] {
+        juce::Component* popup = Find("Mod Source Editor");
+        ASSERT_TRUE(UiSession::RunUntil([&] { return popup->isVisible(); }, 20s));
+        UiSession::RunFor(100ms);
+        ExpectClearOf(*Find("Line 1 DCW Cell"), popup->getScreenBounds(), "the pop-up");
+        EXPECT_FALSE(Corvane::Test::SavePicture(Corvane::Test::CaptureScreen(Find("Line 1")->getScreenBounds().getUnion(
+                                                    popup->getScreenBounds())),
+                                                "product", "pop-up-while-dragged-onto-line-1-dcw")
+                         .empty());
+    });
     UiSession::RunFor(200ms);
     ProductTest::ExpectOneGesture(host->TakeEdits(), Id(kRoute), 0.625, 1);
     EXPECT_EQ(undo.GetTransactionCount(), steps + 1);
@@ -398,60 +454,98 @@ TEST_F(PanelModulationDrag, ARouteRowCutToItsWidthNamesItsDestinationWholeOnTheB
     EXPECT_EQ(text->GetTooltipText(), name);
 }
 
-// The pop-up of a knob a route reaches opens beside the knob where it covers none of the controls
-// of the knob's section: the arpeggiator's Rate pop-up no longer lies over its Sync switch and Gate
-// knob below it, nor its Gate's over the Swing knob; the master's volume's
-// stays clear of its neighbours too.
-TEST_F(PanelModulationDrag, APopUpCoversNoControlNextToItsKnob)
+// Every place of the panel a modulation can be dropped on (each one of the panel's drop
+// destinations): with a route from LFO 1 reaching it, the pointer resting on it pops up
+// the route's amount beside it, and neither the pop-up nor the value bubble beside the control
+// covers anything of its section next to it (a control, a caption, a title within a quarter
+// of the control's smaller side), nor each other; the pointer goes from the control into the pop-up and
+// the pop-up stays.
+TEST_F(PanelModulationDrag, NoPopUpNorBubbleCoversTheControlsNextToItsDestination)
 {
-    auto* editor = dynamic_cast<Corvane::JuceCorvaneLib::SourceEditorWithMatrix*>(Find("Mod Source Editor"));
+    namespace JCL = Corvane::JuceCorvaneLib;
+    auto* editor = dynamic_cast<JCL::SourceEditorWithMatrix*>(Find("Mod Source Editor"));
     ASSERT_NE(editor, nullptr);
     constexpr uint32_t kLfo1 = 17;   // the matrix's sources in the pop-ups' order
-    // The knob, its section, and its destination in the pop-ups' order.
-    const struct
-    {
-        const char* mKnob;
-        const char* mSection;
-        uint32_t mDestination;
-    } knobs[] = {{"Arp Rate", "Arpeggiator", 32}, {"Arp Gate", "Arpeggiator", 44}, {"Master Volume", "Master", 8}};
-    for (const auto& knob : knobs)
-    {
-        SCOPED_TRACE(knob.mKnob);
-        const int32_t route = editor->GetPairId(0, kLfo1, knob.mDestination);
-        ASSERT_GE(route, 0);
-        ASSERT_EQ(Controller()->setParamNormalized(uint32_t(route), 0.75), Steinberg::kResultOk);
-        UiSession::RunFor(100ms);
-        MoveTo(Centre(knob.mKnob) + juce::Point<int>(1, 1));
-        const Corvane::JuceCorvaneLib::SourceEditorBase& base = *editor;
-        ASSERT_TRUE(UiSession::RunUntil([&] { return editor->isVisible() && base.GetEntries().size() == 1; }, 20s));
-        UiSession::RunFor(100ms);
-        const juce::Rectangle<int> popup = editor->getScreenBounds();
-        // The section's controls: its bound widgets and buttons, the knob's own cell left out.
-        juce::Component* cell = Find(knob.mKnob)->getParentComponent();
+    const auto destinations = [&] {
+        std::vector<JCL::ModulationDragDestComponent*> found;
         std::function<void(juce::Component&)> walk = [&](juce::Component& inComponent) {
-            if (!inComponent.isShowing() || &inComponent == cell)
+            if (!inComponent.isShowing())
                 return;
-            if (dynamic_cast<Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled*>(&inComponent) != nullptr ||
-                dynamic_cast<Corvane::JuceCorvaneLib::ButtonBase*>(&inComponent) != nullptr)
-            {
-                EXPECT_FALSE(inComponent.getScreenBounds().intersects(popup)) << inComponent.getName();
-                return;
-            }
+            if (auto* dest = dynamic_cast<JCL::ModulationDragDestComponent*>(&inComponent);
+                dest != nullptr && dest->GetSourceEditor() == editor)
+                found.push_back(dest);
             for (juce::Component* child : inComponent.getChildren())
                 walk(*child);
         };
-        walk(*Find(knob.mSection));
-        // It meets the knob's cell, for the pointer to go into it.
-        EXPECT_TRUE(popup.expanded(1).intersects(cell->getScreenBounds()));
+        walk(mRoot);
+        return found;
+    };
+    std::set<juce::Component*> seen;
+    for (JCL::ModulationDragDestComponent* dest : destinations())
+    {
+        const std::string name = dest->getName().toStdString();
+        if (!seen.insert(dest).second)
+            continue;
+        SCOPED_TRACE(name);
+        const int32_t route = editor->GetPairId(0, kLfo1, dest->GetDestinationIndex());
+        if (route < 0)
+            continue;   // LFO 1 does not reach it (LFO 1's own rate)
+        ASSERT_EQ(Controller()->setParamNormalized(uint32_t(route), 0.75), Steinberg::kResultOk);
+        UiSession::RunFor(100ms);
+        const juce::Point<int> on = dest->getScreenBounds().getCentre() + juce::Point<int>(1, 1);
+        MoveTo(on);
+        const JCL::SourceEditorBase& base = *editor;
+        ASSERT_TRUE(UiSession::RunUntil([&] { return editor->isVisible() && base.GetEntries().size() == 1; }, 20s));
+        UiSession::RunFor(100ms);
+        const juce::Rectangle<int> popup = editor->getScreenBounds();
+        JCL::TooltipComponent* bubble = nullptr;
+        std::function<void(juce::Component&)> findBubble = [&](juce::Component& inComponent) {
+            if (auto* b = dynamic_cast<JCL::TooltipComponent*>(&inComponent);
+                b != nullptr && b->isShowing() && b->mTarget != nullptr && dest->isParentOf(b->mTarget))
+                bubble = b;
+            for (juce::Component* child : inComponent.getChildren())
+                findBubble(*child);
+        };
+        findBubble(mRoot);
+        ExpectClearOf(*dest, popup, "the pop-up");
+        if (bubble != nullptr)
+        {
+            ExpectClearOf(*dest, bubble->getScreenBounds(), "the bubble");
+            EXPECT_FALSE(bubble->getScreenBounds().intersects(popup)) << "the bubble covers the pop-up";
+        }
         ExpectOnTop(*editor);
-        if (std::string(knob.mKnob) == "Arp Rate")
-            EXPECT_TRUE(Corvane::Test::MatchesPicture(
-                SettledPicture(Find(knob.mSection)->getScreenBounds().getUnion(popup).expanded(8).getIntersection(mRoot.getScreenBounds())),
-                "product", "modulation-arp-rate-pop-up", {24, 0.03}));
+        // Pictures of a few, kept under the build folder to look at.
+        if (name == "Line 1 DCW Cell" || name == "Arp Rate Cell" || name == "Master Volume Cell" || name == "LFO Rate Cell")
+        {
+            juce::Rectangle<int> shown = dest->getScreenBounds().getUnion(popup);
+            if (bubble != nullptr)
+                shown = shown.getUnion(bubble->getScreenBounds());
+            EXPECT_FALSE(Corvane::Test::SavePicture(
+                             Corvane::Test::CaptureScreen(shown.expanded(40).getIntersection(mRoot.getScreenBounds())),
+                             "product", "pop-up-" + name)
+                             .empty());
+        }
+        // The pointer goes on from the control into the pop-up's amount knob: the pop-up stays.
+        juce::Component* amount = Find("Mod Source Editor Amount 1");
+        const juce::Point<int> into = amount->getScreenBounds().getCentre();
+        for (int step = 1; step <= 4; ++step)
+            MoveTo(on + (into - on) * step / 4);
+        UiSession::RunFor(200ms);
+        EXPECT_TRUE(editor->isVisible()) << "the pop-up closed on the way into it";
         ASSERT_EQ(Controller()->setParamNormalized(uint32_t(route), 0.5), Steinberg::kResultOk);
         MoveTo(Centre("Modulation Title"));
         ASSERT_TRUE(UiSession::RunUntil([&] { return !editor->isVisible(); }, 20s));
     }
+    // Every destination of the panel was tried: the lines' knobs, the LFO's, the vibrato's, the
+    // arpeggiator's and the master's.
+    EXPECT_GE(seen.size(), 20u);
+    std::function<void(juce::Component&)> all = [&](juce::Component& inComponent) {
+        if (auto* dest = dynamic_cast<JCL::ModulationDragDestComponent*>(&inComponent); dest != nullptr)
+            EXPECT_EQ(seen.count(dest), 1u) << dest->getName() << " was not shown";
+        for (juce::Component* child : inComponent.getChildren())
+            all(*child);
+    };
+    all(mRoot);
 }
 
 // Four routes reach Line 1's DCW knob: resting on the knob pops up an amount knob per route, each

@@ -1,10 +1,11 @@
 // The values under the knobs of the product's panel as the bundle ships it, on a private X server
 // with the X server's pointer and keys: a value typed after a click on its knob and Return is one
-// edit gesture of the host and one undo step; a number typed for Glide picks its nearest time; Escape and a text without a number leave the value;
+// edit gesture of the host and one undo step; a value typed with a unit is read in it (a time for
+// Glide picks its nearest step); Escape and a text without a number leave the value;
 // a long click on the value opens its editor; every value fits its place at any value of its
 // parameter. While a control is dragged its value shows and follows the drag: under a knob, on the
 // message bar for an effect's screen and an envelope's point, in the bubble beside a route's
-// amount knob. A value of a parameter running from negative to positive shows its sign.
+// amount knob. A value reads as its parameter formats it.
 
 #include "BoundElements.h"
 #include "GestureChecks.h"
@@ -15,6 +16,7 @@
 #include "jucecorvanelib/src/widgets/TooltipComponent.h"
 #include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
 #include "tests/uitest/Pictures.h"
+#include "vodizivudo/src/VST3/sdk/StringConvert.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,13 @@ protected:
             if (edit.id == Id(inParam))
                 edits.push_back(edit);
         return edits;
+    }
+    // The host's text of a value of the parameter.
+    std::string HostText(uint32_t inId, double inValue)
+    {
+        Steinberg::Vst::String128 text{};
+        Controller()->getParamStringByValue(inId, inValue, text);
+        return Steinberg::Vst::StringConvert::convert(text, 128);
     }
     std::string BarText()
     {
@@ -174,30 +183,59 @@ TEST_F(PanelValues, AValueTypedAfterAClickOnItsKnobIsOneHostEditAndOneUndoStep)
     }
 }
 
-// Glide's steps show times: a number typed after a click on its value is a time, read in the unit
-// the value shows, and picks the step of the nearest time (not the step of that index).
-TEST_F(PanelValues, ANumberTypedForGlidePicksTheStepOfTheNearestTime)
+// A value typed after a click on it (or on its knob), with the unit the value shows, another unit
+// of the same quantity or none (the unit shown): Glide's steps show times and a time picks the
+// step of the nearest time; a unit of another quantity leaves the value and the editor open.
+TEST_F(PanelValues, AValueTypedWithOrWithoutAUnitIsReadInIt)
 {
-    JCL::TextSlider& value = ValueOf("Portamento Value");
-    ASSERT_EQ(value.GetText(), "0 ms");
-    // The value and its knob clicked in turn: two clicks on one of them would be a double click,
-    // which resets it.
+    ASSERT_EQ(ValueOf("Portamento Value").GetText(), "0 ms");
+    // One after the other, each from where the one before left its control. The value and its
+    // knob clicked in turn: two clicks on one of them would be a double click, which resets it.
     const struct
     {
+        const char* mValue;
         const char* mClicked;
         const char* mTyped;
-        const char* mShown;
-    } cases[] = {{"Portamento Value", "50", "46.7 ms"}, {"Portamento", "1000", "1.00 s"}, {"Portamento Value", "2", "1.70 s"}};
+        const char* mShown;   // null: refused
+    } cases[] = {
+        {"Portamento Value", "Portamento Value", "1 s", "1.00 s"},
+        {"Portamento Value", "Portamento", "2", "1.70 s"},
+        {"Portamento Value", "Portamento Value", "46.7 ms", "46.7 ms"},
+        {"Portamento Value", "Portamento", "1.7 s", "1.70 s"},
+        {"Portamento Value", "Portamento Value", "50 ms", "46.7 ms"},
+        {"Portamento Value", "Portamento", "1000", "1.00 s"},
+        {"Portamento Value", "Portamento Value", "50", "18.00 s"},
+        {"Portamento Value", "Portamento", "2 Hz", nullptr},
+        {"LFO Rate Value", "LFO Rate Value", "0.002 kHz", "2.00 Hz"},
+        {"LFO Rate Value", "LFO Rate", "3Hz", "3.00 Hz"},
+        {"Line 1 DCW Value", "Line 1 DCW Value", "40 %", "40.00 %"},
+        {"Line 1 DCW Value", "Line 1 DCW", "40 ms", nullptr},
+        {"Master Volume Value", "Master Volume Value", "-12 dB", "-12.00 dB"},
+        {"Master Tune Value", "Master Tune Value", "0.5 st", "50"},
+        {"Master Tune Value", "Master Tune", "-30 cents", "-30"},
+        {"Line 2 Fine Value", "Line 2 Fine Value", "-0.25 semitones", "-25"},
+    };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.mTyped);
+        SCOPED_TRACE(std::string(c.mValue) + ": " + c.mTyped);
+        JCL::TextSlider& value = ValueOf(c.mValue);
+        const std::string before = value.GetText();
         Click(c.mClicked);
         ASSERT_TRUE(UiSession::RunUntil([&] { return value.mHasKeyboardFocus && value.hasKeyboardFocus(true); }, 20s));
         ASSERT_TRUE(XdoTool({"type", "--", c.mTyped}));
         ASSERT_TRUE(UiSession::RunUntil([&] { return value.GetEditor().getText() == c.mTyped; }, 20s))
             << value.GetEditor().getText();
         ASSERT_TRUE(XdoTool({"key", "Return"}));
-        EXPECT_TRUE(UiSession::RunUntil([&] { return value.GetText() == c.mShown; }, 20s)) << value.GetText();
+        if (c.mShown != nullptr)
+        {
+            EXPECT_TRUE(UiSession::RunUntil([&] { return value.GetText() == c.mShown && !value.mIsEditing; }, 20s))
+                << value.GetText();
+            continue;
+        }
+        // Refused: the editor stays open (a key after Return reaches it: Escape closes it).
+        ASSERT_TRUE(XdoTool({"key", "Escape"}));
+        ASSERT_TRUE(UiSession::RunUntil([&] { return !value.mIsEditing; }, 20s));
+        EXPECT_EQ(value.GetText(), before);
     }
 }
 
@@ -258,7 +296,7 @@ TEST_F(PanelValues, ALongClickOnAValueOpensItsEditor)
     const juce::Image editing = SettledPicture(Find("Master Volume Cell")->getScreenBounds().expanded(6));
     ASSERT_TRUE(XdoTool({"type", "3"}));
     ASSERT_TRUE(XdoTool({"key", "Return"}));
-    ASSERT_TRUE(UiSession::RunUntil([&] { return value.GetText() == "+3.00 dB"; }, 20s)) << value.GetText();
+    ASSERT_TRUE(UiSession::RunUntil([&] { return value.GetText() == "3.00 dB"; }, 20s)) << value.GetText();
     ProductTest::ExpectOneGesture(EditsOf("MasterVolume"), Id("MasterVolume"), Value("MasterVolume"), 1);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(editing, "product", "panel-value-editing", {24, 0.03}));
 }
@@ -404,11 +442,12 @@ TEST_F(PanelValues, WhileAControlIsDraggedItsValueShowsAndFollowsTheDrag)
     }
 }
 
-// Every value of a parameter that runs from negative to positive shows its sign: a value under a
-// knob at 21 values of its parameter, on every page, starts with "-" below zero and "+" above it
-// (a compressor's threshold of +20 dB never reads as -20); the threshold dragged up with the
-// pointer reads so under its knob and on the bar.
-TEST_F(PanelValues, EverySignedValueShowsItsSign)
+// Every value reads as its parameter formats it: the value with its unit, or the parameter's own
+// value name; a value under a knob at 21 values of its parameter, on every page, shows a sign
+// only where the parameter's own value name gives one ("+1" of an octave), a positive dB or
+// percentage none. The compressor's threshold dragged up with the pointer reads so under its knob
+// and on the bar.
+TEST_F(PanelValues, EveryValueReadsAsItsParameterFormatsIt)
 {
     const auto number = [](const std::string& inText) { return std::strtod(inText.c_str(), nullptr); };
     size_t signedValues = 0;
@@ -417,17 +456,16 @@ TEST_F(PanelValues, EverySignedValueShowsItsSign)
         {
             auto* controller = value->GetParameterController(-1);
             const std::string lowest = controller->GetValueTextOf(0.0f), highest = controller->GetValueTextOf(1.0f);
-            if (number(lowest) * number(highest) < 0.0)
+            SCOPED_TRACE(value->GetTitle());
+            signedValues += number(lowest) * number(highest) < 0.0 ? 1 : 0;
+            for (int step = 0; step <= 20; ++step)
             {
-                SCOPED_TRACE(value->GetTitle());
-                ++signedValues;
-                for (int step = 0; step <= 20; ++step)
-                {
-                    const std::string shown = controller->GetValueTextOf(float(step) / 20.0f);
-                    const double plain = number(shown);
-                    if (plain != 0.0)
-                        EXPECT_EQ(shown.front(), plain < 0.0 ? '-' : '+') << shown;
-                }
+                const float at = float(step) / 20.0f;
+                const std::string shown = controller->GetValueTextOf(at);
+                if (controller->IsDiscrete() && !controller->GetValueNames().empty())
+                    EXPECT_EQ(shown, HostText(controller->GetParamId(), at));
+                else
+                    EXPECT_NE(shown.front(), '+') << shown;
             }
         }
         for (juce::Component* child : inComponent.getChildren())
@@ -444,9 +482,9 @@ TEST_F(PanelValues, EverySignedValueShowsItsSign)
     const juce::Point<int> knob = Find("FX 1 Compressor Threshold")->getScreenBounds().getCentre();
     // From -24 dB, 150 px up (0.6 of the range) reaches the top.
     DragReading(knob, {0, -50}, 3, [&] { return threshold.GetText(); });
-    EXPECT_TRUE(UiSession::RunUntil([&] { return BarText() == "FX 1 Compressor Threshold: +20.00 dB"; }, 5s)) << BarText();
+    EXPECT_TRUE(UiSession::RunUntil([&] { return BarText() == "FX 1 Compressor Threshold: 20.00 dB"; }, 5s)) << BarText();
     ASSERT_TRUE(XdoTool({"mouseup", "1"}));
-    EXPECT_EQ(threshold.GetText(), "+20.00 dB");
+    EXPECT_EQ(threshold.GetText(), "20.00 dB");
 }
 
 // A point of a line's envelope dragged with the pointer, in each of the envelope's modes (the

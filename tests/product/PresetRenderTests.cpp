@@ -52,9 +52,14 @@ void Idle(ProductInProcess& ioProduct, int inBlocks)
     }
 }
 
-// Middle C held for the whole render; the left channel.
+// Middle C held for the whole render from the engine's reset; the left channel. A preset's free
+// modulators (its LFOs) run from the moment its values arrived, and how many blocks an
+// asynchronous load takes depends on its loader thread's timing: two instances compared after a
+// load each start the note from the same point of their modulators only after a reset.
 std::vector<float> PlayNote(ProductInProcess& ioProduct)
 {
+    ioProduct.mPlugin->Unprepare();
+    EXPECT_TRUE(ioProduct.mPlugin->Prepare(kRate, kBlock, nullptr));
     std::vector<float> rendered;
     std::vector<float> left(kBlock), right(kBlock);
     float* outputs[] = {left.data(), right.data()};

@@ -6,7 +6,7 @@
 // click in a text field (the MIDI page's CC cell, the preset search, the save dialog's name, a new
 // playlist's name) reach the field, also where a window manager gives the host's window the
 // keyboard on every click, and keys the panel does not use reach the host's window; a number typed
-// after a click on a value or its knob is taken; only the sizes that fit the screen with a host's
+// after a click on a value or its knob is taken, a value typed with a unit read in it; only the sizes that fit the screen with a host's
 // window around them, within the work area a desktop's panel leaves, are offered, and the Keys
 // switch at a size that would not fit takes the largest that does (or says why none does).
 // Skipped when the host is not beside the checkout (LUMO_VALIDATOR_TOOLS names another folder).
@@ -604,6 +604,64 @@ TEST_P(SdkEditorHostTest, ANumberTypedAfterAClickOnAValueOrItsKnobIsTaken)
         taken += changed ? 1 : 0;
     }
     EXPECT_EQ(taken, 10);
+    EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
+}
+
+// Glide's value typed with units through the host's window, also where the window manager gives
+// the host's window the keyboard at each click: "1 s" at 0 ms gives 1.00 s, "50 ms" then 46.7 ms,
+// and the same times in the other unit ("1000 ms", "0.0467 s") show the same texts again.
+TEST_P(SdkEditorHostTest, AValueTypedWithAUnitIsReadInIt)
+{
+    SdkEditorHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
+    const Window window = host.WaitForPaintedEditor();
+    ASSERT_NE(window, 0u) << host.Output();
+    const juce::Rectangle<int> value = PanelBounds("Portamento Value"), knob = PanelBounds("Portamento");
+    ASSERT_FALSE(value.isEmpty() || knob.isEmpty());
+    // The value's text, clear of the corner marks that show while it holds the keyboard, once two
+    // pictures in a row agree.
+    const juce::Rectangle<int> text = value.reduced(4, 3);
+    const auto settled = [&] {
+        juce::Image last, now;
+        Corvane::Test::WaitFor(
+            [&] {
+                std::this_thread::sleep_for(100ms);
+                now = host.Capture(window).getClippedImage(text);
+                const bool same = last.isValid() && now.isValid() &&
+                                  Corvane::Test::ComparePictures(now, last, 0).mDifferingPixels == 0;
+                last = now;
+                return same;
+            },
+            30s);
+        return now;
+    };
+    const auto differ = [](const juce::Image& inA, const juce::Image& inB) {
+        return Corvane::Test::ComparePictures(inA, inB, 16).mDifferingPixels > 0;
+    };
+    // A click on the value or its knob (in turn: two clicks on one would be a double click), the
+    // text and Return; the value's text once it has changed from the one before and settled.
+    const auto type = [&](const juce::Rectangle<int>& inClicked, const char* inTyped, const juce::Image& inBefore) {
+        EXPECT_TRUE(host.Click(window, inClicked.getCentreX(), inClicked.getCentreY()));
+        EXPECT_TRUE(host.XdoTool({"type", "--delay", "30", "--", inTyped}));
+        EXPECT_TRUE(host.XdoTool({"key", "Return"}));
+        EXPECT_TRUE(Corvane::Test::WaitFor(
+            [&] { return differ(host.Capture(window).getClippedImage(text), inBefore); }, 10s))
+            << inTyped << " did not change the value";
+        return settled();
+    };
+    const juce::Rectangle<int> bounds = host.GetWindowBounds(window);
+    ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(bounds.getX() + value.getCentreX()),
+                              std::to_string(bounds.getY() + value.getCentreY())}));
+    const juce::Image zero = settled();
+    const juce::Image second = type(value, "1 s", zero);
+    const juce::Image glide = type(knob, "50 ms", second);
+    // The pointer where it was for the picture compared: over the value, then over the knob.
+    const juce::Image again = type(value, "1000 ms", glide);
+    EXPECT_FALSE(differ(again, second)) << "1000 ms does not read as 1 s";
+    EXPECT_TRUE(differ(again, zero));
+    const juce::Image back = type(knob, "0.0467 s", again);
+    EXPECT_FALSE(differ(back, glide)) << "0.0467 s does not read as 46.7 ms";
     EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
 }
 

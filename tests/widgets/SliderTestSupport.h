@@ -72,6 +72,7 @@ struct FakeParam : IParameterController
     }
     const std::string& GetDescription() const override { return mText; }
     const std::vector<std::string>& GetValueNames() const override { return mParameter.mNames; }
+    std::string GetUnit() const override { return mParameter.mUnit; }
     uint32_t GetDataSize() const override { return uint32_t(mParameter.mData.size()); }
     DataBlock GetData() const override { return {mParameter.mData.data(), uint32_t(mParameter.mData.size())}; }
     bool IsMidiAssignable() const override { return mParameter.mMidiAssignable; }

@@ -15,6 +15,35 @@ protected:
     {
         return Build<TextSlider>(R"(<textslider param="Cutoff" )" + inAttributes + "/>", inBounds);
     }
+    // A press on the slider, then the text's keys as the toolkit hands them on (the slider takes
+    // the first, its editor, open from then on, the others) and Return; whether the editor closed
+    // (the value was taken); an editor left open is closed with Escape. The click's own gesture,
+    // which changes nothing, is dropped.
+    bool Type(TextSlider& ioSlider, const std::string& inText)
+    {
+        ioSlider.mouseDown(At(ioSlider, {40, 12}));
+        ioSlider.mouseUp(At(ioSlider, {40, 12}, {}));
+        mGenerator.Take();
+        juce::TextEditor& editor = ioSlider.GetEditor();
+        for (size_t i = 0; i < inText.size(); ++i)
+        {
+            const juce::KeyPress key(inText[i], {}, juce::juce_wchar(inText[i]));
+            EXPECT_TRUE(i == 0 ? ioSlider.keyPressed(key) : editor.keyPressed(key)) << inText;
+            if (i == 0)
+                EXPECT_TRUE(UiSession::RunUntil([&] { return ioSlider.mIsEditing; })) << inText;
+        }
+        EXPECT_EQ(editor.getText().toStdString(), inText);
+        editor.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        // The editor tells its Return by a message: one posted after it has run once it has.
+        bool told = false;
+        juce::MessageManager::callAsync([&told] { told = true; });
+        EXPECT_TRUE(UiSession::RunUntil([&] { return told; }));
+        const bool taken = !ioSlider.mIsEditing;
+        if (!taken)
+            editor.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+        EXPECT_TRUE(UiSession::RunUntil([&] { return !ioSlider.mIsEditing; })) << inText;
+        return taken;
+    }
     // Sets the value as the host would and answers the text shown.
     static std::string TextAt(TextSlider& ioSlider, FakeParameter& ioParameter, float inValue)
     {
@@ -95,13 +124,16 @@ TEST_F(TextSliders, ATypedNumberPicksAValueNameOrTheMappedValue)
     {
         std::vector<std::string> mNames;
         const char* mTyped;
-        float mValue;   // -1: nothing written
+        float mValue;   // -1: nothing written, the editor stays open
         int32_t mOrder;
         float mFrom = 0.4f;   // the value before
+        const char* mUnit = "";   // the parameter's
     };
     // Steps that show times, as Glide's do: at 0.4 the value shows "700 ms", at 0.9 "18.00 s".
     const std::vector<std::string> times{"0 ms", "46.7 ms", "56.0 ms", "700 ms", "1.00 s", "1.70 s", "2.86 s", "18.00 s"};
     const float timeStep = 1.0f / 7.0f;
+    const std::vector<std::string> rates{"Off", "0.5 Hz", "2 Hz", "8 Hz"};
+    const std::vector<std::string> cents{"-100", "-50", "0", "50", "100"};
     for (const Row& row : std::vector<Row>{
              {{"1", "2", "4", "8"}, "3", 2.0f / 3.0f, TextSlider::kIncreasing},
              {{"1", "2", "4", "8"}, "9", 1.0f, TextSlider::kIncreasing},
@@ -120,25 +152,48 @@ TEST_F(TextSliders, ATypedNumberPicksAValueNameOrTheMappedValue)
              {times, "3", 6 * timeStep, TextSlider::kIncreasing, 0.9f},
              {times, "2", 5 * timeStep, TextSlider::kIncreasing, 0.9f},
              {times, "500", 1.0f, TextSlider::kIncreasing, 0.9f},
-             {{"Off", "0.5 Hz", "2 Hz", "8 Hz"}, "1", 1.0f / 3.0f, TextSlider::kIncreasing, 0.9f},
-             {{"Off", "0.5 Hz", "2 Hz", "8 Hz"}, "6", 1.0f, TextSlider::kIncreasing, 0.0f},
+             // With a unit, in that unit: ms typed where s shows, s where ms shows, with or
+             // without a space, in either case; a unit of another quantity is refused.
+             {times, "46.7 ms", timeStep, TextSlider::kIncreasing, 0.9f},
+             {times, "50 ms", timeStep, TextSlider::kIncreasing, 0.9f},
+             {times, "1 s", 4 * timeStep, TextSlider::kIncreasing, 0.0f},
+             {times, "0.0467s", timeStep, TextSlider::kIncreasing, 0.0f},
+             {times, "1.7 S", 5 * timeStep, TextSlider::kIncreasing, 0.0f},
+             {times, "700 ms", 3 * timeStep, TextSlider::kIncreasing, 0.9f},
+             {times, "2 Hz", -1.0f, TextSlider::kIncreasing, 0.9f},
+             {times, "5 dB", -1.0f, TextSlider::kIncreasing, 0.9f},
+             {rates, "1", 1.0f / 3.0f, TextSlider::kIncreasing, 0.9f},
+             {rates, "6", 1.0f, TextSlider::kIncreasing, 0.0f},
+             {rates, "0.008 kHz", 1.0f, TextSlider::kIncreasing, 0.9f},
+             {rates, "2 ms", -1.0f, TextSlider::kIncreasing, 0.9f},
              {{"1/4", "1/8", "1/16"}, "1", 0.5f, TextSlider::kIncreasing},
-             // A step's name typed picks that step.
+             // Numbers as names, in the parameter's unit: semitones typed where cents show.
+             {cents, "50", 0.75f, TextSlider::kIncreasing, 0.5f, "cents"},
+             {cents, "0.5 st", 0.75f, TextSlider::kIncreasing, 0.5f, "cents"},
+             {cents, "-1 semitones", 0.0f, TextSlider::kIncreasing, 0.5f, "cents"},
+             {cents, "-50 cents", 0.25f, TextSlider::kIncreasing, 0.5f, "cents"},
+             {cents, "1 s", -1.0f, TextSlider::kIncreasing, 0.5f, "cents"},
+             // A name made of a number typed picks that step.
              {{"Off", "1/2", "1", "2", "4", "8"}, "2", 0.6f, TextSlider::kIncreasing},
              {{"Off", "1/2", "1", "2", "4", "8"}, "3", 0.6f, TextSlider::kIncreasing},
          })
     {
+        SCOPED_TRACE(row.mNames.front() + " typed " + row.mTyped);
         Param(7).mCount = int32_t(row.mNames.size());
         Param(7).mNames = row.mNames;
         Param(7).mValue = row.mFrom;
+        Param(7).mUnit = row.mUnit;
         auto slider = BuildText("");
-        EXPECT_EQ(slider->mValueNamesOrder, row.mOrder) << row.mNames.front();
+        EXPECT_EQ(slider->mValueNamesOrder, row.mOrder);
         mGenerator.Take();
-        EXPECT_EQ(slider->ApplyTypedText(row.mTyped), row.mValue != -1.0f) << row.mNames.front() << " typed " << row.mTyped;
+        EXPECT_EQ(Type(*slider, row.mTyped), row.mValue != -1.0f);
         if (row.mValue == -1.0f)
+        {
             EXPECT_TRUE(mGenerator.Take().empty());
+            EXPECT_FLOAT_EQ(Param(7).mValue, row.mFrom);
+        }
         else
-            EXPECT_FLOAT_EQ(Param(7).mValue, row.mValue) << row.mNames.front() << " typed " << row.mTyped;
+            EXPECT_FLOAT_EQ(Param(7).mValue, row.mValue);
     }
     // A continuous parameter takes the mapped value, clamped into its range, as one edit; the
     // slider's own direction does not turn it round.
@@ -148,17 +203,43 @@ TEST_F(TextSliders, ATypedNumberPicksAValueNameOrTheMappedValue)
     {
         auto slider = BuildText(attributes);
         mGenerator.Take();
-        EXPECT_TRUE(slider->ApplyTypedText("25"));
+        EXPECT_TRUE(Type(*slider, "25"));
         EXPECT_FLOAT_EQ(Param(7).mValue, 0.75f) << attributes;
         EXPECT_EQ(mGenerator.Take(), (Strings{"begin", "set 0.75", "end"}));
-        EXPECT_TRUE(slider->ApplyTypedText("900"));
+        EXPECT_TRUE(Type(*slider, "900"));
         EXPECT_FLOAT_EQ(Param(7).mValue, 1.0f);
         // A text without a number writes nothing (it would read as 0).
         mGenerator.Take();
-        for (const char* text : {"", "-", ".", "-."})
-            EXPECT_FALSE(slider->ApplyTypedText(text)) << text;
+        for (const char* text : {"-", ".", "-.", "-ms", ".5.5 x"})
+            EXPECT_FALSE(Type(*slider, text)) << text;
         EXPECT_TRUE(mGenerator.Take().empty());
         EXPECT_FLOAT_EQ(Param(7).mValue, 1.0f);
+    }
+    // With the parameter's unit in its text: the unit shown or another of its quantity.
+    const struct
+    {
+        const char* mUnit;
+        float mMaximum;
+        const char* mTyped;
+        float mValue;   // -1: refused
+    } units[] = {
+        {"Hz", 1000.0f, "500", 0.5f},     {"Hz", 1000.0f, "250 Hz", 0.25f}, {"Hz", 1000.0f, "0.75 kHz", 0.75f},
+        {"Hz", 1000.0f, "1 ms", -1.0f},   {"kHz", 10.0f, "2500 hz", 0.25f}, {"ms", 1000.0f, "0.25 s", 0.25f},
+        {"s", 10.0f, "500 ms", 0.05f},    {"%", 100.0f, "25 %", 0.25f},     {"%", 100.0f, "40%", 0.4f},
+        {"%", 100.0f, "40 dB", -1.0f},    {"dB", 100.0f, "-10 dB", 0.0f},   {"dB", 100.0f, "30dB", 0.3f},
+        {"dB", 100.0f, "30 %", -1.0f},    {"deg", 100.0f, "90 deg", 0.9f},  {"deg", 100.0f, "9 Hz", -1.0f},
+        {"cents", 100.0f, "0.25 st", 0.25f},
+    };
+    for (const auto& u : units)
+    {
+        SCOPED_TRACE(std::string(u.mTyped) + " for " + u.mUnit);
+        Param(7) = FakeParameter();
+        Param(7).mMapping = Linear(0.0f, u.mMaximum, -1, -1);
+        Param(7).mUnit = u.mUnit;
+        auto slider = BuildText(R"(display-param-text="1")");
+        mGenerator.Take();
+        EXPECT_EQ(Type(*slider, u.mTyped), u.mValue != -1.0f);
+        EXPECT_NEAR(Param(7).mValue, u.mValue == -1.0f ? 0.0f : u.mValue, 1e-5f);
     }
 }
 
@@ -207,10 +288,11 @@ TEST_F(TextSliders, APressTakesTheKeysAndTheFirstDigitOpensTheEditor)
     ASSERT_TRUE(UiSession::RunUntil([&] { return slider->mIsEditing; }));
     EXPECT_TRUE(editor.isVisible());
     EXPECT_FALSE(slider->GetDrawable().GetTextDisplay());
-    // Once open the editor takes the keys itself; six characters at most, letters refused.
-    for (const char c : std::string("3x4567"))
+    // Once open the editor takes the keys itself: a number and a unit after it, sixteen
+    // characters at most, no other signs.
+    for (const char c : std::string("3 k/Hz;hhhhhhhhhhhhhh"))
         editor.keyPressed(juce::KeyPress(c, {}, c));
-    EXPECT_EQ(editor.getText(), "-12.34");
+    EXPECT_EQ(editor.getText(), "-12.3 kHzhhhhhhh");
     editor.setText("25", false);
     editor.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
     ASSERT_TRUE(UiSession::RunUntil([&] { return !slider->mIsEditing; }));

@@ -56,6 +56,9 @@ public:
     }
     virtual const std::string& GetDescription() const = 0;
     virtual const std::vector<std::string>& GetValueNames() const = 0;
+    // The unit the parameter's values are given in ("ms", "cents"), also where its value names
+    // leave it out; empty for none.
+    virtual std::string GetUnit() const { return {}; }
     // Byte size of a data parameter; 0 for a float parameter.
     virtual uint32_t GetDataSize() const = 0;
     // The bytes of a data parameter, valid until its next change; none for a float parameter.

@@ -39,9 +39,13 @@ bool WritePresetFile(const std::string& path, const PresetData& preset, std::str
     if (fs::exists(path, error))
         PresetLog("preset", 1, "Writing preset to a file that already exists.", QuotePath(path));
     const fs::path parent = fs::path(path).parent_path();
-    // A folder that cannot be made (read-only, disk full) fails the write below, reported there.
-    if (!parent.empty() && !fs::exists(parent, error))
-        fs::create_directories(parent, error);
+    // A folder that cannot be made (read-only, disk full, no permission) says so with its reason;
+    // the write below would only find no folder.
+    if (!parent.empty() && !fs::exists(parent, error) && !fs::create_directories(parent, error) && error)
+    {
+        PRESET_LOG_ERROR("preset", "WritePresetFile", "Cannot make the folder of ", QuotePath(path), " : ", error.message());
+        return fail("cannot write " + path + ": making its folder failed: " + error.message());
+    }
 
     // The text is checked before it is written, not the file after: another writer of the same
     // name (a second instance) may replace the file at once, and this write took place all the

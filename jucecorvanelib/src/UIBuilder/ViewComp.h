@@ -9,6 +9,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/CorvaneContext.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/DragContainer.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -26,7 +27,7 @@ class BaseView;
 class IMessagePopup;
 
 class ViewComp : public DeclarativeUI::SmartComponent,
-                 public juce::DragAndDropContainer,
+                 public DragContainer,
                  public juce::OpenGLRenderer
 {
 public:

@@ -39,12 +39,14 @@ std::string DumpJson(const nlohmann::json& value)
     return value.dump();
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text)
+bool WriteTextFile(const std::string& path, const std::string& text, std::string* outError)
 {
     std::string failure;
     if (WriteFileIfChanged(path, text, &failure))
         return true;
     CLOG_ERROR(kJsonFileCategory, failure, "; the previous file is kept");
+    if (outError != nullptr)
+        *outError = std::move(failure);
     return false;
 }
 
@@ -73,9 +75,11 @@ void JsonFile<T>::ParseJsonFile()
 template <class T>
 bool JsonFile<T>::SerializeJsonFile(const std::string& path, const T& data, bool create)
 {
+    mWriteFailure.clear();
     if (mUnreadable && path == mPath)
     {
-        CLOG_ERROR(kJsonFileCategory, "[INVALID JSON] The file ", path, " could not be read: it is kept and not written");
+        mWriteFailure = "the file " + path + " could not be read: it is kept as it is and not written";
+        CLOG_ERROR(kJsonFileCategory, "[INVALID JSON] ", mWriteFailure);
         return false;
     }
     try
@@ -85,16 +89,24 @@ bool JsonFile<T>::SerializeJsonFile(const std::string& path, const T& data, bool
         if (!fs::exists(path, error))
         {
             if (!create)
+            {
+                mWriteFailure = "there is no file " + path;
                 return false;
+            }
             const fs::path parent = fs::path(path).parent_path();
-            if (!parent.empty())
-                fs::create_directories(parent);
+            if (!parent.empty() && !fs::create_directories(parent, error) && error)
+            {
+                mWriteFailure = "cannot make the folder " + parent.string() + ": " + error.message();
+                CLOG_ERROR(kJsonFileCategory, mWriteFailure);
+                return false;
+            }
         }
         // The whole text exists before the file is touched; a failed write is logged there.
-        return WriteTextFile(path, DumpJson(json));
+        return WriteTextFile(path, DumpJson(json), &mWriteFailure);
     }
     catch (const std::exception& failure)
     {
+        mWriteFailure = "the record of " + path + " cannot be written as JSON: " + failure.what();
         CLOG_ERROR(kJsonFileCategory, "[INVALID JSON] The json data is not valid ", path, failure.what());
     }
     return false;

@@ -28,15 +28,18 @@ nlohmann::json ReadJsonDocument(const std::string& path);
 // The compact text of the value; throws nlohmann::json::type_error for text that is not UTF-8.
 std::string DumpJson(const nlohmann::json& value);
 // Replaces the file with the text through a temporary file (WriteFileIfChanged: a file already
-// holding the text is not written again); false, logged, with the old file kept, on failure.
-bool WriteTextFile(const std::string& path, const std::string& text);
+// holding the text is not written again); false, logged, with the old file kept, on failure, and
+// the reason (the file and the system's words) in outError when given.
+bool WriteTextFile(const std::string& path, const std::string& text, std::string* outError = nullptr);
 
 template <class T>
 class JsonFile
 {
 public:
     virtual ~JsonFile() = default;
-    virtual void Save(bool updateDatabase) = 0;
+    // True when the file holds the record (and, when asked, the rows follow it); otherwise why
+    // not is in GetWriteFailure.
+    virtual bool Save(bool updateDatabase) = 0;
     virtual bool UpdateDatabase() = 0;
 
     const std::string& GetName() const { return mName; }
@@ -46,6 +49,9 @@ public:
     // Something lay at the path but it could not be read as this record: the file is left as
     // it is (never overwritten by a save), and the record keeps its defaults.
     bool IsUnreadable() const { return mUnreadable; }
+    // Why the last write did not take place: the file and the system's reason ("No space left on
+    // device", "Read-only file system", "Permission denied"); empty after a write that did.
+    const std::string& GetWriteFailure() const { return mWriteFailure; }
 
     // Reads mPath into mJson and mData; logs a file that is not valid and leaves mData as it was
     // (mJson stays null unless the text parsed). Never throws.
@@ -64,6 +70,7 @@ protected:
     nlohmann::json mJson;
     T mData;
     bool mUnreadable = false;
+    std::string mWriteFailure;
 };
 
 extern template class JsonFile<JsonData::Tag>;

@@ -76,7 +76,7 @@ bool WritePlaylistArchive(const std::string& folder, const std::string& topFolde
     }
     if (failure)
     {
-        error = failure.message();
+        error = "cannot read the playlist folder " + folder + ": " + failure.message();
         return false;
     }
     ZipFile zip;
@@ -87,10 +87,11 @@ bool WritePlaylistArchive(const std::string& folder, const std::string& topFolde
         std::istream* input = &empty;
         if (!source.empty())
         {
+            errno = 0;
             file.open(source.string(), std::ios::binary);
             if (!file)
             {
-                error = "cannot read " + source.string();
+                error = "cannot read " + source.string() + ": " + std::strerror(errno != 0 ? errno : EIO);
                 return false;
             }
             input = &file;
@@ -103,24 +104,14 @@ bool WritePlaylistArchive(const std::string& folder, const std::string& topFolde
     }
     for (ZipDirectoryEntry& entry : zip.mDirectory)
         entry.externalAttributes = (entry.fileName.back() == '/' ? (kDirectory | 0755u) : (kRegularFile | 0644u)) << 16;
-    const std::string partial = archivePath + "." + MakeRandomHexId("%%%%%%%%") + ".part";
+    // The previous file is replaced only by a complete archive; a refused write says why.
+    try
     {
-        std::ofstream output(partial, std::ios::binary | std::ios::trunc);
-        if (output)
-            zip.Write(output);
-        output.close();
-        if (!output)
-        {
-            fs::remove(partial, failure);
-            error = "cannot write " + archivePath;
-            return false;
-        }
+        WriteFileReplacing(archivePath, [&zip](std::ostream& out) { zip.Write(out); });
     }
-    fs::rename(partial, archivePath, failure);
-    if (failure)
+    catch (const std::exception& refused)
     {
-        fs::remove(partial, failure);
-        error = "cannot write " + archivePath;
+        error = refused.what();
         return false;
     }
     return true;

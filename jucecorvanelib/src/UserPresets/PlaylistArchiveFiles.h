@@ -16,8 +16,9 @@ constexpr uintmax_t kMaxPlaylistArchiveBytes = 512u << 20;
 constexpr uint64_t kMaxPlaylistContentBytes = 1024ull << 20;
 
 // Every regular file and folder below the folder, under topFolder + "/", in name order; other
-// kinds of entries and temporary files of interrupted writes are left out. The archive replaces the target only once it is complete.
-// False with the reason in error.
+// kinds of entries and temporary files of interrupted writes are left out. The archive replaces
+// the target only once it is complete. False with the reason in error: the file and the system's
+// words ("cannot write X: ... failed: No space left on device").
 bool WritePlaylistArchive(const std::string& folder, const std::string& topFolder, const std::string& archivePath,
                           std::string& error);
 // Extracts the archive into the (new, empty) target folder, but for temporary files of

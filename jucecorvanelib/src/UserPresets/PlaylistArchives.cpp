@@ -132,25 +132,31 @@ bool PreparePlaylistForImport(const fs::path& folder, const std::string& name, c
 }
 } // namespace
 
-bool PlaylistController::Export(const std::string& playlist, const std::string& archivePath, const std::string& topFolder)
+bool PlaylistController::Export(const std::string& playlist, const std::string& archivePath, const std::string& topFolder,
+                                std::string* outError)
 {
-    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+    std::string error;
+    const auto failed = [&] {
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath, " : ", error);
+        if (outError != nullptr)
+            *outError = "The playlist " + playlist + " could not be exported: " + error;
+        return false;
+    };
     if (!IsSinglePathComponent(topFolder))
     {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath, " : ", topFolder, " is no folder name");
-        return false;
+        error = topFolder + " is no folder name";
+        return failed();
     }
-    std::string error;
-    if (!WritePlaylistArchive(fs::path(file->GetPath()).parent_path().string(), topFolder, archivePath, error))
+    try
     {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath, " : ", error);
-        return false;
+        const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+        if (!WritePlaylistArchive(fs::path(file->GetPath()).parent_path().string(), topFolder, archivePath, error))
+            return failed();
     }
-    boost::system::error_code failure;
-    if (!fs::exists(archivePath, failure))
+    catch (const std::exception& refused)
     {
-        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistFile::Export] Couldn't zip : ", archivePath);
-        return false;
+        error = refused.what();
+        return failed();
     }
     return true;
 }
@@ -293,8 +299,11 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath, Impor
     outcome.refusal = "the playlist file cannot be read";
     if (file->IsUnreadable())
         return fail();
-    if (unique != name)
-        file->Save(false);
+    if (unique != name && !file->Save(false))
+    {
+        outcome.refusal = "the playlist cannot be written: " + file->GetWriteFailure();
+        return fail();
+    }
     outcome.refusal = "the preset database cannot take the playlist";
     if (!file->UpdateDatabase() || !rows.Commit())
         return fail();
@@ -403,7 +412,8 @@ void PlaylistController::SavePlaylists(const std::map<std::string, std::vector<L
                 file->AddPresetFiles(song.name, {{preset.uuid, preset.path}});
         }
         // The copies' rows exist already (the callers register them first).
-        file->Save(true);
+        if (!file->Save(true))
+            CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::SavePlaylists] ", name, " not written: ", file->GetWriteFailure());
     }
 }
 
@@ -427,7 +437,7 @@ bool PlaylistController::ProcessPresetsFromImport()
     return true;
 }
 
-bool PlaylistController::PasteCopiedElements(int32_t index, const std::string& playlist)
+bool PlaylistController::PasteCopiedElements(int32_t index, const std::string& playlist, std::string* outError)
 {
     if (mCopiedElements.empty())
         return false;
@@ -468,6 +478,9 @@ bool PlaylistController::PasteCopiedElements(int32_t index, const std::string& p
         {
             CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::PasteCopiedElements] Failed to copy file : ", preset.filePath, " to ",
                        destination.string(), " : ", failure.what());
+            if (outError != nullptr)
+                *outError = "The preset " + preset.name + " could not be copied into the playlist " + target + ": " +
+                            failure.code().message();
             boost::system::error_code ignored;
             fs::remove(destination.parent_path(), ignored);
             return false;
@@ -485,8 +498,11 @@ bool PlaylistController::PasteCopiedElements(int32_t index, const std::string& p
     elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(position), copies.begin(), copies.end());
     const std::unique_ptr<PlaylistFile> file = OpenFile(target);
     file->ApplyElements(elements);
-    file->Save(true);
-    return true;
+    if (file->Save(true))
+        return true;
+    if (outError != nullptr)
+        *outError = "The playlist " + target + " could not be saved: " + file->GetWriteFailure();
+    return false;
 }
 
 } // namespace Corvane::JuceCorvaneLib

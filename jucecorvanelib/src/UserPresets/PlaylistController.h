@@ -116,37 +116,44 @@ public:
     void SelectPreviousSong(bool toFirstPreset);
     bool SelectPresetByNumber(int32_t number);
 
-    // ---- editing (false with the reason in error) ----
+    // ---- editing (false with the reason in error: a refused input, or a file, folder or copy the
+    // disk refused, with the system's reason; what was not written is not reported as done) ----
     bool CreatePlaylist(std::string& name, std::string& error, bool makeUnique, const std::vector<std::string>& presetPaths);
     bool DuplicatePlaylist(const std::string& source, const std::string& newName, std::string& error);
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
-    bool DeletePlaylist(const std::string& name);
-    void MovePlaylist(int32_t idx, int32_t target);
+    bool DeletePlaylist(const std::string& name, std::string* outError = nullptr);
+    bool MovePlaylist(int32_t idx, int32_t target, std::string* outError = nullptr);
     // The caller's lists are reordered in place; the caller refreshes the model.
-    void MovePresets(const std::string& playlist, std::vector<PlaylistElement>& elements,
-                     const std::vector<PlaylistPresetInfo>& moved, int32_t target);
-    void MoveSongs(const std::string& playlist, std::vector<PlaylistSong>& songs,
-                   const std::vector<std::pair<int32_t, int32_t>>& moved, int32_t target);
+    bool MovePresets(const std::string& playlist, std::vector<PlaylistElement>& elements,
+                     const std::vector<PlaylistPresetInfo>& moved, int32_t target, std::string* outError = nullptr);
+    bool MoveSongs(const std::string& playlist, std::vector<PlaylistSong>& songs,
+                   const std::vector<std::pair<int32_t, int32_t>>& moved, int32_t target, std::string* outError = nullptr);
     bool CreateSong(const std::string& playlist, std::string& song, std::string& error, bool makeUnique);
     bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName, std::string& error);
     bool RenamePlaylistPreset(const std::string& playlist, const std::string& oldName, const std::string& uuid,
                               const std::string& newName, std::string& error);
-    void DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs);
-    void AddPresets(const std::vector<std::string>& presetPaths, const std::string& playlist);
-    void AddPresetToPlaylistSong(const std::string& path, const std::string& playlist, const std::string& song);
+    bool DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs, std::string* outError = nullptr);
+    bool AddPresets(const std::vector<std::string>& presetPaths, const std::string& playlist, std::string* outError = nullptr);
+    bool AddPresetToPlaylistSong(const std::string& path, const std::string& playlist, const std::string& song,
+                                 std::string* outError = nullptr);
     // Each (path, position) in order; a position of -1 appends to the song.
-    void AddPresetsToPlaylistSong(const std::vector<std::pair<std::string, int32_t>>& presets, const std::string& playlist,
-                                  const std::string& song);
+    bool AddPresetsToPlaylistSong(const std::vector<std::pair<std::string, int32_t>>& presets, const std::string& playlist,
+                                  const std::string& song, std::string* outError = nullptr);
     // Changes the file and the database; the model follows at its next refresh.
-    void RemovePresetsFromPlaylist(const std::string& playlist, const std::vector<PlaylistPresetInfo>& presets);
-    void RemovePresets(const std::vector<int32_t>& indices);
-    bool PasteCopiedElements(int32_t index, const std::string& playlist);
+    bool RemovePresetsFromPlaylist(const std::string& playlist, const std::vector<PlaylistPresetInfo>& presets,
+                                   std::string* outError = nullptr);
+    bool RemovePresets(const std::vector<int32_t>& indices, std::string* outError = nullptr);
+    // False with why in outError (nothing to paste, a copy or the file the disk refused).
+    bool PasteCopiedElements(int32_t index, const std::string& playlist, std::string* outError = nullptr);
     // What copying put aside for a paste.
     const std::vector<PlaylistElement>& GetCopiedElements() const { return mCopiedElements; }
 
     // ---- archives ----
-    // The playlist's folder as one ".kplst" zip archive under the top folder name.
-    bool Export(const std::string& playlist, const std::string& archivePath, const std::string& topFolder);
+    // The playlist's folder as one ".kplst" zip archive under the top folder name. False with what
+    // the user reads in outError ("The playlist Live could not be exported: cannot write ...: No
+    // space left on device").
+    bool Export(const std::string& playlist, const std::string& archivePath, const std::string& topFolder,
+                std::string* outError = nullptr);
     // What an import made: the new playlist's name, or why nothing was imported (in words).
     struct ImportOutcome
     {
@@ -169,6 +176,9 @@ private:
     // The selected preset and its song on a hardware controller that shows the playlist.
     void ShowSelectedPresetOnHardware();
     std::unique_ptr<PlaylistFile> OpenFile(const std::string& name) const;
+    // A playlist whose file could not be written is none: its rows and folder go (the preset
+    // copies with the folder; a playlist whose file exists stays).
+    void ForgetUnwrittenPlaylist(const std::string& name);
     void LoadPlaylistContent();
     void BuildElements(const std::vector<PlaylistSong>& songs, std::vector<PlaylistElement>& elements) const;
     std::string InstrumentIdText() const;

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistFile.h"
+#include "jucecorvanelib/src/UserPresets/UserPresetPaths.h"
 
 #include <boost/filesystem.hpp>
 
@@ -59,6 +60,43 @@ bool Gather(std::vector<Item>& items, int32_t target, Moved moved, const char* w
     return true;
 }
 
+std::string SaveFailure(const std::string& playlist, const std::string& reason)
+{
+    return "The playlist " + playlist + " could not be saved: " + reason;
+}
+
+// Whether the file took every change: false with what the user reads (the file not written, or a
+// preset whose copy could not be written and was left out).
+bool Saved(PlaylistFile& file, bool updateDatabase, std::string* outError)
+{
+    const bool saved = file.Save(updateDatabase);
+    std::string failure = saved ? file.GetCopyFailure() : SaveFailure(file.GetData().name, file.GetWriteFailure());
+    if (failure.empty())
+        return true;
+    CLOG_ERROR(kPlaylistEditingCategory, failure);
+    if (outError != nullptr)
+        *outError = std::move(failure);
+    return false;
+}
+
+// Runs a change of playlist files: what a file operation throws (a folder the disk refused, a
+// name refused) is answered as the playlist not saved, with its reason.
+template <class Work>
+bool Answered(const std::string& playlist, std::string* outError, Work work)
+{
+    try
+    {
+        return work();
+    }
+    catch (const std::exception& failure)
+    {
+        CLOG_ERROR(kPlaylistEditingCategory, "[PlaylistController] ", playlist, ": ", failure.what());
+        if (outError != nullptr)
+            *outError = SaveFailure(playlist, failure.what());
+        return false;
+    }
+}
+
 template <class Taken>
 std::string MakeUnique(const std::string& name, Taken taken)
 {
@@ -88,14 +126,45 @@ bool PlaylistController::CreatePlaylist(std::string& name, std::string& error, b
     }
     if (mPresetManager != nullptr)
         mPresetManager->SendUsageEvent("Playlist", "Add", nlohmann::json(name));
-    {
+    const bool created = Answered(name, &error, [&] {
         const std::unique_ptr<PlaylistFile> file = OpenFile(name);
         for (const std::string& path : presetPaths)
             file->AddPresetToLastSong(path);
-        file->Save(true);
-    }
-    ReloadPlaylists();
-    return true;
+        if (file->Save(true))
+        {
+            error = file->GetCopyFailure();   // a copy left out is told, the playlist stays
+            return error.empty();
+        }
+        error = SaveFailure(name, file->GetWriteFailure());
+        // A playlist that could not be written is no playlist: its rows and folder go.
+        file->DeleteAll();
+        return false;
+    });
+    if (!created)
+        ForgetUnwrittenPlaylist(name);
+    if (created || IsNameTaken(name))
+        ReloadPlaylists();
+    return created;
+}
+
+void PlaylistController::ForgetUnwrittenPlaylist(const std::string& name)
+{
+    const std::string folder = GetPlaylistFolder(mPresetBrowserModel->GetDatabaseFolder(), mInstrumentName, name);
+    boost::system::error_code error;
+    if (fs::exists(fs::path(folder) / (name + kJsonExtension), error))
+        return;
+    const std::string key = mPresetBrowserModel->GetPlaylistKey(name, InstrumentIdText());
+    if (!key.empty())
+        mPresetBrowserModel->DeletePlaylistRows(key);
+    // The copies written before the file was refused have their rows: they go with them.
+    std::vector<std::string> copies;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (fs::is_regular_file(it->symlink_status()))
+            copies.push_back(it->path().string());
+    for (const std::string& copy : copies)
+        if (const std::string presetKey = mPresetBrowserModel->GetPresetKeyByPath(copy); !presetKey.empty())
+            mPresetBrowserController->DeletePreset(presetKey, copy);
+    fs::remove_all(folder, error);
 }
 
 bool PlaylistController::DuplicatePlaylist(const std::string& source, const std::string& newName, std::string& error)
@@ -105,14 +174,25 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
                                                IsNameTaken(newName), newName);
     if (!error.empty())
         return false;
-    {
+    const bool duplicated = Answered(newName, &error, [&] {
         const std::unique_ptr<PlaylistFile> file = OpenFile(source);
         PlaylistFile duplicate(*file, newName);
-        duplicate.Save(true);
-    }
+        if (duplicate.Save(true))
+        {
+            error = duplicate.GetCopyFailure();
+            return error.empty();
+        }
+        error = SaveFailure(newName, duplicate.GetWriteFailure());
+        duplicate.DeleteAll();
+        return false;
+    });
+    if (!duplicated)
+        ForgetUnwrittenPlaylist(newName);
+    if (!duplicated && !IsNameTaken(newName))
+        return false;
     ReloadPlaylists();
     SetPlaylist(newName);
-    return true;
+    return duplicated;
 }
 
 bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error)
@@ -123,28 +203,47 @@ bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::s
         if (!error.empty())
             return false;
     }
-    {
+    const bool renamed = Answered(oldName, &error, [&] {
         const std::unique_ptr<PlaylistFile> file = OpenFile(oldName);
-        file->Rename(newName);
-        file->Save(false);
+        if (!file->Rename(newName))
+        {
+            error = SaveFailure(oldName, file->GetWriteFailure());
+            return false;
+        }
         mPresetBrowserModel->UpdatePlaylistLastChange(newName);
-    }
+        return true;
+    });
+    if (!renamed)
+        return false;
     ReloadPlaylists();
     if (mCurrentPlaylist == oldName)
         SetPlaylist(newName);
     return true;
 }
 
-bool PlaylistController::DeletePlaylist(const std::string& name)
+bool PlaylistController::DeletePlaylist(const std::string& name, std::string* outError)
 {
     const PlaylistListEntry entry = GetPlaylist(name);
     if (entry.name.empty() && entry.idx == -1)
     {
         CLOG_WARNING(kPlaylistEditingCategory, "Error: ", "The playlist ", name, " does not exist");
+        if (outError != nullptr)
+            *outError = "The playlist " + name + " does not exist";
         return false;
     }
     if (!entry.name.empty())
-        OpenFile(name)->DeleteAll();
+        try
+        {
+            OpenFile(name)->DeleteAll();
+        }
+        catch (const std::exception& failure)
+        {
+            CLOG_ERROR(kPlaylistEditingCategory, "[PlaylistController::DeletePlaylist] ", name, ": ", failure.what());
+            if (outError != nullptr)
+                *outError = "The playlist " + name + " could not be deleted: " + failure.what();
+            ReloadPlaylists();
+            return false;
+        }
     else
     {
         CLOG_WARNING(kPlaylistEditingCategory, "Cleaning an empty playlist. That should not be possible.");
@@ -153,38 +252,48 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     if (mCurrentPlaylist == name)
         SetPlaylist(std::string());
     LoadPlaylists();
+    bool renumbered = true;
     for (const PlaylistListEntry& other : mPlaylists)
         if (other.idx > entry.idx && !other.name.empty())
-        {
-            const std::unique_ptr<PlaylistFile> file = OpenFile(other.name);
-            file->GetData().idx = other.idx - 1;
-            mPresetBrowserModel->SetPlaylistIndex(file->GetPlaylistKey(), other.idx - 1);
-            file->Save(false);
-        }
+            renumbered = Answered(other.name, renumbered ? outError : nullptr, [&] {
+                             const std::unique_ptr<PlaylistFile> file = OpenFile(other.name);
+                             file->GetData().idx = other.idx - 1;
+                             if (!Saved(*file, false, outError))
+                                 return false;
+                             mPresetBrowserModel->SetPlaylistIndex(file->GetPlaylistKey(), other.idx - 1);
+                             return true;
+                         }) && renumbered;
     ReloadPlaylists();
-    return true;
+    return renumbered;
 }
 
-void PlaylistController::MovePlaylist(int32_t idx, int32_t target)
+bool PlaylistController::MovePlaylist(int32_t idx, int32_t target, std::string* outError)
 {
     if (!Gather(mPlaylists, target, [idx](const PlaylistListEntry& entry) { return entry.idx == idx; }, "playlist"))
-        return;
+        return false;
+    bool moved = true;
     for (size_t i = 0; i < mPlaylists.size(); ++i)
-    {
-        const std::unique_ptr<PlaylistFile> file = OpenFile(mPlaylists[i].name);
-        file->GetData().idx = static_cast<int32_t>(i);
-        mPresetBrowserModel->SetPlaylistIndex(file->GetPlaylistKey(), static_cast<int32_t>(i));
-        file->Save(false);
-        mPlaylists[i].idx = static_cast<int32_t>(i);
-    }
+        moved = Answered(mPlaylists[i].name, moved ? outError : nullptr, [&] {
+                    const std::unique_ptr<PlaylistFile> file = OpenFile(mPlaylists[i].name);
+                    file->GetData().idx = static_cast<int32_t>(i);
+                    // The row follows the file: a place that could not be written stays as it was.
+                    if (!Saved(*file, false, moved ? outError : nullptr))
+                        return false;
+                    mPresetBrowserModel->SetPlaylistIndex(file->GetPlaylistKey(), static_cast<int32_t>(i));
+                    mPlaylists[i].idx = static_cast<int32_t>(i);
+                    return true;
+                }) && moved;
+    if (!moved)
+        LoadPlaylists();
     mPlaylistNames.clear();
     for (const PlaylistListEntry& entry : mPlaylists)
         mPlaylistNames.push_back(entry.name);
     PostMenuRefresh(true, false);
+    return moved;
 }
 
-void PlaylistController::MovePresets(const std::string& playlist, std::vector<PlaylistElement>& elements,
-                                     const std::vector<PlaylistPresetInfo>& moved, int32_t target)
+bool PlaylistController::MovePresets(const std::string& playlist, std::vector<PlaylistElement>& elements,
+                                     const std::vector<PlaylistPresetInfo>& moved, int32_t target, std::string* outError)
 {
     CLOG_INFO(kPlaylistEditingCategory, "Order Presets in playlist ", playlist, " moving to index ", target);
     const auto isMoved = [&](const PlaylistElement& element) {
@@ -193,35 +302,41 @@ void PlaylistController::MovePresets(const std::string& playlist, std::vector<Pl
                });
     };
     if (!Gather(elements, target, isMoved, "presets"))
-        return;
-    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
-    file->ApplyElements(elements);
-    file->Save(true);
+        return false;
+    return Answered(playlist, outError, [&] {
+        const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+        file->ApplyElements(elements);
+        return Saved(*file, true, outError);
+    });
 }
 
-void PlaylistController::MoveSongs(const std::string& playlist, std::vector<PlaylistSong>& songs,
-                                   const std::vector<std::pair<int32_t, int32_t>>& moved, int32_t target)
+bool PlaylistController::MoveSongs(const std::string& playlist, std::vector<PlaylistSong>& songs,
+                                   const std::vector<std::pair<int32_t, int32_t>>& moved, int32_t target, std::string* outError)
 {
     const auto isMoved = [&](const PlaylistSong& song) {
         return std::find(moved.begin(), moved.end(), std::make_pair(song.idx, song.key)) != moved.end();
     };
     if (!Gather(songs, target, isMoved, "songs"))
-        return;
-    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
-    for (size_t i = 0; i < songs.size(); ++i)
-    {
-        songs[i].idx = static_cast<int32_t>(i);
-        if (JsonData::Song* song = file->FindSong(songs[i].name))
+        return false;
+    return Answered(playlist, outError, [&] {
+        const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+        for (size_t i = 0; i < songs.size(); ++i)
         {
-            song->idx = static_cast<int32_t>(i);
-            mPresetBrowserModel->SetSongIndex(file->GetPlaylistKey(), song->name, static_cast<int32_t>(i));
+            songs[i].idx = static_cast<int32_t>(i);
+            if (JsonData::Song* song = file->FindSong(songs[i].name))
+                song->idx = static_cast<int32_t>(i);
         }
-    }
-    // The file keeps its songs in the order of their places.
-    auto& fileSongs = file->GetData().songs;
-    std::stable_sort(fileSongs.begin(), fileSongs.end(),
-                     [](const JsonData::Song& a, const JsonData::Song& b) { return a.idx < b.idx; });
-    file->Save(false);
+        // The file keeps its songs in the order of their places.
+        auto& fileSongs = file->GetData().songs;
+        std::stable_sort(fileSongs.begin(), fileSongs.end(),
+                         [](const JsonData::Song& a, const JsonData::Song& b) { return a.idx < b.idx; });
+        // The rows follow the file.
+        if (!Saved(*file, false, outError))
+            return false;
+        for (const JsonData::Song& song : fileSongs)
+            mPresetBrowserModel->SetSongIndex(file->GetPlaylistKey(), song.name, song.idx);
+        return true;
+    });
 }
 
 bool PlaylistController::CreateSong(const std::string& playlist, std::string& song, std::string& error, bool makeUnique)
@@ -240,13 +355,17 @@ bool PlaylistController::CreateSong(const std::string& playlist, std::string& so
         }
         song = MakeUnique(song, [&](const std::string& candidate) { return IsSongTaken(playlist, candidate); });
     }
-    {
+    const bool created = Answered(playlist, &error, [&] {
         const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
         file->AddSong(song, -1);
-        file->Save(false);
-    }
+        if (Saved(*file, false, &error))
+            return true;
+        // A song the file does not hold is no song: its row and folder go.
+        file->DeleteSong(song);
+        return false;
+    });
     RefreshPlaylist(playlist);
-    return true;
+    return created;
 }
 
 bool PlaylistController::RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName,
@@ -262,13 +381,16 @@ bool PlaylistController::RenameSong(const std::string& playlist, const std::stri
         error = NameRefusal(newName, GetSongLabel(false));
     if (!error.empty())
         return false;
-    {
+    const bool renamed = Answered(playlist, &error, [&] {
         const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
-        file->RenameSong(oldName, newName);
-        file->Save(false);
-    }
-    RefreshPlaylist(playlist);
-    return true;
+        if (file->RenameSong(oldName, newName))
+            return true;
+        error = SaveFailure(playlist, file->GetWriteFailure());
+        return false;
+    });
+    if (renamed)
+        RefreshPlaylist(playlist);
+    return renamed;
 }
 
 bool PlaylistController::RenamePlaylistPreset(const std::string& playlist, const std::string& oldName, const std::string& uuid,
@@ -281,71 +403,78 @@ bool PlaylistController::RenamePlaylistPreset(const std::string& playlist, const
         error = std::move(refusal);
         return false;
     }
-    {
+    const bool renamed = Answered(playlist, &error, [&] {
         const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
-        if (!file->RenamePreset(uuid, newName))
-        {
-            error = "This preset does not exist.";
-            return false;
-        }
-        file->Save(false);
-    }
-    RefreshPlaylist(playlist);
-    return true;
+        if (file->RenamePreset(uuid, newName))
+            return true;
+        error = file->GetWriteFailure().empty() ? "This preset does not exist." : SaveFailure(playlist, file->GetWriteFailure());
+        return false;
+    });
+    if (renamed)
+        RefreshPlaylist(playlist);
+    return renamed;
 }
 
-void PlaylistController::DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs)
+bool PlaylistController::DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs, std::string* outError)
 {
-    {
+    const bool deleted = Answered(playlist, outError, [&] {
         const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
         for (const std::string& song : songs)
             file->DeleteSong(song);
-        file->Save(true);
-    }
+        return Saved(*file, true, outError);
+    });
     RefreshPlaylist(playlist);
+    return deleted;
 }
 
-void PlaylistController::AddPresets(const std::vector<std::string>& presetPaths, const std::string& playlist)
+bool PlaylistController::AddPresets(const std::vector<std::string>& presetPaths, const std::string& playlist, std::string* outError)
 {
-    {
+    const bool added = Answered(playlist, outError, [&] {
         const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
         for (const std::string& path : presetPaths)
             file->AddPresetToLastSong(path);
-        file->Save(true);
-    }
+        return Saved(*file, true, outError);
+    });
     RefreshPlaylist(playlist);
+    return added;
 }
 
-void PlaylistController::AddPresetToPlaylistSong(const std::string& path, const std::string& playlist, const std::string& song)
+bool PlaylistController::AddPresetToPlaylistSong(const std::string& path, const std::string& playlist, const std::string& song,
+                                                 std::string* outError)
 {
-    {
-        const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
-        file->AddPreset(path, song, -1);
-        file->Save(true);
-    }
-    RefreshPlaylist(playlist);
+    return AddPresetsToPlaylistSong({{path, -1}}, playlist, song, outError);
 }
 
-void PlaylistController::AddPresetsToPlaylistSong(const std::vector<std::pair<std::string, int32_t>>& presets,
-                                                  const std::string& playlist, const std::string& song)
+bool PlaylistController::AddPresetsToPlaylistSong(const std::vector<std::pair<std::string, int32_t>>& presets,
+                                                  const std::string& playlist, const std::string& song, std::string* outError)
 {
-    {
+    const bool added = Answered(playlist, outError, [&] {
         const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
         for (const auto& [path, position] : presets)
             file->AddPreset(path, song, position);
-        file->Save(true);
-    }
+        return Saved(*file, true, outError);
+    });
     RefreshPlaylist(playlist);
+    return added;
 }
 
-void PlaylistController::RemovePresetsFromPlaylist(const std::string& playlist, const std::vector<PlaylistPresetInfo>& presets)
+bool PlaylistController::RemovePresetsFromPlaylist(const std::string& playlist, const std::vector<PlaylistPresetInfo>& presets,
+                                                   std::string* outError)
 {
-    const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
-    file->RemovePresets(presets);
-    file->Save(true);
+    return Answered(playlist, outError, [&] {
+        const std::unique_ptr<PlaylistFile> file = OpenFile(playlist);
+        // The copies go once the file no longer lists them.
+        file->RemovePresets(presets, false);
+        if (!Saved(*file, true, outError))
+            return false;
+        for (const PlaylistPresetInfo& preset : presets)
+            if (!preset.placeholder)
+                file->DeletePresetFile(preset.filePath);
+        return true;
+    });
 }
 
-void PlaylistController::RemovePresets(const std::vector<int32_t>& indices)
+bool PlaylistController::RemovePresets(const std::vector<int32_t>& indices, std::string* outError)
 {
     std::vector<PlaylistPresetInfo> presets = GetPresetsOfElements(indices);
     // Song headers carry no preset.
@@ -357,8 +486,7 @@ void PlaylistController::RemovePresets(const std::vector<int32_t>& indices)
                                                  return !e.isSong && !e.preset.placeholder && e.preset.uuid == preset.uuid;
                                              }),
                               mCopiedElements.end());
-    if (!mCurrentPlaylist.empty())
-        RemovePresetsFromPlaylist(mCurrentPlaylist, presets);
+    return mCurrentPlaylist.empty() || RemovePresetsFromPlaylist(mCurrentPlaylist, presets, outError);
 }
 
 } // namespace Corvane::JuceCorvaneLib

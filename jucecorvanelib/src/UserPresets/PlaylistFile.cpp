@@ -88,7 +88,7 @@ std::string PlaylistFile::Stored(const std::string& fullPath) const
     return MakeStoredPresetPath(mRootFolder, fullPath);
 }
 
-void PlaylistFile::Save(bool updateDatabase)
+bool PlaylistFile::Save(bool updateDatabase)
 {
     // The file is the playlist's reference and its rows an index of it, rebuilt from it at every
     // start: the rows follow the file once it holds the change, so that whoever sees them finds
@@ -97,8 +97,14 @@ void PlaylistFile::Save(bool updateDatabase)
     if (updateDatabase)
         keys = DropMissingPresets();
     CLOG_INFO(kPlaylistFileCategory, "Saving playlist ", mData.name);
-    if (SerializeJsonFile(mPath, mData, true) && updateDatabase)
-        WriteRows(keys);
+    if (!SerializeJsonFile(mPath, mData, true))
+        return false;
+    if (updateDatabase && !WriteRows(keys))
+    {
+        mWriteFailure = "the playlist " + mData.name + " is written but its presets could not be entered into the preset database";
+        return false;
+    }
+    return true;
 }
 
 bool PlaylistFile::UpdateDatabase()

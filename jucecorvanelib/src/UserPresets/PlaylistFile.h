@@ -39,8 +39,8 @@ public:
 
     // Writes the file; when asked, first drops the entries UpdateDatabase drops and, once the
     // file holds the record, rewrites the Playlist_Presets rows (none when the file could not be
-    // written).
-    void Save(bool updateDatabase) override;
+    // written). False with the reason in GetWriteFailure.
+    bool Save(bool updateDatabase) override;
     // Drops entries whose preset is not in the database (or whose copy is gone, local), then
     // rewrites the playlist's Playlist_Presets rows in one transaction; false when they could
     // not be written.
@@ -58,20 +58,32 @@ public:
     void AddPresetToSong(const std::string& sourcePath, JsonData::Song& song, int32_t index);
     // Preset files already inside the song's folder: (uuid, full path) pairs.
     void AddPresetFiles(const std::string& songName, const std::vector<std::pair<std::string, std::string>>& files);
-    bool ConvertPresetToPlaylistPreset(PresetData& preset, const std::string& sourcePath, const std::string& destinationPath) const;
-    void Rename(const std::string& newName);
-    void RenameSong(const std::string& oldName, const std::string& newName);
+    // False when the source cannot be read or the copy cannot be written (why in outReason).
+    bool ConvertPresetToPlaylistPreset(PresetData& preset, const std::string& sourcePath, const std::string& destinationPath,
+                                       std::string* outReason = nullptr) const;
+    // The file is written under the new name before the folder follows it: a write the disk
+    // refuses changes nothing. False with the reason in GetWriteFailure.
+    bool Rename(const std::string& newName);
+    // The same order: the file first, then the song's folder and its rows.
+    bool RenameSong(const std::string& oldName, const std::string& newName);
     void DeleteSong(const std::string& name);
+    // The file first, then the copy's own file and its row. False when no entry has the uuid or
+    // when a write failed (GetWriteFailure then says why).
     bool RenamePreset(const std::string& uuid, const std::string& newFileName);
     bool UpdateUUID(const std::string& songName, const std::string& oldUuid, const std::string& newUuid);
     void DeletePresetFile(const std::string& fullPath);
-    void RemovePresets(const std::vector<PlaylistPresetInfo>& presets);
+    // The entries of the presets go, and with deleteCopies their copies (the caller deletes them
+    // otherwise, once the file no longer lists them).
+    void RemovePresets(const std::vector<PlaylistPresetInfo>& presets, bool deleteCopies = true);
     // Songs and entries rebuilt from the editor's flat list (a song element opens a song, the
     // presets after it belong to it); copies move to the folder of their new song.
     void ApplyElements(const std::vector<PlaylistElement>& elements);
     void DeleteAll();
 
     const std::string& GetPlaylistKey() const { return mPlaylistKey; }
+    // The first preset that could not be copied into the playlist since the file was opened, with
+    // the system's reason; it was left out. Empty when every copy was written.
+    const std::string& GetCopyFailure() const { return mCopyFailure; }
     std::string GetPlaylistFolder() const;
     // The first "Song N" (N from 1) that no song of this playlist bears.
     std::string MakeNewSongName() const;
@@ -83,7 +95,11 @@ private:
     std::string SongFolder(const std::string& songName) const;
     std::string Stored(const std::string& fullPath) const;
 
+    // Notes the first copy that could not be written.
+    void NoteCopyFailure(const std::string& sourcePath, const std::string& reason);
+
     std::string mPlaylistKey;
+    std::string mCopyFailure;
     std::string mRootFolder;
     std::string mPresetRootFolder;
     bool mIsLocal = true;

@@ -21,6 +21,7 @@
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace fs = boost::filesystem;
 
@@ -65,8 +66,13 @@ PlaylistFile::PlaylistFile(const PlaylistFile& source, const std::string& newNam
             const std::string from = source.mPresetRootFolder + entry.path;
             const std::string to = (fs::path(SongFolder(song.name)) / uuid / entry.name).string();
             PresetData preset;
-            if (!source.ConvertPresetToPlaylistPreset(preset, from, to))
+            std::string reason;
+            if (!source.ConvertPresetToPlaylistPreset(preset, from, to, &reason))
+            {
+                if (!reason.empty())
+                    NoteCopyFailure(from, reason);
                 continue;
+            }
             mPresetBrowserController->AddPresetToDatabase(preset.mId, to, 0, false);
             song.presets.push_back({entry.name, uuid, Stored(to), entry.idx});
         }
@@ -126,8 +132,13 @@ void PlaylistFile::AddPresetToSong(const std::string& sourcePath, JsonData::Song
     const std::string uuid = MakeRandomHexId(kUuidPattern);
     const std::string destination = (fs::path(SongFolder(song.name)) / uuid / name).string();
     PresetData preset;
-    if (mIsLocal && !ConvertPresetToPlaylistPreset(preset, sourcePath, destination))
+    std::string reason;
+    if (mIsLocal && !ConvertPresetToPlaylistPreset(preset, sourcePath, destination, &reason))
+    {
+        if (!reason.empty())
+            NoteCopyFailure(sourcePath, reason);
         return;
+    }
     mPresetBrowserController->AddPresetToDatabase(preset.mId, destination, 0, true);
     auto& presets = song.presets;
     const auto count = static_cast<int32_t>(presets.size());
@@ -169,8 +180,15 @@ void PlaylistFile::AddPresetFiles(const std::string& songName, const std::vector
     }
 }
 
+void PlaylistFile::NoteCopyFailure(const std::string& sourcePath, const std::string& reason)
+{
+    if (mCopyFailure.empty())
+        mCopyFailure = "The preset " + fs::path(sourcePath).filename().string() + " could not be copied into the playlist " +
+                       mData.name + ": " + reason;
+}
+
 bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& preset, const std::string& sourcePath,
-                                                 const std::string& destinationPath) const
+                                                 const std::string& destinationPath, std::string* outReason) const
 {
     if (!ReadPresetFile(sourcePath, preset, 3))
     {
@@ -199,7 +217,7 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& preset, const std::
     }
     else if (own == kMultiPlayerInstrument)
         ConvertPresetToOrviskSlot(preset, 1, 1);
-    if (!WritePresetFile(destinationPath, preset))
+    if (!WritePresetFile(destinationPath, preset, outReason))
     {
         CLOG_ERROR("internal", "Preset ", destinationPath, " could not be written");
         return false;
@@ -207,48 +225,95 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& preset, const std::
     return true;
 }
 
-void PlaylistFile::Rename(const std::string& newName)
+bool PlaylistFile::Rename(const std::string& newName)
 {
     if (!IsSinglePathComponent(newName))
         throw CException("Playlist " + newName + " is no single folder name", __FILE__, __LINE__);
-    fs::remove(mPath);
+    const std::string oldName = mData.name;
     const std::string oldFolder = GetPlaylistFolder();
     const std::string newFolder = JuceCorvaneLib::GetPlaylistFolder(mRootFolder, mData.instrument, newName);
-    mPath = fs::weakly_canonical(fs::path(newFolder) / (newName + kJsonExtension)).string();
-    if (fs::exists(oldFolder))
-        fs::rename(oldFolder, newFolder);
-    mPresetBrowserModel->UpdatePlaylistName(mPlaylistKey, newName);
-    mData.name = newName;
-    for (JsonData::Song& song : mData.songs)
+    JsonData::Playlist renamed = mData;
+    renamed.name = newName;
+    for (JsonData::Song& song : renamed.songs)
         for (JsonData::SongPreset& entry : song.presets)
+            entry.path = Stored(newFolder + "/" + song.name + "/" + entry.uuid + "/" + entry.name);
+    // The file was read at the old place; the new one is written from the record, next to the old
+    // one until the folder has its new name.
+    const bool unreadable = std::exchange(mUnreadable, false);
+    const std::string written = (fs::path(oldFolder) / (newName + kJsonExtension)).string();
+    if (!SerializeJsonFile(written, renamed, true))
+    {
+        mUnreadable = unreadable;
+        return false;
+    }
+    boost::system::error_code error;
+    if (newName != oldName)
+    {
+        fs::rename(oldFolder, newFolder, error);
+        if (error)
+        {
+            mWriteFailure = "cannot rename the folder " + oldFolder + " to " + newFolder + ": " + error.message();
+            mUnreadable = unreadable;
+            fs::remove(written, error);
+            return false;
+        }
+        fs::remove(fs::path(newFolder) / (oldName + kJsonExtension), error);
+        if (error)
+            CLOG_ERROR(kPlaylistFileOperationsCategory, "[PlaylistFile::Rename] the old file ", oldName, kJsonExtension,
+                       " stays in ", newFolder, ": ", error.message());
+    }
+    mPath = fs::weakly_canonical(fs::path(newFolder) / (newName + kJsonExtension)).string();
+    mPresetBrowserModel->UpdatePlaylistName(mPlaylistKey, newName);
+    for (const JsonData::Song& song : mData.songs)
+        for (const JsonData::SongPreset& entry : song.presets)
         {
             const std::string tail = "/" + song.name + "/" + entry.uuid + "/" + entry.name;
             mPresetBrowserModel->UpdatePresetPath(oldFolder + tail, newFolder + tail);
-            entry.path = Stored(newFolder + tail);
         }
-    // The file was read at the old place; the new one is written from the record.
-    mUnreadable = false;
+    mData = std::move(renamed);
+    return true;
 }
 
-void PlaylistFile::RenameSong(const std::string& oldName, const std::string& newName)
+bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& newName)
 {
     if (!IsSinglePathComponent(oldName) || !IsSinglePathComponent(newName))
         throw CException("Song " + newName + " is no single folder name", __FILE__, __LINE__);
     const std::string oldFolder = SongFolder(oldName);
     const std::string newFolder = SongFolder(newName);
-    if (fs::exists(oldFolder))
-        fs::rename(oldFolder, newFolder);
-    if (JsonData::Song* song = FindSong(oldName))
+    const JsonData::Playlist before = mData;
+    JsonData::Song* song = FindSong(oldName);
+    if (song != nullptr)
     {
         song->name = newName;
         for (JsonData::SongPreset& entry : song->presets)
+            entry.path = Stored(newFolder + "/" + entry.uuid + "/" + entry.name);
+        if (!SerializeJsonFile(mPath, mData, true))
+        {
+            mData = before;
+            return false;
+        }
+    }
+    boost::system::error_code error;
+    if (fs::exists(oldFolder, error))
+        fs::rename(oldFolder, newFolder, error);
+    if (error)
+    {
+        mWriteFailure = "cannot rename the folder " + oldFolder + " to " + newFolder + ": " + error.message();
+        mData = before;
+        std::string ignored;
+        if (song != nullptr && !WriteTextFile(mPath, DumpJson(nlohmann::json(mData)), &ignored))
+            CLOG_ERROR(kPlaylistFileOperationsCategory, "[PlaylistFile::RenameSong] the file names the song ", newName,
+                       " whose folder stays ", oldFolder, ": ", ignored);
+        return false;
+    }
+    if (song != nullptr)
+        for (const JsonData::SongPreset& entry : FindSong(newName)->presets)
         {
             const std::string tail = "/" + entry.uuid + "/" + entry.name;
             mPresetBrowserModel->UpdatePresetPath(oldFolder + tail, newFolder + tail);
-            entry.path = Stored(newFolder + tail);
         }
-    }
     mPresetBrowserModel->UpdateSongName(mPlaylistKey, oldName, newName);
+    return true;
 }
 
 void PlaylistFile::DeleteSong(const std::string& name)
@@ -303,10 +368,27 @@ bool PlaylistFile::RenamePreset(const std::string& uuid, const std::string& newF
             const fs::path folder = fs::path(mRootFolder + entry.path).parent_path();
             const std::string from = (folder / entry.name).string();
             const std::string to = (folder / newFileName).string();
-            if (mIsLocal)
-                fs::rename(from, to);
+            const JsonData::SongPreset before = entry;
             entry.path = Stored(to);
             entry.name = newFileName;
+            if (!SerializeJsonFile(mPath, mData, true))
+            {
+                entry = before;
+                return false;
+            }
+            boost::system::error_code error;
+            if (mIsLocal)
+                fs::rename(from, to, error);
+            if (error)
+            {
+                mWriteFailure = "cannot rename " + from + " to " + newFileName + ": " + error.message();
+                entry = before;
+                std::string ignored;
+                if (!WriteTextFile(mPath, DumpJson(nlohmann::json(mData)), &ignored))
+                    CLOG_ERROR(kPlaylistFileOperationsCategory, "[PlaylistFile::RenamePreset] the file names ", to, " that stays ", from,
+                               ": ", ignored);
+                return false;
+            }
             mPresetBrowserModel->UpdatePresetNameAndPath(from, newFileName, to);
             return true;
         }
@@ -340,7 +422,7 @@ bool PlaylistFile::UpdateUUID(const std::string& songName, const std::string& ol
     return false;
 }
 
-void PlaylistFile::RemovePresets(const std::vector<PlaylistPresetInfo>& presets)
+void PlaylistFile::RemovePresets(const std::vector<PlaylistPresetInfo>& presets, bool deleteCopies)
 {
     const auto removed = [&](const JsonData::SongPreset& entry) {
         return std::any_of(presets.begin(), presets.end(), [&](const PlaylistPresetInfo& p) { return p.uuid == entry.uuid; });
@@ -353,7 +435,7 @@ void PlaylistFile::RemovePresets(const std::vector<PlaylistPresetInfo>& presets)
                 song.presets[i].idx = static_cast<int32_t>(i);
     }
     for (const PlaylistPresetInfo& preset : presets)
-        if (!preset.placeholder)
+        if (deleteCopies && !preset.placeholder)
             DeletePresetFile(preset.filePath);
 }
 
@@ -403,11 +485,13 @@ void PlaylistFile::ApplyElements(const std::vector<PlaylistElement>& elements)
 
 void PlaylistFile::DeleteAll()
 {
+    // The folder first: a disk that refuses its removal leaves the playlist whole, rows included.
+    fs::remove_all(GetPlaylistFolder());
+    // The copies' rows (their files went with the folder).
     for (const JsonData::Song& song : mData.songs)
         for (const JsonData::SongPreset& entry : song.presets)
             DeletePresetFile(mPresetRootFolder + entry.path);
     mPresetBrowserModel->DeletePlaylistRows(mPlaylistKey);
-    fs::remove_all(GetPlaylistFolder());
 }
 
 } // namespace Corvane::JuceCorvaneLib

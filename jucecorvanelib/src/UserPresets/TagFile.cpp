@@ -82,19 +82,23 @@ void TagFile::RegisterRow()
         model.UpdateTag(mTagKey, mData.name, mData.display_name, mData.idx, mData.show_in_menu, mData.color);
 }
 
-void TagFile::Save(bool updateDatabase)
+bool TagFile::Save(bool updateDatabase)
 {
     // The file is the tag's reference and the rows its index, rebuilt from it at every start:
     // the rows follow the file once it holds the change, so that whoever sees them finds the file
     // saying the same, and a crash in between leaves the rows to that rebuild.
-    if (!updateDatabase)
+    std::unordered_map<std::string, std::string> keys;
+    if (updateDatabase)
+        keys = DropMissingPresets();
+    if (!SerializeJsonFile(mPath, mData, true))
+        return false;
+    mPresetBrowserModel->UpdateTag(mTagKey, mData.name, mData.display_name, mData.idx, mData.show_in_menu, mData.color);
+    if (updateDatabase && !WriteRows(keys))
     {
-        SerializeJsonFile(mPath, mData, true);
-        return;
+        mWriteFailure = "the tag " + mName + " is written but its presets could not be entered into the preset database";
+        return false;
     }
-    const auto keys = DropMissingPresets();
-    if (SerializeJsonFile(mPath, mData, true))
-        WriteRows(keys);
+    return true;
 }
 
 void TagFile::AddPreset(const std::string& fullPath)
@@ -114,10 +118,7 @@ void TagFile::AddPreset(const std::string& fullPath)
     const bool wasEmpty = presets.empty();
     presets.push_back(std::move(entry));
     if (wasEmpty && !mData.show_in_menu)
-    {
-        mPresetBrowserModel->SetTagShowInMenu(mTagKey, true);
         mData.show_in_menu = true;
-    }
 }
 
 void TagFile::RemovePreset(const std::string& fullPath)

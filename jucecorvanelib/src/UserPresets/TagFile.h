@@ -29,15 +29,18 @@ public:
     TagFile(const std::string& name, PresetBrowserController& controller);
     ~TagFile() override = default;
 
-    // Writes the file; when asked, first drops the entries whose preset file is gone and, once
-    // the file holds the record, rebuilds the tag's rows (none when the file could not be written).
-    void Save(bool updateDatabase) override;
+    // Writes the file; when asked, first drops the entries whose preset file is gone. Once the
+    // file holds the record its Tags_V2 row takes the record (display name, shown in menus) and,
+    // when asked, its Preset_Tags_V2 rows are rebuilt; a file that could not be written leaves the
+    // rows as they were. False with the reason in GetWriteFailure.
+    bool Save(bool updateDatabase) override;
     // Drops the entries whose preset file is gone, then rebuilds the tag's Preset_Tags_V2 rows in
     // one transaction; false only when the rows could not be written.
     bool UpdateDatabase() override;
 
     // Adds the preset (a full path below the data folder) unless the tag has it; the first preset
-    // of a hidden tag shows the tag in menus. A path outside the data folder is logged and left.
+    // of a hidden tag shows the tag in menus (its row once saved). A path outside the data folder
+    // is logged and left.
     void AddPreset(const std::string& fullPath);
     void RemovePreset(const std::string& fullPath);
     const std::string& GetTagKey() const { return mTagKey; }

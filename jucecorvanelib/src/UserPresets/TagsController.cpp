@@ -102,7 +102,24 @@ void TagsController::RefilterInTagMode()
         mPresetBrowserController.filterPresetList(true, true);
 }
 
-void TagsController::AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tagName)
+std::string DescribeTagWriteFailure(const TagFile& file)
+{
+    return "The tag " + file.GetData().display_name + " could not be saved: " + file.GetWriteFailure();
+}
+
+namespace
+{
+bool Saved(TagFile& file, std::string* outError)
+{
+    if (file.Save(true))
+        return true;
+    if (outError != nullptr)
+        *outError = DescribeTagWriteFailure(file);
+    return false;
+}
+} // namespace
+
+bool TagsController::AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tagName, std::string* outError)
 {
     bool becameShown = false;
     {
@@ -110,26 +127,31 @@ void TagsController::AddPresetsToTag(const std::vector<std::string>& paths, cons
         const bool shownBefore = file.GetData().show_in_menu;
         for (const std::string& path : paths)
             file.AddPreset(path);
-        file.Save(true);
+        if (!Saved(file, outError))
+            return false;
         becameShown = !shownBefore && file.GetData().show_in_menu;
     }
     if (becameShown)
         Reload();
     RefilterInTagMode();
+    return true;
 }
 
-void TagsController::RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tagName)
+bool TagsController::RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tagName, std::string* outError)
 {
     {
         TagFile file(tagName, mPresetBrowserController);
         for (const std::string& path : paths)
             file.RemovePreset(path);
-        file.Save(true);
+        if (!Saved(file, outError))
+            return false;
     }
     RefilterInTagMode();
+    return true;
 }
 
-void TagsController::UpdatePresetPathInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName)
+bool TagsController::UpdatePresetPathInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName,
+                                           std::string* outError)
 {
     TagFile file(tagName, mPresetBrowserController);
     const std::string& root = mPresetBrowserController.GetModel().GetDatabaseFolder();
@@ -142,7 +164,7 @@ void TagsController::UpdatePresetPathInTag(const std::string& oldPath, const std
         for (JsonData::TagPreset& entry : presets)
             if (entry.path == oldStored)
                 entry.path = newStored;
-    file.Save(true);
+    return Saved(file, outError);
 }
 
 } // namespace Corvane::JuceCorvaneLib

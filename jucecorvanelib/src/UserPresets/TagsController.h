@@ -15,6 +15,10 @@ namespace Corvane::JuceCorvaneLib
 {
 
 class PresetBrowserController;
+class TagFile;
+
+// What the user reads of a tag file that was not written: the tag and the system's reason.
+std::string DescribeTagWriteFailure(const TagFile& file);
 
 struct TagInfo
 {
@@ -52,10 +56,12 @@ public:
     void SetCurrentTag(const std::string& name, bool focusResults);
     void HighlightTag(const std::string& name);
     std::string GetCurrentTagDisplayName() const;
-    // Full preset paths. Throw CException for a name that is not a tag.
-    void AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tagName);
-    void RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tagName);
-    void UpdatePresetPathInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName);
+    // Full preset paths. Throw CException for a name that is not a tag. False when the tag's file
+    // could not be written (nothing changed then), with why in outError (DescribeTagWriteFailure).
+    bool AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tagName, std::string* outError = nullptr);
+    bool RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tagName, std::string* outError = nullptr);
+    bool UpdatePresetPathInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName,
+                               std::string* outError = nullptr);
 
     bool IsEditMode() const { return mEditMode; }
     void SetEditMode(bool on) { mEditMode = on; }

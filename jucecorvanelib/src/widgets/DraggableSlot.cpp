@@ -85,8 +85,7 @@ void DraggableSlot::StartDrag()
 {
     if (mDragging || mContainer == nullptr)
         return;
-    mContainer->startDragging(juce::var(juce::String()), this, juce::ScaledImage(), false, nullptr, nullptr);
-    mDragging = true;
+    mDragging = mContainer->StartDrag(juce::var(juce::String()), this);
 }
 
 void DraggableSlot::EndGesture()

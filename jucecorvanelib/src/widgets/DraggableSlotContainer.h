@@ -9,6 +9,7 @@
 // Threads: message thread.
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/widgets/DragContainer.h"
 #include "jucecorvanelib/src/widgets/Flex.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ class DraggableSlot;
 
 class DraggableSlotContainer : public DeclarativeUI::Flex,
                                public DeclarativeUI::IViewControlled,
-                               public juce::DragAndDropContainer
+                               public DragContainer
 {
 public:
     // CException for the parameter faults (see the messages in the source).

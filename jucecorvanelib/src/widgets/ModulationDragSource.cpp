@@ -153,7 +153,7 @@ void ModulationDragSource::timerCallback(int inTimerId)
             dragged = mDisplay;
         }
         if (mContainer != nullptr)
-            mContainer->startDragging(juce::var(juce::String()), dragged, juce::ScaledImage(), true);
+            mContainer->StartDrag(juce::var(juce::String()), dragged, juce::ScaledImage(), true);
         mDragging = true;
         SetCursor(true);
         if (mIsDraggingSignal)

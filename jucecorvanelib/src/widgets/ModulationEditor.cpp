@@ -90,8 +90,18 @@ bool IModulationEditor::RegisterSignalImpl(const std::string& inName)
     return true;
 }
 
+bool IModulationEditor::PointerOnTheWayIn() const
+{
+    const juce::Component* parent = getParentComponent();
+    return parent != nullptr && isVisible() && mOwner != nullptr &&
+           mOwnerBounds.getUnion(getBounds()).contains(parent->getLocalPoint(nullptr, juce::Desktop::getMousePosition()));
+}
+
 void IModulationEditor::HandOver(OwnerComp& ioOwner)
 {
+    // Another destination the pointer crosses on its way into the open pop-up does not take it.
+    if (mOwner != &ioOwner && !mMouseInGroup && PointerOnTheWayIn())
+        return;
     if (isTimerRunning(kHideTimer))
         stopTimer(kHideTimer);
     if (mOwner != &ioOwner)
@@ -143,6 +153,10 @@ void IModulationEditor::timerCallback(int inTimerId)
     const bool ownerHovered = mOwner != nullptr && mOwner->IsMouseOverGroup();
     if (inTimerId == kHideTimer)
     {
+        // On its way from the owner into the pop-up (which may lie past what is next to the
+        // owner) the pointer keeps it open.
+        if (!ownerHovered && !mMouseInGroup && PointerOnTheWayIn())
+            return;   // asked again at the next tick
         if (!ownerHovered && !mMouseInGroup && isVisible())
             Close();
         stopTimer(kHideTimer);

@@ -11,6 +11,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/MouseEnterGroup.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
+#include "jucecorvanelib/src/widgets/DragContainer.h"
 #include "jucecorvanelib/src/widgets/OpenGLRenderedSmartComponent.h"
 
 #include <juce_events/juce_events.h>
@@ -79,6 +80,9 @@ public:
     virtual void UpdateAndShow() = 0;
 
     bool IsHovered() const override { return mMouseInGroup; }
+    // Whether the pointer lies between the owner and the open pop-up (the smallest rectangle
+    // holding both): on its way into the pop-up.
+    bool PointerOnTheWayIn() const;
     bool RegisterSignalImpl(const std::string& inName) override;
     void timerCallback(int inTimerId) override;
     void OnMouseEnterGroup(const juce::MouseEvent& inEvent) override;
@@ -104,7 +108,7 @@ protected:
     std::unique_ptr<DeclarativeUI::Signal<void()>> mOwnerChangedSignal;
 };
 
-class DraggableModulationContainer : public DeclarativeUI::SmartComponent, public juce::DragAndDropContainer
+class DraggableModulationContainer : public DeclarativeUI::SmartComponent, public DragContainer
 {
 public:
     explicit DraggableModulationContainer(const std::string& inName);

@@ -1,11 +1,14 @@
 #pragma once
 // Where a pop-up opens beside the control it belongs to (its owner): of the places offered, in
 // their order, the first that lies inside the pop-up's parent, covers nothing the caller forbids
-// and covers no control of the owner's section (the nearest ancestor of the owner that paints a
-// background: the section's card); when every allowed place covers some, the one that covers the
-// fewest of them, then the fewest others. A control is a visible bound widget or button, the
-// owner's own parts and the pop-up's left out. So the controls next to the owner stay in view
-// whenever a place beside it allows.
+// and covers nothing next to the owner: no control and no text (a caption, a title) of the owner's
+// section (the nearest ancestor of the owner that paints a background: the section's card) within
+// a quarter of the owner's smaller side of it. Where each place offered covers some, the place moved along
+// the owner's side (by up to its size) or on away from the owner (down from a place below
+// it, up, right, left; by up to its own size): of those that cover nothing next to the owner, the
+// one that covers the fewest other controls and texts, then the nearest; failing any, the place
+// offered that covers the fewest next to the owner, then the fewest others. The owner's own parts (its cell of a few parts: it, its caption, its value) and
+// the pop-up's are left out. So what lies next to the owner stays in view.
 // Threads: the message thread.
 
 #include <juce_gui_basics/juce_gui_basics.h>

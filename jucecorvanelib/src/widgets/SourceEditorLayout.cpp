@@ -115,8 +115,9 @@ void SourceEditorBase::LayOutGrid(const std::vector<SmartComponent*>& inPlacehol
     const bool belowFits = owner.getY() - B + owner.getHeight() + height <= ph;
     const auto at = [&](int inY) { return juce::Rectangle<int>(px, inY, width, height); };
     // Below the owner, above it, or beside it (each meeting it, so that the pointer goes from the
-    // owner into the pop-up): where it covers none of the owner's neighbours if it can. While a
-    // source is dragged over the owner it stays below or above, off the way the drag goes on.
+    // owner into the pop-up), or moved on past what lies next to the owner (the pointer on its way
+    // keeps the pop-up open): where it covers nothing next to the owner if it can. While a source
+    // is dragged over the owner it stays below or above, off the way the drag goes on.
     const int side = std::clamp(owner.getY() - B, 0, std::max(0, ph - height));
     std::vector<juce::Rectangle<int>> places = {at(belowFits ? below : above), at(above)};
     if (!mDragOverDestination)

@@ -204,8 +204,9 @@ void TooltipComponent::UpdatePosition()
         place = right;
     else
         place = left;
-    mPlaceOnLeft = place == left;
-    mPlaceOverOrUnder = place == under || place == over;
+    // The side the bubble points from, by where it lies (a place may have been moved on).
+    mPlaceOnLeft = place.getRight() <= tx;
+    mPlaceOverOrUnder = !mPlaceOnLeft && place.getX() < tx + tw;
     setBounds(place);
 }
 

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "vodizivudo/src/Params/ParamDescriptor.h"
 #include "vodizivudo/src/Params/ParameterDescriptors.h"
+#include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/IParamManager.h"
 #include "vodizivudo/src/VST3/ParamInterface.h"
@@ -95,6 +96,12 @@ std::string VuvorGuiParamController::GetDisplayName() const
 std::string VuvorGuiParamController::GetValueText() const
 {
     return GetValueTextOf(GetValue());
+}
+
+std::string VuvorGuiParamController::GetUnit() const
+{
+    const auto* param = dynamic_cast<const BaseParameter*>(GetParamManager()->GetParamForUI(GetParamId()));
+    return param != nullptr ? param->GetUnit() : std::string();
 }
 
 std::string VuvorGuiParamController::GetValueTextOf(float inNormalised) const

@@ -39,6 +39,7 @@ public:
     bool IsTransferAssignable() const override;
     const std::string& GetDescription() const override;
     const std::vector<std::string>& GetValueNames() const override;
+    std::string GetUnit() const override;
     uint32_t GetDataSize() const override;
     JuceCorvaneLib::DeclarativeUI::DataBlock GetData() const override;
     // A sample path's data: its text.

@@ -93,6 +93,10 @@ public:
         bool mAllowAssignableInternal;
         bool mMidiAssignableByDefault;
         std::string mDefaultProcessorInstance;
+        // The list's <reserved/> element, where the loader's own parameters go (none: after the
+        // list), and whether they were added.
+        const XmlNode* mLoaderPlace = nullptr;
+        bool mLoaderParametersAdded = false;
     };
 
     ContentLoader(uint32_t inInstrumentId, bool inIsMainInstrument, std::vector<std::string> inMidiControllerNames);
@@ -174,6 +178,9 @@ private:
                    const NamingContext& inContext);
     void AddReservedVstParameters(ParametersParsingHelper& ioHelper);
     void AddAutomaticInternalParameters(ParametersParsingHelper& ioHelper);
+    // The reserved host parameters or the automatic internal ones, once, where the helper's list
+    // is: at its <reserved/> element or after it.
+    void AddLoaderParameters(ParametersParsingHelper& ioHelper);
     struct MainProcessor
     {
         int32_t mId = -1;

@@ -47,6 +47,16 @@ int32_t EvaluateBlockCount(const XmlNode& inBlock, ContentLoader::SPredefinedInf
     }
     return count;
 }
+
+// The list's <reserved/> element: the loader's own parameters take their ids there, and the
+// list's parameters after it the ids after theirs.
+const XmlNode* LoaderPlace(const XmlNode& inList)
+{
+    const XmlNode* place = FirstChild(inList, "reserved");
+    if (place != nullptr && NextSibling(*place, "reserved") != nullptr)
+        LOADER_THROW("Only one reserved node is allowed in " + std::string(Name(inList)));
+    return place;
+}
 } // namespace
 
 ContentLoader::ParametersParsingHelper::ParametersParsingHelper(ParameterDescriptors* inDescriptors, bool inHostList,
@@ -121,6 +131,7 @@ void ContentLoader::ReadParameters(const XmlNode& inRoot)
         static_cast<size_t>(CountParameters(*internal, *helper, mInfo)) + kAutomaticInternalParamCount;
     mDescriptors->Reserve(vstRoom, internalRoom);
 
+    helper->mLoaderPlace = LoaderPlace(*vst);
     ReadAndInsertParamsTags(*vst, mInfo, *helper, NamingContext{});
     if (mIsMainInstrument && ParamsLog::ShouldLog("parameters", 1))
     {
@@ -130,12 +141,35 @@ void ContentLoader::ReadParameters(const XmlNode& inRoot)
             list += std::to_string(i) + ": " + descriptors[i].mDisplayName + "\n";
         PARAMS_LOG("parameters", 1, list);
     }
-    AddReservedVstParameters(*helper);
+    AddLoaderParameters(*helper);
 
     helper->mHostList = false;
     helper->mAllAutomatableSoFar = true;
+    helper->mLoaderPlace = LoaderPlace(*internal);
+    helper->mLoaderParametersAdded = false;
     ReadAndInsertParamsTags(*internal, mInfo, *helper, NamingContext{});
-    AddAutomaticInternalParameters(*helper);
+    AddLoaderParameters(*helper);
+}
+
+void ContentLoader::AddLoaderParameters(ParametersParsingHelper& ioHelper)
+{
+    if (ioHelper.mLoaderParametersAdded)
+        return;
+    ioHelper.mLoaderParametersAdded = true;
+    const ParameterDescriptors::List list =
+        ioHelper.mHostList ? ParameterDescriptors::List::kVst : ParameterDescriptors::List::kInternal;
+    const uint32_t first = ioHelper.mDescriptors->NextIndex(list);
+    if (ioHelper.mHostList)
+    {
+        // No host automates them and each keeps its id: parameters of the list after them follow
+        // the list's rule as if they were not there.
+        const bool automatableSoFar = ioHelper.mAllAutomatableSoFar;
+        AddReservedVstParameters(ioHelper);
+        ioHelper.mAllAutomatableSoFar = automatableSoFar;
+    }
+    else
+        AddAutomaticInternalParameters(ioHelper);
+    ioHelper.mDescriptors->SetLoaderRange(list, first, ioHelper.mDescriptors->NextIndex(list));
 }
 
 int32_t ContentLoader::CountParameters(const XmlNode& inNode, ParametersParsingHelper& ioHelper,
@@ -206,6 +240,12 @@ void ContentLoader::ReadAndInsertParamsTags(const XmlNode& inList, SPredefinedIn
             ReadItemLists(root, ioInfo, false);
             ReadMappingTables(root, ioInfo);
             ReadAndInsertParamsTags(root, ioInfo, ioHelper, inContext);
+        }
+        else if (name == "reserved")
+        {
+            if (child != ioHelper.mLoaderPlace)
+                LOADER_THROW("Node reserved is allowed once, directly under vst or internal");
+            AddLoaderParameters(ioHelper);
         }
         else if (name == "constants" || name == "item_list" || name == "mapping-table")
             continue;

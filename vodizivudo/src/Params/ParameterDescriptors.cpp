@@ -257,9 +257,23 @@ const ParamDescriptor& ParameterDescriptors::GetDescriptorForCorvaneMandatoryPar
     throw CException("GetDescriptorForCorvaneMandatoryParameter", __FILE__, __LINE__);
 }
 
+void ParameterDescriptors::SetLoaderRange(List inList, uint32_t inFirst, uint32_t inEnd)
+{
+    (inList == List::kVst ? mVstLoaderRange : mInternalLoaderRange) = {inFirst & ~kInternalParamBit,
+                                                                         inEnd & ~kInternalParamBit};
+}
+
 bool ParameterDescriptors::IsReservedParam(uint32_t inParamIndex) const
 {
-    if (IsInternalIndex(inParamIndex))
+    const bool internal = IsInternalIndex(inParamIndex);
+    const auto& [loaderFirst, loaderEnd] = internal ? mInternalLoaderRange : mVstLoaderRange;
+    if (loaderFirst != loaderEnd)
+    {
+        const uint32_t position = inParamIndex & ~kInternalParamBit;
+        return position >= loaderFirst && position < loaderEnd;
+    }
+    // A table the loader did not fill: its reserved parameters end it.
+    if (internal)
     {
         const uint64_t count = mInternalParamDescriptors.size();
         const uint64_t position = inParamIndex & ~kInternalParamBit;

@@ -83,6 +83,9 @@ public:
                                      uint32_t inEngineIndex);
     bool SetShouldBeSentToEngine(uint32_t inParamIndex, bool inShouldBeSent);
     void SetFirstMIDIHelper(uint32_t inIndex) { mFirstMIDIHelper = inIndex; }
+    // The indexes [inFirst, inEnd) of the list that the loader's own parameters hold (internal ones
+    // with or without their bit).
+    void SetLoaderRange(List inList, uint32_t inFirst, uint32_t inEnd);
     void SetVersion(uint8_t inMajor, uint8_t inMinor, uint8_t inBugfix) { mVersion = {inMajor, inMinor, inBugfix}; }
     void SetGeneratedVersion(std::string inText) { mGeneratedVersion = std::move(inText); }
     // The loader's mandatory checks adjust the flags of a few descriptors after they were read;
@@ -152,6 +155,9 @@ private:
     std::string mGeneratedVersion;
     ParamDescriptor mFallbackDescriptor;
     uint32_t mFirstMIDIHelper = ~0u;
+    // [first, end) of the loader's own parameters in each list; empty when not recorded.
+    std::pair<uint32_t, uint32_t> mVstLoaderRange{0, 0};
+    std::pair<uint32_t, uint32_t> mInternalLoaderRange{0, 0};
     std::array<uint8_t, 3> mVersion{};
     tsl::robin_map<std::string, uint32_t, TransparentStringHash, std::equal_to<>> mNameMap;
     std::map<uint32_t, uint32_t> mEngineIndexMap;

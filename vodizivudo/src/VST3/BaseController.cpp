@@ -434,8 +434,14 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
         if (lock)
             mPlugInsManager->ReleaseMainLock(0);
     }
-    // The host parameters of slot 0 are built: each has a slot for its processed values.
-    mProcessedHostValues.Resize(mFirstMidiHelperId != kNoParamId ? mFirstMidiHelperId : 0);
+    // The host parameters of slot 0 are built: each has a slot for its processed values (the
+    // parameters added since the release follow the MIDI helpers).
+    const ParameterDescriptors* descriptors = GetInstrumentDescriptors();
+    if (descriptors != nullptr && mFirstMidiHelperId != kNoParamId)
+        mProcessedHostValues.Resize(descriptors->GetVstParamCount(), mFirstMidiHelperId,
+                                    size_t(mFirstMidiHelperId) + kMidiHelperCount);
+    else
+        mProcessedHostValues.Resize(0);
     step("reserved parameter listening");
     ListenToReservedParams();
     if (const ParameterDescriptors* descriptors = GetInstrumentDescriptors())

@@ -1128,8 +1128,6 @@ private:
     // (a save reads the order too).
     mutable RecordValueMatch mRecordValueMatch;
     bool mRecordValueMatchInUse = false;
-    // The item names the editor shows, per list, made as the editor first asks (message thread).
-    mutable std::map<const ItemList*, std::vector<std::string>> mShownItemNames;
     bool mPresetModified = false;
     // The part (slot and sub-preset, packed) whose edit last told the preset's listeners.
     std::atomic<uint64_t> mModifiedPartAnnounced{~uint64_t(0)};

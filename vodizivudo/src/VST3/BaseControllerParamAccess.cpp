@@ -3,7 +3,6 @@
 // edit-id redirect of mapped parameters, data handed to the engine and the parameter summary.
 
 #include "vodizivudo/src/VST3/BaseController.h"
-#include "vodizivudo/src/VST3/ShownValueText.h"
 
 #include "basictools/Log.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
@@ -258,22 +257,14 @@ std::string BaseController::GetParamValueTextForUI(uint32_t inParamId, float inN
         return {};
     // A host-visible parameter shows its instance's curve and unit.
     const auto* vst = dynamic_cast<const VstParam*>(param);
-    return ShownValueText(param->GetDescriptor(), inNormalized, vst != nullptr ? &vst->GetMapping() : nullptr,
-                          &param->GetUnit());
+    return DescriptorValueText(param->GetDescriptor(), inNormalized, vst != nullptr ? &vst->GetMapping() : nullptr,
+                               &param->GetUnit());
 }
 
 const std::vector<std::string>* BaseController::GetParamItemNamesForUI(uint32_t inParamId) const
 {
     const BaseParameter* param = FindParameter(inParamId);
-    if (param == nullptr)
-        return nullptr;
-    const ItemList* list = param->GetDescriptor().mItemList;
-    if (list == nullptr || param->GetItemNames() != &list->mTexts)
-        return param->GetItemNames();
-    auto shown = mShownItemNames.find(list);
-    if (shown == mShownItemNames.end())
-        shown = mShownItemNames.emplace(list, ShownItemTexts(*list)).first;
-    return &shown->second;
+    return param != nullptr ? param->GetItemNames() : nullptr;
 }
 
 void BaseController::SelectParamForAssignment(uint32_t inParamId, bool inUnselect, bool inNotify)

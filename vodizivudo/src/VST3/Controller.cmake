@@ -28,7 +28,6 @@ add_library(vodizivudo_controller STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerTimers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerParamAccess.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ShownValueText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerProcess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerReservedServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseControllerRuleHost.cpp

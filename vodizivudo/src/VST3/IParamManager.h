@@ -39,9 +39,9 @@ public:
     // True while a preset or the plug-in's state is being applied.
     virtual bool IsLoadingPresetForUI() const { return false; }
     // The text the editor shows for the normalized value: the item name, or the value with its
-    // unit, a positive value of a parameter that runs from negative to positive with its sign.
+    // unit, as the parameter formats it.
     virtual std::string GetParamValueTextForUI(uint32_t /*inParamId*/, float /*inNormalized*/) const { return {}; }
-    // The item names the editor shows, signed as the texts are.
+    // The item names the editor shows: the parameter's own.
     virtual const std::vector<std::string>* GetParamItemNamesForUI(uint32_t /*inParamId*/) const { return nullptr; }
     // MIDI learn's choice of parameter (inUnselect: forget it; inNotify: learn mode follows).
     virtual void SelectParamForAssignment(uint32_t /*inParamId*/, bool /*inUnselect*/, bool /*inNotify*/) {}

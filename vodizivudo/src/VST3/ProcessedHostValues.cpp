@@ -5,8 +5,10 @@
 namespace Corvane::VodizivUdo
 {
 
-void ProcessedHostValues::Resize(size_t inCount)
+void ProcessedHostValues::Resize(size_t inCount, size_t inSkippedFirst, size_t inSkippedEnd)
 {
+    mSkippedFirst = inSkippedFirst;
+    mSkippedEnd = inSkippedEnd;
     mSlots = inCount > 0 ? std::make_unique<Slot[]>(inCount) : nullptr;
     mCount = inCount;
     mAnyWaiting.store(false);
@@ -24,8 +26,8 @@ void ProcessedHostValues::Record(Steinberg::Vst::IParameterChanges& inChanges) n
         const Steinberg::int32 points = queue->getPointCount();
         Steinberg::int32 offset = 0;
         Steinberg::Vst::ParamValue value = 0.0;
-        if (id >= mCount || points < 1 || queue->getPoint(points - 1, offset, value) != Steinberg::kResultOk ||
-            !(value >= 0.0 && value <= 1.0))
+        if (id >= mCount || (id >= mSkippedFirst && id < mSkippedEnd) || points < 1 ||
+            queue->getPoint(points - 1, offset, value) != Steinberg::kResultOk || !(value >= 0.0 && value <= 1.0))
             continue;
         mSlots[id].mValue.store(float(value), std::memory_order_relaxed);
         mSlots[id].mWaiting.store(true, std::memory_order_release);

@@ -23,8 +23,10 @@ namespace Corvane::VodizivUdo
 class ProcessedHostValues
 {
 public:
-    // Ids from 0 to inCount - 1 are kept; others are not host parameters of the table.
-    void Resize(size_t inCount);
+    // Ids from 0 to inCount - 1 are kept but for those from inSkippedFirst to inSkippedEnd - 1
+    // (the MIDI helpers, which carry MIDI input rather than values); others are not host
+    // parameters of the table.
+    void Resize(size_t inCount, size_t inSkippedFirst = 0, size_t inSkippedEnd = 0);
     void Record(Steinberg::Vst::IParameterChanges& inChanges) noexcept;
     // Each waiting value once, in id order.
     void Take(const std::function<void(uint32_t inId, float inValue)>& inApply);
@@ -38,6 +40,8 @@ private:
         std::atomic<bool> mWaiting{false};
     };
     std::unique_ptr<Slot[]> mSlots;
+    size_t mSkippedFirst = 0;
+    size_t mSkippedEnd = 0;
     size_t mCount = 0;
     std::atomic<bool> mAnyWaiting{false};
 };

@@ -166,10 +166,21 @@ bool BrowserToolbarPreset::ImportFile(const std::string& inPath)
         // The editor keeps drawing and answering while the archive is read.
         if (playlists != nullptr)
             playlists->SetMessagePump([] { PumpToolkitMessages(); });
-        if (playlists == nullptr || !playlists->Import(inPath))
+        // Why nothing came in, as the console answers it (a refused archive, a refused write).
+        PlaylistController::ImportOutcome outcome;
+        bool read = false;
+        try
         {
-            CLOG("playlist", CLog::kError, failure);
-            ShowResult(true, "Error", failure);
+            read = playlists != nullptr && playlists->Import(inPath, &outcome);
+        }
+        catch (const std::exception& error)
+        {
+            outcome.refusal = error.what();
+        }
+        if (!read)
+        {
+            CLOG("playlist", CLog::kError, failure, " : ", outcome.refusal);
+            ShowResult(true, "Error", failure, outcome.refusal);
             return false;
         }
         return true;

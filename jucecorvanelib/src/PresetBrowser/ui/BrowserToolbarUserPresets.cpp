@@ -49,10 +49,10 @@ void BrowserToolbarPreset::BuildSettingsMenuTags(juce::PopupMenu& ioMenu, const 
         ioMenu.addItem(MakeTagMenuItem(tag, ticked, Guarded([this, id = inId, name = tag.name, ticked] {
             PresetBrowserController& browser = Controller();
             const std::vector<std::string> paths = GetTargetPresetPaths(&browser, id);
-            if (ticked)
-                browser.GetTagsController().RemovePresetsFromTag(paths, name);
-            else
-                browser.GetTagsController().AddPresetsToTag(paths, name);
+            TagsController& tags = browser.GetTagsController();
+            std::string failure;
+            if (ticked ? !tags.RemovePresetsFromTag(paths, name, &failure) : !tags.AddPresetsToTag(paths, name, &failure))
+                OpenMessagePopup("Error", failure, false);
         })));
     }
 }
@@ -71,7 +71,8 @@ void BrowserToolbarPreset::BuildSettingsMenuPlaylists(juce::PopupMenu& ioMenu, c
                 return;
             PresetBrowserController& browser = Controller();
             if (auto* model = dynamic_cast<PlaylistController*>(browser.GetPlaylistController()))
-                model->AddPresets(GetTargetPresetPaths(&browser, id), inName);
+                if (std::string failure; !model->AddPresets(GetTargetPresetPaths(&browser, id), inName, &failure))
+                    OpenMessagePopup("Error", failure, false);
         },
         Guarded([this] { mCreateNewPlaylist(); }));
     ioMenu.addSubMenu("Add To Playlist", playlists);

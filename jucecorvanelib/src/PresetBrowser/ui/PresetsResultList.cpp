@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/DragContainer.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 
 #include <algorithm>
@@ -266,8 +267,8 @@ void PresetsResultList::mouseDrag(const juce::MouseEvent& inEvent)
     if (mDragging || inEvent.mods.isPopupMenu() || inEvent.getDistanceFromDragStart() < 6)
         return;
     const int row = RowAt(inEvent.getMouseDownY());
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
-    if (row < 0 || row >= int(mRows.size()) || container == nullptr || !mRowPaths)
+    auto* container = DragContainer::Find(this);
+    if (row < 0 || row >= int(mRows.size()) || container == nullptr || container->IsDragRunning() || !mRowPaths)
         return;
     mDragging = true;
     // The selection is kept in the order its rows were picked; a drag takes them in the list's.
@@ -292,7 +293,11 @@ void PresetsResultList::mouseDrag(const juce::MouseEvent& inEvent)
     }
     // Within the plug-in's window: a drag image of its own window outlives the drop under some
     // hosts and takes the next presses.
-    container->startDragging(kRowPresetDrag, this, juce::ScaledImage(image), false);
+    if (!container->StartDrag(kRowPresetDrag, this, juce::ScaledImage(image)))
+    {
+        mDragging = false;
+        return;
+    }
     mStartDraggingPresetList(int(mDragRows.size()));
     if (mDragRows.size() == 1)
         mStartDraggingPreset();

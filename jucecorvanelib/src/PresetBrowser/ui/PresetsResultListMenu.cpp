@@ -63,14 +63,17 @@ juce::PopupMenu PresetsResultList::BuildContextMenu(const std::vector<int>& inRo
     menu.addItem(juce::PopupMenu::Item("Tags...").setID(1).setEnabled(false));
     const std::set<std::string> carried = controller.GetModel().GetTagNamesOfPresets(inPaths);
     for (const MenuTag& tag : TagsOfPresetMenus(controller.GetModel(), carried))
-        menu.addItem(MakeTagMenuItem(tag, carried.count(tag.name) != 0, [&controller, name = tag.name, inPaths] {
-            ToggleTagOnPresets(controller, name, inPaths);
+        menu.addItem(MakeTagMenuItem(tag, carried.count(tag.name) != 0, [self, &controller, name = tag.name, inPaths] {
+            ToggleTagOnPresets(controller, name, inPaths, self.getComponent());
         }));
     if (auto* playlists = dynamic_cast<PlaylistController*>(controller.GetPlaylistController()); mPlaylistsEnabled && playlists != nullptr)
         menu.addSubMenu("Add To Playlist",
                         MakeAddToPlaylistMenu(
                             controller.GetModel().GetPlaylistNames(std::to_string(PresetBrowserController::kOwnInstrumentId)),
-                            [playlists, inPaths](const std::string& inName) { playlists->AddPresets(inPaths, inName); },
+                            [self, playlists, inPaths](const std::string& inName) {
+                                if (std::string failure; !playlists->AddPresets(inPaths, inName, &failure) && self != nullptr)
+                                    self->OpenMessagePopup("Error", failure, false);
+                            },
                             [self] {
                                 if (self != nullptr)
                                     self->mCreateNewPlaylist();

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
+#include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 
 #include <filesystem>
 
@@ -10,15 +11,20 @@ namespace Corvane::JuceCorvaneLib
 {
 
 bool ToggleTagOnPresets(PresetBrowserController& ioController, const std::string& inTag,
-                        const std::vector<std::string>& inPaths)
+                        const std::vector<std::string>& inPaths, PopupsHelper* ioPopups)
 {
     if (inPaths.empty())
         return false;
     const bool carried = ioController.GetModel().GetTagNamesOfPresets(inPaths).count(inTag) != 0;
-    if (carried)
-        ioController.GetTagsController().RemovePresetsFromTag(inPaths, inTag);
-    else
-        ioController.GetTagsController().AddPresetsToTag(inPaths, inTag);
+    TagsController& tags = ioController.GetTagsController();
+    std::string failure;
+    if (carried ? !tags.RemovePresetsFromTag(inPaths, inTag, &failure) : !tags.AddPresetsToTag(inPaths, inTag, &failure))
+    {
+        PresetBrowserController::Announce(failure);
+        if (ioPopups != nullptr)
+            ioPopups->OpenMessagePopup("Error", failure, false);
+        return true;
+    }
     std::string message = "Preset ";
     for (size_t index = 0; index < inPaths.size(); ++index)
         message += std::filesystem::path(inPaths[index]).filename().string() + (index + 1 < inPaths.size() ? "," : "");
@@ -35,10 +41,10 @@ void BindResultListTags(PresetsResultList& ioList, PresetBrowserController& ioCo
         return list->mRowPaths ? list->mRowPaths(inRows) : std::vector<std::string>();
     };
     // The digit keys count the tags the TAGS list and the preset menu show, in their order.
-    ioList.mToggleMenuTag = [controller, paths](int inIndex, const std::vector<int>& inRows) {
+    ioList.mToggleMenuTag = [list, controller, paths](int inIndex, const std::vector<int>& inRows) {
         const std::vector<MenuTag> tags = controller->GetModel().GetMenuTags(true);
         if (inIndex >= 0 && size_t(inIndex) < tags.size())
-            ToggleTagOnPresets(*controller, tags[size_t(inIndex)].name, paths(inRows));
+            ToggleTagOnPresets(*controller, tags[size_t(inIndex)].name, paths(inRows), list);
     };
     ioList.mToggleCurrentTag = [list, controller, paths](const std::vector<int>& inRows) {
         const std::string tag = controller->GetTagsController().GetCurrentTag();
@@ -50,7 +56,7 @@ void BindResultListTags(PresetsResultList& ioList, PresetBrowserController& ioCo
             list->SetRowsLiked(inRows, false);
             return true;
         }
-        ToggleTagOnPresets(*controller, tag, paths(inRows));
+        ToggleTagOnPresets(*controller, tag, paths(inRows), list);
         return true;
     };
 }

@@ -4,7 +4,8 @@
 // the selected presets; Delete, while
 // the browser shows a tag's presets, takes that tag from them (under the liked presets, unlikes
 // them). A preset that has the tag loses it, else all gain it; a screen reader is told ("Preset
-// A,B added to tag Red").
+// A,B added to tag Red"). A tag that could not be saved is told with why, in the popup when
+// one is given.
 // Threads: the message thread.
 
 #include <string>
@@ -13,12 +14,13 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class PopupsHelper;
 class PresetBrowserController;
 class PresetsResultList;
 
 void BindResultListTags(PresetsResultList& ioList, PresetBrowserController& ioController);
 // False when there is no preset to change.
 bool ToggleTagOnPresets(PresetBrowserController& ioController, const std::string& inTag,
-                        const std::vector<std::string>& inPaths);
+                        const std::vector<std::string>& inPaths, PopupsHelper* ioPopups = nullptr);
 
 } // namespace Corvane::JuceCorvaneLib

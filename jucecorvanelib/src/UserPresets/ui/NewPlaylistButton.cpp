@@ -80,7 +80,9 @@ void NewPlaylistButton::CreateNewPlaylist(std::vector<DraggedPreset> inPresets)
             if (!model.CreatePlaylist(name, error, true, paths))
             {
                 self->OpenMessagePopup("Error", error, false);
-                return false;   // the popup stays for another name
+                // The popup stays for another name, unless the playlist was made (a preset whose
+                // copy could not be written was left out).
+                return model.PlaylistExists(name);
             }
             if (paths.empty())
             {

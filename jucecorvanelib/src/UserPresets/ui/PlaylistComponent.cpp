@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
+#include "jucecorvanelib/src/widgets/DragContainer.h"
 #include "jucecorvanelib/src/widgets/ZoomableComponent.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
@@ -350,6 +351,7 @@ void PlaylistComponent::DeleteCurrentSelection(int inCount)
     if (mPlaylists == nullptr || (mSelected.empty() && mKeyboardIndex < 0))
         return;
     std::vector<int32_t> targets = inCount > 1 ? SelectionList() : std::vector<int32_t>{mKeyboardIndex};
+    std::string failure;
     if (mSelectionKind == kSongs)
     {
         std::vector<std::string> songs;
@@ -357,10 +359,12 @@ void PlaylistComponent::DeleteCurrentSelection(int inCount)
             if (index >= 0 && size_t(index) < mItems.size())
                 if (auto* song = dynamic_cast<SongDetailComponent*>(mItems[size_t(index)].get()))
                     songs.push_back(song->mSong.name);
-        mPlaylists->DeleteSongs(mPlaylists->GetCurrentPlaylistName(), songs);
+        mPlaylists->DeleteSongs(mPlaylists->GetCurrentPlaylistName(), songs, &failure);
     }
     else
-        mPlaylists->RemovePresets(targets);
+        mPlaylists->RemovePresets(targets, &failure);
+    if (!failure.empty())
+        OpenMessagePopup("Error", failure, false);
     mSelected.clear();
     mSelectionKind = kNone;
     mPlaylists->RefreshCurrentPlaylist();
@@ -385,8 +389,13 @@ void PlaylistComponent::PasteItems(int inAfter)
     std::weak_ptr<PlaylistComponent*> alive = mAlive;
     PostToMessageThread([alive, inAfter] {
         if (const auto self = alive.lock(); self && (*self)->mPlaylists != nullptr)
-            if ((*self)->mPlaylists->PasteCopiedElements(inAfter, ""))
+        {
+            std::string failure;
+            if ((*self)->mPlaylists->PasteCopiedElements(inAfter, "", &failure))
                 (*self)->mPlaylists->RefreshCurrentPlaylist();
+            else if (!failure.empty())
+                (*self)->OpenMessagePopup("Error", failure, false);
+        }
     });
 }
 
@@ -399,8 +408,11 @@ void PlaylistComponent::DuplicateCurrentSelection()
             return;
         PlaylistComponent& view = **self;
         view.CopyCurrentSelection();
-        if (!view.mSelected.empty() && view.mPlaylists->PasteCopiedElements(*view.mSelected.rbegin(), ""))
+        std::string failure;
+        if (!view.mSelected.empty() && view.mPlaylists->PasteCopiedElements(*view.mSelected.rbegin(), "", &failure))
             view.mPlaylists->RefreshCurrentPlaylist();
+        else if (!failure.empty())
+            view.OpenMessagePopup("Error", failure, false);
     });
 }
 
@@ -411,9 +423,9 @@ void PlaylistComponent::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent*
     auto* button = dynamic_cast<Button*>(inComponent);
     if (button == nullptr || std::lround(inEvent.getDistanceFromDragStart()) <= 6 || mPlaylists == nullptr)
         return;
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    auto* container = DragContainer::Find(this);
     const int a = IndexOf(button);
-    if (container == nullptr || container->isDragAndDropActive() || a < 0)
+    if (container == nullptr || container->IsDragRunning() || a < 0)
         return;
     if (mSelected.count(a) == 0)
     {
@@ -449,7 +461,7 @@ void PlaylistComponent::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent*
     }
     image.multiplyAllAlphas(0.7f);
     const juce::Point<int> offset(-inEvent.getMouseDownX(), -(before + inEvent.getMouseDownY()));
-    container->startDragging(kDragPresetsFromPlaylists, this, juce::ScaledImage(image), false, &offset);
+    container->StartDrag(kDragPresetsFromPlaylists, this, juce::ScaledImage(image), false, &offset);
 }
 
 int PlaylistComponent::GetDraggedPresetCount()
@@ -625,6 +637,7 @@ void PlaylistComponent::MoveSelectionTo(int inAfter)
     if (inAfter < -1 || mPlaylists == nullptr)
         return;
     const std::string playlist = mPlaylists->GetCurrentPlaylistName();
+    std::string failure;
     try
     {
         if (mSelectionKind == kPresets)
@@ -632,10 +645,10 @@ void PlaylistComponent::MoveSelectionTo(int inAfter)
             if (mDragSourcePlaylist == playlist)
             {
                 std::vector<PlaylistElement> elements = mPlaylists->GetElements();
-                mPlaylists->MovePresets(playlist, elements, mPlaylists->GetPresetsOfElements(SelectionList()), inAfter);
+                mPlaylists->MovePresets(playlist, elements, mPlaylists->GetPresetsOfElements(SelectionList()), inAfter, &failure);
             }
             else
-                mPlaylists->PasteCopiedElements(inAfter, "");
+                mPlaylists->PasteCopiedElements(inAfter, "", &failure);
         }
         else
         {
@@ -645,13 +658,15 @@ void PlaylistComponent::MoveSelectionTo(int inAfter)
                     moved.emplace_back(song->mSong.idx, song->mSong.key);
             std::vector<PlaylistSong> songs = mPlaylists->GetCurrentSongs();
             const int32_t target = inAfter < 0 ? -1 : mPlaylists->GetSongOfElement(inAfter).idx;
-            mPlaylists->MoveSongs(playlist, songs, moved, target);
+            mPlaylists->MoveSongs(playlist, songs, moved, target, &failure);
         }
     }
     catch (const CException& error)
     {
         CLOG_ERROR("playlists", "[PlaylistComponent::MoveSelectionTo] ", error.what());
     }
+    if (!failure.empty())
+        OpenMessagePopup("Error", failure, false);
     mSelected.clear();
     mSelectionKind = kNone;
     mPlaylists->RefreshCurrentPlaylist();
@@ -670,21 +685,28 @@ void PlaylistComponent::DropPresets(juce::Point<int> inPosition, IPresetDragSour
         paths.push_back(std::move(preset.mPath));
     if (paths.empty())
         return;
+    std::string failure;
     try
     {
-        mPlaylists->AddPresets(paths, playlist);
+        const size_t before = mPlaylists->GetElements().size();
+        mPlaylists->AddPresets(paths, playlist, &failure);
         mPlaylists->SetPlaylist(playlist);
-        // The new presets are the last elements: they go where they were dropped.
+        // The new presets are the last elements (those whose copy could be written): they go
+        // where they were dropped.
         std::vector<PlaylistElement> elements = mPlaylists->GetElements();
-        std::vector<int32_t> added;
-        for (size_t i = elements.size() - std::min(elements.size(), paths.size()); i < elements.size(); ++i)
-            added.push_back(int32_t(i));
-        mPlaylists->MovePresets(playlist, elements, mPlaylists->GetPresetsOfElements(added), a);
+        const size_t count = std::min(elements.size() - std::min(elements.size(), before), paths.size());
+        std::vector<int32_t> moved;
+        for (size_t i = elements.size() - count; i < elements.size(); ++i)
+            moved.push_back(int32_t(i));
+        if (!moved.empty())
+            mPlaylists->MovePresets(playlist, elements, mPlaylists->GetPresetsOfElements(moved), a, failure.empty() ? &failure : nullptr);
     }
     catch (const CException& error)
     {
         CLOG_ERROR("playlists", "[PlaylistComponent::DropPresets] ", error.what());
     }
+    if (!failure.empty())
+        OpenMessagePopup("Error", failure, false);
     mPlaylists->RefreshCurrentPlaylist();
 }
 

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/UserPresets/JsonData.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/ui/PlaylistComponent.h"
+#include "jucecorvanelib/src/widgets/DragContainer.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/PopupFrame.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
@@ -325,8 +326,9 @@ void PlaylistsMenu::ExportPlaylist(const std::string& inName)
             return;
         const juce::File chosen = inChooser.getResult();
         PlaylistsMenu& menu = *self;
+        std::string failure = "The playlist " + inName + " could not be exported.";
         const bool written = chosen != juce::File() && menu.mPlaylists != nullptr &&
-                             menu.mPlaylists->Export(inName, chosen.getFullPathName().toStdString(), inName);
+                             menu.mPlaylists->Export(inName, chosen.getFullPathName().toStdString(), inName, &failure);
         if (menu.mMessagePopup != nullptr)
         {
             if (written || chosen == juce::File())
@@ -334,7 +336,7 @@ void PlaylistsMenu::ExportPlaylist(const std::string& inName)
             else
             {
                 menu.mMessagePopup->SetType(4);
-                menu.mMessagePopup->SetMessage("An error occurred while exporting the bank.");
+                menu.mMessagePopup->SetMessage(failure);
                 menu.mMessagePopup->Open();
             }
         }
@@ -351,8 +353,9 @@ void PlaylistsMenu::DeletePlaylist(const std::string& inName)
     if (mPlaylists == nullptr)
         return;
     const std::string current = mPlaylists->GetCurrentPlaylistName();
-    mPlaylists->DeletePlaylist(inName);
-    if (inName == current)
+    if (std::string failure; !mPlaylists->DeletePlaylist(inName, &failure))
+        OpenMessagePopup("Error", failure, false);
+    if (inName == current && mPlaylists->GetCurrentPlaylistName() != current)
         mOpenAllSoundsView();
 }
 
@@ -363,15 +366,15 @@ void PlaylistsMenu::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* inC
     auto* button = dynamic_cast<Button*>(inComponent);
     if (button == nullptr || std::lround(inEvent.getDistanceFromDragStart()) < 7)
         return;
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    auto* container = DragContainer::Find(this);
     const int index = IndexOf(button);
-    if (container == nullptr || container->isDragAndDropActive() || index < 0)
+    if (container == nullptr || container->IsDragRunning() || index < 0)
         return;
     mSelected = {index};
     mKeyboardIndex = index;
     UpdateItemsSelection();
     const juce::Point<int> at = inEvent.getMouseDownPosition();
-    container->startDragging(kDragPlaylistsInMenu, this, DragImageOf(*button), false, &at);
+    container->StartDrag(kDragPlaylistsInMenu, this, DragImageOf(*button), false, &at);
 }
 
 bool PlaylistsMenu::isInterestedInDragSource(const SourceDetails& inDetails)
@@ -481,8 +484,9 @@ void PlaylistsMenu::itemDropped(const SourceDetails& inDetails)
     if (source == this)
     {
         GetDraggingLine().setVisible(false);
-        if (mPlaylists != nullptr)
-            mPlaylists->MovePlaylist(mKeyboardIndex, GetDropIndex(inDetails.localPosition));
+        if (std::string failure; mPlaylists != nullptr && !mPlaylists->MovePlaylist(mKeyboardIndex, GetDropIndex(inDetails.localPosition), &failure) &&
+                                 !failure.empty())
+            OpenMessagePopup("Error", failure, false);
         return;
     }
     const std::string description = inDetails.description.toString().toStdString();
@@ -502,22 +506,19 @@ void PlaylistsMenu::itemDropped(const SourceDetails& inDetails)
             if (!mPlaylists->CreateSong(name, song, error, true))
                 OpenMessagePopup("Error", error, false);
         }
-        if (mPlaylists->PasteCopiedElements(-2, name) && name == mPlaylists->GetCurrentPlaylistName())
+        std::string failure;
+        if (mPlaylists->PasteCopiedElements(-2, name, &failure) && name == mPlaylists->GetCurrentPlaylistName())
             mPlaylists->RefreshPlaylist(name);
+        else if (!failure.empty())
+            OpenMessagePopup("Error", failure, false);
     }
     else if (item != nullptr && description == kRowPresetDrag)
     {
         std::vector<std::string> paths;
         for (DraggedPreset& preset : mDragSource->TakeDraggedPresets())
             paths.push_back(std::move(preset.mPath));
-        try
-        {
-            mPlaylists->AddPresets(paths, item->mPlaylist.name);
-        }
-        catch (const CException& error)
-        {
-            CLOG_ERROR("playlists", "[PlaylistsMenu::itemDropped] ", error.what());
-        }
+        if (std::string failure; !mPlaylists->AddPresets(paths, item->mPlaylist.name, &failure))
+            OpenMessagePopup("Error", failure, false);
         if (openedFromPresets)
         {
             mPlaylists->ExitPlaylists();

@@ -286,8 +286,12 @@ void TagsListComponent::ToggleShownInMenu(TagDetailComponent& ioItem)
         TagFile file(ioItem.mTagName, mController);
         const bool shown = !file.GetData().show_in_menu;
         file.GetData().show_in_menu = shown;
-        mController.GetModel().SetTagShowInMenu(file.GetTagKey(), shown);
-        file.Save(false);
+        // The row follows the file: a switch that could not be saved stays as it was.
+        if (!file.Save(false))
+        {
+            OpenMessagePopup("Error", DescribeTagWriteFailure(file), false);
+            return;
+        }
         ioItem.mShownInMenu = shown;
         ioItem.repaint();
     }
@@ -353,9 +357,13 @@ void TagsListComponent::OpenPopupRenameTag(const TagDetailComponent& inItem)
             try
             {
                 TagFile file(tagName, self->mController);
-                model.UpdateTagDisplayName(file.GetTagKey(), inNewName);
                 file.GetData().display_name = inNewName;
-                file.Save(false);
+                if (!file.Save(false))
+                {
+                    file.GetData().display_name = oldName;
+                    self->OpenMessagePopup("Error", DescribeTagWriteFailure(file), false);
+                    return true;
+                }
             }
             catch (const CException& failure)
             {
@@ -481,7 +489,8 @@ void TagsListComponent::itemDropped(const SourceDetails& inDetails)
                 paths.push_back(std::move(preset.mPath));
             try
             {
-                mTags.AddPresetsToTag(paths, item->mTagName);
+                if (std::string failure; !mTags.AddPresetsToTag(paths, item->mTagName, &failure))
+                    OpenMessagePopup("Error", failure, false);
             }
             catch (const CException& error)
             {

@@ -13,7 +13,9 @@ starts silent), and the effects' settings, which make each effect type audible w
 
 Host and internal parameter ids are positions in their lists, so the lists keep the released order
 of param_order.txt beside this script: new parameters go at the end (and are appended to that
-file when OUTPUT is written), a removed parameter keeps its place as a placeholder.
+file when OUTPUT is written), a removed parameter keeps its place as a placeholder, and the
+loader's own parameters keep theirs at the list's <reserved/> element. Host parameters that are
+never automated are also hidden, so that automatable ones may follow them.
 
   generate_lumo_params.py DUMP OUTPUT          write OUTPUT (and the new entries of the order file)
   generate_lumo_params.py DUMP OUTPUT --check  exit 1 when OUTPUT or the order file is not what
@@ -1184,7 +1186,7 @@ def render(params, order):
             attrs.update({"savedinstate": "0", "savedinpreset": "0", "notsetmodified": "1"})
         if p.host and not p.automatable:
             attrs["automatable"] = "0"
-        elif p.host and (p.hidden or p.readout):
+        if p.host and (p.hidden or p.readout or attrs.get("automatable") == "0"):
             attrs["hidden"] = "1"
         head = "<param name=%s display_name=%s group_name=%s" % (quoteattr(p.name), quoteattr(p.display),
                                                                  quoteattr(p.group))
@@ -1214,12 +1216,13 @@ def render(params, order):
     for n in range(1, 129):
         vst_fixed.append(("KeyboardNote%d" % n,
                           '<param name="KeyboardNote%d" display_name="Keyboard Note %d" group_name="Master" '
-                          'automatable="0" transmittedtoprocessor="0" savedinstate="0" savedinpreset="0" '
+                          'automatable="0" hidden="1" transmittedtoprocessor="0" savedinstate="0" savedinpreset="0" '
                           'notsetmodified="1" historyignorefromUI="1" historyignorefromprocessor="1" '
                           'defaultvalnorm="0"/>' % (n, n - 1)))
     vst = vst_auto + [("VST3_CtrlAllSoundsOff",
                        '<param name="VST3_CtrlAllSoundsOff" display_name="All Sounds Off" group_name="Master" '
-                       'short_display_name="SndsOff" automatable="0" transmittedtoprocessor="0"/>')] + vst_fixed
+                       'short_display_name="SndsOff" automatable="0" hidden="1" '
+                       'transmittedtoprocessor="0"/>')] + vst_fixed
     lines.append("\t<vst>")
     lines += ["\t\t" + e for e in in_frozen_order(vst, order["vst"], True)]
     lines.append("\t</vst>")
@@ -1305,24 +1308,35 @@ def read_order(path):
 
 
 def placeholder(name, host):
-    """Keeps a removed parameter's id: sent nowhere, saved nowhere; in the host list hidden, which
-    keeps it among the automatable parameters (the list holds those first) without a host offering
-    it."""
+    """Keeps a removed parameter's id: sent nowhere, saved nowhere; in the host list hidden, so no
+    host offers it and automatable parameters may follow it (the loader's rule passes over hidden
+    ones)."""
     return ("<param name=%s display_name=\"Unused\" group_name=\"Master\" transmittedtoprocessor=\"0\" "
             "savedinstate=\"0\" savedinpreset=\"0\" notsetmodified=\"1\"%s/>"
             % (quoteattr("Removed_" + name), ' hidden="1"' if host else ""))
 
 
+# Where the loader's own parameters (the reserved host parameters, the automatic internal ones)
+# take their ids in a list: the released ones after the parameters released with them, so new
+# parameters come after them and move none.
+LOADER_PLACE = "<reserved>"
+
+
 def in_frozen_order(elements, released, host):
     """Elements ((name, text) pairs) at their released positions, new ones after them in the order
-    given; released names no longer generated become placeholders and are marked removed in
-    `released`, new names are appended to it. The automatable ones then go first, each part in
-    that order (the loader's rule for host lists; internal ones are all automatable): new
-    automatable parameters land before the non-automatable ones, whose ids alone move."""
+    given, the loader's place (<reserved/>) where `released` has it; released names no longer
+    generated become placeholders and are marked removed in `released`, new names are appended to
+    it (after the loader's place, which goes after the released names when `released` lacks it).
+    No element moves an id: the host list's rule that no automatable parameter follows one that is
+    not is kept by hiding those that are never automated (render), as the placeholders are."""
     by_name = dict(elements)
+    if LOADER_PLACE not in released:
+        released.append(LOADER_PLACE)
     ordered = []
     for k, name in enumerate(released):
-        if name.startswith("-"):
+        if name == LOADER_PLACE:
+            ordered.append("<reserved/>")
+        elif name.startswith("-"):
             ordered.append(placeholder(name[1:], host))
         elif name in by_name:
             ordered.append(by_name.pop(name))
@@ -1333,8 +1347,7 @@ def in_frozen_order(elements, released, host):
         if name in by_name:
             released.append(name)
             ordered.append(text)
-    fixed = [text for text in ordered if 'automatable="0"' in text]
-    return [text for text in ordered if 'automatable="0"' not in text] + fixed
+    return ordered
 
 
 def write_order(path, order):

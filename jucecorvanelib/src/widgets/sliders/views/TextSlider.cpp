@@ -5,6 +5,7 @@
 #include "basictools/CException.h"
 #include "jucecorvanelib/src/AFont.h"
 #include "jucecorvanelib/src/widgets/sliders/features/FeatureSupport.h"
+#include "jucecorvanelib/src/widgets/sliders/views/TypedValue.h"
 #include "vodizivudo/src/Params/ArithmeticExpression.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
@@ -33,62 +34,22 @@ double LeadingNumber(const std::string& inText)
     return std::strtod(inText.c_str(), nullptr);
 }
 
-// Whether the text starts with a number ("-", "." or nothing do not).
-bool HasLeadingNumber(const std::string& inText)
-{
-    char* end = nullptr;
-    std::strtod(inText.c_str(), &end);
-    return end != inText.c_str();
-}
-
 // A name made of the characters of a typed number only.
 bool IsNumericName(const std::string& inName)
 {
-    return inName.find_first_not_of(TextSlider::kTypedCharacters) == std::string::npos;
+    return inName.find_first_not_of(TextSlider::kNumberCharacters) == std::string::npos;
 }
 
-// What a step's name shows: a number, and the unit after it (empty when it shows none).
-struct ShownValue
+// The values the steps' names show, where they show values with their units ("46.7 ms",
+// "1.00 s"): none unless every name either shows a value or holds no number at all ("Off"), and
+// two names show values.
+std::optional<std::vector<std::optional<TypedValue>>> ValuesShownBySteps(const std::vector<std::string>& inNames)
 {
-    double mNumber = 0.0;
-    std::string mUnit;
-};
-
-// The value a step's name shows: a number alone or with a unit of letters (or "%") after it;
-// none for a name without a number ("Off") and for one that shows more than a value ("1/4 D").
-std::optional<ShownValue> ValueShownBy(const std::string& inName)
-{
-    char* end = nullptr;
-    const double number = std::strtod(inName.c_str(), &end);
-    if (end == inName.c_str() || !std::isfinite(number))
-        return std::nullopt;
-    std::string unit = juce::String(end).trim().toStdString();
-    for (const char c : unit)
-        if (!std::isalpha(static_cast<unsigned char>(c)) && c != '%')
-            return std::nullopt;
-    return ShownValue{number, std::move(unit)};
-}
-
-// Units of one quantity shown in steps of different sizes (a time in ms, then in s).
-double UnitScale(const std::string& inUnit)
-{
-    if (inUnit == "ms")
-        return 1e-3;
-    if (inUnit == "kHz")
-        return 1e3;
-    return 1.0;
-}
-
-// The step whose shown value lies nearest the typed number, read in the unit of the step shown
-// now (of the first step with a value when that one shows none); none unless every name either
-// shows a value or holds no number at all ("Off"), and two names show values.
-std::optional<size_t> NearestShownStep(const std::vector<std::string>& inNames, size_t inShown, double inTyped)
-{
-    std::vector<std::optional<ShownValue>> values;
+    std::vector<std::optional<TypedValue>> values;
     size_t withValue = 0;
     for (const std::string& name : inNames)
     {
-        values.push_back(ValueShownBy(name));
+        values.push_back(ReadTypedValue(name));
         if (values.back())
             ++withValue;
         else if (name.find_first_of("0123456789") != std::string::npos)
@@ -96,16 +57,29 @@ std::optional<size_t> NearestShownStep(const std::vector<std::string>& inNames, 
     }
     if (withValue < 2)
         return std::nullopt;
-    const ShownValue* reference = inShown < values.size() && values[inShown] ? &*values[inShown] : nullptr;
+    return values;
+}
+
+// The step whose shown value lies nearest the typed one, a number without a unit read in the unit
+// of the step shown now (of the first step with a value when that one shows none); none when the
+// unit typed is not one of that quantity.
+std::optional<size_t> NearestShownStep(const std::vector<std::optional<TypedValue>>& inValues, size_t inShown,
+                                       const TypedValue& inTyped)
+{
+    const TypedValue* reference = inShown < inValues.size() && inValues[inShown] ? &*inValues[inShown] : nullptr;
     for (size_t i = 0; reference == nullptr; ++i)
-        if (values[i])
-            reference = &*values[i];
-    const double typed = inTyped * UnitScale(reference->mUnit);
+        if (inValues[i])
+            reference = &*inValues[i];
+    const std::optional<double> typed = ValueInUnit(inTyped, reference->mUnit);
+    if (!typed)
+        return std::nullopt;
+    const double wanted = *typed * UnitScale(reference->mUnit);
     std::optional<size_t> nearest;
     double distance = 0.0;
-    for (size_t i = 0; i < values.size(); ++i)
-        if (values[i])
-            if (const double d = std::abs(values[i]->mNumber * UnitScale(values[i]->mUnit) - typed); !nearest || d < distance)
+    for (size_t i = 0; i < inValues.size(); ++i)
+        if (inValues[i])
+            if (const double d = std::abs(inValues[i]->mNumber * UnitScale(inValues[i]->mUnit) - wanted);
+                !nearest || d < distance)
                 nearest = i, distance = d;
     return nearest;
 }
@@ -316,20 +290,42 @@ void TextSlider::AnalyseValueNames()
     mValueNamesOrder = increasing ? kIncreasing : decreasing ? kDecreasing : kUnordered;
 }
 
+std::string TextSlider::ShownUnit()
+{
+    const int32_t id = GetPaintedParamId();
+    const std::string text = ComputeText();
+    if (const auto shown = ReadTypedValue(text.substr(std::min(mTextPrefix.size(), text.size())));
+        shown && !shown->mUnit.empty())
+        return shown->mUnit;
+    if (!mUnit.empty())
+        return mUnit;
+    const auto* controller = ControllerOf(id);
+    const std::string unit = controller != nullptr ? controller->GetUnit() : std::string();
+    return unit.empty() ? GetParameterUnit(id) : unit;
+}
+
 bool TextSlider::ApplyTypedText(const std::string& inText)
 {
     // A text without a number would read as 0: it is refused, the value stays.
-    if (!HasLeadingNumber(inText))
+    const std::optional<TypedValue> typedValue = ReadTypedValue(inText);
+    if (!typedValue)
         return false;
-    const auto typed = float(LeadingNumber(inText));
     const int32_t painted = GetPaintedParamId();
     const auto* controller = ControllerOf(painted);
     if (controller == nullptr)
         return true;
+    const auto& names = controller->GetValueNames();
+    const auto steps = controller->IsDiscrete() && !mNumericValueNames ? ValuesShownBySteps(names) : std::nullopt;
+    // Read in the unit shown (the steps' own units are compared below): a unit of another quantity
+    // is refused.
+    const std::optional<double> inShownUnit = steps ? std::optional<double>(typedValue->mNumber)
+                                                    : ValueInUnit(*typedValue, ShownUnit());
+    if (!inShownUnit)
+        return false;
+    const auto typed = float(*inShownUnit);
     float value = 0.0f;
     if (controller->IsDiscrete())
     {
-        const auto& names = controller->GetValueNames();
         std::optional<size_t> index;
         size_t count = names.size();
         if (mNumericValueNames && !names.empty())
@@ -350,14 +346,18 @@ bool TextSlider::ApplyTypedText(const std::string& inText)
         else
         {
             count = size_t(std::max(controller->GetDiscreteValueCount(), 0));
-            // A step's name typed picks that step; a number, where the steps show values (Glide's
+            // A number that is a step's name picks that step; where the steps show values (Glide's
             // times), the step whose value is nearest; else the step of that index.
             const juce::String text = juce::String(inText).trim();
             for (size_t i = 0; i < names.size() && !index; ++i)
-                if (text.equalsIgnoreCase(ToJuceString(names[i])))
+                if (IsNumericName(names[i]) && text == ToJuceString(names[i]))
                     index = i;
-            if (!index)
-                index = NearestShownStep(names, size_t(StepIndex(GetPosition(painted), int32_t(count))), double(typed));
+            if (!index && steps)
+            {
+                index = NearestShownStep(*steps, size_t(StepIndex(GetPosition(painted), int32_t(count))), *typedValue);
+                if (!index)
+                    return false;
+            }
             if (!index)
             {
                 const auto whole = int64_t(std::trunc(double(typed)));

@@ -7,11 +7,14 @@
 // ("fuzzy-marker-span"). An arrow glyph may stand at its right edge.
 //
 // Typing: a press (or the keyboard focus) makes the slider take the keys; the first digit, minus
-// or point opens a hidden editor over the text, and the return key turns the typed number into
-// a value: the name at or above it (or below it) in an ordered list of numeric value names, the
-// name equal to it otherwise; among other names the name typed, else where the names show values
-// with units ("46.7 ms", "1.00 s") the step whose value is nearest the number read in the unit the
-// value shows, else the step of its integer part; or the mapped value of a continuous parameter; a
+// or point opens a hidden editor over the text, which takes a number and a unit after it, and the
+// return key turns the typed value into a value. A number without a unit is in the unit the value
+// shows; one with a unit is that unit's, the unit shown or another of its quantity ("46.7 ms" or
+// "0.0467 s" for a time shown in s, "2 kHz" for one in Hz, TypedValue.h); a unit of another
+// quantity changes nothing. The value is: the name at or above it (or below it) in an ordered list
+// of numeric value names, the name equal to it otherwise; among other names the numeric name
+// typed, else where the names show values with units ("46.7 ms", "1.00 s") the step whose value
+// is nearest, else the step of its integer part; or the mapped value of a continuous parameter; a
 // text without a number changes nothing and the editor stays open.
 // While the slider holds the keys and no editor is open, four corner brackets show it. A text
 // slider beside another slider of the same parameter (the value under a knob) also takes the keys
@@ -42,8 +45,12 @@ public:
         kIncreasing = 1,
         kDecreasing = 2,
     };
-    // The characters a typed value may hold.
-    static constexpr const char* kTypedCharacters = "-0.123456789";
+    // The characters of a typed number: the first of them opens the editor.
+    static constexpr const char* kNumberCharacters = "-0.123456789";
+    // The characters the editor takes: a number, a space and a unit after it.
+    static constexpr const char* kTypedCharacters =
+        "+-.0123456789 %abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static constexpr int kTypedLength = 16;
 
     TextSlider(const std::string& inName, const ISliderAttribute& inAttributes,
                DeclarativeUI::IParameterControllerGenerator* inGenerator, const std::vector<uint32_t>& inParamIds);
@@ -102,8 +109,11 @@ public:
 
     // The text the slider shows now (prefix included).
     std::string ComputeText();
-    // Applies a typed number; false when the text holds no number or it matched no value name
-    // (the editor stays open).
+    // The unit of the value shown: the one after the text's number, else the slider's ("unit") or
+    // the parameter's (a step of Master Tune shows "-3" in cents; empty: none).
+    std::string ShownUnit();
+    // Applies a typed value; false when the text holds no number, a unit of another quantity or
+    // it matched no value name (the editor stays open).
     bool ApplyTypedText(const std::string& inText);
     // The value-name analysis of the painted parameter.
     void AnalyseValueNames();

@@ -28,7 +28,7 @@ void TextSlider::UpdateAfterChildrenLoading()
                                            });
     UpdateResizeCursor();
     CloseEditor();
-    mTextEditor->setInputFilter(new juce::TextEditor::LengthAndCharacterRestriction(6, kTypedCharacters), true);
+    mTextEditor->setInputFilter(new juce::TextEditor::LengthAndCharacterRestriction(kTypedLength, kTypedCharacters), true);
     const TextDrawable& text = mDrawable.mText;
     for (const int id : {int(juce::TextEditor::backgroundColourId), int(juce::TextEditor::shadowColourId)})
         mTextEditor->setColour(id, juce::Colour(kUnsetArgb));
@@ -108,7 +108,7 @@ bool TextSlider::keyPressed(const juce::KeyPress& inKey)
     if (mKbdEditable && mHasKeyboardFocus && !mIsEditing)
     {
         const juce::juce_wchar character = inKey.getTextCharacter();
-        const bool typed = character != 0 && juce::String(kTypedCharacters).containsChar(character);
+        const bool typed = character != 0 && juce::String(kNumberCharacters).containsChar(character);
         const bool plainReturn = inKey.getKeyCode() == juce::KeyPress::returnKey &&
                                  !inKey.getModifiers().isAnyModifierKeyDown();
         if (typed || plainReturn || inKey == juce::KeyPress::escapeKey)
