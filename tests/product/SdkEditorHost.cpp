@@ -4,6 +4,7 @@
 
 #include "tests/common/WaitFor.h"
 #include "tests/uitest/KeyboardFocus.h"
+#include "tests/uitest/WindowManager.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -21,6 +22,7 @@ namespace ProductTest
 {
 
 using namespace std::chrono_literals;
+using Corvane::Test::HasWindowManager;
 
 namespace
 {
@@ -74,22 +76,6 @@ bool ShowsWindowBelow(Display* inDisplay, Window inWindow, int inLevels)
     if (children != nullptr)
         XFree(children);
     return shown;
-}
-
-// Whether a window manager announced itself on the screen.
-bool HasWindowManager(Display* inDisplay)
-{
-    const Atom check = XInternAtom(inDisplay, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(inDisplay, DefaultRootWindow(inDisplay), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &items, &left, &data) == Success &&
-                       items == 1;
-    if (data != nullptr)
-        XFree(data);
-    return found;
 }
 
 // Errors of the test's own connection (a window gone between a look-up and a read) are no
