@@ -16,6 +16,7 @@
 // The engine seeds its random generators from the clock; this executable links the fixed wall
 // clock (FixedClock.cpp), so that renders repeat.
 
+#include "tests/engine_core/FixedClock.h"
 #include "engine/modulation/XorShift32.h"
 
 #include <gtest/gtest.h>
@@ -422,7 +423,7 @@ protected:
 // arpeggiator's step chances, the LFOs' random shapes) starts alike, and renders repeat.
 TEST(ClockSeed, IsTheWallClocksLowBits)
 {
-    EXPECT_EQ(Corvane::dsp::XorShift32(0).State(), uint32_t(uint64_t(1700000000) * 1000000000u));
+    EXPECT_EQ(Corvane::dsp::XorShift32(0).State(), uint32_t(uint64_t(kLumoTestWallClockStart) * 1000000000u));
 }
 
 TEST_F(EngineReference, RendersRepeat)

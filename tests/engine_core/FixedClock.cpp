@@ -13,7 +13,7 @@
 
 namespace {
 // The plug-in's own threads read the clock too.
-std::atomic<time_t> sSeconds{1700000000};
+std::atomic<time_t> sSeconds{kLumoTestWallClockStart};
 std::atomic<bool> sNanoseconds{false};
 } // namespace
 

@@ -5,6 +5,8 @@
 
 #include <ctime>
 
+// The second the clock stands at until a test moves it.
+constexpr time_t kLumoTestWallClockStart = 1700000000;
 // Seconds since the epoch that time() and the real-time clock give from now on.
 extern "C" void LumoTestSetWallClock(time_t seconds);
 // The real-time clock's nanoseconds within the fixed second: the machine's own (as a host's clock

@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace Corvane::Test;
@@ -40,6 +41,10 @@ constexpr double kCeilingMargin = 3.0;
 // struck at any of the onsets after the load (or the phrase), peak under this (dBFS): a host that
 // converts to fixed point would clip over 0.
 constexpr double kHighestPeak = -1.0;
+// A chord is also struck as the first thing a fresh instance plays (a bounce as a session opens:
+// the effects at rest, the generators at their first draws), on an instance made in each of
+// kDrawSeconds seconds when the preset plays noise or draws at random, in the first otherwise.
+constexpr size_t kDrawSeconds = 4;
 // The median preset's phrase peaks in this range (dBFS).
 constexpr double kMedianPeakLow = -10.0, kMedianPeakHigh = -3.0;
 // A chord's offset, against the sound's level: over its first 50 ms and while it is held (dB).
@@ -113,6 +118,15 @@ size_t Released(size_t reg)
     return reg == kMiddle ? kPhraseFrames - kHeldFrames : kShortRelease;
 }
 
+// The engine's clock moved to a second for a scope, and back to where the tests keep it.
+struct WallClockAt
+{
+    explicit WallClockAt(time_t second) { LumoTestSetWallClock(second); }
+    ~WallClockAt() { LumoTestSetWallClock(kLumoTestWallClockStart); }
+    WallClockAt(const WallClockAt&) = delete;
+    WallClockAt& operator=(const WallClockAt&) = delete;
+};
+
 bool IsKeys(const PresetClaims& claims)
 {
     return claims.type == "Piano" || claims.type == "Electric Piano" || claims.type == "Keys";
@@ -125,11 +139,13 @@ struct Figures
     double loudness = 0.0, loudnessSpread = 0.0;
     // By full chord, the worst of its onsets; the onset at which each peak is highest.
     std::array<double, kFullChords.size()> peaks{}, strikeDc{}, heldDc{};
-    std::array<size_t, kFullChords.size()> peakOnset{};
+    std::array<std::string, kFullChords.size()> peakWhen{};
     std::array<double, 3> wheelLevel{}, wheelBrightness{};
     // The vibratos on each C of kVibratoNotes (all 0 where none is claimed).
     std::array<Vibratos, kVibratoNotes.size()> vibratos{};
     std::array<double, 3> pressureLevel{};
+    // The level change a hand makes on the fullest chords, the furthest from none.
+    double wheelFullLevel = 0.0, pressureFullLevel = 0.0;
     double tail = 0.0;
 };
 
@@ -181,30 +197,38 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
         const size_t r = full.reg;
         figures.peaks[c] = -200.0;
         figures.strikeDc[c] = figures.heldDc[c] = -200.0;
-        for (size_t o = 0; o < kOnsets.size(); ++o)
-        {
-            const size_t onset = kOnsets[o];
-            if (const double peak = PeakDb(chords[o][r]); peak > figures.peaks[c])
-            {
-                figures.peaks[c] = peak;
-                figures.peakOnset[c] = onset;
-            }
-            figures.strikeDc[c] = std::max(figures.strikeDc[c], StrikeDcDb(chords[o][r], 0, released[r]));
-            figures.heldDc[c] = std::max(figures.heldDc[c], DcDb(chords[o][r], 0, released[r]));
-            const Stereo played = player.PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, kShortRelease, onset);
-            const size_t release = player.ReleaseFrame();
+        auto measure = [&](const Stereo& played, size_t release, const std::string& when) {
             if (const double peak = PeakDb(played); peak > figures.peaks[c])
             {
                 figures.peaks[c] = peak;
-                figures.peakOnset[c] = onset;
+                figures.peakWhen[c] = when;
             }
             figures.strikeDc[c] = std::max(figures.strikeDc[c], StrikeDcDb(played, 0, release));
             figures.heldDc[c] = std::max(figures.heldDc[c], DcDb(played, 0, release));
+        };
+        for (size_t o = 0; o < kOnsets.size(); ++o)
+        {
+            const std::string when = "struck " + std::to_string(kOnsets[o] * 1000 / size_t(kMeasureRate)) + " ms after the load";
+            measure(chords[o][r], released[r], when);
+            const Stereo played = player.PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, kShortRelease, kOnsets[o]);
+            measure(played, player.ReleaseFrame(), when);
+        }
+        const size_t seconds = PlaysNoise(values) || DrawsAtRandom(claims, values) ? kDrawSeconds : 1;
+        for (size_t s = 0; s < seconds; ++s)
+        {
+            const WallClockAt clock(kLumoTestWallClockStart + time_t(s));
+            const std::unique_ptr<PresetPlayer> fresh = player.Fresh();
+            if (!fresh->IsLoaded())
+            {
+                fault("peak", full.name, "no fresh instance: " + fresh->Error());
+                break;
+            }
+            measure(fresh->PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, kShortRelease), fresh->ReleaseFrame(),
+                    "as the first chord of an instance made " + std::to_string(s) + " s into the session");
         }
         const std::string where = std::string(full.name) + " (" + kRegisters[r].name + ")";
         if (figures.peaks[c] >= kHighestPeak)
-            fault("peak", where, "five notes at 127 with the hands full peak at " + Db(figures.peaks[c]) + " struck " +
-                                     std::to_string(figures.peakOnset[c] * 1000 / size_t(kMeasureRate)) + " ms after the load");
+            fault("peak", where, "five notes at 127 with the hands full peak at " + Db(figures.peaks[c]) + " " + figures.peakWhen[c]);
         if (figures.strikeDc[c] > kHighestStrikeDc)
             fault("dc", where, "an offset " + Db(figures.strikeDc[c]) + " under the level at the strike");
         if (figures.heldDc[c] > kHighestDc)
@@ -249,19 +273,20 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
                 fault(kind, where, "a vibrato centred " + std::to_string(v.*centre) + " cents off the note");
         }
     };
-    // A hand full up in a register, struck at each onset against the chord at rest at the same
-    // one: the level change furthest out counts; a brightness is the mean of the onsets' (a slow
-    // sweep of the sound's own darkens one of them, as Frozen Field's chord 1.7 s after the load).
-    auto responds = [&](const std::string& kind, const std::string& claim, size_t reg, Hands hands, double* level,
-                        double* brightness) {
-        const char* where = kRegisters[reg].name;
+    // A hand full up, struck at each onset against the same chord at rest struck at the same one:
+    // the level change furthest out counts; a brightness is the mean of the onsets' (a slow sweep
+    // of the sound's own darkens one of them, as Frozen Field's chord 1.7 s after the load). On
+    // the registers' chords, `rest` and `turned` by onset; `release`: the frame the keys go up.
+    auto responds = [&](const std::string& kind, const std::string& claim, const std::string& where, bool brightens,
+                        const std::function<const Stereo&(size_t)>& rest, const std::function<Stereo(size_t)>& turned,
+                        size_t release, double* level, double* brightness) {
         double brighter = 0.0, lowest = 1e9, highest = -1e9;
         for (size_t o = 0; o < kOnsets.size(); ++o)
         {
-            const Stereo& rest = chords[o][reg];
-            const Stereo turned = chord(reg, hands, kOnsets[o]);
-            const double change = Loudness(turned) - Loudness(rest);
-            brighter += Brightness(turned, 0, released[reg]) / Brightness(rest, 0, released[reg]) / double(kOnsets.size());
+            const Stereo& still = rest(o);
+            const Stereo moved = turned(o);
+            const double change = Loudness(moved) - Loudness(still);
+            brighter += Brightness(moved, 0, release) / Brightness(still, 0, release) / double(kOnsets.size());
             lowest = std::min(lowest, change);
             highest = std::max(highest, change);
         }
@@ -277,17 +302,43 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
                 fault(kind, where, "louder by " + Db(lowest) + " only");
             return;
         }
-        if (claim == "brightness" && !(brighter >= kBrightnessResponse) && (kind == "mod wheel" || reg == kMiddle))
+        if (claim == "brightness" && brightens && !(brighter >= kBrightnessResponse))
             fault(kind, where, "brighter by a factor of " + std::to_string(brighter) + " only");
         if (lowest < kLeastHandLevel)
             fault(kind, where, "a " + claim + " that moves the level by " + Db(lowest));
         if (highest > kMostHandLevel)
             fault(kind, where, "a " + claim + " that moves the level by " + Db(highest));
     };
+    // A hand on each register's chord, and on each of the fullest chords (five notes at 127, as
+    // the headroom's) against the same chord at rest: whatever a wheel or pressure claims holds
+    // however many keys are down and however hard they are struck.
+    auto hand = [&](const std::string& kind, const std::string& claim, Hands hands, std::array<double, 3>* levels,
+                    std::array<double, 3>* brightness, double* fullLevel) {
+        for (size_t r = 0; r < kRegisters.size(); ++r)
+            responds(kind, claim, kRegisters[r].name, kind == "mod wheel" || r == kMiddle,
+                     [&](size_t o) -> const Stereo& { return chords[o][r]; },
+                     [&](size_t o) { return chord(r, hands, kOnsets[o]); }, released[r], &(*levels)[r],
+                     brightness ? &(*brightness)[r] : nullptr);
+        *fullLevel = 0.0;
+        for (const FullChord& full : kFullChords)
+        {
+            size_t release = 0;
+            auto play = [&](Hands with, size_t o) {
+                return PlayAlike(player, claims, values, 127, full.notes, with, kHeldFrames, kShortRelease, &release, struck, kOnsets[o]);
+            };
+            std::vector<Stereo> still;
+            for (size_t o = 0; o < kOnsets.size(); ++o)
+                still.push_back(play({}, o));
+            double change = 0.0;
+            responds(kind, claim, full.name, false, [&](size_t o) -> const Stereo& { return still[o]; },
+                     [&](size_t o) { return play(hands, o); }, release, &change, nullptr);
+            if (std::fabs(change) > std::fabs(*fullLevel))
+                *fullLevel = change;
+        }
+    };
     if (!claims.modWheel.empty() && checks({"mod wheel"}))
     {
-        for (size_t r = 0; r < kRegisters.size(); ++r)
-            responds("mod wheel", claims.modWheel, r, Hands(127), &figures.wheelLevel[r], &figures.wheelBrightness[r]);
+        hand("mod wheel", claims.modWheel, Hands(127), &figures.wheelLevel, &figures.wheelBrightness, &figures.wheelFullLevel);
         if (claims.modWheel == "vibrato")
         {
             swings("mod wheel", kLeastVibrato, kMostVibrato, &Vibratos::wheel, &Vibratos::wheelAdded, &Vibratos::wheelCentre);
@@ -296,8 +347,7 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     if (!claims.aftertouch.empty() && checks({"aftertouch"}))
     {
         // Whatever pressure claims, it is no volume control but where it claims the level.
-        for (size_t r = 0; r < kRegisters.size(); ++r)
-            responds("aftertouch", claims.aftertouch, r, Hands(kNoController, 127), &figures.pressureLevel[r], nullptr);
+        hand("aftertouch", claims.aftertouch, Hands(kNoController, 127), &figures.pressureLevel, nullptr, &figures.pressureFullLevel);
         if (claims.aftertouch == "vibrato")
         {
             const double most = IsKeys(claims) ? kMostKeysPressureVibrato : kMostPressureVibrato;
@@ -320,14 +370,14 @@ std::string Summary(const PresetClaims& claims, const Figures& f)
     char text[800];
     std::snprintf(text, sizeof(text),
                   "%-20s %6.1f LUFS (onsets %.1f LU)  peaks %5.1f %5.1f %5.1f %5.1f %5.1f %5.1f  strike dc %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f  "
-                  "held dc %6.1f %6.1f %6.1f  wheel %+5.1f %+5.1f %+5.1f dB x%.2f %.2f %.2f  pressure %+5.1f %+5.1f %+5.1f dB  "
-                  "tail %6.1f",
+                  "held dc %6.1f %6.1f %6.1f  wheel %+5.1f %+5.1f %+5.1f dB x%.2f %.2f %.2f full %+5.1f  pressure %+5.1f %+5.1f %+5.1f dB "
+                  "full %+5.1f  tail %6.1f",
                   claims.name.c_str(), f.loudness, f.loudnessSpread, f.peaks[0], f.peaks[1], f.peaks[2], f.peaks[3], f.peaks[4], f.peaks[5],
                   f.strikeDc[0], f.strikeDc[1], f.strikeDc[2], f.strikeDc[3], f.strikeDc[4], f.strikeDc[5],
                   *std::max_element(f.heldDc.begin(), f.heldDc.begin() + 3), f.heldDc[3], *std::max_element(f.heldDc.begin() + 4, f.heldDc.end()),
                   f.wheelLevel[0], f.wheelLevel[1], f.wheelLevel[2],
-                  f.wheelBrightness[0], f.wheelBrightness[1], f.wheelBrightness[2], f.pressureLevel[0], f.pressureLevel[1],
-                  f.pressureLevel[2], f.tail);
+                  f.wheelBrightness[0], f.wheelBrightness[1], f.wheelBrightness[2], f.wheelFullLevel, f.pressureLevel[0],
+                  f.pressureLevel[1], f.pressureLevel[2], f.pressureFullLevel, f.tail);
     std::string summary = text;
     // Each C's vibrato: its own, the wheel's and pressure's swings (cents) and their centres
     // against the note's own.
@@ -477,6 +527,8 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
         {"Warm Pad", "10 dB over the bank", LevelBy("Warm Pad", 10), "loudness"},
         {"Hand Clap", "a drum 6 dB under its ceiling", LevelBy("Hand Clap", -6), "loudness"},
         {"Marimba Bar", "its strikes' limiter let go", {{"FX4_Bypass", "\"On\""}}, "peak"},
+        // As the bank's zap was: under the ceiling but for the first chord of an instance.
+        {"Laser Zap", "1 dB louder", LevelBy("Laser Zap", 1), "peak"},
         // As the last bank: its level in Master Volume, which a musician's lock takes away.
         {"Tine EP", "its level in Master Volume", {{"MasterVolume", "3.5"}}, "master volume"},
         // Louder as the keys go up: the middle chord stays under full scale, the high one does not.
@@ -491,6 +543,8 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
         {"Warm Pad", "a brightness wheel that raises the level", {route(wheel, 8, "30"), route(wheel, 9, "30")}, "mod wheel"},
         {"Pulse Pluck Bass", "a brightness wheel that takes the level down", {route(wheel, 8, "-40")}, "mod wheel"},
         {"Concert Grand", "a brightness wheel that does not brighten", {route(wheel, 6, "0"), route(wheel, 7, "0")}, "mod wheel"},
+        // As the bank's steps were: the wheel's level kept on three notes, lost on five low ones at 127.
+        {"Stepped Fifths", "a brightness wheel that takes the fullest chords down", {route(wheel, 8, "12")}, "mod wheel"},
         // A controller that also moves the note: a vibrato that swings around another pitch.
         {"Glass Lead", "a vibrato wheel that also fine-tunes", {route(wheel, 2, "30")}, "mod wheel"},
         {"Warm Pad", "aftertouch routed nowhere", {route(pressure, 4, "0")}, "aftertouch"},
@@ -520,7 +574,7 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
 // its samples; a bounce made in another second draws other noise and sample-and-hold values too.
 TEST(FactoryBankSound, TheSameMidiRenderedTwiceGivesTheSameSound)
 {
-    constexpr time_t kSession = 1700000000;
+    constexpr time_t kSession = kLumoTestWallClockStart;
     // Steps left out at random move a two-second phrase's loudness further than noise does.
     constexpr double kSameLoudness = 1.5, kSameStepsLoudness = 3.0;
     struct Restore
