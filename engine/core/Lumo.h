@@ -145,7 +145,12 @@ private:
     // Writes a pending voice-structure setting of the synth; a change starts its output fade.
     template <class T>
     void SetPending(T& field, T value);
-    void ApplySourceSelector(uint32_t index, float v, float plain, float oldPlain);
+    void ApplySourceSelector(uint32_t index, float plain, float oldPlain);
+    // Whether matrix route `cell` is the one a combinator's source or modulator selector holds at
+    // full: its selected source's route into the combinator. A preset also stores that route as a
+    // route of its own, at the amount the host knows, 0 (the selector set it inside the engine),
+    // and loads it after the selectors: the write must not take the selected source away.
+    bool HoldsSelectedRoute(uint32_t cell);
     void ResolveCombinatorSharing();
     void ApplyMonoPoly(uint32_t source, const uint32_t* destinations, uint32_t count, bool shared);
     void SetSharedSourceValue(uint32_t source, float value, bool compare);

@@ -39,7 +39,7 @@ bool Lumo::SetParameterValue(uint32_t index, float normalized)
     if (InBlock(index, kMatrixBlock, kMatrixCount))
     {
         const uint32_t m = index - kMatrixBlock;
-        mMatrix.SetParameterValue(m, normalized);
+        mMatrix.SetParameterValue(m, HoldsSelectedRoute(m) ? 1.0f : normalized);
         ApplyMatrixAmountRule(m);
         return true;
     }

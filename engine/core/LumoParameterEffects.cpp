@@ -266,7 +266,7 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
     case kCombinate1Source + 3:
     case kCombinate1Source + 4:
     case kCombinate1Source + 5:
-        ApplySourceSelector(index, v, P, oldPlain);
+        ApplySourceSelector(index, P, oldPlain);
         return;
     case kMtsRetuningMode:
         mMtsRetuningMode = P > 0.5f;
@@ -480,7 +480,7 @@ void Lumo::ApplyMonoPoly(uint32_t source, const uint32_t* destinations, uint32_t
         mMatrix.SetDestinationGlobal(destinations[i], shared);
 }
 
-void Lumo::ApplySourceSelector(uint32_t index, float v, float plain, float oldPlain)
+void Lumo::ApplySourceSelector(uint32_t index, float plain, float oldPlain)
 {
     // Amount 1 is normalized 1 and amount 0 normalized 0.5 on the matrix's -1..1 amount range.
     auto setCell = [&](uint32_t cell, bool on) { mMatrix.SetParameterValue(cell, on ? 1.0f : 0.5f); };
@@ -492,12 +492,25 @@ void Lumo::ApplySourceSelector(uint32_t index, float v, float plain, float oldPl
         setCell(Cell(kSampleAndHoldDestination, EffectsSampleAndHoldSourceColumn(static_cast<int>(plain))), true);
         return;
     }
+    // Choice 0 (None, whatever normalized value under the first source's step selects it) holds
+    // no route.
     const uint32_t destination = kCombinateSelectorDestination + (index - kCombinate1Source);
     if (oldPlain != 0.0f)
         setCell(Cell(destination, static_cast<uint32_t>(oldPlain) - 1), false);
-    if (v != 0.0f)
+    if (plain != 0.0f)
         setCell(Cell(destination, static_cast<uint32_t>(plain) - 1), true);
     ResolveCombinatorSharing();
+}
+
+bool Lumo::HoldsSelectedRoute(uint32_t cell)
+{
+    if (cell >= kSources * kDestinations)
+        return false;
+    const uint32_t destination = cell / kSources;
+    if (destination < kCombinateSelectorDestination || destination >= kCombinateSelectorDestination + 6)
+        return false;
+    const float choice = Plain(kCombinate1Source + (destination - kCombinateSelectorDestination));
+    return choice != 0.0f && static_cast<uint32_t>(choice) - 1 == cell % kSources;
 }
 
 void Lumo::ResolveCombinatorSharing()

@@ -397,6 +397,22 @@ TEST_F(LumoEffects, SourceSelectorsMoveTheirMatrixCell)
     EXPECT_TRUE(m.IsSourceGlobal(21));
     EXPECT_EQ(m.Amount(53, 22), 1.0f);
     EXPECT_EQ(m.Amount(56, 20), 1.0f);
+
+    // The selected source's route stays the selector's when it is written as a route (a preset
+    // stores it at 0, as a host knows it); another source's route into the combinator is any route.
+    const uint32_t routes = 2165;
+    Set(routes + 56 * 28 + 20, 0.5f);
+    Set(routes + 56 * 28 + 5, 0.75f);
+    EXPECT_EQ(m.Amount(56, 20), 1.0f);
+    EXPECT_EQ(m.Amount(56, 5), 0.5f);
+    Set(46, Choice(0, 26));
+    Set(routes + 56 * 28 + 20, 0.75f);
+    EXPECT_EQ(m.Amount(56, 20), 0.5f) << "no longer selected";
+
+    // A value under the first source's step selects none: it routes nothing (not the last source
+    // into the row before).
+    Set(42, 0.02f);
+    EXPECT_EQ(m.Amount(51, 27), 0.0f);
 }
 
 TEST_F(LumoEffects, MacrosWriteTheirSharedSourceOnlyWhenChanged)

@@ -188,6 +188,42 @@ void PlayNote(EngineHost& host, double holdSeconds, double tailSeconds)
     host.RenderBlocks(uint32_t(tailSeconds * 1000.0));
 }
 
+// A combinator takes the sources its selectors choose, in each voice, after a preset load: the
+// mod wheel times the key (note / 60 - 1) on the fine tune (100 cents at 1) takes a low C 40
+// cents down, leaves middle C and takes a high C 40 cents up. A preset stores each selected
+// source's route into the combinator as a route of its own, at the 0 a host knows (the selector
+// sets it inside the engine), and loads it after the selectors.
+TEST_F(EngineRender, CombinatorTakesItsSelectedSourcesInEachVoiceAfterALoad)
+{
+    if (!IsComposedForRender("voices"))
+        GTEST_SKIP() << "the synth is not composed in this build";
+    std::map<std::string, uint32_t> index;
+    for (const auto& [name, i] : mHost->ParameterNames())
+        index[name] = i;
+    // The selectors' 26 choices: none, then the matrix sources in order.
+    const auto choice = [](int item) { return float(item) / 25.0f; };
+    mHost->LoadPreset(InitPatch({{index.at("Combinate1_Source"), choice(14)}, // the mod wheel
+                                 {index.at("Combinate1_Mod"), choice(24)},    // the key
+                                 {index.at("Combinate1_Operation"), 0.5f},    // Multiply
+                                 {index.at("Combinate1_Amount"), 1.0f},
+                                 {index.at("Modulations_ControlDst45_ControlSrc6_Amount"), 0.5f},
+                                 {index.at("Modulations_ControlDst46_ControlSrc16_Amount"), 0.5f},
+                                 {index.at("Modulations_ControlDst2_ControlSrc13_Amount"), 1.0f}}));
+    mHost->SetParameter(index.at("VST3_CtrlModWheel"), 1.0f);
+    for (const auto& [note, cents] : {std::pair{36, -40.0}, {60, 0.0}, {84, 40.0}})
+    {
+        SCOPED_TRACE(note);
+        mHost->ClearAudio();
+        mHost->Midi(0x90, uint8_t(note), 100);
+        mHost->RenderBlocks(500);
+        mHost->Midi(0x80, uint8_t(note), 0);
+        mHost->RenderBlocks(500);
+        const double expected = 440.0 * std::pow(2.0, (double(note) - 69.0 + cents / 100.0) / 12.0);
+        const double measured = FrequencyByZeroCrossings(Window(mHost->Left(), 0.1, 0.5), 48000.0);
+        EXPECT_NEAR(1200.0 * std::log2(measured / expected), 0.0, 3.0) << measured << " Hz";
+    }
+}
+
 TEST_F(EngineRender, RendersTheSameWithoutFlushToZero)
 {
     if (!IsComposedForRender("voices"))

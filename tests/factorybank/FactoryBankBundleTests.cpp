@@ -553,6 +553,25 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
         {"Tine EP", "the last bank's aftertouch vibrato on an electric piano", {route(pressure, 4, "50")}, "aftertouch"},
         {"Wurly Bark", "its keys' aftertouch vibrato doubled", {route(pressure, 4, "22")}, "aftertouch"},
         {"Synth Pluck", "its echo fed back for ever", {{"FX1_Delay_Feedback", "100"}}, "tail"},
+        // Faults of one register, each through the combinators (key 0 at C4, 0.2 an octave; Divide
+        // gives half its source over the amount and the modulator, at full from where that sum
+        // reaches 0): a hundredth of the wheel over 0.3 plus the key, on the fine tune, detunes the
+        // keys up to F#2 20 cents flat (C3 1 cent).
+        {"Glass Lead", "a vibrato wheel that flattens the lowest keys",
+         {{"Combinate1_Mod", "\"Key\""}, {"Combinate1_Operation", "\"Divide\""}, {"Combinate1_Amount", "30"},
+          route(wheel, 45, "1"), route("Modulations_ControlDst%d_ControlSrc13_Amount", 2, "-20")}, "mod wheel"},
+        // Combinator 1 takes half the key away (Subtract); a thousandth of the wheel over 0.045 and
+        // that takes both lines' levels about 9 dB down from F#4 up (E4 a twentieth of the route).
+        {"Glass Lead", "a vibrato wheel that takes the high keys down",
+         {{"Combinate1_Mod", "\"Key\""}, {"Combinate1_Operation", "\"Subtract\""}, {"Combinate1_Amount", "100"},
+          {"Combinate2_Mod", "\"Combinator 1\""}, {"Combinate2_Operation", "\"Divide\""}, {"Combinate2_Amount", "4.5"},
+          route(wheel, 47, "0.1"), route("Modulations_ControlDst%d_ControlSrc14_Amount", 8, "-25"),
+          route("Modulations_ControlDst%d_ControlSrc14_Amount", 9, "-25")}, "mod wheel"},
+        // The same with pressure over 0.15, on the fine tune: 20 cents sharp from F#5 up (C5 0.2).
+        {"Warm Pad", "an aftertouch vibrato that sharpens the highest keys",
+         {{"Combinate1_Mod", "\"Key\""}, {"Combinate1_Operation", "\"Subtract\""}, {"Combinate1_Amount", "100"},
+          {"Combinate2_Mod", "\"Combinator 1\""}, {"Combinate2_Operation", "\"Divide\""}, {"Combinate2_Amount", "15"},
+          route(pressure, 47, "0.1"), route("Modulations_ControlDst%d_ControlSrc14_Amount", 2, "20")}, "aftertouch"},
     };
     PresetPlayer player(BankDescriptors(), ProductBundle());
     ASSERT_TRUE(player.IsLoaded()) << player.Error();
