@@ -503,6 +503,12 @@ ReadableValues LevelBy(const std::string& preset, double decibels)
     }
     return changes;
 }
+// `changes` and then `more` over them.
+ReadableValues With(ReadableValues changes, const ReadableValues& more)
+{
+    changes.insert(changes.end(), more.begin(), more.end());
+    return changes;
+}
 } // namespace
 
 // Presets of the bank broken on purpose, each the way a preset goes wrong through a host: the
@@ -528,7 +534,7 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
         {"Hand Clap", "a drum 6 dB under its ceiling", LevelBy("Hand Clap", -6), "loudness"},
         {"Marimba Bar", "its strikes' limiter let go", {{"FX4_Bypass", "\"On\""}}, "peak"},
         // As the bank's zap was: under the ceiling but for the first chord of an instance.
-        {"Laser Zap", "1 dB louder", LevelBy("Laser Zap", 1), "peak"},
+        {"Laser Zap", "1 dB louder into a limiter 1.5 dB higher", With(LevelBy("Laser Zap", 1), {{"FX4_Compressor_Threshold", "-8.6"}}), "peak"},
         // As the last bank: its level in Master Volume, which a musician's lock takes away.
         {"Tine EP", "its level in Master Volume", {{"MasterVolume", "3.5"}}, "master volume"},
         // Louder as the keys go up: the middle chord stays under full scale, the high one does not.
@@ -544,7 +550,7 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
         {"Pulse Pluck Bass", "a brightness wheel that takes the level down", {route(wheel, 8, "-40")}, "mod wheel"},
         {"Concert Grand", "a brightness wheel that does not brighten", {route(wheel, 6, "0"), route(wheel, 7, "0")}, "mod wheel"},
         // As the bank's steps were: the wheel's level kept on three notes, lost on five low ones at 127.
-        {"Stepped Fifths", "a brightness wheel that takes the fullest chords down", {route(wheel, 8, "12")}, "mod wheel"},
+        {"Stepped Fifths", "a brightness wheel that takes the fullest chords down", {route(wheel, 6, "15"), route(wheel, 8, "12")}, "mod wheel"},
         // A controller that also moves the note: a vibrato that swings around another pitch.
         {"Glass Lead", "a vibrato wheel that also fine-tunes", {route(wheel, 2, "30")}, "mod wheel"},
         {"Warm Pad", "aftertouch routed nowhere", {route(pressure, 4, "0")}, "aftertouch"},
