@@ -145,9 +145,15 @@ private:
     // Writes a pending voice-structure setting of the synth; a change starts its output fade.
     template <class T>
     void SetPending(T& field, T value);
+    // A source selector (the sample-and-hold's, a combinator's source or modulator) holds one
+    // matrix route at full: its selected source's route into the S&H input or the combinator.
+    // A choice moves it.
     void ApplySourceSelector(uint32_t index, float plain, float oldPlain);
-    // Whether matrix route `cell` is the one a combinator's source or modulator selector holds at
-    // full: its selected source's route into the combinator. A preset also stores that route as a
+    // Sets every selector's held route at full, at each Initialize (the set-up, the end of a
+    // preset load, a reset): a choice no write moved, as the sample-and-hold's default, holds
+    // its route too.
+    void HoldSelectedRoutes();
+    // Whether matrix route `cell` is one a selector holds. A preset also stores that route as a
     // route of its own, at the amount the host knows, 0 (the selector set it inside the engine),
     // and loads it after the selectors: the write must not take the selected source away.
     bool HoldsSelectedRoute(uint32_t cell);

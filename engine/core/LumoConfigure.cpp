@@ -121,6 +121,7 @@ void Lumo::Initialize(bool reset)
     for (auto& c : mCombinate)
         c->ResetWithFlag(reset);
 
+    HoldSelectedRoutes();
     mMatrix.Initialize(reset);
     mMatrix.mModuleChanged = true;
 

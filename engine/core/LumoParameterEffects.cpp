@@ -14,13 +14,6 @@ using namespace LumoParams;
 
 namespace {
 
-// "SampleAndHold_Source" choice -> matrix source.
-uint32_t EffectsSampleAndHoldSourceColumn(int choice)
-{
-    static constexpr uint32_t kColumns[16] = {26, 27, 25, 17, 18, 0, 1, 2, 3, 4, 5, 6, 7, 20, 21, 22};
-    return (choice >= 0 && choice < 16) ? kColumns[choice] : 17;
-}
-
 constexpr uint32_t kSampleAndHoldDestination = 51;
 constexpr uint32_t kArpGateLengthContainerIndex = 83; // own parameter "GateLength1"
 constexpr uint32_t kArpModeContainerIndex = 15;       // own parameter "ArpMode"
@@ -36,10 +29,28 @@ struct SyncIndices
 };
 constexpr SyncIndices kFxSyncIndices[3] = {{27, 28}, {49, 53}, {89, 90}};
 constexpr uint32_t kCombinateSelectorDestination = 52; // 52..57 for the six selectors
+// The own parameters that select a matrix source, in the order of the rows they route into
+// (51..57): the sample-and-hold's, then the combinators' source and modulator selectors.
+constexpr uint32_t kSourceSelectors[7] = {
+    kSampleAndHoldSource,  kCombinate1Source,     kCombinate1Source + 1, kCombinate1Source + 2,
+    kCombinate1Source + 3, kCombinate1Source + 4, kCombinate1Source + 5};
+constexpr uint32_t kNoRoute = ~0u;
 
 uint32_t Cell(uint32_t destination, uint32_t source)
 {
     return destination * 28 + source;
+}
+
+// The matrix route source selector `selector` holds at full for its choice `plain`: the chosen
+// source into the S&H input, or into the combinator's row. Choice 0 of a combinator's selector
+// (None, whatever normalized value under the first source's step selects it) holds none.
+uint32_t SelectedRoute(uint32_t selector, float plain)
+{
+    if (selector == kSampleAndHoldSource)
+        return Cell(kSampleAndHoldDestination, dsp::SampleAndHoldSourceTable(static_cast<int32_t>(plain)));
+    if (plain == 0.0f)
+        return kNoRoute;
+    return Cell(kCombinateSelectorDestination + (selector - kCombinate1Source), static_cast<uint32_t>(plain) - 1);
 }
 
 } // namespace
@@ -483,23 +494,21 @@ void Lumo::ApplyMonoPoly(uint32_t source, const uint32_t* destinations, uint32_t
 void Lumo::ApplySourceSelector(uint32_t index, float plain, float oldPlain)
 {
     // Amount 1 is normalized 1 and amount 0 normalized 0.5 on the matrix's -1..1 amount range.
-    auto setCell = [&](uint32_t cell, bool on) { mMatrix.SetParameterValue(cell, on ? 1.0f : 0.5f); };
-    if (index == kSampleAndHoldSource)
-    {
-        if (plain == oldPlain)
-            return;
-        setCell(Cell(kSampleAndHoldDestination, EffectsSampleAndHoldSourceColumn(static_cast<int>(oldPlain))), false);
-        setCell(Cell(kSampleAndHoldDestination, EffectsSampleAndHoldSourceColumn(static_cast<int>(plain))), true);
-        return;
-    }
-    // Choice 0 (None, whatever normalized value under the first source's step selects it) holds
-    // no route.
-    const uint32_t destination = kCombinateSelectorDestination + (index - kCombinate1Source);
-    if (oldPlain != 0.0f)
-        setCell(Cell(destination, static_cast<uint32_t>(oldPlain) - 1), false);
-    if (plain != 0.0f)
-        setCell(Cell(destination, static_cast<uint32_t>(plain) - 1), true);
-    ResolveCombinatorSharing();
+    const uint32_t before = SelectedRoute(index, oldPlain);
+    const uint32_t after = SelectedRoute(index, plain);
+    if (before != kNoRoute)
+        mMatrix.SetParameterValue(before, 0.5f);
+    if (after != kNoRoute)
+        mMatrix.SetParameterValue(after, 1.0f);
+    if (index != kSampleAndHoldSource)
+        ResolveCombinatorSharing();
+}
+
+void Lumo::HoldSelectedRoutes()
+{
+    for (uint32_t selector : kSourceSelectors)
+        if (const uint32_t cell = SelectedRoute(selector, Plain(selector)); cell != kNoRoute)
+            mMatrix.SetParameterValue(cell, 1.0f);
 }
 
 bool Lumo::HoldsSelectedRoute(uint32_t cell)
@@ -507,10 +516,10 @@ bool Lumo::HoldsSelectedRoute(uint32_t cell)
     if (cell >= kSources * kDestinations)
         return false;
     const uint32_t destination = cell / kSources;
-    if (destination < kCombinateSelectorDestination || destination >= kCombinateSelectorDestination + 6)
+    if (destination < kSampleAndHoldDestination || destination >= kCombinateSelectorDestination + 6)
         return false;
-    const float choice = Plain(kCombinate1Source + (destination - kCombinateSelectorDestination));
-    return choice != 0.0f && static_cast<uint32_t>(choice) - 1 == cell % kSources;
+    const uint32_t selector = kSourceSelectors[destination - kSampleAndHoldDestination];
+    return SelectedRoute(selector, Plain(selector)) == cell;
 }
 
 void Lumo::ResolveCombinatorSharing()

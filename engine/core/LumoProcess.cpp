@@ -21,12 +21,6 @@ constexpr uint32_t kLfoSources[2] = {17, 18};
 constexpr uint32_t kSampleAndHoldOutput = 19; // matrix source of the sample-and-hold
 constexpr uint32_t kCombinateSources[3] = {20, 21, 22};
 
-uint32_t SampleAndHoldSourceColumn(int choice)
-{
-    static constexpr uint32_t kColumns[16] = {26, 27, 25, 17, 18, 0, 1, 2, 3, 4, 5, 6, 7, 20, 21, 22};
-    return (choice >= 0 && choice < 16) ? kColumns[choice] : 17;
-}
-
 // A copy of the reference record with its own buffer lists.
 dsp::ProcessArgs WithBuffers(const dsp::ProcessArgs& reference, std::vector<float*>& inputs, uint32_t numInputs,
                              float** outputs, uint32_t numOutputs)
@@ -236,7 +230,7 @@ void Lumo::RunSampleAndHold(const dsp::ProcessArgs& context)
     const uint32_t n = context.mNumSamples;
     if (mSampleAndHold->GetParameterValue(dsp::IGenerator::kGateIn) > 0.5f)
     {
-        const uint32_t s = SampleAndHoldSourceColumn(static_cast<int>(Plain(LumoParams::kSampleAndHoldSource)));
+        const uint32_t s = dsp::SampleAndHoldSourceTable(static_cast<int32_t>(Plain(LumoParams::kSampleAndHoldSource)));
         // Refreshes what the sampled source feeds (clearing its changed bit) so the sample
         // takes this block's value.
         if ((mMatrix.mChangedSources >> s & 1u) != 0 || mMatrix.mLastLength != n)

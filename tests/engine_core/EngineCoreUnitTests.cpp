@@ -383,7 +383,9 @@ TEST_F(LumoEffects, LineWavesAndAmpEndStage)
 TEST_F(LumoEffects, SourceSelectorsMoveTheirMatrixCell)
 {
     const auto& m = mEngine->Matrix();
+    EXPECT_EQ(m.Amount(51, 26), 1.0f) << "the default choice, 0 (Line 1 Out), holds its route from the set-up on";
     Set(39, Choice(1, 16)); // SampleAndHold_Source 1: source 27
+    EXPECT_EQ(m.Amount(51, 26), 0.0f);
     EXPECT_EQ(m.Amount(51, 27), 1.0f);
     Set(39, Choice(15, 16)); // 15: source 22
     EXPECT_EQ(m.Amount(51, 27), 0.0f);
@@ -399,15 +401,23 @@ TEST_F(LumoEffects, SourceSelectorsMoveTheirMatrixCell)
     EXPECT_EQ(m.Amount(56, 20), 1.0f);
 
     // The selected source's route stays the selector's when it is written as a route (a preset
-    // stores it at 0, as a host knows it); another source's route into the combinator is any route.
-    const uint32_t routes = 2165;
-    Set(routes + 56 * 28 + 20, 0.5f);
-    Set(routes + 56 * 28 + 5, 0.75f);
-    EXPECT_EQ(m.Amount(56, 20), 1.0f);
-    EXPECT_EQ(m.Amount(56, 5), 0.5f);
-    Set(46, Choice(0, 26));
-    Set(routes + 56 * 28 + 20, 0.75f);
-    EXPECT_EQ(m.Amount(56, 20), 0.5f) << "no longer selected";
+    // stores it at 0, as a host knows it); another source's route into the same row is any route.
+    // Each selector in turn: Combinate3_Mod (source 20, then none) and the sample-and-hold's
+    // (source 22, then choice 3: LFO 1, source 17).
+    struct Case { uint32_t selector; uint32_t row; uint32_t selected; float other; };
+    for (const Case& c : {Case{46, 56, 20, Choice(0, 26)}, Case{39, 51, 22, Choice(3, 16)}})
+    {
+        SCOPED_TRACE(c.selector);
+        const uint32_t routes = 2165 + c.row * 28;
+        Set(routes + c.selected, 0.5f);
+        Set(routes + 5, 0.75f);
+        EXPECT_EQ(m.Amount(c.row, c.selected), 1.0f);
+        EXPECT_EQ(m.Amount(c.row, 5), 0.5f);
+        Set(c.selector, c.other);
+        Set(routes + c.selected, 0.75f);
+        EXPECT_EQ(m.Amount(c.row, c.selected), 0.5f) << "no longer selected";
+    }
+    EXPECT_EQ(m.Amount(51, 17), 1.0f) << "LFO 1 selected";
 
     // A value under the first source's step selects none: it routes nothing (not the last source
     // into the row before).

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/common/AllocationCounter.h"
 #include "tests/common/AudioTestUtils.h"
@@ -188,39 +190,76 @@ void PlayNote(EngineHost& host, double holdSeconds, double tailSeconds)
     host.RenderBlocks(uint32_t(tailSeconds * 1000.0));
 }
 
-// A combinator takes the sources its selectors choose, in each voice, after a preset load: the
-// mod wheel times the key (note / 60 - 1) on the fine tune (100 cents at 1) takes a low C 40
-// cents down, leaves middle C and takes a high C 40 cents up. A preset stores each selected
-// source's route into the combinator as a route of its own, at the 0 a host knows (the selector
-// sets it inside the engine), and loads it after the selectors.
-TEST_F(EngineRender, CombinatorTakesItsSelectedSourcesInEachVoiceAfterALoad)
+// A source selector's choice reaches the voices after a preset load. A preset stores the selected
+// source's route as a route of its own, at the 0 a host knows (the selector sets it inside the
+// engine), and loads it after the selectors, in index order as a host does. Each case takes its
+// chain to the fine tune (100 cents at 1) and plays a low, a middle and a high C, each on a fresh
+// instance:
+// - combinator 1, the mod wheel times the key (note / 60 - 1), at full: the low C 40 cents down,
+//   middle C as it is, the high C 40 cents up;
+// - the sample-and-hold without its white noise, taking LFO 1 (a square at its slowest rate: 1
+//   for 50 s from its start) at each key, at half: each C 50 cents up.
+TEST_F(EngineRender, SelectorsTakeTheirSelectedSourcesInEachVoiceAfterALoad)
 {
     if (!IsComposedForRender("voices"))
         GTEST_SKIP() << "the synth is not composed in this build";
-    std::map<std::string, uint32_t> index;
-    for (const auto& [name, i] : mHost->ParameterNames())
-        index[name] = i;
-    // The selectors' 26 choices: none, then the matrix sources in order.
+    // The combinators' 26 choices: none, then the matrix sources in order.
     const auto choice = [](int item) { return float(item) / 25.0f; };
-    mHost->LoadPreset(InitPatch({{index.at("Combinate1_Source"), choice(14)}, // the mod wheel
-                                 {index.at("Combinate1_Mod"), choice(24)},    // the key
-                                 {index.at("Combinate1_Operation"), 0.5f},    // Multiply
-                                 {index.at("Combinate1_Amount"), 1.0f},
-                                 {index.at("Modulations_ControlDst45_ControlSrc6_Amount"), 0.5f},
-                                 {index.at("Modulations_ControlDst46_ControlSrc16_Amount"), 0.5f},
-                                 {index.at("Modulations_ControlDst2_ControlSrc13_Amount"), 1.0f}}));
-    mHost->SetParameter(index.at("VST3_CtrlModWheel"), 1.0f);
-    for (const auto& [note, cents] : {std::pair{36, -40.0}, {60, 0.0}, {84, 40.0}})
+    struct Case
     {
-        SCOPED_TRACE(note);
-        mHost->ClearAudio();
-        mHost->Midi(0x90, uint8_t(note), 100);
-        mHost->RenderBlocks(500);
-        mHost->Midi(0x80, uint8_t(note), 0);
-        mHost->RenderBlocks(500);
-        const double expected = 440.0 * std::pow(2.0, (double(note) - 69.0 + cents / 100.0) / 12.0);
-        const double measured = FrequencyByZeroCrossings(Window(mHost->Left(), 0.1, 0.5), 48000.0);
-        EXPECT_NEAR(1200.0 * std::log2(measured / expected), 0.0, 3.0) << measured << " Hz";
+        const char* name;
+        std::vector<std::pair<const char*, float>> values;
+        double cents[3];
+    };
+    const Case cases[] = {
+        {"combinator",
+         {{"VST3_CtrlModWheel", 1.0f},
+          {"Combinate1_Source", choice(14)}, // the mod wheel
+          {"Combinate1_Mod", choice(24)},    // the key
+          {"Combinate1_Operation", 0.5f},    // Multiply
+          {"Combinate1_Amount", 1.0f},
+          {"Modulations_ControlDst45_ControlSrc6_Amount", 0.5f},
+          {"Modulations_ControlDst46_ControlSrc16_Amount", 0.5f},
+          {"Modulations_ControlDst2_ControlSrc13_Amount", 1.0f}},
+         {-40.0, 0.0, 40.0}},
+        {"sample-and-hold",
+         {{"SampleAndHold_Source", 3.0f / 15.0f}, // LFO 1
+          {"SampleAndHold_KeyRetrig", 1.0f},
+          {"SampleAndHold_UseWhiteNoise", 0.0f},
+          {"LFO1_Waveform", 0.8f}, // Square
+          {"LFO1_RateUnSynced", 0.0f},
+          {"Modulations_ControlDst44_ControlSrc10_Amount", 0.5f},
+          {"Modulations_ControlDst2_ControlSrc12_Amount", 0.75f}},
+         {50.0, 50.0, 50.0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mHost = std::make_unique<EngineHost>(mLibrary);
+        ASSERT_TRUE(mHost->Initialize());
+        mHost->SetUp(48000.0f);
+        std::map<std::string, uint32_t> index;
+        for (const auto& [name, i] : mHost->ParameterNames())
+            index[name] = i;
+        std::vector<std::pair<uint32_t, float>> values;
+        for (const auto& [name, value] : c.values)
+            values.emplace_back(index.at(name), value);
+        values = InitPatch(values);
+        std::sort(values.begin(), values.end());
+        mHost->LoadPreset(values);
+        for (size_t k = 0; k < 3; ++k)
+        {
+            const int note = 36 + 24 * int(k);
+            SCOPED_TRACE(note);
+            mHost->ClearAudio();
+            mHost->Midi(0x90, uint8_t(note), 100);
+            mHost->RenderBlocks(500);
+            mHost->Midi(0x80, uint8_t(note), 0);
+            mHost->RenderBlocks(500);
+            const double expected = 440.0 * std::pow(2.0, (double(note) - 69.0 + c.cents[k] / 100.0) / 12.0);
+            const double measured = FrequencyByZeroCrossings(Window(mHost->Left(), 0.1, 0.5), 48000.0);
+            EXPECT_NEAR(1200.0 * std::log2(measured / expected), 0.0, 3.0) << measured << " Hz";
+        }
     }
 }
 
