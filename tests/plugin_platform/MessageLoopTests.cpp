@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -661,6 +662,257 @@ TEST(MessageLoop, RunsACycleAtTheEarliestTimeItsClientsAskForAndOtherwiseOnlyWhe
             loop->DetachHostRunLoop(host.get());
         host->Stop();
     }
+}
+
+namespace
+{
+
+// What a test does when the loop stayed held by a thread that ended: nothing can take the loop any
+// more (a removal would wait for ever). The loop is stopped, so that no cycle runs and the next
+// tests find none living, and kept for the rest of the process.
+void AbandonHeldLoop(std::shared_ptr<MessageLoop> inLoop)
+{
+    MessageLoop::StopForModuleExit();
+    new std::shared_ptr<MessageLoop>(std::move(inLoop));
+}
+
+// A toolkit whose dispatch throws on one thread (a callback of the toolkit's that fails).
+struct ThrowingToolkit : public IMessageLoopToolkit
+{
+    static inline std::atomic<std::thread::id> sThrowOn{};
+    void BecomeMessageThread() override {}
+    void DispatchPending() override
+    {
+        if (std::this_thread::get_id() == sThrowOn.load())
+            throw std::runtime_error("the toolkit's callback failed");
+    }
+    std::vector<int> GetEventDescriptors() override { return {}; }
+};
+
+} // namespace
+
+// A cycle whose toolkit throws lets the loop go as the exception leaves it: the thread that ran it
+// and ended would otherwise leave the loop held by no thread alive, and every other thread waiting
+// for it for ever (the own thread's cycles, a host call's scope).
+TEST(MessageLoop, ACycleThatThrowsLetsTheLoopGo)
+{
+    ASSERT_EQ(MessageLoop::GetCurrent(), nullptr) << "a loop without the toolkit lives";
+    SetMessageLoopToolkitFactory([]() -> std::unique_ptr<IMessageLoopToolkit> { return std::make_unique<ThrowingToolkit>(); });
+    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
+    SetMessageLoopToolkitFactory(nullptr);
+    Recorder recorder;
+    const uint64_t client = loop->AddClient([&] { return recorder.Cycle(); });
+    ASSERT_TRUE(recorder.WaitCycles(*loop, 2));
+
+    bool thrown = false;
+    std::thread caller([&] {
+        ThrowingToolkit::sThrowOn = std::this_thread::get_id();
+        try
+        {
+            loop->RunCycle();
+        }
+        catch (const std::runtime_error&)
+        {
+            thrown = true;
+        }
+        ThrowingToolkit::sThrowOn = std::thread::id();
+    });
+    caller.join();
+    EXPECT_TRUE(thrown);
+    const bool free = recorder.WaitCycles(*loop, 2);
+    EXPECT_TRUE(free) << "the loop stays held by the thread that ran the failed cycle, which ended";
+    if (!free)
+        return AbandonHeldLoop(std::move(loop));
+    loop->RemoveClient(client);
+}
+
+// Each loop counts its own holds. The module's exit stops the loop while instances keep it, and the
+// next instance starts another: a thread holding the stopped loop does not hold the new one, and a
+// call into the host from the new loop lets it go when the thread holds it once, whatever else
+// the thread holds.
+TEST(MessageLoop, EachLoopCountsTheHoldsOfItsOwn)
+{
+    std::shared_ptr<MessageLoop> stopped = MessageLoop::Acquire();
+    MessageLoop::StopForModuleExit();
+    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
+    ASSERT_NE(stopped, loop);
+    Recorder recorder;
+    const uint64_t client = loop->AddClient([&] { return recorder.Cycle(); });
+    ASSERT_TRUE(recorder.WaitCycles(*loop, 2));
+
+    // Holding the stopped loop only: the new loop's release lets nothing go and takes nothing.
+    std::thread caller([&] {
+        const MessageLoopScope hold(stopped.get());
+        EXPECT_TRUE(MessageLoop::IsMessageThread());
+        EXPECT_TRUE(stopped->IsHeldByCallingThread());
+        EXPECT_FALSE(loop->IsHeldByCallingThread()) << "a thread holding the stopped loop is the new one's message thread";
+        const MessageLoopReleaseScope released(loop.get());
+    });
+    caller.join();
+    const bool free = recorder.WaitCycles(*loop, 2);
+    EXPECT_TRUE(free) << "the release took the new loop, and the thread ended holding it";
+    if (!free)
+        return AbandonHeldLoop(std::move(loop));
+
+    // Holding both once: the release lets the new loop go, and its own thread cycles meanwhile.
+    std::thread both([&] {
+        const MessageLoopScope holdStopped(stopped.get());
+        const MessageLoopScope hold(loop.get());
+        {
+            const MessageLoopReleaseScope released(loop.get());
+            EXPECT_FALSE(loop->IsHeldByCallingThread());
+            EXPECT_TRUE(stopped->IsHeldByCallingThread());
+            EXPECT_TRUE(recorder.WaitCycles(*loop, 2)) << "the loop held once by the thread was not let go";
+        }
+        EXPECT_TRUE(loop->IsHeldByCallingThread());
+    });
+    both.join();
+    loop->RemoveClient(client);
+}
+
+// A client's work that lets the loop go for a call into the host (the controller telling its host
+// to restart the component) is waited for by the client's removal, with the loop let go meanwhile:
+// the host may release the instance during the call, and its destructor's removal came back while
+// the work went on in the destroyed controller (the own thread's cycle then runs on freed memory).
+TEST(MessageLoop, RemovingAClientWaitsForItsWorkThatLetTheLoopGo)
+{
+    std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
+    std::atomic<bool> armed{false}, inHostCall{false}, removed{false}, ranAfterRemoval{false}, workEnded{false};
+    const uint64_t client = loop->AddClient([&] {
+        if (armed.exchange(false))
+        {
+            {
+                const MessageLoopReleaseScope released(loop.get());
+                inHostCall = true;
+                // The host's call: the instance is released meanwhile. (A bounded wait for what must
+                // not happen: the removal comes back only once this work ended.)
+                WaitFor([&] { return removed.load(); }, std::chrono::milliseconds(300));
+            }
+            // The work goes on with its client's state after the call.
+            ranAfterRemoval = removed.load();
+            workEnded = true;
+        }
+        return MessageLoop::kNoDeadline;
+    });
+    armed = true;
+    ASSERT_TRUE(WaitFor([&] {
+        loop->Wake();
+        return inHostCall.load();
+    }));
+    std::thread host([&] {
+        // The instance's destructor: its removal under a host call's hold.
+        const MessageLoopScope hold(loop.get());
+        loop->RemoveClient(client);
+        removed = true;
+    });
+    const bool returned = WaitFor([&] { return removed.load(); }, std::chrono::seconds(10));
+    EXPECT_TRUE(returned) << "the removal waits for ever for the work, which waits for the loop";
+    if (!returned)
+    {
+        host.detach();
+        return AbandonHeldLoop(std::move(loop));
+    }
+    host.join();
+    EXPECT_TRUE(WaitFor([&] { return workEnded.load(); }));
+    EXPECT_FALSE(ranAfterRemoval) << "the removal came back while the client's work still ran";
+}
+
+// Instances made and destroyed on several threads at once, each holding the module's loop for its
+// host calls (a state restored) while the loop's own thread cycles; now and then an instance's
+// work throws, or lets the loop go for a call into the host during which the instance is
+// destroyed, and the module's exit stops the loop while instances keep it (the next ones start
+// another; a host call of an instance of one loop meets the other). No work runs for a destroyed
+// instance, no loop stays held, and all of it ends.
+TEST(MessageLoop, InstancesMadeAndDestroyedOnSeveralThreadsLeaveNoLoopHeld)
+{
+    struct Instance
+    {
+        std::atomic<bool> mDestroying{false};
+        std::atomic<bool> mDestroyed{false};
+    };
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 150;
+    std::atomic<int> finished{0}, ranDestroyed{0}, notHeld{0}, calls{0};
+    // Kept until the end, so that a work for a destroyed instance is seen (and reads no freed memory).
+    std::mutex keptMutex;
+    std::vector<std::unique_ptr<Instance>> kept;
+    const auto host = [&](int inThread) {
+        for (int round = 0; round < kRounds; ++round)
+        {
+            if (inThread == 0 && round % 40 == 20)
+                MessageLoop::StopForModuleExit();
+            std::shared_ptr<MessageLoop> loop = MessageLoop::Acquire();
+            MessageLoop* const raw = loop.get();
+            Instance* instance = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(keptMutex);
+                kept.push_back(std::make_unique<Instance>());
+                instance = kept.back().get();
+            }
+            const int kind = (inThread + round) % 4;
+            std::atomic<bool> thrown{false}, ran{false};
+            const uint64_t client = raw->AddClient([&, raw, instance, kind] {
+                if (instance->mDestroyed)
+                    ++ranDestroyed;
+                ran = true;
+                if (kind == 0 && !thrown.exchange(true))
+                    throw std::runtime_error("a message of the instance failed");
+                if (kind == 1)
+                {
+                    // The host's call (restartComponent): the instance is destroyed meanwhile.
+                    const MessageLoopReleaseScope released(raw);
+                    ++calls;
+                    WaitFor([&] { return instance->mDestroying.load(); }, std::chrono::milliseconds(100));
+                }
+                if (instance->mDestroyed)
+                    ++ranDestroyed;
+                return MessageLoop::kNoDeadline;
+            });
+            // Its first cycle has begun (unless the module's exit stopped the loop meanwhile).
+            WaitFor([&] {
+                raw->Wake();
+                return ran || MessageLoop::GetCurrent().get() != raw;
+            });
+            for (int call = 0; call < 3; ++call)
+            {
+                const MessageLoopScope hold(raw);
+                if (!raw->IsHeldByCallingThread())
+                    ++notHeld;
+                // A call into the host from this loop while an instance of another loop lives.
+                if (const std::shared_ptr<MessageLoop> current = MessageLoop::GetCurrent(); current && current.get() != raw)
+                    const MessageLoopReleaseScope other(current.get());
+                raw->Wake();
+            }
+            {
+                // The instance's destructor.
+                const MessageLoopScope hold(raw);
+                instance->mDestroying = true;
+                raw->RemoveClient(client);
+                instance->mDestroyed = true;
+            }
+        }
+        ++finished;
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(host, t);
+    const bool done = WaitFor([&] { return finished == kThreads; }, std::chrono::seconds(120));
+    EXPECT_TRUE(done) << "a loop stayed held: " << finished << " of " << kThreads << " threads ended";
+    if (!done)
+    {
+        for (std::thread& thread : threads)
+            thread.detach();
+        new std::vector<std::unique_ptr<Instance>>(std::move(kept));
+        if (std::shared_ptr<MessageLoop> current = MessageLoop::GetCurrent())
+            AbandonHeldLoop(std::move(current));
+        return;
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(ranDestroyed, 0) << "a work ran for a destroyed instance";
+    EXPECT_EQ(notHeld, 0);
+    EXPECT_GT(calls, 0) << "no work let the loop go";
+    EXPECT_EQ(MessageLoop::GetCurrent(), nullptr) << "a loop outlived its instances";
 }
 
 // The teardown of the module's static objects (a host's process ending with instances alive)

@@ -126,7 +126,7 @@ BaseController::~BaseController()
 
 bool BaseController::IsMessageThread() const
 {
-    return mMessageLoop ? MessageLoop::IsMessageThread() : std::this_thread::get_id() == mMessageThread;
+    return mMessageLoop ? mMessageLoop->IsHeldByCallingThread() : std::this_thread::get_id() == mMessageThread;
 }
 
 void BaseController::AttachMessageLoop(std::shared_ptr<MessageLoop> inLoop)

@@ -21,7 +21,7 @@ namespace Corvane::VodizivUdo
 
 namespace
 {
-// How deeply the calling thread holds the loop (cycles and host calls nest).
+// How many holds of loops the calling thread has, of any loop (each loop counts its own holder's).
 thread_local int tLoopDepth = 0;
 
 struct Registry
@@ -213,6 +213,22 @@ private:
     std::vector<Steinberg::IPtr<Port>> mRetired; // registered still, their descriptors no longer watched
 };
 
+// The calling thread's hold of the loop for a scope, let go however the scope ends (a cycle whose
+// toolkit throws included: a thread that ends holding the loop leaves it held for ever).
+class MessageLoop::Hold
+{
+public:
+    explicit Hold(MessageLoop& ioLoop) : mLoop(ioLoop) { mLoop.Enter(); }
+    // The loop's lock taken already.
+    Hold(MessageLoop& ioLoop, std::adopt_lock_t) : mLoop(ioLoop) { mLoop.CountHold(); }
+    ~Hold() { mLoop.Leave(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    MessageLoop& mLoop;
+};
+
 std::shared_ptr<MessageLoop> MessageLoop::Acquire()
 {
     Registry& registry = GetRegistry();
@@ -250,6 +266,11 @@ bool MessageLoop::IsMessageThread()
     return tLoopDepth > 0;
 }
 
+bool MessageLoop::IsHeldByCallingThread() const
+{
+    return mHolder.load() == std::this_thread::get_id();
+}
+
 namespace
 {
 std::atomic<MessageLoop::TimePoint (*)()> gTestClock{nullptr};
@@ -269,6 +290,8 @@ void MessageLoop::SetClockForTesting(TimePoint (*inNow)())
 MessageLoop::MessageLoop()
     : mWakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), mTimerFd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
 {
+    // A cycle's work, and one that let the loop go beside it, without an allocation.
+    mRunning.reserve(4);
 }
 
 MessageLoop::~MessageLoop()
@@ -321,7 +344,7 @@ void MessageLoop::Stop()
     // A host thread that entered a handler just before it was taken away waits for the loop's
     // lock: let it finish its cycle before the loop stops. (A thread that lets the loop go while it
     // holds it could not wait for that.)
-    if (tLoopDepth == 0)
+    if (!IsHeldByCallingThread())
     {
         std::vector<Steinberg::IPtr<HostHandler>> retired;
         {
@@ -352,10 +375,30 @@ uint64_t MessageLoop::AddClient(std::function<TimePoint()> inWork)
 
 void MessageLoop::RemoveClient(uint64_t inClient)
 {
-    std::lock_guard<std::recursive_mutex> lock(mLoopMutex);
+    const Hold hold(*this);
     mClients.erase(std::remove_if(mClients.begin(), mClients.end(),
                                   [inClient](const Client& inEntry) { return inEntry.mId == inClient; }),
                    mClients.end());
+    // The client's work under way on another thread while this one holds the loop has let the loop
+    // go (a call into the host from a cycle, MessageLoopReleaseScope): it ends before its client may
+    // go. It takes the loop again to end: the loop is let go meanwhile.
+    const auto runsElsewhere = [this, inClient, self = std::this_thread::get_id()] {
+        return std::any_of(mRunning.begin(), mRunning.end(), [&](const std::pair<uint64_t, std::thread::id>& inRun) {
+            return inRun.first == inClient && inRun.second != self;
+        });
+    };
+    std::unique_lock<std::mutex> running(mRunMutex);
+    if (!runsElsewhere())
+        return;
+    running.unlock();
+    const int depth = mHoldDepth;
+    for (int i = 0; i < depth; ++i)
+        Leave();
+    running.lock();
+    mRunEnded.wait(running, [&] { return !runsElsewhere(); });
+    running.unlock();
+    for (int i = 0; i < depth; ++i)
+        Enter();
 }
 
 void MessageLoop::Wake()
@@ -504,25 +547,33 @@ std::thread::id MessageLoop::GetOwnThreadId() const
 void MessageLoop::Enter()
 {
     mLoopMutex.lock();
+    CountHold();
+}
+
+void MessageLoop::CountHold()
+{
+    if (mHoldDepth++ == 0)
+        mHolder.store(std::this_thread::get_id());
     ++tLoopDepth;
 }
 
 void MessageLoop::Leave()
 {
     --tLoopDepth;
+    if (--mHoldDepth == 0)
+        mHolder.store(std::thread::id());
     mLoopMutex.unlock();
 }
 
 void MessageLoop::RunCycle()
 {
-    Enter();
+    const Hold hold(*this);
     CycleHeld();
-    Leave();
 }
 
 void MessageLoop::AdoptToolkitThread()
 {
-    if (tLoopDepth == 0 || !mToolkit || mToolkitThread == std::this_thread::get_id())
+    if (!IsHeldByCallingThread() || !mToolkit || mToolkitThread == std::this_thread::get_id())
         return;
     mToolkit->BecomeMessageThread();
     mToolkitThread = std::this_thread::get_id();
@@ -558,6 +609,29 @@ void MessageLoop::CycleHeld(int inReady)
     }
     for (size_t k = 0; k < count; ++k)
         ids[k] = mClients[k].mId;
+    // While a client's work runs: RemoveClient on another thread waits for its end, also when the
+    // work lets the loop go.
+    struct Running
+    {
+        Running(MessageLoop& ioLoop, uint64_t inId) : mLoop(ioLoop), mRun(inId, std::this_thread::get_id())
+        {
+            std::lock_guard<std::mutex> lock(mLoop.mRunMutex);
+            mLoop.mRunning.push_back(mRun);
+        }
+        ~Running()
+        {
+            {
+                std::lock_guard<std::mutex> lock(mLoop.mRunMutex);
+                std::vector<std::pair<uint64_t, std::thread::id>>& runs = mLoop.mRunning;
+                const auto last = std::find(runs.rbegin(), runs.rend(), mRun);
+                if (last != runs.rend())
+                    runs.erase(std::next(last).base());
+            }
+            mLoop.mRunEnded.notify_all();
+        }
+        MessageLoop& mLoop;
+        const std::pair<uint64_t, std::thread::id> mRun;
+    };
     TimePoint next = kNoDeadline;
     for (size_t k = 0; k < count; ++k)
     {
@@ -571,17 +645,20 @@ void MessageLoop::CycleHeld(int inReady)
         if (client == mClients.end())
             continue;
         const std::shared_ptr<std::function<TimePoint()>> work = client->mWork;
-        try
         {
-            next = std::min(next, (*work)());
-        }
-        catch (const std::exception& error)
-        {
-            std::fprintf(stderr, "[MessageLoop] a client's work failed: %s\n", error.what());
-        }
-        catch (...)
-        {
-            std::fprintf(stderr, "[MessageLoop] a client's work failed\n");
+            const Running running(*this, id);
+            try
+            {
+                next = std::min(next, (*work)());
+            }
+            catch (const std::exception& error)
+            {
+                std::fprintf(stderr, "[MessageLoop] a client's work failed: %s\n", error.what());
+            }
+            catch (...)
+            {
+                std::fprintf(stderr, "[MessageLoop] a client's work failed\n");
+            }
         }
         if (mStepHook)
             mStepHook();
@@ -604,9 +681,10 @@ void MessageLoop::RunHostCycle(HostHandler& ioHandler, int inReady)
     const Steinberg::ModuleWorkScope work;
     if (!work.Entered())
         return;
-    Enter();
-    CycleHeld(inReady);
-    Leave();
+    {
+        const Hold hold(*this);
+        CycleHeld(inReady);
+    }
     if (!mToolkit || !mToolkit->EventDescriptorsMayHaveChanged())
         return;
     // The toolkit opens descriptors as it goes (the display connection with the first window):
@@ -713,9 +791,8 @@ void MessageLoop::OwnThreadMain(OwnThreadStop& ioStop)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             if (!entered)
                 break;
-            ++tLoopDepth;
+            const Hold hold(*this, std::adopt_lock);
             CycleHeld();
-            Leave();
         }
 
         if (stopRequested())
@@ -743,7 +820,7 @@ MessageLoopScope::~MessageLoopScope()
 
 MessageLoopReleaseScope::MessageLoopReleaseScope(MessageLoop* inLoop)
 {
-    if (inLoop != nullptr && tLoopDepth == 1)
+    if (inLoop != nullptr && inLoop->IsHeldByCallingThread() && inLoop->mHoldDepth == 1)
     {
         mLoop = inLoop;
         mLoop->Leave();

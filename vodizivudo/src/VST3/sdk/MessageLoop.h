@@ -21,11 +21,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Corvane::VodizivUdo
@@ -86,8 +88,11 @@ public:
     // thread and the toolkit stop, and it runs no cycle again (its holders keep a stopped loop; the
     // next Acquire starts another). Host's main thread, outside the loop's cycles.
     static void StopForModuleExit();
-    // Whether the calling thread holds a loop (runs a cycle or a host call under a scope).
+    // Whether the calling thread holds a loop, any loop (runs a cycle or a host call under a scope).
     static bool IsMessageThread();
+    // Whether the calling thread holds this loop: the message thread of this loop's clients. (A
+    // thread holding another loop, one the module's exit stopped, is not.)
+    bool IsHeldByCallingThread() const;
     // The clock the loop's clients take their times from: the steady clock, or the one a test
     // sets (null: the steady clock again).
     static TimePoint Now();
@@ -99,6 +104,11 @@ public:
 
     // The work runs on every cycle until RemoveClient, which waits for a running cycle to end. It
     // answers when it must run next at the latest (kNoDeadline: only when woken); a cycle runs then.
+    // A work under way on another thread that let the loop go for a call into the host
+    // (MessageLoopReleaseScope) is waited for too, with the calling thread's holds of the loop let
+    // go meanwhile (the work takes the loop again to end): once RemoveClient returned, the client
+    // may go. (A host that released the instance during that call would otherwise have the work go
+    // on in a destroyed controller.)
     uint64_t AddClient(std::function<TimePoint()> inWork);
     void RemoveClient(uint64_t inClient);
     // Asks for a cycle soon (something was posted, or a client's next time moved earlier).
@@ -128,6 +138,7 @@ private:
     friend class MessageLoopScope;
     friend class MessageLoopReleaseScope;
     class HostHandler;
+    class Hold;
     struct OwnThreadStop;
     MessageLoop();
     void StartOwnThread();
@@ -137,6 +148,8 @@ private:
     void OwnThreadMain(OwnThreadStop& ioStop);
     void Enter();
     void Leave();
+    // After the loop's lock was taken: the calling thread's hold is counted.
+    void CountHold();
     // inReady: the descriptor whose readiness the cycle answers (the host's run loop tells it), or
     // -1 when unknown.
     void CycleHeld(int inReady = -1);
@@ -151,6 +164,11 @@ private:
     bool RegisterDescriptors(Steinberg::Linux::IRunLoop& ioRunLoop, HostHandler& ioHandler);
 
     std::recursive_mutex mLoopMutex;   // held by whoever runs a cycle or a host call
+    // The thread holding the loop (a default id when none), and how deeply (cycles and host calls
+    // nest; read and written by the holder only). Each loop counts its own: the module's exit may
+    // leave a stopped loop held while a new one runs.
+    std::atomic<std::thread::id> mHolder{};
+    int mHoldDepth = 0;
     std::unique_ptr<IMessageLoopToolkit> mToolkit;
     std::thread::id mToolkitThread;
 
@@ -162,6 +180,12 @@ private:
     std::vector<Client> mClients;   // guarded by mLoopMutex
     uint64_t mNextClient = 1;
     std::function<void()> mStepHook;   // guarded by mLoopMutex
+    // The clients whose work runs and their threads (a work that let the loop go runs beside the
+    // cycle another thread took it for), guarded by mRunMutex: RemoveClient waits for the end of a
+    // work that let the loop go.
+    std::mutex mRunMutex;
+    std::condition_variable mRunEnded;
+    std::vector<std::pair<uint64_t, std::thread::id>> mRunning;
 
     int mWakeFd = -1;
     int mTimerFd = -1;
@@ -197,7 +221,7 @@ private:
 // A call into the host made from one of the loop's cycles: the loop is let go for its duration when
 // this thread holds it once, so that a host thread which holds its own lock while it calls the
 // plug-in (and waits for the loop there) is never waited for in turn. Nothing happens when the loop
-// is held deeper or not at all.
+// is held deeper or not at all (another loop held by this thread does not count).
 class MessageLoopReleaseScope
 {
 public:
