@@ -157,6 +157,11 @@ private:
     // route of its own, at the amount the host knows, 0 (the selector set it inside the engine),
     // and loads it after the selectors: the write must not take the selected source away.
     bool HoldsSelectedRoute(uint32_t cell);
+    // The sample-and-hold's "UseClock" its key retrigger gives: 0 with the retrigger on (a value
+    // at each note's gate), 1 with it off (values at the clock's cycle starts). A preset also
+    // stores UseClock, at the value a host knows, 0 (the key retrigger set it inside the engine),
+    // and loads it after the key retrigger: that write and each Initialize set this value.
+    float SampleAndHoldUseClock();
     void ResolveCombinatorSharing();
     void ApplyMonoPoly(uint32_t source, const uint32_t* destinations, uint32_t count, bool shared);
     void SetSharedSourceValue(uint32_t source, float value, bool compare);

@@ -116,6 +116,7 @@ void Lumo::Initialize(bool reset)
     for (auto& dac : mDac)
         dac.ResetWithFlag(reset);
     mFx.ResetWithFlag(reset);
+    mSampleAndHold->SetParameterValue(dsp::SampleAndHold::kUseClock, SampleAndHoldUseClock());
     mSampleAndHold->ResetWithFlag(reset);
     mArpSeq.ResetWithFlag(reset);
     for (auto& c : mCombinate)

@@ -52,7 +52,11 @@ bool Lumo::SetParameterValue(uint32_t index, float normalized)
         return mLfo[p / kLfoParams]->SetParameterValue(p % kLfoParams, normalized);
     }
     if (InBlock(index, kSampleAndHoldBlock, kSampleAndHoldParams))
-        return mSampleAndHold->SetParameterValue(index - kSampleAndHoldBlock, normalized);
+    {
+        const uint32_t p = index - kSampleAndHoldBlock;
+        return mSampleAndHold->SetParameterValue(
+            p, p == dsp::SampleAndHold::kUseClock ? SampleAndHoldUseClock() : normalized);
+    }
     if (InBlock(index, kCombinateBlock, 3 * kCombinateParams))
     {
         const uint32_t p = index - kCombinateBlock;

@@ -250,7 +250,7 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
         return;
     }
     case kSampleAndHoldKeyRetrig:
-        mSampleAndHold->SetParameterValue(dsp::SampleAndHold::kUseClock, P >= 0.5f ? 0.0f : 1.0f);
+        mSampleAndHold->SetParameterValue(dsp::SampleAndHold::kUseClock, SampleAndHoldUseClock());
         return;
     case kLfo1RateType:
     case kLfo1RateType + 1:
@@ -520,6 +520,11 @@ bool Lumo::HoldsSelectedRoute(uint32_t cell)
         return false;
     const uint32_t selector = kSourceSelectors[destination - kSampleAndHoldDestination];
     return SelectedRoute(selector, Plain(selector)) == cell;
+}
+
+float Lumo::SampleAndHoldUseClock()
+{
+    return Plain(kSampleAndHoldKeyRetrig) >= 0.5f ? 0.0f : 1.0f;
 }
 
 void Lumo::ResolveCombinatorSharing()

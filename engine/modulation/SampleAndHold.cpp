@@ -38,8 +38,8 @@ void SampleAndHold::Initialize(bool)
     mLastPlaying = false;
     IGenerator::ResetState();
     mCurrent = 0.0f;
-    if (mUseWhiteNoise)
-        mTarget = mRandom.NextBipolar();
+    // The flag follows its parameter from the next PreProcess on; the parameter holds already.
+    mTarget = mParams[kUseWhiteNoise].GetNormalizedValue() > 0.5f ? mRandom.NextBipolar() : 0.0f;
     mCosineStart = 0.0f;
     mCosineProgress = 0.0f;
 }

@@ -609,6 +609,26 @@ TEST(LumoFeedback, FreshRecordsHoldTheCodedSilentSource)
 namespace Corvane::Test {
 namespace {
 
+// UseClock is the key retrigger's: from the set-up on (retrigger off, the clock samples), and
+// through a write, as a preset's, which stores it at the 0 a host knows and loads it after.
+TEST_F(LumoEffects, SampleAndHoldClockFollowsItsKeyRetrigger)
+{
+    const uint32_t useClock = 5850 + dsp::SampleAndHold::kUseClock;
+    EXPECT_EQ(mEngine->GetParameterValue(useClock), 1.0f);
+    for (const float retrigger : {0.0f, 1.0f})
+    {
+        Set(40, retrigger); // SampleAndHold_KeyRetrig
+        for (const float written : {0.0f, 1.0f})
+        {
+            SCOPED_TRACE(testing::Message() << retrigger << " " << written);
+            Set(useClock, written);
+            EXPECT_EQ(mEngine->GetParameterValue(useClock), 1.0f - retrigger);
+            mEngine->Initialize(false);
+            EXPECT_EQ(mEngine->GetParameterValue(useClock), 1.0f - retrigger);
+        }
+    }
+}
+
 TEST_F(LumoEffects, KeyRetriggeredSampleAndHoldTriggersForOneBlock)
 {
     Set(0, 1.0f);  // GUI visible: the sample-and-hold runs without routes

@@ -231,6 +231,17 @@ TEST_F(EngineRender, SelectorsTakeTheirSelectedSourcesInEachVoiceAfterALoad)
           {"Modulations_ControlDst44_ControlSrc10_Amount", 0.5f},
           {"Modulations_ControlDst2_ControlSrc12_Amount", 0.75f}},
          {50.0, 50.0, 50.0}},
+        // Key retrigger off: the S&H takes LFO 1 at its clock's cycle starts (13 Hz), though the
+        // preset stores UseClock at 0 after the retrigger.
+        {"sample-and-hold on its clock",
+         {{"SampleAndHold_Source", 3.0f / 15.0f},
+          {"SampleAndHold_UseWhiteNoise", 0.0f},
+          {"SampleAndHold_RateUnSynced", 0.8f},
+          {"LFO1_Waveform", 0.8f},
+          {"LFO1_RateUnSynced", 0.0f},
+          {"Modulations_ControlDst44_ControlSrc10_Amount", 0.5f},
+          {"Modulations_ControlDst2_ControlSrc12_Amount", 0.75f}},
+         {50.0, 50.0, 50.0}},
     };
     for (const Case& c : cases)
     {

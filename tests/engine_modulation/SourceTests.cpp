@@ -419,6 +419,22 @@ TEST(SampleAndHoldTest, ExponentialGlideCoversAlmostAllWithinItsTime)
     }
 }
 
+// The set-up and each reset draw a first target only with white noise on: the flag follows its
+// parameter from the next block on, the draw follows the parameter already. Without white noise
+// the held value starts over at 0.
+TEST(SampleAndHoldTest, ResetsDrawATargetOnlyWithWhiteNoise)
+{
+    auto sh = MakeSampleAndHold(); // white noise off
+    EXPECT_EQ(sh->mTarget, 0.0f);
+    sh->SetParameterValue(SampleAndHold::kUseWhiteNoise, 1.0f);
+    sh->ResetWithFlag(false);
+    XorShift32 reference(5u);
+    EXPECT_FLOAT_EQ(sh->mTarget, reference.NextBipolar()) << "the generator's first draw";
+    sh->SetParameterValue(SampleAndHold::kUseWhiteNoise, 0.0f);
+    sh->ResetWithFlag(false);
+    EXPECT_EQ(sh->mTarget, 0.0f);
+}
+
 TEST(SampleAndHoldTest, ClockedGateOutAndRandomTargets)
 {
     auto sh = std::make_unique<SampleAndHold>("SampleAndHold", 77u);

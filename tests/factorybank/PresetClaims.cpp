@@ -5,9 +5,21 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 namespace Corvane::Test {
 namespace {
+
+// The sample-and-hold's routes into every control and audio destination at 0.
+ReadableValues WithoutSampleAndHoldRoutes()
+{
+    ReadableValues values;
+    for (int d = 1; d <= 50; ++d)
+        values.emplace_back("Modulations_ControlDst" + std::to_string(d) + "_ControlSrc12_Amount", "0");
+    for (int d = 1; d <= 8; ++d)
+        values.emplace_back("Modulations_AudioDst" + std::to_string(d) + "_ControlSrc12_Amount", "0");
+    return values;
+}
 
 const std::map<std::string, ReadableValues>& Parts()
 {
@@ -25,6 +37,7 @@ const std::map<std::string, ReadableValues>& Parts()
         {"Vibrato", {{"VibratoDepth", "\"0 st\""}}},
         {"LFO 1", {{"LFO1_Amp", "0"}}},
         {"LFO 2", {{"LFO2_Amp", "0"}}},
+        {"Sample And Hold", WithoutSampleAndHoldRoutes()},
         {"Arpeggiator", {{"ArpSeq_ArpSeqMode", "\"Off\""}}},
         {"Unison", {{"UnisonVoices", "1"}}},
         {"Pitch EG 1", {{"Osc1_PitchEGDepth", "0"}}},
@@ -58,7 +71,7 @@ ReadableValues PlainTone(int line)
 {
     ReadableValues values;
     for (const char* part : {line == 1 ? "Line 2" : "Line 1", "FX1", "FX2", "FX3", "FX4", "Ring", "Noise Generator",
-                             "Vibrato", "LFO 1", "LFO 2", "Arpeggiator", "Unison"})
+                             "Vibrato", "LFO 1", "LFO 2", "Sample And Hold", "Arpeggiator", "Unison"})
         for (const auto& value : Parts().at(part))
             values.push_back(value);
     return values;

@@ -55,7 +55,7 @@ ReadableValues WithoutPart(const std::string& part);
 ReadableValues WithoutStepVariation(const std::string& lane);
 
 // What leaves one line's plain tone: the other line silent, no effects, line modulation, noise,
-// vibrato, LFOs, arpeggio or unison. `line` is 1 or 2.
+// vibrato, LFOs, sample-and-hold, arpeggio or unison. `line` is 1 or 2.
 ReadableValues PlainTone(int line);
 
 } // namespace Corvane::Test
