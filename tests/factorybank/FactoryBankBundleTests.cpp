@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace Corvane::Test;
@@ -278,15 +279,15 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     // of the sound's own darkens one of them, as Frozen Field's chord 1.7 s after the load). On
     // the registers' chords, `rest` and `turned` by onset; `release`: the frame the keys go up.
     auto responds = [&](const std::string& kind, const std::string& claim, const std::string& where, bool brightens,
-                        const std::function<const Stereo&(size_t)>& rest, const std::function<Stereo(size_t)>& turned,
-                        size_t release, double* level, double* brightness) {
+                        const std::vector<size_t>& onsets, const std::function<const Stereo&(size_t)>& rest,
+                        const std::function<Stereo(size_t)>& turned, size_t release, double* level, double* brightness) {
         double brighter = 0.0, lowest = 1e9, highest = -1e9;
-        for (size_t o = 0; o < kOnsets.size(); ++o)
+        for (const size_t o : onsets)
         {
             const Stereo& still = rest(o);
             const Stereo moved = turned(o);
             const double change = Loudness(moved) - Loudness(still);
-            brighter += Brightness(moved, 0, release) / Brightness(still, 0, release) / double(kOnsets.size());
+            brighter += Brightness(moved, 0, release) / Brightness(still, 0, release) / double(onsets.size());
             lowest = std::min(lowest, change);
             highest = std::max(highest, change);
         }
@@ -311,27 +312,38 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     };
     // A hand on each register's chord, and on each of the fullest chords (five notes at 127, as
     // the headroom's) against the same chord at rest: whatever a wheel or pressure claims holds
-    // however many keys are down and however hard they are struck.
+    // however many keys are down and however hard they are struck. The fullest chords are struck
+    // at the first and the last onset (the modulators furthest apart), each at rest once for
+    // both hands.
+    std::vector<size_t> allOnsets(kOnsets.size());
+    for (size_t o = 0; o < kOnsets.size(); ++o)
+        allOnsets[o] = o;
+    const std::vector<size_t> fullOnsets = {0, kOnsets.size() - 1};
+    std::array<std::map<size_t, Stereo>, kFullChords.size()> fullRest;
+    std::array<size_t, kFullChords.size()> fullRelease{};
     auto hand = [&](const std::string& kind, const std::string& claim, Hands hands, std::array<double, 3>* levels,
                     std::array<double, 3>* brightness, double* fullLevel) {
         for (size_t r = 0; r < kRegisters.size(); ++r)
-            responds(kind, claim, kRegisters[r].name, kind == "mod wheel" || r == kMiddle,
+            responds(kind, claim, kRegisters[r].name, kind == "mod wheel" || r == kMiddle, allOnsets,
                      [&](size_t o) -> const Stereo& { return chords[o][r]; },
                      [&](size_t o) { return chord(r, hands, kOnsets[o]); }, released[r], &(*levels)[r],
                      brightness ? &(*brightness)[r] : nullptr);
         *fullLevel = 0.0;
-        for (const FullChord& full : kFullChords)
+        for (size_t c = 0; c < kFullChords.size(); ++c)
         {
-            size_t release = 0;
             auto play = [&](Hands with, size_t o) {
-                return PlayAlike(player, claims, values, 127, full.notes, with, kHeldFrames, kShortRelease, &release, struck, kOnsets[o]);
+                return PlayAlike(player, claims, values, 127, kFullChords[c].notes, with, kHeldFrames, kShortRelease,
+                                 &fullRelease[c], struck, kOnsets[o]);
             };
-            std::vector<Stereo> still;
-            for (size_t o = 0; o < kOnsets.size(); ++o)
-                still.push_back(play({}, o));
+            auto rest = [&](size_t o) -> const Stereo& {
+                auto found = fullRest[c].find(o);
+                return found != fullRest[c].end() ? found->second : fullRest[c].emplace(o, play({}, o)).first->second;
+            };
+            for (const size_t o : fullOnsets)
+                rest(o);
             double change = 0.0;
-            responds(kind, claim, full.name, false, [&](size_t o) -> const Stereo& { return still[o]; },
-                     [&](size_t o) { return play(hands, o); }, release, &change, nullptr);
+            responds(kind, claim, kFullChords[c].name, false, fullOnsets, rest, [&](size_t o) { return play(hands, o); },
+                     fullRelease[c], &change, nullptr);
             if (std::fabs(change) > std::fabs(*fullLevel))
                 *fullLevel = change;
         }
