@@ -2,6 +2,8 @@
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "tools/factorybank/FactoryBankBuilder.h"
+#include "vodizivudo/src/Params/ParamDescriptor.h"
+#include "vodizivudo/src/Params/ParameterDescriptors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -96,14 +98,18 @@ bool DrawsAtRandom(const PresetClaims& claims, const StoredValues& values)
 
 bool PlaysNoise(const StoredValues& values)
 {
-    return !Is(values, "NoiseGenerator_NoiseLevel", "0");
+    // By its level as the panel shows it: the stored value of a 0 put through the parameter's
+    // curve lies a hair over the 0 a preset's default is stored as.
+    const auto& descriptors = BankDescriptors();
+    const char* name = "NoiseGenerator_NoiseLevel";
+    return descriptors.GetDescriptor(*descriptors.FindParamIndexByName(name)).GetDisplayValue(values.at(name)) >= 0.5;
 }
 
 Stereo PlayAlike(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, uint8_t velocity,
                  const std::vector<uint8_t>& notes, Hands hands, size_t held, size_t released, size_t* releaseFrame,
-                 bool noiseAlike, size_t onset)
+                 bool strikeAlike, size_t onset)
 {
-    const bool alike = DrawsAtRandom(claims, values) || (noiseAlike && PlaysNoise(values));
+    const bool alike = strikeAlike || DrawsAtRandom(claims, values);
     const std::unique_ptr<PresetPlayer> fresh = alike ? player.Fresh() : nullptr;
     PresetPlayer& playing = fresh ? *fresh : player;
     Stereo played = playing.IsLoaded() ? playing.PlayChord(values, velocity, notes, hands, held, released, onset) : Stereo{};

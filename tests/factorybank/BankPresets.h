@@ -41,13 +41,13 @@ bool LinePlays(const StoredValues& values, int line);
 bool DrawsAtRandom(const PresetClaims& claims, const StoredValues& values);
 // Whether the preset plays the noise generator.
 bool PlaysNoise(const StoredValues& values);
-// The chord played by `player`, or, for a preset that draws at random (or plays noise, where
-// `noiseAlike`: a short strike's noise varies from one draw to the next), by a fresh instance on
-// the same path (its release frame in `releaseFrame` when given), struck `onset` frames after the
-// load.
+// The chord played by `player`, or, for a preset that draws at random (or wherever `strikeAlike`:
+// a strike's peaks depend on what the instance played before, the phases its voices were left at,
+// and on a noise's draws), by a fresh instance on the same path (its release frame in
+// `releaseFrame` when given), struck `onset` frames after the load.
 Stereo PlayAlike(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values, uint8_t velocity = 100,
                  const std::vector<uint8_t>& notes = kChord, Hands hands = {}, size_t held = kHeldFrames,
-                 size_t released = kPhraseFrames - kHeldFrames, size_t* releaseFrame = nullptr, bool noiseAlike = false,
+                 size_t released = kPhraseFrames - kHeldFrames, size_t* releaseFrame = nullptr, bool strikeAlike = false,
                  size_t onset = kFirstOnset);
 // A preset's name as a test name (letters and digits, the rest "_").
 std::string TestName(const std::string& preset);

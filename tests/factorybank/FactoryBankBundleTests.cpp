@@ -162,7 +162,8 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     auto checks = [&](std::initializer_list<const char*> kinds) {
         return only.empty() || std::any_of(kinds.begin(), kinds.end(), [&](const char* kind) { return only == kind; });
     };
-    // What the hands do is heard against the same draws (PlayAlike), a strike's noise too.
+    // What the hands do is heard against the same draws (PlayAlike), a strike on an instance
+    // of its own too (its peaks follow the phases the voices were left at, and a noise's draws).
     std::array<size_t, 3> released{};
     const bool struck = claims.envelope == "decaying";
     auto chord = [&](size_t reg, Hands hands, size_t onset) {
