@@ -125,6 +125,12 @@ endif()
 # a GIF. JUCE is called, not ours to mend; only that module's bounds check is left out.
 if(LUMO_SANITIZE STREQUAL "address" AND LUMO_BUILD_GUI)
   set_source_files_properties("${_juce_unit_of_juce_graphics}" PROPERTIES COMPILE_OPTIONS "-fno-sanitize=bounds")
+  # The MP3 decoder's too, by function (cmake/juce/sanitizer-ignore.txt says why): the rest of its
+  # unit keeps the check. GCC has no such list.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set_property(SOURCE "${_juce_unit_of_juce_audio_formats}" APPEND PROPERTY
+      COMPILE_OPTIONS "-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/juce/sanitizer-ignore.txt")
+  endif()
 endif()
 # In the AddressSanitizer build with the fuzz programs, the modules no fuzz target parses with
 # compile without libFuzzer's coverage and unoptimised, as the tree's code that no target steers
