@@ -31,6 +31,8 @@ const std::map<std::string, std::string> kWithoutControl = {
     {"ArpSeq_OctaveDev1", "the arpeggiator draws it (Redraw on the step page); a preset sets where it starts"},
     {"ArpSeq_VelocityDev1", "the arpeggiator draws it (Redraw on the step page); a preset sets where it starts"},
     {"NoiseGenerator_NoiseColor", "no control yet: White Noise Wash sets white noise, the winds a lighter breath than the default brown"},
+    {"SampleAndHold_KeyRetrig", "no control yet: Sample Hold Blips takes a new value on every note of its arpeggio"},
+    {"SampleAndHold_UseWhiteNoise", "no control yet: the rain, the wind and the blips draw white noise instead of line 1's output"},
     // The struck presets' fourth slot is a limiter (docs/factory-bank.md): its compressor page
     // shows threshold, ratio, attack, release and gains; these shape the limiter only.
     {"FX4_Compressor_KneeWidth", "the struck presets' limiter: a soft knee, not on the compressor page"},
