@@ -310,6 +310,8 @@ private:
     uint32_t mDisplayCounter = 0;
     uint32_t mDisplayBank = 0;
     dsp::SmootherLPF mMasterVolume;
+    // The next full block places the master volume at its (modulated) target.
+    bool mMasterVolumeStartsAtTarget = true;
     // The master level last converted and its gain: a block at the same level converts nothing.
     float mMasterDecibels = NAN;
     float mMasterDecibelsGain = 1.0f;

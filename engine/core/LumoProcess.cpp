@@ -422,7 +422,13 @@ bool Lumo::SetMasterVolumeTarget()
         mMasterDecibelsGain = std::exp2(0.1660964f * dB);
     }
     const float gain = mMasterDecibelsGain;
-    if (static_cast<double>(gain) != mMasterVolume.mTarget)
+    if (__builtin_expect(mMasterVolumeStartsAtTarget, false))
+    {
+        // Modulated, the volume's target is known only now (see Initialize).
+        mMasterVolumeStartsAtTarget = false;
+        mMasterVolume.SetValue(gain);
+    }
+    else if (static_cast<double>(gain) != mMasterVolume.mTarget)
         mMasterVolume.SetTarget(gain);
     return mMasterVolume.mCurrent == mMasterVolume.mTarget;
 }

@@ -648,14 +648,15 @@ void Chorus::Process(const ProcessArgs& args)
     float* wet = mWork.Block(10, P);
     float* feedback = mWork.Block(11, P);
 
-    mMixSmoother.SetTarget(Modulated(args, kDryWet, 2));
+    const bool fresh = JustReset();
+    SmootherSetUp::Aim(mMixSmoother, Modulated(args, kDryWet, 2), fresh);
     // Gains follow the mix while it moves in this block or moved in the previous one; only they
     // read the mix (a fill at rest leaves the smoother as it is).
     const bool mixMoving = !SmootherSetUp::AtRest(mMixSmoother);
     const bool gainsDue = mixMoving || mMixMovedBefore || !mGainsCurrent;
     if (gainsDue)
         mMixSmoother.FillBlock(mix, n);
-    mFeedbackSmoother.SetTarget(Modulated(args, kFeedback, 4) * mFeedbackSign);
+    SmootherSetUp::Aim(mFeedbackSmoother, Modulated(args, kFeedback, 4) * mFeedbackSign, fresh);
     // The feedback, delay and depth blocks keep their values between blocks: once their smoothers
     // rest, a fill over the whole block length holds their targets (the depths limited), and the
     // blocks after it leave them as they are until a smoother moves or is set.
@@ -722,9 +723,7 @@ void Chorus::RunSweeps(const ProcessArgs& args, float* lfoInput, uint32_t n)
         {
             float* block = mWork.Block(3 * m + v, P);
             SmootherInterpLPF& s = mLfoSmoothers[m][v];
-            if (JustReset())
-                s.SetValue(block[0]);
-            s.SetTarget(block[0]);
+            SmootherSetUp::Aim(s, block[0], JustReset());
             // In mono the second channel's sweeps are not read; their smoothers still move on.
             if (m < mChannels)
                 s.FillBlock(block, n);

@@ -163,10 +163,11 @@ void Compressor::ProcessDynamics(const ProcessArgs& args)
     const bool sideRight = mSideChain && !mono && args.mNumInputs >= 8 && HasInput(args, 7);
     const float* sideLeft = mSideChain && HasInput(args, 6) ? args.mInputs[6] : nullptr;
 
-    mWetSmoother.SetTarget(OwnModulated(args, kWet, 2));
+    const bool fresh = JustReset();
+    SmootherSetUp::Aim(mWetSmoother, OwnModulated(args, kWet, 2), fresh);
     mWetSmoother.FillBlock(mWet.Data(), n);
-    mThresholdSmoother.SetTarget(OwnModulated(args, kThreshold, 4));
-    mRatioSmoother.SetTarget(OwnModulated(args, kRatio, 5));
+    SmootherSetUp::Aim(mThresholdSmoother, OwnModulated(args, kThreshold, 4), fresh);
+    SmootherSetUp::Aim(mRatioSmoother, OwnModulated(args, kRatio, 5), fresh);
     mSmoother0.SetRelease(OwnModulated(args, kRelease, 3), mSampleRate);
     const float R = mRatioSmoother.NextValue();
     const float w = mRatioInfinite ? 0.0f : 1.0f / R;

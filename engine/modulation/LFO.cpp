@@ -71,6 +71,7 @@ void LFO::Initialize(bool)
     ResetState();
     for (auto& s : mSmoothers)
         s.SetValue(0.0f);
+    mSmoothersStart = true;
     const float v = mRandom.NextBipolar();
     mHeld[0] = mHeld[1] = v;
     mRightUpdated = false;
@@ -201,6 +202,8 @@ float LFO::ChannelValue(uint32_t channel, uint32_t j, float x)
             1.0f;
 
     float firstValue = 0.0f;
+    const bool smoothersStart = mSmoothersStart;
+    mSmoothersStart = false;
     for (uint32_t ch = 0; ch < uint32_t(mChannels); ++ch)
     {
         const float o = ch == 0 ? 0.0f : GetParameterPlainValue(kStereoSpread) * (1.0f / 360.0f);
@@ -214,7 +217,10 @@ float LFO::ChannelValue(uint32_t channel, uint32_t j, float x)
             y *= a;
             if (mSmoothingOn)
             {
-                mSmoothers[ch].SetTarget(y);
+                if (smoothersStart && j == 0)
+                    mSmoothers[ch].SetValue(y);
+                else
+                    mSmoothers[ch].SetTarget(y);
                 y = mSmoothers[ch].NextValue();
             }
             if (mFadeProgress < 1.0f)

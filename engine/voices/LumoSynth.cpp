@@ -671,6 +671,10 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     // what they hold.
     const uint64_t a = InputBits(smoothA), b = InputBits(smoothB);
     const double bendTarget = double(bendRange) * pitchBend;
+    const float panTarget[2] = {std::clamp(pan1 + pan1Mod, 0.0f, 1.0f), std::clamp(pan2 + pan2Mod, 0.0f, 1.0f)};
+    const double gainTarget = double(masterVolume) * 0.11;
+    if (__builtin_expect(mSignalsStartAtTargets, false))
+        PlaceSignalsAtTargets(bendTarget, panTarget, gainTarget);
     auto bendStep = [&](float y) { return FlushDenormal(float(smoothA * y + smoothB * bendTarget)); };
     FilledRow& bendRow = mModulationRows[2];
     float* bendBuf = bendRow.Data();
@@ -681,7 +685,6 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     // Pan, with the gains shared by every voice without unison spread (the same gains as its
     // own at spread 0).
     float* panSmoothed[2] = {&pan1Smoothed, &pan2Smoothed};
-    const float panTarget[2] = {std::clamp(pan1 + pan1Mod, 0.0f, 1.0f), std::clamp(pan2 + pan2Mod, 0.0f, 1.0f)};
     for (int k = 0; k < 2; ++k) {
         FilledRow& panRow = mModulationRows[3 + k];
         FilledRow& leftRow = mPanGainRows[2 * k];
@@ -734,7 +737,6 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         // The output gain per sample while it moves, then the settled gain to the end; settled
         // from the block's start, every sample is scaled by the same gain.
         float* gains = mGainRow;
-        const double gainTarget = double(masterVolume) * 0.11;
         auto gainStep = [&](float y) { return FlushDenormal(float(smoothA * y + smoothB * gainTarget)); };
         const int gainEnd = mGainMemo.Run(gainSmoothed, frames, {InputBits(gainTarget), a, b}, gainStep,
                                           [&](int i, float y) { gains[i] = y * unisonGain; });
@@ -789,6 +791,19 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
                 noise.phase -= 1.0f;
         }
         out[i] = noise.amplitude * noise.value;
+    }
+}
+
+[[gnu::noinline]] void LumoSynth::PlaceSignalsAtTargets(double bendTarget, const float* panTargets, double gainTarget)
+{
+    mSignalsStartAtTargets = false;
+    bendSmoothed = float(bendTarget);
+    pan1Smoothed = panTargets[0];
+    pan2Smoothed = panTargets[1];
+    gainSmoothed = float(gainTarget);
+    for (EnvelopeDefinition& def : envelopes) {
+        def.sustainSmoothed = def.sustainLevel;
+        def.peakSmoothed = def.peakLevel;
     }
 }
 

@@ -110,6 +110,12 @@ public:
     // After a preset load the next notes start at their own pitch: no voice glides from a note
     // played before the load.
     void ForgetGlideStarts();
+    // The smoothed signals (bend, the two pans, the output gain, each ADSR definition's sustain
+    // and peak) start the next block at the values they aim at instead of gliding there from the
+    // values an earlier setting or the set-up left: set at the end of a preset load, which stops
+    // every voice, and at each set-up. Their glides hide a change under a sounding note; without
+    // one, a chord struck at once would play the old values (a level a load lowered would burst).
+    void StartSignalsAtTargets() { mSignalsStartAtTargets = true; }
     void SetVibratoDelay(float value);
     void SetEnvelopeTime(int id, int kind, float ms);
     void SetEnvelopeStageLevel(int id, int stage, float value);
@@ -280,6 +286,8 @@ private:
     BeatMemo& RunFreeClocks(int frames);
     void RunNoise(float* out, int frames);
     void SmoothEnvelopeLevels(int e, int frames);
+    // StartSignalsAtTargets' work at the start of the block, with the block's targets.
+    void PlaceSignalsAtTargets(double bendTarget, const float* panTargets, double gainTarget);
     void RunFade(float* left, float* right, int frames);
     float VibratoRateFor(float rateMod) const;
     // Whether a voice may read the vibrato's values in this block.
@@ -308,6 +316,8 @@ private:
     // What the smoothed signals settled for: bend, the two pans, the output gain, and each
     // envelope's sustain and peak.
     SmoothingMemo mBendMemo, mPanMemos[2], mGainMemo, mEnvelopeMemos[8][2];
+    // The next block places the smoothed signals at their targets (StartSignalsAtTargets).
+    bool mSignalsStartAtTargets = true;
     // An envelope's sustain and peak, their targets, and whether both memos hold them settled.
     struct SettledLevels
     {
