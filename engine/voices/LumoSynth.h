@@ -179,8 +179,12 @@ public:
     uint32_t HeldInputsEpoch() const { return mHeldInputsEpoch; }
     bool HeldInputsSteady() const { return mHeldInputsSteady; }
     float DestinationValue(int v, int d) { return VoiceDestinationRow(v, d)[0]; }
-    // Every destination row read in this block is the zero row (no matrix, or no route feeds one).
-    bool ReadsNoDestinationRow() const { return !modulations || mFedDestinations == 0; }
+    // Every row of the destinations (bit d for destination d) read in this block is the zero row
+    // (no matrix, or no route feeds one of them).
+    bool ReadsNoDestinationRow(uint64_t destinations) const
+    {
+        return !modulations || (mFedDestinations & destinations) == 0;
+    }
     // Counts the blocks whose settings differ from the block before's (bit for bit): equal
     // epochs, equal settings.
     uint32_t SettingsEpoch() const { return mSettingsEpoch; }
