@@ -185,6 +185,7 @@ private:
     void RunSequencerAndNotes(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context, Processor::EventQueue& events);
     void RunGlobalGenerators(const dsp::ProcessArgs& context);
     void RunSampleAndHold(const dsp::ProcessArgs& context);
+    bool SampleAndHoldRuns() const;
     // Where the rack wrote its outputs: into its last two channels (mFxChannels[6] and [7]), or
     // (wroteHost) straight into the host's two channels, times the master gain where scaled.
     struct RackResult

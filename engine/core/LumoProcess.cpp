@@ -19,6 +19,8 @@ constexpr uint32_t kArpGateDestination = 44;
 constexpr uint32_t kArpGateOwnIndex = 69; // "GateLength1"
 constexpr uint32_t kLfoSources[2] = {17, 18};
 constexpr uint32_t kSampleAndHoldOutput = 19; // matrix source of the sample-and-hold
+// The matrix destinations the sample-and-hold reads: its input and its rate.
+constexpr uint64_t kSampleAndHoldInputs = uint64_t(1) << 51 | uint64_t(1) << 29;
 constexpr uint32_t kCombinateSources[3] = {20, 21, 22};
 
 // A copy of the reference record with its own buffer lists.
@@ -112,6 +114,9 @@ void Lumo::Process(const dsp::ProcessArgs& args)
     sequencerEvents.Clear();
     RunSequencerAndNotes(args, context, sequencerEvents);
 
+    // The sample-and-hold's inputs are read only by a sample-and-hold that runs: its selected
+    // source's route is held at full whether or not its output is routed.
+    mMatrix.SetIdleDestinations(SampleAndHoldRuns() ? 0 : kSampleAndHoldInputs);
     dsp::RunModuleOf(mMatrix, context);
     RunGlobalGenerators(context);
     RunSampleAndHold(context);
@@ -221,9 +226,15 @@ void Lumo::RunGlobalGenerators(const dsp::ProcessArgs& context)
     }
 }
 
+bool Lumo::SampleAndHoldRuns() const
+{
+    // Unrouted, it would run only for the editor's picture of it.
+    return mMatrix.NonZero(kSampleAndHoldOutput) != 0 || mGuiVisible;
+}
+
 void Lumo::RunSampleAndHold(const dsp::ProcessArgs& context)
 {
-    if (mMatrix.NonZero(kSampleAndHoldOutput) == 0 && !mGuiVisible)
+    if (!SampleAndHoldRuns())
         return;
     float* out = mMatrix.GetGlobalSourceBuffer(kSampleAndHoldOutput).data;
     const float before = out[0];

@@ -150,8 +150,17 @@ public:
         mChangedDestinations &= ~kAllDestinations;
         if (args.mNumSamples != mLastLength)
             d = kAllDestinations;
-        ProcessDestinations(d, args.mNumSamples);
+        ProcessDestinations(d & ~mIdleDestinations, args.mNumSamples);
         mLastLength = args.mNumSamples;
+    }
+
+    // Destinations that nothing reads in the blocks to come (the inputs of a generator that does
+    // not run) are left out of their computation; one that is read again is computed afresh in the
+    // next block.
+    void SetIdleDestinations(uint64_t idle)
+    {
+        mChangedDestinations |= mIdleDestinations & ~idle;
+        mIdleDestinations = idle;
     }
 
     virtual void OnSourcesChanged(uint64_t) {}
@@ -202,6 +211,7 @@ protected:
 
 private:
     uint64_t mFed = 0; // the union of mNonZero, kept as a route changes
+    uint64_t mIdleDestinations = 0;
 
     void RouteChanged(uint32_t r)
     {
