@@ -202,8 +202,6 @@ float LFO::ChannelValue(uint32_t channel, uint32_t j, float x)
             1.0f;
 
     float firstValue = 0.0f;
-    const bool smoothersStart = mSmoothersStart;
-    mSmoothersStart = false;
     for (uint32_t ch = 0; ch < uint32_t(mChannels); ++ch)
     {
         const float o = ch == 0 ? 0.0f : GetParameterPlainValue(kStereoSpread) * (1.0f / 360.0f);
@@ -217,7 +215,7 @@ float LFO::ChannelValue(uint32_t channel, uint32_t j, float x)
             y *= a;
             if (mSmoothingOn)
             {
-                if (smoothersStart && j == 0)
+                if (__builtin_expect(mSmoothersStart, false) && j == 0)
                     mSmoothers[ch].SetValue(y);
                 else
                     mSmoothers[ch].SetTarget(y);
@@ -231,6 +229,8 @@ float LFO::ChannelValue(uint32_t channel, uint32_t j, float x)
                 firstValue = y;
         }
     }
+    if (mSmoothingOn)
+        mSmoothersStart = false;
     if (mFadeProgress < 1.0f)
         mFadeProgress += float(n) * mFadeIncrement;
 
