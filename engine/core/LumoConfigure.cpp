@@ -131,7 +131,7 @@ void Lumo::Initialize(bool reset)
     // rack's effects place their own at their first block).
     const float gain = MasterGainFromDecibels(Plain(kMasterVolume));
     mMasterVolume.SetValue(gain);
-    mMasterVolumeStartsAtTarget = true;
+    mMasterDecibels = NAN;
     mSynth.StartSignalsAtTargets();
 
     for (auto& list : mSynth.channelVoices)

@@ -91,6 +91,8 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
     {
     case kGuiVisible:
         mGuiVisible = v > 0.5f;
+        // The generators run for the editor's pictures of them.
+        mMatrix.SetEveryDestinationRead(mGuiVisible);
         mDisplayCounter = 0;
         // A shown interface gets every trace once more (the pictures sent are kept by the host).
         mDisplayResting = false;

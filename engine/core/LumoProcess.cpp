@@ -18,9 +18,6 @@ constexpr uint32_t kMasterVolumeDestination = 8;
 constexpr uint32_t kArpGateDestination = 44;
 constexpr uint32_t kArpGateOwnIndex = 69; // "GateLength1"
 constexpr uint32_t kLfoSources[2] = {17, 18};
-constexpr uint32_t kSampleAndHoldOutput = 19; // matrix source of the sample-and-hold
-// The matrix destinations the sample-and-hold reads: its input and its rate.
-constexpr uint64_t kSampleAndHoldInputs = uint64_t(1) << 51 | uint64_t(1) << 29;
 constexpr uint32_t kCombinateSources[3] = {20, 21, 22};
 
 // A copy of the reference record with its own buffer lists.
@@ -114,9 +111,6 @@ void Lumo::Process(const dsp::ProcessArgs& args)
     sequencerEvents.Clear();
     RunSequencerAndNotes(args, context, sequencerEvents);
 
-    // The sample-and-hold's inputs are read only by a sample-and-hold that runs: its selected
-    // source's route is held at full whether or not its output is routed.
-    mMatrix.SetIdleDestinations(SampleAndHoldRuns() ? 0 : kSampleAndHoldInputs);
     dsp::RunModuleOf(mMatrix, context);
     RunGlobalGenerators(context);
     RunSampleAndHold(context);
@@ -226,15 +220,11 @@ void Lumo::RunGlobalGenerators(const dsp::ProcessArgs& context)
     }
 }
 
-bool Lumo::SampleAndHoldRuns() const
-{
-    // Unrouted, it would run only for the editor's picture of it.
-    return mMatrix.NonZero(kSampleAndHoldOutput) != 0 || mGuiVisible;
-}
-
 void Lumo::RunSampleAndHold(const dsp::ProcessArgs& context)
 {
-    if (!SampleAndHoldRuns())
+    // Unrouted, it would run only for the editor's picture of it; the matrix then leaves its
+    // inputs out (see the constructor).
+    if ((mMatrix.IdleDestinations() & kSampleAndHoldInputs) != 0)
         return;
     float* out = mMatrix.GetGlobalSourceBuffer(kSampleAndHoldOutput).data;
     const float before = out[0];
@@ -429,17 +419,16 @@ bool Lumo::SetMasterVolumeTarget()
     }
     if (!(dB == mMasterDecibels))
     {
+        // No level converted yet since a set-up or a load (see Initialize): the volume starts at
+        // its target, which a modulation gives only now.
+        const bool fresh = std::isnan(mMasterDecibels);
         mMasterDecibels = dB;
         mMasterDecibelsGain = std::exp2(0.1660964f * dB);
+        if (fresh)
+            mMasterVolume.SetValue(mMasterDecibelsGain);
     }
     const float gain = mMasterDecibelsGain;
-    if (__builtin_expect(mMasterVolumeStartsAtTarget, false))
-    {
-        // Modulated, the volume's target is known only now (see Initialize).
-        mMasterVolumeStartsAtTarget = false;
-        mMasterVolume.SetValue(gain);
-    }
-    else if (static_cast<double>(gain) != mMasterVolume.mTarget)
+    if (static_cast<double>(gain) != mMasterVolume.mTarget)
         mMasterVolume.SetTarget(gain);
     return mMasterVolume.mCurrent == mMasterVolume.mTarget;
 }

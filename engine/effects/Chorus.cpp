@@ -648,15 +648,16 @@ void Chorus::Process(const ProcessArgs& args)
     float* wet = mWork.Block(10, P);
     float* feedback = mWork.Block(11, P);
 
-    const bool fresh = JustReset();
-    SmootherSetUp::Aim(mMixSmoother, Modulated(args, kDryWet, 2), fresh);
+    if (__builtin_expect(JustReset(), false))
+        StartSmoothersAtTargets(args);
+    mMixSmoother.SetTarget(Modulated(args, kDryWet, 2));
     // Gains follow the mix while it moves in this block or moved in the previous one; only they
     // read the mix (a fill at rest leaves the smoother as it is).
     const bool mixMoving = !SmootherSetUp::AtRest(mMixSmoother);
     const bool gainsDue = mixMoving || mMixMovedBefore || !mGainsCurrent;
     if (gainsDue)
         mMixSmoother.FillBlock(mix, n);
-    SmootherSetUp::Aim(mFeedbackSmoother, Modulated(args, kFeedback, 4) * mFeedbackSign, fresh);
+    mFeedbackSmoother.SetTarget(Modulated(args, kFeedback, 4) * mFeedbackSign);
     // The feedback, delay and depth blocks keep their values between blocks: once their smoothers
     // rest, a fill over the whole block length holds their targets (the depths limited), and the
     // blocks after it leave them as they are until a smoother moves or is set.
@@ -707,6 +708,15 @@ void Chorus::Process(const ProcessArgs& args)
     NoteTail(in0, in1, out0, out1, n);
 }
 
+// The first block after a reset or a preset load starts the mix and the feedback at their
+// modulated targets (Initialize set them at the plain ones): a glide would play the settings
+// before at the first note struck with the load.
+[[gnu::noinline]] void Chorus::StartSmoothersAtTargets(const ProcessArgs& args)
+{
+    mMixSmoother.SetValue(Modulated(args, kDryWet, 2));
+    mFeedbackSmoother.SetValue(Modulated(args, kFeedback, 4) * mFeedbackSign);
+}
+
 void Chorus::RunSweeps(const ProcessArgs& args, float* lfoInput, uint32_t n)
 {
     const uint32_t P = AlignedBuffer::Padded(mBlockLength);
@@ -723,7 +733,9 @@ void Chorus::RunSweeps(const ProcessArgs& args, float* lfoInput, uint32_t n)
         {
             float* block = mWork.Block(3 * m + v, P);
             SmootherInterpLPF& s = mLfoSmoothers[m][v];
-            SmootherSetUp::Aim(s, block[0], JustReset());
+            if (JustReset())
+                s.SetValue(block[0]);
+            s.SetTarget(block[0]);
             // In mono the second channel's sweeps are not read; their smoothers still move on.
             if (m < mChannels)
                 s.FillBlock(block, n);

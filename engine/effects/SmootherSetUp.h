@@ -53,10 +53,9 @@ inline void FillLPF(SmootherLPF& s, float* out, uint32_t n)
 template <class S>
 inline void Aim(S& s, float target, bool fresh)
 {
-    if (fresh)
+    if (__builtin_expect(fresh, false))
         s.SetValue(target);
-    else
-        s.SetTarget(target);
+    s.SetTarget(target); // the target a fresh smoother holds already
 }
 
 // Whether a smoother has reached its target.

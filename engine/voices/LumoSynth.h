@@ -8,6 +8,7 @@
 // Threads: built and destroyed on the engine's creating thread; everything else on the audio
 // thread (settings written between blocks). SetSampleRate allocates; Process never does.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -290,8 +291,12 @@ private:
     BeatMemo& RunFreeClocks(int frames);
     void RunNoise(float* out, int frames);
     void SmoothEnvelopeLevels(int e, int frames);
-    // StartSignalsAtTargets' work at the start of the block, with the block's targets.
-    void PlaceSignalsAtTargets(double bendTarget, const float* panTargets, double gainTarget);
+    // StartSignalsAtTargets' work at the start of the block, with the block's bend and pan
+    // modulation.
+    void PlaceSignalsAtTargets(double bendTarget, float pan1Mod, float pan2Mod);
+    // What the smoothed pan of a line (its setting and modulation) and the output gain aim at.
+    static float PanTarget(float pan, float modulation) { return std::clamp(pan + modulation, 0.0f, 1.0f); }
+    double GainTarget() const { return double(masterVolume) * 0.11; }
     void RunFade(float* left, float* right, int frames);
     float VibratoRateFor(float rateMod) const;
     // Whether a voice may read the vibrato's values in this block.
