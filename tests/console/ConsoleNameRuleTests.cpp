@@ -186,16 +186,21 @@ TEST_F(ConsoleFixture, APlaylistArchiveOfARefusedNameImportsNothingAndSaysWhy)
         {".Hid", "S", "x", "\".Hid\": This playlist name cannot start or end with a dot."},
         {"Evil", "So\x01ng", "x", "\"So\\x01ng\": This song " + kControl},
         {"Evil", "S", "a\nb", "\"a\\x0Ab\": This preset " + kControl},
+        // The archive's folder names the playlist (its file, text, holds the byte replaced); no
+        // song.
+        {"Pl\xC3", "", "", "\"Pl\\xC3\": This playlist name cannot hold bytes that are not UTF-8 text."},
+    };
+    const auto text = [](const std::string& inText) {
+        return nlohmann::json(inText).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.reason);
-        const std::string entry = "{\"idx\":0,\"name\":" + nlohmann::json(c.preset).dump() + ",\"path\":" +
-                                  nlohmann::json("/Lumo V/Playlists/" + c.playlist + "/" + c.song + "/u/" + c.preset).dump() +
-                                  ",\"uuid\":\"u\"}";
-        const std::string playlist = "{\"idx\":0,\"instrument\":\"Lumo V\",\"name\":" + nlohmann::json(c.playlist).dump() +
-                                     ",\"songs\":[{\"idx\":0,\"name\":" + nlohmann::json(c.song).dump() + ",\"presets\":[" + entry +
-                                     "]}],\"version\":2}";
+        const std::string entry = "{\"idx\":0,\"name\":" + text(c.preset) + ",\"path\":" +
+                                  text("/Lumo V/Playlists/" + c.playlist + "/" + c.song + "/u/" + c.preset) + ",\"uuid\":\"u\"}";
+        const std::string songs = c.song.empty() ? "" : "{\"idx\":0,\"name\":" + text(c.song) + ",\"presets\":[" + entry + "]}";
+        const std::string playlist = "{\"idx\":0,\"instrument\":\"Lumo V\",\"name\":" + text(c.playlist) + ",\"songs\":[" + songs +
+                                     "],\"version\":2}";
         Corvane::JuceCorvaneLib::ZipFile zip;
         std::istringstream folder;
         std::istringstream json(playlist);
