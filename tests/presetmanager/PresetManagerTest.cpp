@@ -564,7 +564,9 @@ TEST_F(ManagerTest, SysexPatchesBecomeNumberedPresetsOfTheSysexBank)
     EXPECT_EQ(Manager().GetSysexConvertor(), &convertor);
 }
 
-TEST_F(ManagerTest, ASinglePatchNamedLikeAFolderTakesTheFileName)
+// A patch named as no preset may be, a folder's name, a device's, one ending with a dot, takes
+// the file's name; one of a file of no such name is not written.
+TEST_F(ManagerTest, APatchNamedAsNoPresetMayBeTakesTheFileName)
 {
     FakeConvertor convertor;
     mController.mConvertor = &convertor;
@@ -575,8 +577,9 @@ TEST_F(ManagerTest, ASinglePatchNamedLikeAFolderTakesTheFileName)
         const char* mFile;
         std::vector<std::string> mNames;
     };
-    for (const Case& c : {Case{{".."}, "dump.syx", {"dump"}}, Case{{".", " .. "}, "two.syx", {"01 .", "02 .."}},
-                          Case{{".."}, "...syx", {""}}})
+    for (const Case& c : {Case{{".."}, "dump.syx", {"dump"}}, Case{{".", " .. "}, "two.syx", {"01 two", "02 two"}},
+                          Case{{"CON"}, "lab.syx", {"lab"}}, Case{{"Pad.", "Lead"}, "pads.syx", {"01 pads", "02 Lead"}},
+                          Case{{".."}, "...syx", {""}}, Case{{"AUX"}, "PRN.syx", {""}}})
     {
         SCOPED_TRACE(c.mFile);
         convertor.mNames = c.mPatches;
@@ -590,11 +593,11 @@ TEST_F(ManagerTest, ASinglePatchNamedLikeAFolderTakesTheFileName)
                 EXPECT_TRUE(fs::is_regular_file(bank / c.mNames[i]));
         }
     }
-    // The nameless preset is not written.
+    // The nameless presets are not written.
     size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(mFolder / "preset"))
         files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 3u);
+    EXPECT_EQ(files, 6u);
 }
 
 struct TextCase

@@ -755,6 +755,8 @@ std::string PresetBrowserController::TakeEditorNotice()
             text = DamagedDatabaseNotice(std::exchange(mRebuildToTell, {}), &contents);
         }
     }
+    if (const std::string unlisted = mModel.TakeUnlistedFilesNotice(); !unlisted.empty())
+        text += (text.empty() ? "" : " ") + unlisted;
     if (const std::string& reason = mModel.GetSavingOffReason(); !reason.empty())
         text += (text.empty() ? "" : " ") + std::string("Saving is off: ") + reason + ".";
     return text;

@@ -95,11 +95,18 @@ public:
     void FillPathsAndStamps(PathsAndStamps& paths, int32_t instrumentKey);
     // Brings the rows of one instrument folder (group folders, then bank folders, then preset
     // files, and the presets kept by playlists, whose rows stay hidden from the browser) in step
-    // with the files; true when a file was added or changed, or the row of a file whose name the
-    // name rule refuses went (the file stays, named in the log). File-system errors leave as
-    // exceptions.
+    // with the files; true when a file was added or changed. A file whose name (or bank's) the
+    // name rule refuses is listed only when a row lists it already (an earlier version's); any
+    // other is left out, named in the log and noted for the user (NoteUnlistedFiles).
+    // File-system errors leave as exceptions.
     bool processPresetsFiles(const std::string& instrumentFolder, const PathsAndStamps& paths,
                              const std::string& bankFilter, bool hidden);
+    // Files that a scan left out for their names (path, why): each is told once, by the first
+    // TakeUnlistedFilesNotice after it was first met, whichever instance scanned it.
+    void NoteUnlistedFiles(const std::vector<std::pair<std::string, std::string>>& pathsAndRefusals);
+    // The user's message of the files noted and not told yet, each with its path and why; empty
+    // when there are none. Never throws (a database that fails keeps them for the next time).
+    std::string TakeUnlistedFilesNotice();
     // Rows that name a shipped preset by a bundle's path (of this copy or another) take its place
     // instead; several such rows of one preset become one, which keeps their links.
     void PlaceShippedPresetRows();
@@ -194,6 +201,8 @@ public:
     std::mt19937& GetRandomEngine() { return mRandom; }
 
 private:
+    // The noted files that are gone no longer wait to be told.
+    void ForgetGoneUnlistedFiles();
     // The row takes the path, or joins the row already there.
     void MovePresetRow(int64_t key, const std::string& path);
     void TakeRowsIntoDataFolder();
