@@ -336,9 +336,13 @@ public:
     virtual bool SetFavorite(const std::string& key, bool liked, bool notify, int32_t rowIndex, bool updateDatabase);
     void SetCurrentPresetFavorite(bool liked);
     bool ToggleCurrentPresetFavorite();
-    // (success, a file was removed). Never throws.
-    virtual std::pair<bool, bool> DeletePreset(const std::string& key, const std::string& filePath);
-    void DeleteSelectedPresets();
+    // (the preset went, a file was removed): a file that stays (outside the presets folder, or
+    // refused by the disk) keeps the preset's rows. outProblem: what stays and why. Never throws.
+    virtual std::pair<bool, bool> DeletePreset(const std::string& key, const std::string& filePath,
+                                               std::string* outProblem = nullptr);
+    // The selected rows' presets; those whose file stays stay listed. What stays and why, empty
+    // when all went.
+    std::string DeleteSelectedPresets();
     // The files of the result list's selected rows, in the order of the selection.
     std::vector<std::string> GetSelectedPresetPaths() const;
     static void RemovePathIfExists(const std::string& path);
