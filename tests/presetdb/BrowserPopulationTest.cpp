@@ -308,6 +308,36 @@ TEST_F(BrowserControllerTest, AStartKilledWhilePopulatingHoldsOffNoLaterStart)
     }
 }
 
+// A running instance waiting behind the update mark of another host's instance (a process it
+// cannot look at) scans in its place once the mark is as old as a start trusts it, as a start
+// would: what changed meanwhile is listed.
+TEST_F(BrowserControllerTest, AWaitBehindAnotherHostsMarkEndsByTheMarksAge)
+{
+    WriteOwnPreset(false, "Mine", "Alpha");
+    const std::string gone = WriteOwnPreset(false, "Mine", "Gone");
+    MakeController().Initialize(true, false, false);
+    const auto names = [&] { return Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"); };
+    const auto markAged = [&](int64_t seconds) {
+        Sql("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('DBUpdate', '1', '" + std::to_string(Now() - seconds) +
+            "'), ('DBUpdateHolder', '4242@another-host', '1')");
+    };
+    markAged(60);
+    MakeController().Initialize(true, false, false);
+    EXPECT_EQ(controller->GetTimerInterval(), 500);
+    fs::remove(gone);
+    WriteOwnPreset(false, "Mine", "New");
+
+    controller->timerCallback(0);
+    EXPECT_EQ(names(), "Alpha,Gone");
+    EXPECT_TRUE(controller->IsPopulating());
+    // As if a minute more had gone by, the holder still silent.
+    markAged(121);
+    controller->timerCallback(0);
+    EXPECT_EQ(names(), "Alpha,New");
+    EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+    EXPECT_FALSE(controller->IsPopulating());
+}
+
 TEST_F(BrowserControllerTest, StopRequestedBeforeTheTaskOnlyRunsTheCommonEnd)
 {
     WriteOwnPreset(false, "Mine", "Alpha");

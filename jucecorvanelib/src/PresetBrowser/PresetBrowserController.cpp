@@ -54,6 +54,21 @@ uint64_t SecondsNow()
     return static_cast<uint64_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
+// How far the stamp lies from now, either way: a clock set back makes an old stamp lie ahead.
+uint64_t SecondsFrom(uint64_t stamp)
+{
+    const uint64_t now = SecondsNow();
+    return now > stamp ? now - stamp : stamp - now;
+}
+
+// Whether the update mark's holder has let it go for certain (PopulationMark.h) or held it longer
+// than another instance's population is trusted (a holder of another host, or one that hangs):
+// then a waiting start populates in its place.
+bool MayTakeUpdateMark(const std::string& holder, uint64_t stamp)
+{
+    return SecondsFrom(stamp) >= kRunningPopulationSeconds || IsPopulationMarkAbandoned(holder);
+}
+
 template <class Future>
 bool IsReady(Future& future, std::chrono::milliseconds wait)
 {
@@ -275,15 +290,14 @@ bool PresetBrowserController::TakePopulationMark(bool runAsync, bool migrateFavo
         return false;
     }
     previousValue = value;
-    const uint64_t now = SecondsNow();
-    const uint64_t age = now > stamp ? now - stamp : stamp - now;
+    const uint64_t age = SecondsFrom(stamp);
     bool run = false;
     if (value.empty())
         run = true;
     else if (value == "0")
         run = !(stamp != 0 && !migrateFavorites && runAsync && age < kRecentPopulationSeconds);
     else
-        run = age >= kRunningPopulationSeconds || IsPopulationMarkAbandoned(holder);
+        run = MayTakeUpdateMark(holder, stamp);
     if (!run)
     {
         transaction.Commit();
@@ -371,10 +385,11 @@ void PresetBrowserController::timerCallback(int timerId)
             std::string value;
             if (ReadStatus(kStatusUpdate, value, stamp) == 0)
                 finished = value == "0";
-            // The instance whose scan this start waited for was killed: this one scans instead.
+            // The instance whose scan this start waited for was killed, or has held the mark as long
+            // as a start trusts it: this one scans instead, as a start would.
             std::string holder;
             uint64_t holderStamp = 0;
-            if (!finished && ReadStatus(kStatusUpdateHolder, holder, holderStamp) == 0 && IsPopulationMarkAbandoned(holder))
+            if (!finished && ReadStatus(kStatusUpdateHolder, holder, holderStamp) == 0 && MayTakeUpdateMark(holder, stamp))
             {
                 mDatabaseBusy.exchange(mRunAsync);
                 StartPopulation(mRunAsync, false);
