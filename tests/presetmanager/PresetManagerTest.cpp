@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "tests/common/LogCapture.h"
+#include "tests/common/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,43 @@ TEST_F(ManagerTest, TerminatingReleasesALoadWaitingForPendingStepTwo)
     EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(30)), std::future_status::timeout);
     Manager().AbortLoads();
     EXPECT_FALSE(waiting.get());
+    mController.RunPosted();
+}
+
+// A load under way when the instance closes ends with that reason, not as one replaced by a newer
+// request that nobody asked for; the closing's own reason goes to the requests that never ran.
+TEST_F(ManagerTest, ALoadCutShortByTheClosingSaysSo)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inside = false;
+    bool release = false;
+    mController.mOnWrite = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        inside = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+    };
+    PresetToLoadInfo request = Request(WritePreset("Slow", 0.1f), true);
+    request.mTicket = Manager().GetLoadEnds()->NewTicket();
+    Manager().RequestLoad(request);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return inside; }));
+    }
+    auto closing = std::async(std::launch::async, [&] { Manager().AbortLoads(); });
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return Manager().GetAsyncLoader().IsCancelling(); }));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    closing.get();
+    mController.mOnWrite = nullptr;
+    const auto end = Manager().GetLoadEnds()->Wait(request.mTicket, std::chrono::milliseconds(0));
+    ASSERT_TRUE(end.has_value());
+    EXPECT_FALSE(end->loaded);
+    EXPECT_EQ(end->problem, "the preset loads were stopped (the instance is closing)");
     mController.RunPosted();
 }
 
