@@ -5,6 +5,7 @@
 #include "PresetDbTestUtils.h"
 #include "RunProgram.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -31,12 +32,14 @@ fs::path UserPreset(const fs::path& inHome, const std::string& inBank, const std
     return inHome / "Corvane" / "Presets" / "Lumo V" / "User" / inBank / inName;
 }
 
-// The bundle with XDG_DATA_HOME at the home, once its start has indexed the presets.
-void RunWithHome(const fs::path& inHome, const std::string& inLabel, const std::function<void(const Ask&)>& inUse)
+// The bundle with XDG_DATA_HOME at the home, once its start has indexed the presets (or, with
+// inKeepMark, left the indexing out as the mark found says).
+void RunWithHome(const fs::path& inHome, const std::string& inLabel, const std::function<void(const Ask&)>& inUse,
+                 bool inKeepMark = false)
 {
     SCOPED_TRACE(inLabel);
     // The start's indexing ends with the mark at "0"; a mark left from before would say so at once.
-    if (fs::exists(Database(inHome)))
+    if (fs::exists(Database(inHome)) && !inKeepMark)
         RunSqlite3(Database(inHome).string(), "DELETE FROM Status WHERE name = 'DBUpdate'");
     ProductTest::RunningProgram render;
     const fs::path output = inHome.parent_path() / inLabel;
@@ -86,6 +89,49 @@ TEST(ConsoleDataFolderCopies, ACopiedDataFolderListsEachPresetOnceLoadsByNameAnd
         EXPECT_EQ(ask("list_presets user"), "\"One\" \"MyBank\" \"Lumo V\"\n\"Two\" \"MyBank\" \"Lumo V\"\n");
     });
     RunWithHome(original, "original again", [&](const Ask& ask) { EXPECT_EQ(ask("list_presets user"), listed); });
+    fs::remove_all(homes);
+}
+
+// The copy started at once: its database says the original's indexing ended moments ago and no
+// folder changed since (as cp -a keeps the folders' times), so the start leaves the indexing out;
+// the rows still name the copy's files. The original's files are gone: a load of the original's
+// file would fail.
+TEST(ConsoleDataFolderCopies, ACopyStartedAtOnceLoadsAndDeletesItsOwnFiles)
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    const fs::path homes = fs::path(data).parent_path() / "homes";
+    fs::remove_all(homes);
+    const fs::path original = homes / "a" / "share";
+    const fs::path copy = homes / "b" / "share";
+    fs::create_directories(original);
+    fs::create_directories(copy);
+    RunWithHome(original, "original", [&](const Ask& ask) {
+        EXPECT_EQ(ask("saveas MyBank One"), "saved");
+        EXPECT_EQ(ask("saveas Doomed Gone"), "saved");
+    });
+    std::string copied;
+    ASSERT_EQ(ProductTest::RunProgram({"/bin/cp", "-a", (original / "Corvane").string(), (copy / "Corvane").string()}, {}, copied), 0)
+        << copied;
+    fs::remove_all(original / "Corvane" / "Presets" / "Lumo V" / "User");
+    // As if the copy started right after the original's indexing, nothing written since.
+    const std::string now = std::to_string(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    RunSqlite3(Database(copy).string(), "UPDATE Status SET timestamp = " + now + " WHERE name IN ('DBUpdate', 'DBUpdateBegan')");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const auto& entry : fs::recursive_directory_iterator(copy / "Corvane"))
+        if (entry.is_directory())
+            fs::last_write_time(entry.path(), old);
+
+    RunWithHome(copy, "copy", [&](const Ask& ask) {
+        EXPECT_EQ(ask("load One MyBank"), "");
+        EXPECT_EQ(ask("get_preset"), "One\nMyBank");
+        EXPECT_EQ(ask("deletebank Doomed"), "Deleted bank Doomed");
+        EXPECT_EQ(ask("list_presets user"), "\"One\" \"MyBank\" \"Lumo V\"\n");
+    }, true);
+    EXPECT_FALSE(fs::exists(UserPreset(copy, "Doomed", "Gone")));
+    EXPECT_EQ(TrimLines(RunSqlite3(Database(copy).string(), "SELECT timestamp FROM Status WHERE name = 'DBUpdate'")), now)
+        << "the copy's start indexed its folder: the rows were not taken without it";
     fs::remove_all(homes);
 }
 

@@ -560,6 +560,9 @@ protected:
     // Whether this start populates; when it does, it holds the update mark. previousValue: the
     // mark as found.
     bool TakePopulationMark(bool runAsync, bool migrateFavorites, std::string& previousValue);
+    // Whether a folder the population reads changed since the last one began (FolderChanges.h);
+    // endStamp: when it ended, for a database that does not know when it began.
+    bool HaveFoldersChangedSincePopulation(uint64_t endStamp);
     void MigrateFavorites();
     // The next and previous row keys in playlist mode: the cursor walks the playlist's entries over
     // song headers, without wrapping. False outside playlist mode.

@@ -197,10 +197,14 @@ public:
     const std::string& GetSavingOffReason() const { return mSavingOffReason; }
     std::mt19937& GetRandomEngine() { return mRandom; }
 
+    // The rows of a data folder copied or moved here (the Status row "DataFolder" names another
+    // folder, or none) go to their files here, or are dropped when there are none; part of
+    // RemoveMissingPresets, and run alone by a start that leaves the scan out.
+    void TakeRowsIntoDataFolder();
+
 private:
     // The row takes the path, or joins the row already there.
     void MovePresetRow(int64_t key, const std::string& path);
-    void TakeRowsIntoDataFolder();
     void RegisterInstruments(const std::vector<std::string>& instrumentNames);
     // The tables made or brought to the current version, and the instruments registered.
     void PrepareTables();
