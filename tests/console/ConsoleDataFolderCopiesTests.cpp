@@ -53,16 +53,35 @@ void RunWithHome(const fs::path& inHome, const std::string& inLabel, const std::
     render.Stop();
 }
 
+// Two empty homes beside the test's own: the original's and the copy's.
+struct Homes
+{
+    Homes()
+    {
+        fs::remove_all(root);
+        fs::create_directories(original);
+        fs::create_directories(copy);
+    }
+    ~Homes() { fs::remove_all(root); }
+    Homes(const Homes&) = delete;
+    Homes& operator=(const Homes&) = delete;
+    static fs::path Root()
+    {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        EXPECT_NE(data, nullptr);
+        return fs::path(data != nullptr ? data : "/nowhere").parent_path() / "homes";
+    }
+
+    const fs::path root = Root();
+    const fs::path original = root / "a" / "share";
+    const fs::path copy = root / "b" / "share";
+};
+
 TEST(ConsoleDataFolderCopies, ACopiedDataFolderListsEachPresetOnceLoadsByNameAndDeletesItsOwnBank)
 {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    ASSERT_NE(data, nullptr);
-    const fs::path homes = fs::path(data).parent_path() / "homes";
-    fs::remove_all(homes);
-    const fs::path original = homes / "a" / "share";
-    const fs::path copy = homes / "b" / "share";
-    fs::create_directories(original);
-    fs::create_directories(copy);
+    const Homes homes;
+    const fs::path& original = homes.original;
+    const fs::path& copy = homes.copy;
 
     std::string listed;
     RunWithHome(original, "original", [&](const Ask& ask) {
@@ -89,7 +108,6 @@ TEST(ConsoleDataFolderCopies, ACopiedDataFolderListsEachPresetOnceLoadsByNameAnd
         EXPECT_EQ(ask("list_presets user"), "\"One\" \"MyBank\" \"Lumo V\"\n\"Two\" \"MyBank\" \"Lumo V\"\n");
     });
     RunWithHome(original, "original again", [&](const Ask& ask) { EXPECT_EQ(ask("list_presets user"), listed); });
-    fs::remove_all(homes);
 }
 
 // The copy started at once: its database says the original's indexing ended moments ago and no
@@ -98,14 +116,9 @@ TEST(ConsoleDataFolderCopies, ACopiedDataFolderListsEachPresetOnceLoadsByNameAnd
 // file would fail.
 TEST(ConsoleDataFolderCopies, ACopyStartedAtOnceLoadsAndDeletesItsOwnFiles)
 {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    ASSERT_NE(data, nullptr);
-    const fs::path homes = fs::path(data).parent_path() / "homes";
-    fs::remove_all(homes);
-    const fs::path original = homes / "a" / "share";
-    const fs::path copy = homes / "b" / "share";
-    fs::create_directories(original);
-    fs::create_directories(copy);
+    const Homes homes;
+    const fs::path& original = homes.original;
+    const fs::path& copy = homes.copy;
     RunWithHome(original, "original", [&](const Ask& ask) {
         EXPECT_EQ(ask("saveas MyBank One"), "saved");
         EXPECT_EQ(ask("saveas Doomed Gone"), "saved");
@@ -132,7 +145,6 @@ TEST(ConsoleDataFolderCopies, ACopyStartedAtOnceLoadsAndDeletesItsOwnFiles)
     EXPECT_FALSE(fs::exists(UserPreset(copy, "Doomed", "Gone")));
     EXPECT_EQ(TrimLines(RunSqlite3(Database(copy).string(), "SELECT timestamp FROM Status WHERE name = 'DBUpdate'")), now)
         << "the copy's start indexed its folder: the rows were not taken without it";
-    fs::remove_all(homes);
 }
 
 } // namespace
