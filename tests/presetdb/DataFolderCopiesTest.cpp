@@ -11,6 +11,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <csignal>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,8 +180,10 @@ TEST_F(DataFolderCopies, ACopyOrMoveStartedAtOnceListsItsOwnFiles)
         const char* label;
         bool moved;
         bool copyOfACopy;   // copied from a copy that never ran
+        bool whileScanning;  // copied while the original's instance, still running, held the update mark
     };
-    for (const Case& c : {Case{"copied", false, false}, Case{"moved", true, false}, Case{"copy of a copy", false, true}})
+    for (const Case& c : {Case{"copied", false, false, false}, Case{"moved", true, false, false}, Case{"copy of a copy", false, true, false},
+                          Case{"copied while the original scanned", false, false, true}})
     {
         SCOPED_TRACE(c.label);
         controller.reset();
@@ -200,8 +204,29 @@ TEST_F(DataFolderCopies, ACopyOrMoveStartedAtOnceListsItsOwnFiles)
             ASSERT_NO_FATAL_FAILURE(CopyPreserving(original, Home("b")));
         if (c.copyOfACopy)
             ASSERT_NO_FATAL_FAILURE(CopyPreserving(Home("b"), copy));
+        // The holder: a process that runs on (this one's child), its mark fresh.
+        pid_t holder = -1;
+        if (c.whileScanning)
+        {
+            holder = ::fork();
+            if (holder == 0)
+            {
+                ::pause();
+                ::_exit(0);
+            }
+            char host[256] = {};
+            ::gethostname(host, sizeof(host) - 1);
+            RunSqlite3((copy / "db.db3").string(), "UPDATE Status SET value = '1' WHERE name = 'DBUpdate'; INSERT OR REPLACE INTO Status "
+                                                   "(name, value, timestamp) VALUES ('DBUpdateHolder', '" + std::to_string(holder) +
+                                                       "@" + host + "', '1')");
+        }
 
         Run(copy, true);
+        if (holder > 0)
+        {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        }
         EXPECT_EQ(controller->GetTimerInterval(), 500) << "the start scanned: nothing shows the rows were taken without it";
         EXPECT_EQ(FilesNamed("One", "MyBank"), std::vector<std::string>{UserPreset(copy, "MyBank", "One")});
         EXPECT_EQ(controller->GetModel().GetPresetTagNames(UserPreset(copy, "MyBank", "One")), std::vector<std::string>{"Red"});
