@@ -308,7 +308,8 @@ bool PresetBrowserController::TakePopulationMark(bool runAsync, bool migrateFavo
     if (value.empty())
         run = true;
     else if (value == "0")
-        run = !(stamp != 0 && !migrateFavorites && runAsync && age < kRecentPopulationSeconds) || HaveFoldersChangedSincePopulation(stamp);
+        run = !(stamp != 0 && !migrateFavorites && runAsync && age < kRecentPopulationSeconds) ||
+              HaveFoldersChangedSincePopulation(stamp);
     else
         run = MayTakeUpdateMark(holder, stamp);
     if (!run)

@@ -202,7 +202,7 @@ std::string AsyncPresetLoader::StopReason() const
     if (IsStopRequested())
         return kClosingReason;
     if (mCancel.load())
-        return "a load on the message thread cancelled it";
+        return kCancelledReason;
     return "there is no instrument to load it into";
 }
 

@@ -44,6 +44,8 @@ public:
     static constexpr int kStopped = 3;
     // Why the loads stopped as the instance closes (the loader's or the module's end).
     static constexpr const char* kClosingReason = "the preset loads were stopped (the instance is closing)";
+    // Why the worker's load stopped for a synchronous request.
+    static constexpr const char* kCancelledReason = "a load on the message thread cancelled it";
 
     explicit AsyncPresetLoader(IAsyncPresetLoadSteps& steps) : mSteps(steps) {}
     ~AsyncPresetLoader() override;

@@ -229,7 +229,7 @@ bool PresetManager::Load(PresetData& preset, const PresetToLoadInfo& request)
         // pending step 2 needs that thread: the worker gives up its load instead of waiting.
         if (IsPresetLoaderThread() && mAsyncLoader->IsCancelling())
         {
-            ReportLoadFailure(request, "a load on the message thread cancelled it");
+            ReportLoadFailure(request, AsyncPresetLoader::kCancelledReason);
             return true;
         }
     }
