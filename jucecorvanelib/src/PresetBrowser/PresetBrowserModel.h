@@ -122,12 +122,16 @@ public:
 
     // User banks. Refused (false, nothing changed) for reserved names, names that are no single
     // path component and names that are no bank; files and folders are touched only inside the
-    // database folder. outLeft: what of the bank stays (files, folders, rows) and why; empty when
-    // all of it is gone.
+    // database folder. A preset whose file stays keeps its rows. outLeft: what of the bank stays
+    // (files, folders, the presets still listed) and why; empty when all of it is gone.
     bool DeletePack(const std::string& bank, std::string* outLeft = nullptr);
     bool RenamePack(const std::string& oldName, const std::string& newName);
-    // Deletes the preset's file (when it lies inside the database folder) and its rows.
-    void DeletePreset(const std::string& presetKey, const std::string& filePath);
+    // Deletes the preset's file (only inside the database folder), then its rows: a file that
+    // stays keeps them, so that the list holds what the folder does. What stays and why, empty
+    // when the preset went; outRemoved: whether a file was removed. Database failures leave as
+    // exceptions.
+    std::string DeletePreset(const std::string& presetKey, const std::string& filePath, bool ownTransaction,
+                             bool* outRemoved = nullptr);
 
     // Tag and playlist tables. Keys travel as decimal texts (empty: none); names and paths are
     // bound values. No transaction of their own: a caller's ScopedTransaction groups them.
@@ -200,12 +204,16 @@ public:
     const std::string& GetSavingOffReason() const { return mSavingOffReason; }
     std::mt19937& GetRandomEngine() { return mRandom; }
 
+    // The rows of a data folder copied or moved here (the Status row "DataFolder" names another
+    // folder, or none) go to their files here, or are dropped when there are none; part of
+    // RemoveMissingPresets, and run alone by a start that leaves the scan out.
+    void TakeRowsIntoDataFolder();
+
 private:
     // The noted files that are gone no longer wait to be told.
     void ForgetGoneUnlistedFiles();
     // The row takes the path, or joins the row already there.
     void MovePresetRow(int64_t key, const std::string& path);
-    void TakeRowsIntoDataFolder();
     void RegisterInstruments(const std::vector<std::string>& instrumentNames);
     // The tables made or brought to the current version, and the instruments registered.
     void PrepareTables();

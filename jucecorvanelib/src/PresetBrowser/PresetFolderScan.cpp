@@ -353,7 +353,8 @@ void PresetBrowserModel::TakeRowsIntoDataFolder()
     const std::string& root = mDatabaseFolder;
     std::string former;
     uint64_t stamp = 0;
-    if (GetStatus(kStatusDataFolder, former, stamp) != 0)
+    // Rows made in this folder name its files already.
+    if (GetStatus(kStatusDataFolder, former, stamp) != 0 || former == root)
         return;
     const std::string databaseName = fs::path(mDatabasePath).filename().string();
     // The other data folder a path lies in: the one the rows were made in, else the nearest folder
