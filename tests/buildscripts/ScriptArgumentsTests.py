@@ -6,8 +6,9 @@ they were given, and started from a folder outside that tree.
 
 - scripts/demo, scripts/configure-asan and scripts/validate take their files and folders relative
   to the folder they were started in (the demo's WAV file stays the tree's build/demo.wav);
-- scripts/stress-suite refuses a build folder that is not there (and makes none), fails a run that
-  ran no test, passes one that did, and reads BUILD_DIR where it was started.
+- scripts/stress-suite refuses a build folder that is not there (and makes none) and counts it
+  cannot use, fails a run that ran no test, passes one that did, and reads BUILD_DIR where it was
+  started.
 
 usage: ScriptArgumentsTests.py <source tree> <work folder>
 """
@@ -115,6 +116,17 @@ def check_stress_suite(source, work, failures):
         if (result.returncode == 0) != passes:
             failures.append(f"stress-suite {' '.join(arguments)}: expected {'a pass' if passes else 'a failure'}, "
                             f"exited with {result.returncode}: {(result.stdout + result.stderr).strip()[-400:]}")
+    # A count it cannot use is refused, naming it, before any load or run starts.
+    for name, value in (("RUNS", "3x"), ("RUNS", "0"), ("JOBS", "two"), ("STRESS_LOOPS", "x"),
+                        ("STRESS_LOOPS", "-1"), ("STRESS_WRITERS", "1.5"), ("STRESS_WRITE_MB", "0")):
+        for arguments in ([], ["--command", "true"]):
+            if name in ("RUNS", "JOBS") and arguments:
+                continue
+            result = run(tree, caller, [script] + arguments, BUILD_DIR="tiny-build", **dict(quiet, **{name: value}))
+            said = result.stdout + result.stderr
+            if result.returncode == 0 or f"{name} is '{value}'" not in said or "===" in said:
+                failures.append(f"{name}={value} stress-suite {' '.join(arguments)}: not refused before it started: "
+                                f"exited with {result.returncode}: {said.strip()[-400:]}")
 
 
 def main():
