@@ -32,7 +32,7 @@ endif()
 
 execute_process(COMMAND id -u OUTPUT_VARIABLE _lumo_user OUTPUT_STRIP_TRAILING_WHITESPACE)
 function(lumo_owner_of path out)
-  execute_process(COMMAND stat -c %u "${path}" OUTPUT_VARIABLE _owner OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND stat -L -c %u "${path}" OUTPUT_VARIABLE _owner OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(${out} "${_owner}" PARENT_SCOPE)
 endfunction()
 function(lumo_is_writable path out)

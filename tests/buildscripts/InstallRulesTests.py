@@ -7,7 +7,8 @@ under /tmp, as a user and as packagers start installs.
   read in the folder the install was started in; every file, the VST2 link included, lies below
   DESTDIR, the link names the bundle's module, and the uninstall removes every file it wrote.
 - An uninstall that cannot remove a file it lists fails, naming it, and keeps it recorded.
-- As root, with the build belonging to a second user: after root's install into a system folder,
+- As root, with the build belonging to a second user: root's install into that user's folder, also
+  through a link, is refused before it writes anything; after root's install into a system folder,
   that user's own install and uninstall work, and the uninstall leaves root's install to root,
   failing as it says so; root's uninstall removes every install of the build.
 
@@ -190,6 +191,16 @@ def check_root_and_user(source, cmake, failures):
     tree = Tree(source, cmake, owner=user)
     system = os.path.join(tree.top, "system")   # root's, as /usr is
     os.makedirs(system)
+    # Root's install into the user's folder, also through a link of root's, is refused before it
+    # writes anything there.
+    os.symlink(tree.home, os.path.join(tree.top, "to-home"))
+    for prefix in (tree.home, os.path.join(tree.top, "to-home")):
+        result = tree.install(tree.top, prefix)
+        if result.returncode == 0 or f"belongs to the user with id {user}" not in said(result) or os.listdir(tree.home):
+            failures.append(f"root's install into {prefix}, the user's: not refused before writing: {explain(result)}")
+            shutil.rmtree(tree.home)
+            os.makedirs(tree.home)
+            os.chown(tree.home, user, user)
     mine = installed(tree.home, True)
     theirs = installed(system)
     steps = [
