@@ -30,6 +30,7 @@ project(InstallRules NONE)
 list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_SOURCE_DIR}/cmake")
 include(LumoInstall)
 lumo_install_plugin("${CMAKE_CURRENT_SOURCE_DIR}/bundle/Lumo V.vst3")
+add_custom_target(made ALL COMMAND "${CMAKE_COMMAND}" -E touch made)
 """
 
 
@@ -59,9 +60,12 @@ class Tree:
             for folder, dirs, files in os.walk(self.top):
                 for name in [folder] + [os.path.join(folder, n) for n in dirs + files]:
                     os.lchown(name, owner, owner)
-        result = self.run([cmake, "-G", "Ninja", "-S", self.src, "-B", self.build], self.top, user=owner)
-        if result.returncode != 0:
-            raise SystemExit("the small project does not configure: " + result.stdout + result.stderr)
+        # Configured and built by its owner, as a build is before it is installed (the build tool's
+        # own files are then the owner's).
+        for arguments in ([cmake, "-G", "Ninja", "-S", self.src, "-B", self.build], [cmake, "--build", self.build]):
+            result = self.run(arguments, self.top, user=owner)
+            if result.returncode != 0:
+                raise SystemExit("the small project does not build: " + result.stdout + result.stderr)
 
     def run(self, arguments, cwd, user=None, **environment):
         env = {k: v for k, v in os.environ.items() if k != "DESTDIR"}
