@@ -1,13 +1,16 @@
-# Removes what `cmake --install` wrote, as its manifests list it: each file or link, then the
+# Removes what `cmake --install` wrote, as its records list it: each file or link, then the
 # bundle's folders once they are empty. Folders that hold anything else (the hosts' plug-in folders,
-# files a user put there) stay. Each prefix installed into has a manifest of its own in the build's
-# "install_manifests" folder, so that an install elsewhere does not make the uninstall forget this
-# one; a staged install's manifest names the files below its DESTDIR, where they were written. Run:
+# files a user put there) stay. Each destination installed into has a record of its own in the
+# build's "install_manifests" folder, so that an install elsewhere does not make the uninstall forget
+# this one; a staged install's record names the files below its DESTDIR, where they were written.
+# A record belongs to the user who installed: another user's install is left to that user (root
+# removes every one). Fails when anything it was to remove stays, naming it; what stays stays
+# recorded. Run:
 #   cmake -DLUMO_MANIFEST_DIR=<build>/install_manifests [-DLUMO_PREFIX=<prefix>] -P LumoUninstall.cmake
-#     every prefix's install (or only that prefix's, DESTDIR before it for a staged install); a
-#     manifest whose files are all gone goes too
+#     every destination's install (or only that prefix's, DESTDIR before it for a staged install);
+#     a record whose files are all gone goes too
 #   cmake -DLUMO_MANIFEST=<manifest file> -P LumoUninstall.cmake
-#     the files of one manifest (cmake's own, for instance install_manifest_plugin.txt)
+#     the files of one list (cmake's own, for instance install_manifest_plugin.txt)
 set(_manifests "")
 if(LUMO_MANIFEST)
   if(NOT EXISTS "${LUMO_MANIFEST}")
@@ -31,8 +34,20 @@ else()
   message(FATAL_ERROR "Give LUMO_MANIFEST_DIR or LUMO_MANIFEST")
 endif()
 
+execute_process(COMMAND id -u OUTPUT_VARIABLE _user OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(_kept "")
+set(_others "")
 foreach(_manifest IN LISTS _manifests)
   file(STRINGS "${_manifest}" _lines)
+  # Another user's install: its files are that user's to remove (an attempt would only fail file by
+  # file).
+  execute_process(COMMAND stat -c %u "${_manifest}" OUTPUT_VARIABLE _owner OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(LUMO_MANIFEST_DIR AND NOT _owner STREQUAL _user AND NOT _user STREQUAL "0")
+    file(STRINGS "${_manifest}" _first LIMIT_COUNT 1)
+    string(REGEX REPLACE "^# prefix " "" _prefix "${_first}")
+    list(APPEND _others "${_prefix} (installed by the user with id ${_owner})")
+    continue()
+  endif()
   set(_files "")
   foreach(_line IN LISTS _lines)
     if(NOT _line MATCHES "^#")
@@ -40,14 +55,13 @@ foreach(_manifest IN LISTS _manifests)
     endif()
   endforeach()
   set(_folders "")
-  set(_kept "")
+  set(_stays "")
   foreach(_file IN LISTS _files)
     if(EXISTS "${_file}" OR IS_SYMLINK "${_file}")
       message(STATUS "Removing: ${_file}")
       file(REMOVE "${_file}")
       if(EXISTS "${_file}" OR IS_SYMLINK "${_file}")
-        message(WARNING "Could not remove ${_file} (the install to that prefix may need another user)")
-        list(APPEND _kept "${_file}")
+        list(APPEND _stays "${_file}")
       endif()
     endif()
     # The bundle's own folders, from the file's up to the bundle itself.
@@ -73,7 +87,25 @@ foreach(_manifest IN LISTS _manifests)
       file(REMOVE_RECURSE "${_folder}")
     endif()
   endforeach()
-  if(NOT LUMO_MANIFEST AND NOT _kept)
+  if(NOT LUMO_MANIFEST AND NOT _stays)
     file(REMOVE "${_manifest}")
   endif()
+  list(APPEND _kept ${_stays})
 endforeach()
+
+set(_problems "")
+if(_kept)
+  list(LENGTH _kept _count)
+  list(SUBLIST _kept 0 5 _first_kept)
+  list(JOIN _first_kept "\n    " _text)
+  string(APPEND _problems "Installed files could not be removed (${_count} in all, the first of them below); "
+    "they stay recorded for the next uninstall:\n    ${_text}\n")
+endif()
+if(_others)
+  list(JOIN _others "\n    " _text)
+  string(APPEND _problems "Installs of another user were left in place; that user removes them with the "
+    "same command (sudo cmake --build build --target uninstall for root's):\n    ${_text}\n")
+endif()
+if(_problems)
+  message(FATAL_ERROR "Lumo V: not everything was uninstalled.\n${_problems}")
+endif()

@@ -1,5 +1,6 @@
 // The socket server with real peers: replies byte for byte, frames in pieces, takeover by a
-// second server, refused peers and frames, sessions, posted messages and notifications.
+// second server, refused peers and frames, sessions, posted messages and notifications, and why a
+// server does not listen.
 #include "SocketPeer.h"
 
 #include "ipc/IPCServer.h"
@@ -9,9 +10,14 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -379,6 +385,85 @@ TEST(SocketFolder, ARunsOwnFolderHoldsTheSocketAndTheProductKeepsTmp)
         ::unsetenv("LUMO_CONSOLE_SOCKET_FOLDER");
 }
 
+// A server that cannot listen says why, and whether it waits for another process of the same user
+// to let the name go; once it listens it has nothing to say. Each case in a folder of its own.
+TEST(SocketServerListening, SaysWhyItDoesNotListen)
+{
+    const char* before = std::getenv("LUMO_CONSOLE_SOCKET_FOLDER");
+    const std::string saved = before != nullptr ? before : "";
+    char pattern[] = "/tmp/lumo-ipc-why-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string top = pattern;
+    const struct
+    {
+        const char* what;
+        std::string folder;   // below the case's own
+        std::function<void(const std::string& inLock)> prepare;
+        const char* said;
+        bool waiting;
+    } cases[] = {
+        {"a free name", "", [](const std::string&) {}, "", false},
+        {"a link for a lock file", "", [](const std::string& inLock) { ASSERT_EQ(::symlink("elsewhere", inLock.c_str()), 0); },
+         "is a link", false},
+        {"another user's lock file", "",
+         [](const std::string& inLock) {
+             const int file = ::open(inLock.c_str(), O_CREAT | O_WRONLY, 0600);
+             ASSERT_GE(file, 0);
+             ASSERT_EQ(::fchown(file, 65534, 65534), 0);
+             ::close(file);
+         },
+         "belongs to another user (id 65534)", false},
+        {"a folder that is not there", "/missing", [](const std::string&) {}, "cannot open", false},
+        {"a path longer than a socket's", "/" + std::string(120, 'x'), [](const std::string&) {}, "longer than", false},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k)
+    {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "another user's lock file" && ::geteuid() != 0)
+            continue;   // only root gives a file to another user
+        const std::string folder = top + "/" + std::to_string(k);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", (folder + c.folder).c_str(), 1);
+        const std::string name = UniqueName("why");
+        ASSERT_NO_FATAL_FAILURE(c.prepare(SocketPath(name) + ".lock"));
+        SocketServer server(name);
+        server.RunServer({});
+        const IMessageServer::ListenProblem problem = server.GetListenProblem();
+        EXPECT_EQ(server.IsListening(), *c.said == '\0');
+        EXPECT_NE(problem.mWhy.find(c.said), std::string::npos) << problem.mWhy;
+        EXPECT_EQ(problem.mWhy.empty(), *c.said == '\0') << problem.mWhy;
+        EXPECT_EQ(problem.mWaiting, c.waiting);
+        if (*c.said != '\0')
+            EXPECT_NE(problem.mWhy.find(SocketPath(name)), std::string::npos) << "names where: " << problem.mWhy;
+    }
+
+    // The name's lock held by another of this user's processes (a descriptor of its own): the
+    // server waits, says so, and listens with nothing to say once the lock goes.
+    ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", top.c_str(), 1);
+    const std::string name = UniqueName("why-waiting");
+    const int held = ::open((SocketPath(name) + ".lock").c_str(), O_CREAT | O_RDONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    SocketServer server(name);
+    server.RunServer({});
+    EXPECT_FALSE(server.IsListening());
+    EXPECT_TRUE(server.GetListenProblem().mWaiting);
+    EXPECT_NE(server.GetListenProblem().mWhy.find("another process of yours"), std::string::npos)
+        << server.GetListenProblem().mWhy;
+    ::close(held);
+    EXPECT_TRUE(WaitFor([&] { return server.IsListening(); }));
+    EXPECT_EQ(server.GetListenProblem().mWhy, "");
+    EXPECT_FALSE(server.GetListenProblem().mWaiting);
+    server.StopServer();
+
+    std::filesystem::remove_all(top);
+    if (before != nullptr)
+        ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", saved.c_str(), 1);
+    else
+        ::unsetenv("LUMO_CONSOLE_SOCKET_FOLDER");
+}
+
 TEST(IPCServerFacade, WithoutTransportNothingHappens)
 {
     IPCServer server("unused", TransportKind::kService);
@@ -387,6 +472,7 @@ TEST(IPCServerFacade, WithoutTransportNothingHappens)
     server.PostLocalMessage("a", "b");
     EXPECT_FALSE(server.IsRunning());
     EXPECT_FALSE(server.IsListening());
+    EXPECT_NE(server.GetListenProblem().mWhy, "");
     EXPECT_EQ(server.GetSessionCount(), 0u);
     server.StopServer();
 

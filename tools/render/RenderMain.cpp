@@ -56,7 +56,10 @@ const char* kUsage =
     "      --console SECONDS  play as the stand-alone application for that long instead of\n"
     "                      rendering a MIDI file: the blocks go in real time, the plug-in's remote\n"
     "                      console listens (lumo-console sends it commands; its notes play) and\n"
-    "                      what it played is written to the WAV file\n"
+    "                      what it played is written to the WAV file; a console that cannot\n"
+    "                      listen (another user's holds its name, its folder is missing) is an\n"
+    "                      error that says why, one that waits for another console of yours\n"
+    "                      to end is said\n"
     "  -h, --help          show this text\n"
     "\n"
     "Exit status: 0 when the WAV file was written, 1 on any error (a message says why).\n";
@@ -222,9 +225,18 @@ int main(int argc, char** argv)
         auto* vst3 = dynamic_cast<Corvane::Host::Vst3Plugin*>(plugin.get());
         if (vst3 == nullptr || !standalone.Attach(vst3->GetComponent()) || !standalone.OpenRemoteConsole())
             return Error("the plug-in has no stand-alone connection for its console");
+        std::string why;
+        const int32_t console = standalone.GetConsoleState(why);
+        if (console == Corvane::Lumo::IStandaloneHostConnection::kConsoleCannotListen)
+            return Error("the console cannot listen: " + why);
         o.settings.tailSeconds = o.consoleSeconds;
         o.settings.liveMidi = [&standalone] { return standalone.TakeMidi(); };
-        std::printf("lumo-render: playing for %g s; the console listens (lumo-console sends it commands)\n", o.consoleSeconds);
+        if (console == Corvane::Lumo::IStandaloneHostConnection::kConsoleWaits)
+            std::printf("lumo-render: playing for %g s; the console does not listen yet: %s\n", o.consoleSeconds,
+                        why.c_str());
+        else
+            std::printf("lumo-render: playing for %g s; the console listens (lumo-console sends it commands)\n",
+                        o.consoleSeconds);
         std::fflush(stdout);
     }
 
