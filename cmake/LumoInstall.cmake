@@ -17,8 +17,12 @@
 # it; the VST2 module is a link to the bundle's module, which finds its resources inside the bundle.
 # Only the bundle is written: the user's data lives in the XDG folders and is never touched by an
 # install, an update or an uninstall. The uninstall target removes exactly the files that the
-# installs' records list (cmake/LumoUninstall.cmake), and fails when any of them stays.
+# installs' records list (cmake/LumoUninstall.cmake), and fails when any of them stays; root's
+# uninstall is `sudo cmake -P <build>/uninstall.cmake`, the same without a build tool. Neither
+# root's install nor root's uninstall leaves a file of root's in the build folder, which stays its
+# owner's to build, install and uninstall in.
 set(LUMO_INSTALL_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}")
+include("${CMAKE_CURRENT_LIST_DIR}/LumoWriteIfChanged.cmake")
 
 function(lumo_install_plugin bundle)
   if(NOT DEFINED LUMO_USER_INSTALL_PREFIX)
@@ -37,7 +41,16 @@ function(lumo_install_plugin bundle)
     include(\"${LUMO_INSTALL_SCRIPTS}/LumoInstallLayout.cmake\")" COMPONENT plugin)
   install(DIRECTORY "${bundle}" DESTINATION "\${LUMO_VST3_DIR}" USE_SOURCE_PERMISSIONS COMPONENT plugin)
   install(CODE "include(\"${LUMO_INSTALL_SCRIPTS}/LumoInstallRecord.cmake\")" COMPONENT plugin)
+  # Root's uninstall runs no build tool (`sudo cmake -P build/uninstall.cmake`): one run as root
+  # would leave files of its own in the build folder that its owner cannot write.
+  set(_uninstall "${PROJECT_BINARY_DIR}/uninstall.cmake")
+  lumo_write_if_changed("${_uninstall}" "# Removes what the installs from this build wrote: yours, or as root \
+every one (cmake/LumoUninstall.cmake).
+#   cmake -P ${_uninstall}
+set(LUMO_MANIFEST_DIR [==[${_records}]==])
+include([==[${LUMO_INSTALL_SCRIPTS}/LumoUninstall.cmake]==])
+")
   add_custom_target(uninstall
-    COMMAND ${CMAKE_COMMAND} "-DLUMO_MANIFEST_DIR=${_records}" -P "${LUMO_INSTALL_SCRIPTS}/LumoUninstall.cmake"
+    COMMAND ${CMAKE_COMMAND} -DLUMO_UNINSTALL_BY_BUILD_TOOL=ON -P "${_uninstall}"
     COMMENT "Removing what the installs from this build wrote")
 endfunction()

@@ -30,11 +30,8 @@ else()
   set(LUMO_VST_DIR "lib/vst")
 endif()
 
-execute_process(COMMAND id -u OUTPUT_VARIABLE _lumo_user OUTPUT_STRIP_TRAILING_WHITESPACE)
-function(lumo_owner_of path out)
-  execute_process(COMMAND stat -L -c %u "${path}" OUTPUT_VARIABLE _owner OUTPUT_STRIP_TRAILING_WHITESPACE)
-  set(${out} "${_owner}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/LumoInstallOwners.cmake")
+set(_lumo_user "${LUMO_RUNNING_USER}")
 function(lumo_is_writable path out)
   execute_process(COMMAND test -w "${path}" RESULT_VARIABLE _status)
   if(_status EQUAL 0)
@@ -64,10 +61,11 @@ if("$ENV{DESTDIR}" STREQUAL "")
   endif()
 endif()
 
-# The record of what an install wrote lies in the build folder, where the uninstall reads it. Its
-# folder belongs to the build's owner even when root made it (`sudo cmake --install build --prefix
-# /usr` first), so that the owner's own installs can add theirs; each record belongs to the user
-# who installed, and cmake's own list of the last install is replaced by whoever installs now.
+# The record of what an install wrote lies in the build folder, where the uninstall reads it. What
+# root writes there (`sudo cmake --install build --prefix /usr`: the records' folder, the record,
+# cmake's own list of the last install) belongs to the build's owner, so that the owner's own
+# installs and uninstalls go on there; each record names the user who installed. A list of cmake's
+# that its writer cannot write is replaced by whoever installs now.
 lumo_owner_of("${LUMO_INSTALL_BUILD_DIR}" _lumo_build_owner)
 function(lumo_refuse_unrecorded folder)
   lumo_owner_of("${folder}" _owner)
@@ -87,10 +85,7 @@ if(NOT IS_DIRECTORY "${LUMO_INSTALL_MANIFESTS}")
   endif()
   file(MAKE_DIRECTORY "${LUMO_INSTALL_MANIFESTS}")
 endif()
-lumo_owner_of("${LUMO_INSTALL_MANIFESTS}" _lumo_records_owner)
-if(_lumo_user STREQUAL "0" AND NOT _lumo_records_owner STREQUAL _lumo_build_owner)
-  execute_process(COMMAND chown "${_lumo_build_owner}" "${LUMO_INSTALL_MANIFESTS}")
-endif()
+lumo_give_to_build_owner("${LUMO_INSTALL_BUILD_DIR}" "${LUMO_INSTALL_MANIFESTS}")
 lumo_is_writable("${LUMO_INSTALL_MANIFESTS}" _lumo_writable)
 if(NOT _lumo_writable)
   lumo_refuse_unrecorded("${LUMO_INSTALL_MANIFESTS}")
@@ -106,6 +101,11 @@ if(EXISTS "${_lumo_cmake_list}")
     file(REMOVE "${_lumo_cmake_list}")
   endif()
 endif()
+# cmake writes its list once this script has run, into the file that is there (keeping its owner).
+if(_lumo_user STREQUAL "0")
+  file(TOUCH "${_lumo_cmake_list}")
+  lumo_give_to_build_owner("${LUMO_INSTALL_BUILD_DIR}" "${_lumo_cmake_list}")
+endif()
 
 # The record of this destination (the prefix, below DESTDIR when it is set): an earlier install
 # there by another user is that user's to install over or remove.
@@ -115,7 +115,7 @@ string(MD5 _lumo_hash "${LUMO_INSTALL_ROOT}")
 string(SUBSTRING "${_lumo_hash}" 0 8 _lumo_hash)
 set(LUMO_INSTALL_RECORD "${LUMO_INSTALL_MANIFESTS}/${_lumo_name}-${_lumo_hash}.txt")
 if(EXISTS "${LUMO_INSTALL_RECORD}")
-  lumo_owner_of("${LUMO_INSTALL_RECORD}" _lumo_owner)
+  lumo_installer_of("${LUMO_INSTALL_RECORD}" _lumo_owner)
   if(NOT _lumo_owner STREQUAL _lumo_user AND NOT _lumo_user STREQUAL "0")
     message(FATAL_ERROR "Lumo V: not installed: the user with id ${_lumo_owner} installed into "
       "${LUMO_INSTALL_ROOT} from this build, and only that user can install there again or remove it.")

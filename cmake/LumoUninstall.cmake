@@ -3,14 +3,43 @@
 # files a user put there) stay. Each destination installed into has a record of its own in the
 # build's "install_manifests" folder, so that an install elsewhere does not make the uninstall forget
 # this one; a staged install's record names the files below its DESTDIR, where they were written.
-# A record belongs to the user who installed: another user's install is left to that user (root
+# A record names the user who installed: another user's install is left to that user (root
 # removes every one). Fails when anything it was to remove stays, naming it; what stays stays
-# recorded. Run:
+# recorded. It makes nothing in the build folder (it only removes the records it emptied). Run:
+#   cmake -P <build>/uninstall.cmake
+#     every destination's install: the uninstall target's command, and root's (the build writes
+#     that script, which names the build's records)
 #   cmake -DLUMO_MANIFEST_DIR=<build>/install_manifests [-DLUMO_PREFIX=<prefix>] -P LumoUninstall.cmake
 #     every destination's install (or only that prefix's, DESTDIR before it for a staged install);
 #     a record whose files are all gone goes too
 #   cmake -DLUMO_MANIFEST=<manifest file> -P LumoUninstall.cmake
 #     the files of one list (cmake's own, for instance install_manifest_plugin.txt)
+include("${CMAKE_CURRENT_LIST_DIR}/LumoInstallOwners.cmake")
+set(_user "${LUMO_RUNNING_USER}")
+# The records lie in the build folder's "install_manifests".
+get_filename_component(_build "${LUMO_MANIFEST_DIR}" DIRECTORY)
+
+# The uninstall target, run by root in a build of another user's: the build tool it runs under
+# writes files of its own into the build folder as root (its log of commands, made or rewritten,
+# and whatever it regenerates), which the build's owner then cannot write, and the next build there
+# fails. Root's uninstall runs no build tool; what the build tool has made root's so far goes back
+# to the owner, and the uninstall fails, so that the build tool records nothing more.
+if(LUMO_UNINSTALL_BY_BUILD_TOOL AND _user STREQUAL "0")
+  lumo_build_owner("${_build}" _build_owner)
+  if(NOT _build_owner MATCHES "^0:")
+    # The records keep the ownership that names their installer in an earlier version's build.
+    execute_process(COMMAND find "${_build}" -path "${LUMO_MANIFEST_DIR}" -prune
+      -o -user 0 -exec chown -h "${_build_owner}" {} +)
+    string(REGEX REPLACE ":.*" "" _build_owner "${_build_owner}")
+    message(FATAL_ERROR "Lumo V: nothing was uninstalled: a build tool run as root writes files of its own "
+      "into the build folder ${_build}, which its owner (the user with id ${_build_owner}) could "
+      "then not build in. Uninstall as root with\n"
+      "    sudo cmake -P \"${_build}/uninstall.cmake\"\n"
+      "which runs no build tool; its owner uninstalls with\n"
+      "    cmake --build build --target uninstall")
+  endif()
+endif()
+
 set(_manifests "")
 if(LUMO_MANIFEST)
   if(NOT EXISTS "${LUMO_MANIFEST}")
@@ -34,14 +63,13 @@ else()
   message(FATAL_ERROR "Give LUMO_MANIFEST_DIR or LUMO_MANIFEST")
 endif()
 
-execute_process(COMMAND id -u OUTPUT_VARIABLE _user OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(_kept "")
 set(_others "")
 foreach(_manifest IN LISTS _manifests)
   file(STRINGS "${_manifest}" _lines)
   # Another user's install: its files are that user's to remove (an attempt would only fail file by
   # file).
-  execute_process(COMMAND stat -c %u "${_manifest}" OUTPUT_VARIABLE _owner OUTPUT_STRIP_TRAILING_WHITESPACE)
+  lumo_installer_of("${_manifest}" _owner)
   if(LUMO_MANIFEST_DIR AND NOT _owner STREQUAL _user AND NOT _user STREQUAL "0")
     file(STRINGS "${_manifest}" _first LIMIT_COUNT 1)
     string(REGEX REPLACE "^# prefix " "" _prefix "${_first}")
@@ -104,7 +132,8 @@ endif()
 if(_others)
   list(JOIN _others "\n    " _text)
   string(APPEND _problems "Installs of another user were left in place; that user removes them with the "
-    "same command (sudo cmake --build build --target uninstall for root's):\n    ${_text}\n")
+    "same command, root with\n    sudo cmake -P \"${_build}/uninstall.cmake\"\n"
+    "The installs left:\n    ${_text}\n")
 endif()
 if(_problems)
   message(FATAL_ERROR "Lumo V: not everything was uninstalled.\n${_problems}")

@@ -10,7 +10,12 @@ under /tmp, as a user and as packagers start installs.
 - As root, with the build belonging to a second user: root's install into that user's folder, also
   through a link, is refused before it writes anything; after root's install into a system folder,
   that user's own install and uninstall work, and the uninstall leaves root's install to root,
-  failing as it says so; root's uninstall removes every install of the build.
+  failing as it says so; root's uninstall (`cmake -P build/uninstall.cmake`) removes every install
+  of the build. After each of root's steps everything in the build folder is the user's, and the
+  user builds there.
+- Root's uninstall through the build tool in that user's build fails naming root's uninstall and
+  removes nothing, and whatever the build tool made root's (its log made, or rewritten when it had
+  grown, or the build regenerated) is the user's again.
 
 usage: InstallRulesTests.py <source tree> <cmake>
 """
@@ -47,7 +52,8 @@ class Tree:
         self.home = os.path.join(self.top, "home")
         os.makedirs(os.path.join(self.src, "cmake"))
         os.makedirs(self.home)
-        for name in ("LumoInstall", "LumoInstallLayout", "LumoInstallRecord", "LumoUninstall"):
+        for name in ("LumoInstall", "LumoInstallLayout", "LumoInstallOwners", "LumoInstallRecord", "LumoUninstall",
+                     "LumoWriteIfChanged"):
             shutil.copy2(os.path.join(source, "cmake", name + ".cmake"), os.path.join(self.src, "cmake"))
         with open(os.path.join(self.src, "CMakeLists.txt"), "w", encoding="utf-8") as f:
             f.write(PROJECT)
@@ -88,6 +94,18 @@ class Tree:
     def uninstall(self, user=None):
         return self.run([self.cmake, "--build", self.build, "--target", "uninstall"], self.top, user)
 
+    def root_uninstall(self):
+        """Root's, as the README gives it."""
+        return self.run([self.cmake, "-P", os.path.join(self.build, "uninstall.cmake")], self.top)
+
+    def not_the_owners(self):
+        """What in the build folder belongs to another user than its owner."""
+        found = files_below(self.build) | folders_below(self.build) | {self.build}
+        return sorted(p for p in found if os.lstat(p).st_uid != self.owner)
+
+    def owner_builds(self):
+        return self.run([self.cmake, "--build", self.build], self.top, self.owner)
+
     def remove(self):
         shutil.rmtree(self.top, ignore_errors=True)
 
@@ -101,6 +119,10 @@ def files_below(folder):
             if not os.path.isdir(path) or os.path.islink(path):
                 found.add(path)
     return found
+
+
+def folders_below(folder):
+    return {os.path.join(top, name) for top, dirs, _ in os.walk(folder) for name in dirs}
 
 
 def installed(root, user_layout=False):
@@ -226,10 +248,10 @@ def check_root_and_user(source, cmake, failures):
         if what == "install":
             result = tree.install(tree.top, None if who == "user" else system, as_user)
         else:
-            result = tree.uninstall(as_user)
+            result = tree.uninstall(as_user) if who == "user" else tree.root_uninstall()
         if (result.returncode == 0) != passes:
             failures.append(f"{label}: expected {'a pass' if passes else 'a failure'}: {explain(result)}")
-        if what == "uninstall" and not passes and "sudo cmake --build build --target uninstall" not in said(result):
+        if what == "uninstall" and not passes and root_uninstall(tree) not in said(result):
             failures.append(f"{label}: root's install left without naming root's uninstall: {explain(result)}")
         present = {p for p in mine | theirs if os.path.lexists(p)}
         if present != after:
@@ -238,6 +260,67 @@ def check_root_and_user(source, cmake, failures):
         if who == "user" and what == "install" and (os.stat(tree.home).st_uid != user or any(
                 os.lstat(p).st_uid != user for p in mine)):
             failures.append(f"{label}: files in the user's home that the user does not own")
+        if who == "root":
+            expect_the_owners(label, tree, failures)
+    tree.remove()
+
+
+def root_uninstall(tree):
+    return f'sudo cmake -P "{tree.build}/uninstall.cmake"'
+
+
+def expect_the_owners(label, tree, failures):
+    """Everything in the build folder is its owner's, who builds there."""
+    theirs = tree.not_the_owners()
+    if theirs:
+        failures.append(f"{label}: left in the build folder what its owner does not own: {theirs}")
+        for path in theirs:
+            os.lchown(path, tree.owner, tree.owner)
+    result = tree.owner_builds()
+    if result.returncode != 0:
+        failures.append(f"{label}: then the owner's build failed: {explain(result)}")
+
+
+def check_root_through_build_tool(source, cmake, failures):
+    """Root's uninstall target in the user's build, whatever the build tool does first as root."""
+    user = SECOND_USER
+    tree = Tree(source, cmake, owner=user)
+    system = os.path.join(tree.top, "system")
+    os.makedirs(system)
+    log = os.path.join(tree.build, ".ninja_log")
+
+    def grown_log():
+        # As many repeats of one command as make the build tool rewrite its log when it reads it.
+        with open(log, encoding="utf-8") as f:
+            last = f.read().splitlines()[-1]
+        with open(log, "a", encoding="utf-8") as f:
+            f.write((last + "\n") * 400)
+
+    def stale_build():
+        os.utime(os.path.join(tree.src, "CMakeLists.txt"))
+
+    cases = [
+        ("with its log", lambda: None),
+        ("without its log", lambda: os.remove(log)),
+        ("with a log to rewrite", grown_log),
+        ("in a build to regenerate", stale_build),
+    ]
+    for what, prepare in cases:
+        label = f"root's uninstall target {what}"
+        result = tree.install(tree.top, system)
+        if result.returncode != 0:
+            failures.append(f"{label}: root's install failed: {explain(result)}")
+            break
+        prepare()
+        result = tree.uninstall()
+        if result.returncode == 0 or root_uninstall(tree) not in said(result):
+            failures.append(f"{label}: did not fail naming root's uninstall: {explain(result)}")
+        if not all(os.path.lexists(p) for p in installed(system)):
+            failures.append(f"{label}: removed part of root's install")
+        expect_the_owners(label, tree, failures)
+        result = tree.root_uninstall()
+        if result.returncode != 0 or files_below(system):
+            failures.append(f"{label}: then root's uninstall left {sorted(files_below(system))}: {explain(result)}")
     tree.remove()
 
 
@@ -248,6 +331,7 @@ def main():
     check_uninstall_that_cannot_remove(source, cmake, failures)
     if os.geteuid() == 0:
         check_root_and_user(source, cmake, failures)
+        check_root_through_build_tool(source, cmake, failures)
     else:
         print("root and a second user's installs not tried: that needs root")
     for failure in failures:

@@ -8,7 +8,8 @@ they were given, and started from a folder outside that tree.
   to the folder they were started in (the demo's WAV file stays the tree's build/demo.wav);
 - scripts/test without the outside validators runs the rest and ends saying that their stage did
   not run and how to provide them, reading LUMO_VALIDATOR_TOOLS where it was started; .ci/run fails
-  without them before it starts anything;
+  without them before it starts anything; scripts/setup says in one line that they are not there
+  and how to provide them, and goes on;
 - scripts/stress-suite refuses a build folder that is not there (and makes none), fails a run that
   ran no test, passes one that did, and reads BUILD_DIR where it was started;
 - scripts/stress-suite, scripts/fuzz and scripts/validate refuse a count or time they cannot use
@@ -42,13 +43,15 @@ def fake_tree(source, work, script, label=None, kept=(), stubbed=("cmake", "ninj
     shutil.rmtree(tree, ignore_errors=True)
     log = os.path.join(tree, "calls.log")
     os.makedirs(os.path.join(tree, "scripts"))
-    for name in (script,) + tuple(kept) + ("scripts/usage", "scripts/caller-paths", "scripts/counts"):
+    for name in (script,) + tuple(kept) + ("scripts/usage", "scripts/caller-paths", "scripts/counts",
+                                           "scripts/validator-tools"):
         name = name if "/" in name else "scripts/" + name
         os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
         shutil.copy2(os.path.join(source, name), os.path.join(tree, name))
     write(os.path.join(tree, "scripts", "cache-settings"), "")
     stub = STUB.replace("{log}", log)
-    write(os.path.join(tree, "scripts", "setup"), stub, True)
+    if script != "setup":
+        write(os.path.join(tree, "scripts", "setup"), stub, True)
     for name in stubbed:
         write(os.path.join(tree, "stubs", name), stub, True)
     # The private X server's stub gives its display as the real one does.
@@ -183,6 +186,39 @@ def check_validator_stage(source, work, failures):
                         f"{calls(log)}: {(result.stdout + result.stderr).strip()[-400:]}")
 
 
+def check_setup(source, work, failures):
+    """scripts/setup without the outside validators says so in one line, naming where it looked
+    (LUMO_VALIDATOR_TOOLS read where it was started, or ../shared/tools beside the checkout) and
+    how to provide them, and goes on to the packages; with them it says nothing of them."""
+    caller = os.path.join(work, "setup-caller")
+    tree, _ = fake_tree(source, work, "setup")
+    shutil.move(os.path.join(tree, "tools"), os.path.join(caller, "my-tools"))
+    write(os.path.join(tree, "stubs", "dpkg-query"), "#!/usr/bin/env bash\nprintf 'install ok installed'\n", True)
+    cases = [
+        # LUMO_VALIDATOR_TOOLS, the folder the line names
+        ("no-such-tools", os.path.join(caller, "no-such-tools")),
+        (None, os.path.join(work, "shared", "tools")),
+        ("my-tools", None),
+    ]
+    for tools, named in cases:
+        environment = {"LUMO_VALIDATOR_TOOLS": tools} if tools else {}
+        env = {k: v for k, v in os.environ.items() if k != "LUMO_VALIDATOR_TOOLS"}
+        env.update(PATH=os.path.join(tree, "stubs") + os.pathsep + env["PATH"], **environment)
+        os.makedirs(caller, exist_ok=True)
+        result = subprocess.run([os.path.join(tree, "scripts", "setup")], cwd=caller, env=env, capture_output=True,
+                                text=True, timeout=120, stdin=subprocess.DEVNULL)
+        said = result.stdout + result.stderr
+        lines = [line for line in said.splitlines() if "LUMO_VALIDATOR_TOOLS" in line]
+        label = f"scripts/setup with LUMO_VALIDATOR_TOOLS={tools}"
+        if result.returncode != 0 or "all packages present" not in said:
+            failures.append(f"{label}: did not go on to the packages: exited with {result.returncode}: {said.strip()[-400:]}")
+        elif named is None and lines:
+            failures.append(f"{label}: speaks of validators that are there: {lines}")
+        elif named is not None and (len(lines) != 1 or f"not in {named}" not in lines[0]):
+            failures.append(f"{label}: expected one line saying that the validators are not in {named} and how "
+                            f"to provide them: {said.strip()[-400:]}")
+
+
 def main():
     source, work = sys.argv[1], sys.argv[2]
     shutil.rmtree(work, ignore_errors=True)
@@ -192,6 +228,7 @@ def main():
     check_stress_suite(source, work, failures)
     check_counts(source, work, failures)
     check_validator_stage(source, work, failures)
+    check_setup(source, work, failures)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -5,6 +5,7 @@
 
 #include "ipc/IPCServer.h"
 #include "ipc/SocketServer.h"
+#include "tests/common/OwnSocketFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,14 @@ namespace Corvane::IPC
 namespace
 {
 using Test::ClientFrame;
+using Corvane::Test::OwnSocketFolder;
 using Test::SocketPeer;
 using Test::WaitFor;
+
+// The sockets and their lock files lie in a folder of the process's own (a test names another
+// where it needs one).
+[[maybe_unused]] ::testing::Environment* const kOwnSocketFolder =
+    ::testing::AddGlobalTestEnvironment(new Corvane::Test::OwnSocketFolderOfTheRun("lumo-ipc"));
 
 // A name of this process and test, so that suites running side by side never share a socket.
 std::string UniqueName(const char* inTest)
@@ -102,13 +109,7 @@ protected:
         ASSERT_TRUE(server->IsRunning());
         ASSERT_TRUE(server->IsListening());
     }
-    void TearDown() override
-    {
-        server.reset();
-        // The servers leave their lock file, as they must; the test's own goes with it.
-        if (!name.empty())
-            ::unlink((SocketPath(name) + ".lock").c_str());
-    }
+    void TearDown() override { server.reset(); }
 
     std::string name;
     Recorder recorder;
@@ -285,6 +286,9 @@ TEST_F(SocketServerTest, AnotherUsersConnectionIsRefused)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to connect as another user";
+    // In a folder every user may reach, as /tmp is: only the server keeps the stranger out.
+    OwnSocketFolder shared("lumo-ipc-shared");
+    ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
     Start("peer-uid");
     const std::string path = SocketPath(name);
     // Even where the file lets everyone in, the server closes a stranger's connection.
@@ -312,6 +316,7 @@ TEST_F(SocketServerTest, AnotherUsersConnectionIsRefused)
         EXPECT_EQ(WEXITSTATUS(status), openToAll ? 2 : 1);
     }
     EXPECT_EQ(recorder.Count(), 0u);
+    server.reset();
 }
 
 TEST_F(SocketServerTest, SessionsRunsPostedMessagesAndNotifications)
@@ -354,17 +359,15 @@ TEST_F(SocketServerTest, SessionsRunsPostedMessagesAndNotifications)
 // "/tmp".
 TEST(SocketFolder, ARunsOwnFolderHoldsTheSocketAndTheProductKeepsTmp)
 {
-    const char* before = std::getenv("LUMO_CONSOLE_SOCKET_FOLDER");
-    const std::string saved = before != nullptr ? before : "";
+    OwnSocketFolder own("lumo-ipc-folder");
+    const std::string folder = own.Path();
+    ASSERT_NE(folder, "");
     ::unsetenv("LUMO_CONSOLE_SOCKET_FOLDER");
     const std::string name = UniqueName("folder");
     EXPECT_EQ(SocketServer(name).GetSocketPath(), "/tmp/Corvane." + name);
     ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", "", 1);
     EXPECT_EQ(SocketServer(name).GetSocketPath(), "/tmp/Corvane." + name);
 
-    char pattern[] = "/tmp/lumo-ipc-folder-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
     ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", folder.c_str(), 1);
     {
         Recorder recorder;
@@ -377,23 +380,18 @@ TEST(SocketFolder, ARunsOwnFolderHoldsTheSocketAndTheProductKeepsTmp)
         struct stat status{};
         EXPECT_NE(::stat(("/tmp/Corvane." + name).c_str(), &status), 0);
     }
+    // The socket went with its server; its lock file stays, for the next server of the name.
     ::unlink((folder + "/Corvane." + name + ".lock").c_str());
-    EXPECT_EQ(::rmdir(folder.c_str()), 0);
-    if (before != nullptr)
-        ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", saved.c_str(), 1);
-    else
-        ::unsetenv("LUMO_CONSOLE_SOCKET_FOLDER");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 // A server that cannot listen says why, and whether it waits for another process of the same user
 // to let the name go; once it listens it has nothing to say. Each case in a folder of its own.
 TEST(SocketServerListening, SaysWhyItDoesNotListen)
 {
-    const char* before = std::getenv("LUMO_CONSOLE_SOCKET_FOLDER");
-    const std::string saved = before != nullptr ? before : "";
-    char pattern[] = "/tmp/lumo-ipc-why-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string top = pattern;
+    OwnSocketFolder own("lumo-ipc-why");
+    const std::string top = own.Path();
+    ASSERT_NE(top, "");
     const struct
     {
         const char* what;
@@ -456,12 +454,6 @@ TEST(SocketServerListening, SaysWhyItDoesNotListen)
     EXPECT_EQ(server.GetListenProblem().mWhy, "");
     EXPECT_FALSE(server.GetListenProblem().mWaiting);
     server.StopServer();
-
-    std::filesystem::remove_all(top);
-    if (before != nullptr)
-        ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", saved.c_str(), 1);
-    else
-        ::unsetenv("LUMO_CONSOLE_SOCKET_FOLDER");
 }
 
 TEST(IPCServerFacade, WithoutTransportNothingHappens)

@@ -7,6 +7,7 @@
 #include "BoundElements.h"
 #include "PanelInProcess.h"
 #include "PanelMenus.h"
+#include "tests/common/OwnSocketFolder.h"
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -19,7 +20,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <unistd.h>
 
@@ -163,27 +163,6 @@ protected:
     JCL::PresetBrowserController* mBrowser = nullptr;
 };
 
-// The console's socket in a folder of the test's own, gone with it.
-struct OwnConsoleFolder
-{
-    OwnConsoleFolder()
-    {
-        char pattern[] = "/tmp/lumo-panel-console-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            return;
-        mPath = pattern;
-        ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", pattern, 1);
-    }
-    ~OwnConsoleFolder()
-    {
-        ::unsetenv("LUMO_CONSOLE_SOCKET_FOLDER");
-        std::error_code ignored;
-        if (!mPath.empty())
-            std::filesystem::remove_all(mPath, ignored);
-    }
-    std::string mPath;
-};
-
 } // namespace
 
 TEST_F(PanelLoadedValues, TheLockedValuesShowWhatTheEnginePlaysWhicheverWayAPresetLoads)
@@ -210,7 +189,7 @@ TEST_F(PanelLoadedValues, TheLockedValuesShowWhatTheEnginePlaysWhicheverWayAPres
                 order = mProduct.EngineValue("ArpSeq_ArpMode");
     ASSERT_EQ(Text("Master Volume Value"), "0.00 dB");
 
-    OwnConsoleFolder folder;
+    Corvane::Test::OwnSocketFolder folder("lumo-panel-console");
     Corvane::VodizivUdo::RemoteController console(mProduct.mController,
                                                   "panel loaded values " + std::to_string(::getpid()));
     auto& undo = mProduct.mController->GetUndoSystem();
