@@ -432,8 +432,9 @@ TEST(SocketServerListening, SaysWhyItDoesNotListen)
         EXPECT_NE(problem.mWhy.find(c.said), std::string::npos) << problem.mWhy;
         EXPECT_EQ(problem.mWhy.empty(), *c.said == '\0') << problem.mWhy;
         EXPECT_EQ(problem.mWaiting, c.waiting);
-        if (*c.said != '\0')
+        if (*c.said != '\0') {
             EXPECT_NE(problem.mWhy.find(SocketPath(name)), std::string::npos) << "names where: " << problem.mWhy;
+        }
     }
 
     // The name's lock held by another of this user's processes (a descriptor of its own): the
