@@ -6,7 +6,7 @@
 // handler with the editor attached.
 // Skipped when the host is not beside the checkout (LUMO_VALIDATOR_TOOLS names another folder).
 
-#include "ProductBundle.h"
+#include "BundleCopy.h"
 #include "SdkEditorHost.h"
 
 #include "tests/common/WaitFor.h"
@@ -24,6 +24,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace ProductTest;
 using namespace std::chrono_literals;
@@ -41,37 +42,6 @@ protected:
     }
     static std::string Name(bool inWindowManager) { return inWindowManager ? "openbox" : "bare"; }
 };
-
-// A copy of the built bundle in a folder of its own (the host finds the module by the bundle's
-// name), removed with the object.
-class BundleCopy
-{
-public:
-    explicit BundleCopy(const std::string& inName)
-        : mFolder(std::filesystem::temp_directory_path() /
-                  ("lumo-bundle-" + inName + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder);
-        std::filesystem::copy(ProductBundle(), GetBundle(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
-    }
-    ~BundleCopy()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
-    }
-    std::string GetBundle() const { return (mFolder / "Lumo V.vst3").string(); }
-    std::filesystem::path GetResources() const { return mFolder / "Lumo V.vst3" / "Contents" / "Resources"; }
-
-private:
-    std::filesystem::path mFolder;
-};
-
-void Overwrite(const std::filesystem::path& inFile, const std::string& inText)
-{
-    std::ofstream(inFile, std::ios::binary | std::ios::trunc) << inText;
-}
 
 // Whether the window shows the error screen of a view whose build failed: a black box with a
 // white outline over the middle half of the window.
@@ -99,21 +69,25 @@ bool ShowsBuildFailure(const juce::Image& inPicture)
 // controller plays without the rules it cannot read): the panel shows.
 TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndClosesWithExitStatusZero)
 {
-    using Path = std::filesystem::path;
     // Each file of the resources whose name ends so (a whole name: that file only) replaced by what
-    // the change makes of its bytes.
-    const auto damageFiles = [](const Path& inResources, const std::string& inEnding,
+    // the change makes of its bytes (the files found first: a replaced file is a new entry of its
+    // folder).
+    const auto damageFiles = [](const BundleCopy& inBundle, const std::string& inEnding,
                                 const std::function<std::string(const std::string&)>& inChange) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(inResources))
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(inBundle.GetResources()))
         {
             const std::string name = entry.path().string();
-            if (!entry.is_regular_file() || name.size() < inEnding.size() ||
-                name.compare(name.size() - inEnding.size(), inEnding.size(), inEnding) != 0)
-                continue;
-            std::ifstream in(entry.path(), std::ios::binary);
+            if (entry.is_regular_file() && name.size() >= inEnding.size() &&
+                name.compare(name.size() - inEnding.size(), inEnding.size(), inEnding) == 0)
+                files.push_back(entry.path());
+        }
+        for (const std::filesystem::path& file : files)
+        {
+            std::ifstream in(file, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             in.close();
-            Overwrite(entry.path(), inChange(bytes));
+            inBundle.Replace(file, inChange(bytes));
         }
     };
     const auto cut = [](size_t inSize) {
@@ -151,9 +125,9 @@ TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndCloses
         SCOPED_TRACE(damage.mName);
         const BundleCopy bundle(damage.mName);
         if (damage.mChange)
-            damageFiles(bundle.GetResources(), damage.mEnding, damage.mChange);
+            damageFiles(bundle, damage.mEnding, damage.mChange);
         else
-            std::filesystem::remove(bundle.GetResources().string() + damage.mEnding);
+            bundle.Remove(bundle.GetResources().string() + damage.mEnding);
         SdkEditorHost host;
         std::string error;
         ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error, {{}, bundle.GetBundle(), {}, {}})) << error;
