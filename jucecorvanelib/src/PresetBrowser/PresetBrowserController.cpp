@@ -236,15 +236,17 @@ void PresetBrowserController::Initialize(bool populate, bool runAsync, bool migr
 
 void PresetBrowserController::StartPopulation(bool runAsync, bool migrateFavorites)
 {
-    std::string previous;
-    const bool run = TakePopulationMark(runAsync, migrateFavorites, previous);
+    const MarkDecision decision = TakePopulationMark(runAsync && !migrateFavorites);
     mPopulating = true;
-    if (run && !runAsync)
+    if (decision == MarkDecision::Populate && !runAsync)
     {
-        populateDatabase();
+        RunPopulation();
         mPlaylistController->ReloadPlaylists();
+        // Its mark taken over meanwhile: the timer follows the population that took it.
+        if (mPopulating.load())
+            StartTimer(kWaitTickMs);
     }
-    else if (run)
+    else if (decision == MarkDecision::Populate)
     {
         // Replacing a valid future waits for the earlier run to end.
         mPopulationTask = std::async(std::launch::async, [this] { RunPopulationTask(); });
@@ -264,7 +266,7 @@ void PresetBrowserController::StartPopulation(bool runAsync, bool migrateFavorit
         {
             CLOG_ERROR("database", "The rows of another data folder stay until the next scan: ", exception.what());
         }
-        if (previous == "0")
+        if (decision == MarkDecision::Recent)
             mDatabaseBusy.exchange(false);
         StartTimer(kWaitTickMs);
     }
@@ -284,10 +286,9 @@ void PresetBrowserController::RecoverDamagedDatabase()
         RefreshAfterWrite(false);
 }
 
-bool PresetBrowserController::TakePopulationMark(bool runAsync, bool migrateFavorites, std::string& previousValue)
+PresetBrowserController::MarkDecision PresetBrowserController::TakePopulationMark(bool mayLeaveOut)
 {
     Database& database = mModel.GetDatabase();
-    previousValue = "1";
     database.Checkpoint(1);
     // Read and taken under the write lock: of two instances starting together one takes the mark
     // and the other finds it taken. Only the start that populates writes it, so waiting starts
@@ -300,31 +301,59 @@ bool PresetBrowserController::TakePopulationMark(bool runAsync, bool migrateFavo
     if (ReadStatus(kStatusUpdate, value, stamp) != 0 || ReadStatus(kStatusUpdateHolder, holder, holderStamp) != 0)
     {
         transaction.Commit();
-        return false;
+        return MarkDecision::Wait;
     }
-    previousValue = value;
     const uint64_t age = SecondsFrom(stamp);
     bool run = false;
     if (value.empty())
         run = true;
     else if (value == "0")
-        run = !(stamp != 0 && !migrateFavorites && runAsync && age < kRecentPopulationSeconds) ||
-              HaveFoldersChangedSincePopulation(stamp);
+        run = !(stamp != 0 && mayLeaveOut && age < kRecentPopulationSeconds) || HaveFoldersChangedSincePopulation(stamp);
     else
         run = MayTakeUpdateMark(holder, stamp);
+    const MarkDecision notTaken = value == "0" ? MarkDecision::Recent : MarkDecision::Wait;
     if (!run)
     {
         transaction.Commit();
-        return false;
+        return notTaken;
     }
     // A failed write or commit leaves the mark to its holder (the guard rolls back).
-    if (SetStatus(kStatusUpdate, "1") != 0 || SetStatus(kStatusUpdateHolder, GetPopulationMarkHolder()) != 0 ||
+    const std::string ownHolder = MakePopulationMarkHolder();
+    if (SetStatus(kStatusUpdate, "1") != 0 || SetStatus(kStatusUpdateHolder, ownHolder) != 0 ||
         SetStatus(kStatusUpdateBegan, "1") != 0 || (transaction.IsStarted() && !transaction.Commit()))
-        return false;
-    NotePopulationMarkTaken();
-    mHoldsUpdateMark.exchange(true);
+        return notTaken;
+    mMarkHolder = ownHolder;
+    NotePopulationMarkTaken(ownHolder);
     database.Checkpoint(1);
-    return true;
+    return MarkDecision::Populate;
+}
+
+bool PresetBrowserController::ReleasePopulationMark()
+{
+    Database& database = mModel.GetDatabase();
+    bool own = false;
+    {
+        ScopedTransaction transaction(database, true);
+        std::string value;
+        std::string holder;
+        uint64_t stamp = 0;
+        uint64_t holderStamp = 0;
+        // A mark another population took over (this one held it as long as a start trusts it) is
+        // that one's to end: a third start would otherwise scan beside it.
+        if (ReadStatus(kStatusUpdate, value, stamp) == 0 && ReadStatus(kStatusUpdateHolder, holder, holderStamp) == 0)
+            own = value != "1" || holder == mMarkHolder;
+        if (own)
+        {
+            SetStatus(kStatusUpdate, "0");
+            database.execute("DELETE FROM Status WHERE name = ?", {std::string(kStatusUpdateHolder)});
+            SetStatus(kStatusCounter, "0");
+            transaction.Commit();
+        }
+    }
+    database.Checkpoint(0);
+    if (!mMarkHolder.empty())
+        NotePopulationMarkReleased(std::exchange(mMarkHolder, {}));
+    return own;
 }
 
 bool PresetBrowserController::HaveFoldersChangedSincePopulation(uint64_t endStamp)
@@ -349,19 +378,50 @@ void PresetBrowserController::RunPopulationTask()
     const BackgroundWorkScope work;
     if (!work.Entered())
         ParkForModuleEnd();
+    RunPopulation();
+    // Behind the population that took its mark over, the database is still being updated.
+    if (!mPopulating.load())
+        mDatabaseBusy.exchange(false);
+}
+
+void PresetBrowserController::RunPopulation()
+{
     Database& database = mModel.GetDatabase();
-    database.OpenThreadConnection();
+    bool ownConnection = false;
+    if (!database.HasThreadConnection())
+    {
+        try
+        {
+            database.OpenThreadConnection();
+            ownConnection = true;
+        }
+        catch (const DatabaseError& error)
+        {
+            // On the shared connection then, unguarded: its end still leaves another's mark alone.
+            CLOG_ERROR("database", "The preset scan runs without a connection of its own: ", error.what());
+            database.CloseThreadConnection();
+        }
+    }
+    // Once another population took the mark over (this one held it as long as a start trusts
+    // it), no write of this one lands: the two never write at once.
+    if (!mMarkHolder.empty() && database.HasThreadConnection())
+        database.GuardThreadCommits("SELECT 1 FROM Status WHERE name = ? AND value = ?",
+                                    {std::string(kStatusUpdateHolder), mMarkHolder});
+    auto end = [&] {
+        database.EndThreadCommitGuard();
+        if (ownConnection)
+            database.CloseThreadConnection();
+    };
     try
     {
         populateDatabase();
     }
     catch (...)
     {
-        database.CloseThreadConnection();
+        end();
         throw;
     }
-    mDatabaseBusy.exchange(false);
-    database.CloseThreadConnection();
+    end();
 }
 
 void PresetBrowserController::CompletePopulation()

@@ -551,15 +551,27 @@ protected:
     }
     void CompletePopulation();
     void RunPopulationTask();
+    // The population on a connection of its calling thread, whose commits go through only while
+    // its mark is its own.
+    void RunPopulation();
     // The start-up population's decision (another instance may be populating) and its run.
     void StartPopulation(bool runAsync, bool migrateFavorites);
     // On the timer's tick once a statement met a damaged file: the file is kept aside, a new one
     // takes its place and is populated again; the user is told when the editor opens.
     void RecoverDamagedDatabase();
     void PrepareResultListOnce();
-    // Whether this start populates; when it does, it holds the update mark. previousValue: the
-    // mark as found.
-    bool TakePopulationMark(bool runAsync, bool migrateFavorites, std::string& previousValue);
+    // What a start found at the update mark: it took it and populates; another population holds
+    // it; the last population is recent (mayLeaveOut: a start that may leave it out).
+    enum class MarkDecision
+    {
+        Populate,
+        Wait,
+        Recent
+    };
+    MarkDecision TakePopulationMark(bool mayLeaveOut);
+    // The population's end: the mark says so when it is still this population's (or none is
+    // held); false when another took it over meanwhile, whose end it is.
+    bool ReleasePopulationMark();
     // Whether a folder the population reads changed since the last one began (FolderChanges.h);
     // endStamp: when it ended, for a database that does not know when it began.
     bool HaveFoldersChangedSincePopulation(uint64_t endStamp);
@@ -617,7 +629,9 @@ protected:
     std::atomic<bool> mStopRequest{false};
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mPopulating{false};
-    std::atomic<bool> mHoldsUpdateMark{false};
+    // The holder text of this controller's population while it holds the mark (written before
+    // its task starts, read and cleared by the task).
+    std::string mMarkHolder;
     bool mDatabaseExisted = true;
     bool mRunAsync = false;
     bool mStageView = false;
