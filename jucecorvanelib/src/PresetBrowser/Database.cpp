@@ -18,6 +18,7 @@ namespace
 {
 constexpr const char* kCategory = "database";
 constexpr int kBusy = 5;
+constexpr int kLocked = 6;
 constexpr int kCorrupt = 11;
 constexpr int kNotADatabase = 26;
 // The library copies bound text before the call returns.
@@ -472,6 +473,8 @@ int Database::Execute(const std::string& sql, const SqlParams* params, RowCallba
         Failures& failures = mFailures[ThisThread()];
         ++failures.count;
         failures.lastCode = result;
+        if (IsLockCode(result))
+            ++failures.locked;
     }
     if (IsDamageCode(result))
         mDamageSeen.store(true);
@@ -554,6 +557,12 @@ bool Database::IsDamageCode(int code)
 {
     const int primary = code & 0xff;
     return primary == kCorrupt || primary == kNotADatabase;
+}
+
+bool Database::IsLockCode(int code)
+{
+    const int primary = code & 0xff;
+    return primary == kBusy || primary == kLocked;
 }
 
 bool Database::GuardThreadCommits(const std::string& query, const SqlParams& params)

@@ -125,8 +125,10 @@ public:
     {
         uint64_t count = 0;
         int lastCode = 0;
+        uint64_t locked = 0;   // of them, those another connection's lock refused (busy or locked)
     };
     Failures GetThreadFailures();
+    static bool IsLockCode(int code);
 
     // The calling thread's connection (one of its own, OpenThreadConnection) commits only while
     // `query` with its parameters answers a row: asked at each commit, on the guard's connection,

@@ -234,16 +234,45 @@ void PresetBrowserController::Initialize(bool populate, bool runAsync, bool migr
     BuildBrowseTree();
 }
 
-void PresetBrowserController::StartPopulation(bool runAsync, bool migrateFavorites)
+void PresetBrowserController::StartPopulation(bool runAsync, bool migrateFavorites, bool waitForLock)
 {
-    const MarkDecision decision = TakePopulationMark(runAsync && !migrateFavorites);
+    // A retry after the lock repeats only the decision: the start's own work was done, and the
+    // population owed may not be left out for one that ended meanwhile (its own, cut short).
+    const bool retry = mPopulationLocked.exchange(false);
+    const bool mayLeaveOut = runAsync && !migrateFavorites && !retry;
+    MarkDecision decision = MarkDecision::Wait;
+    Database& database = mModel.GetDatabase();
+    if (!waitForLock && !database.HasThreadConnection())
+    {
+        // On a connection of its own, which answers at once while another holds the lock.
+        try
+        {
+            database.OpenThreadConnection(false);
+            decision = TakePopulationMark(mayLeaveOut);
+        }
+        catch (const DatabaseError& error)
+        {
+            CLOG_ERROR("database", "The update mark cannot be asked now: ", error.what());
+            decision = MarkDecision::Locked;
+        }
+        catch (...)
+        {
+            database.CloseThreadConnection();
+            throw;
+        }
+        database.CloseThreadConnection();
+    }
+    else
+    {
+        decision = TakePopulationMark(mayLeaveOut);
+    }
     mPopulating = true;
     if (decision == MarkDecision::Populate && !runAsync)
     {
         RunPopulation();
         mPlaylistController->ReloadPlaylists();
-        // Its mark taken over meanwhile: the timer follows the population that took it.
-        if (mPopulating.load())
+        // Its mark taken over meanwhile, or its writes refused by a lock: the timer follows.
+        if (mPopulating.load() || mPopulationLocked.load())
             StartTimer(kWaitTickMs);
     }
     else if (decision == MarkDecision::Populate)
@@ -257,16 +286,28 @@ void PresetBrowserController::StartPopulation(bool runAsync, bool migrateFavorit
         // What killed writers left goes at every start, also one that leaves the scan to another,
         // and so do the rows of another data folder (a copy or a move of this one started at once):
         // the list then names this folder's files.
-        mModel.RemoveAbandonedWork();
-        try
+        if (!retry)
         {
-            mModel.TakeRowsIntoDataFolder();
+            mModel.RemoveAbandonedWork();
+            try
+            {
+                mModel.TakeRowsIntoDataFolder();
+            }
+            catch (const std::exception& exception)
+            {
+                CLOG_ERROR("database", "The rows of another data folder stay until the next scan: ", exception.what());
+            }
         }
-        catch (const std::exception& exception)
+        if (decision == MarkDecision::Locked)
         {
-            CLOG_ERROR("database", "The rows of another data folder stay until the next scan: ", exception.what());
+            // The rows stay as the last population left them; every tick asks again, and the
+            // population runs once the lock is gone.
+            if (!retry)
+                CLOG_WARNING("database", "The preset list is brought up to date once the database can be written: ",
+                             DescribeDatabaseFailure(database.GetThreadFailures().lastCode));
+            mPopulationLocked = true;
         }
-        if (decision == MarkDecision::Recent)
+        if (decision != MarkDecision::Wait)
             mDatabaseBusy.exchange(false);
         StartTimer(kWaitTickMs);
     }
@@ -290,10 +331,13 @@ PresetBrowserController::MarkDecision PresetBrowserController::TakePopulationMar
 {
     Database& database = mModel.GetDatabase();
     database.Checkpoint(1);
+    const uint64_t lockedBefore = database.GetThreadFailures().locked;
     // Read and taken under the write lock: of two instances starting together one takes the mark
     // and the other finds it taken. Only the start that populates writes it, so waiting starts
     // do not keep a dead holder's mark fresh.
     ScopedTransaction transaction(database, true);
+    // Another connection holding the write lock lets the mark be read, not written.
+    const bool locked = !transaction.IsStarted() && database.GetThreadFailures().locked != lockedBefore;
     std::string value;
     std::string holder;
     uint64_t stamp = 0;
@@ -317,11 +361,13 @@ PresetBrowserController::MarkDecision PresetBrowserController::TakePopulationMar
         transaction.Commit();
         return notTaken;
     }
+    if (locked)
+        return MarkDecision::Locked;
     // A failed write or commit leaves the mark to its holder (the guard rolls back).
     const std::string ownHolder = MakePopulationMarkHolder();
     if (SetStatus(kStatusUpdate, "1") != 0 || SetStatus(kStatusUpdateHolder, ownHolder) != 0 ||
         SetStatus(kStatusUpdateBegan, "1") != 0 || (transaction.IsStarted() && !transaction.Commit()))
-        return notTaken;
+        return database.GetThreadFailures().locked != lockedBefore ? MarkDecision::Locked : notTaken;
     mMarkHolder = ownHolder;
     NotePopulationMarkTaken(ownHolder);
     database.Checkpoint(1);
@@ -407,6 +453,7 @@ void PresetBrowserController::RunPopulation()
     if (!mMarkHolder.empty() && database.HasThreadConnection())
         database.GuardThreadCommits("SELECT 1 FROM Status WHERE name = ? AND value = ?",
                                     {std::string(kStatusUpdateHolder), mMarkHolder});
+    const uint64_t lockedBefore = database.GetThreadFailures().locked;
     auto end = [&] {
         database.EndThreadCommitGuard();
         if (ownConnection)
@@ -420,6 +467,13 @@ void PresetBrowserController::RunPopulation()
     {
         end();
         throw;
+    }
+    // Rows the lock kept out are written by the population asked again once it is gone.
+    if (database.GetThreadFailures().locked != lockedBefore)
+    {
+        CLOG_WARNING("database", "The preset list is brought up to date once the database can be written: ",
+                     DescribeDatabaseFailure(database.GetThreadFailures().lastCode));
+        mPopulationLocked = true;
     }
     end();
 }
@@ -463,6 +517,12 @@ void PresetBrowserController::timerCallback(int timerId)
         }
         if (mPopulationTask.valid())
             return;
+        if (mPopulationLocked.load())
+        {
+            mDatabaseBusy.exchange(mRunAsync);
+            StartPopulation(mRunAsync, false, false);
+            return;
+        }
 
         bool changed = false;
         std::string counter;
@@ -482,7 +542,7 @@ void PresetBrowserController::timerCallback(int timerId)
             if (!finished && ReadStatus(kStatusUpdateHolder, holder, holderStamp) == 0 && MayTakeUpdateMark(holder, stamp))
             {
                 mDatabaseBusy.exchange(mRunAsync);
-                StartPopulation(mRunAsync, false);
+                StartPopulation(mRunAsync, false, false);
                 return;
             }
         }
@@ -860,6 +920,10 @@ std::string PresetBrowserController::TakeEditorNotice()
             text = DamagedDatabaseNotice(std::exchange(mRebuildToTell, {}), &contents);
         }
     }
+    if (mPopulationLocked.load())
+        text += (text.empty() ? "" : " ") +
+                std::string("The preset list is not up to date yet: the preset database is locked by another program. "
+                            "It is brought up to date as soon as the database is free again. No preset is lost.");
     if (const std::string unlisted = mModel.TakeUnlistedFilesNotice(); !unlisted.empty())
         text += (text.empty() ? "" : " ") + unlisted;
     if (const std::string& reason = mModel.GetSavingOffReason(); !reason.empty())

@@ -554,19 +554,23 @@ protected:
     // The population on a connection of its calling thread, whose commits go through only while
     // its mark is its own.
     void RunPopulation();
-    // The start-up population's decision (another instance may be populating) and its run.
-    void StartPopulation(bool runAsync, bool migrateFavorites);
+    // The start-up population's decision (another instance may be populating) and its run. Without
+    // waitForLock the mark is asked of the database without waiting for its write lock (the
+    // timer's retries: the message thread does not wait while another program holds it).
+    void StartPopulation(bool runAsync, bool migrateFavorites, bool waitForLock = true);
     // On the timer's tick once a statement met a damaged file: the file is kept aside, a new one
     // takes its place and is populated again; the user is told when the editor opens.
     void RecoverDamagedDatabase();
     void PrepareResultListOnce();
     // What a start found at the update mark: it took it and populates; another population holds
-    // it; the last population is recent (mayLeaveOut: a start that may leave it out).
+    // it; the last population is recent (mayLeaveOut: a start that may leave it out); the mark
+    // could not be written because another connection holds the write lock.
     enum class MarkDecision
     {
         Populate,
         Wait,
-        Recent
+        Recent,
+        Locked
     };
     MarkDecision TakePopulationMark(bool mayLeaveOut);
     // The population's end: the mark says so when it is still this population's (or none is
@@ -632,6 +636,8 @@ protected:
     // The holder text of this controller's population while it holds the mark (written before
     // its task starts, read and cleared by the task).
     std::string mMarkHolder;
+    // A population was owed while another connection held the write lock: the timer asks again.
+    std::atomic<bool> mPopulationLocked{false};
     bool mDatabaseExisted = true;
     bool mRunAsync = false;
     bool mStageView = false;
