@@ -109,7 +109,8 @@ TEST_F(BrowserControllerTest, TwoInstancesOfOneProcessStartingTogetherPopulateOn
 // A population that held the update mark as long as a start trusts it is taken over by the next
 // start (as behind a holder of another host, or one that hangs). When it goes on, none of its
 // writes lands any more and its end leaves the mark to the population that took its place, so
-// that a third start still waits; it then waits too, as a start would.
+// that a third start still waits; it then waits too, as a start would, trusting the one that took
+// its place for as long, on its own clock.
 TEST_F(BrowserControllerTest, APopulationTakenOverWritesNoMoreAndEndsOnlyItsOwnMark)
 {
     WriteOwnPreset(false, "Mine", "Alpha");
@@ -148,6 +149,11 @@ TEST_F(BrowserControllerTest, APopulationTakenOverWritesNoMoreAndEndsOnlyItsOwnM
     CountingController third(DatabasePath(), &manager, {"Lumo V"});
     third.Initialize(true, false, false);
     EXPECT_EQ(third.GetTimerInterval(), 500) << "a third start scanned beside the second";
+    // The mark as a holder whose clock differs shows it: the first does not take it back at once.
+    Sql("UPDATE Status SET timestamp = '" + std::to_string(std::time(nullptr) - 121) + "' WHERE name = 'DBUpdate'");
+    first.timerCallback(0);
+    EXPECT_EQ(holder(), secondHolder);
+    EXPECT_TRUE(first.IsPopulating());
 
     openSecond.set_value();
     ASSERT_TRUE(Corvane::Test::WaitFor([&] { return !second.IsPopulating(); }));

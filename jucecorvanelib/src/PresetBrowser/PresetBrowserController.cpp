@@ -64,13 +64,6 @@ uint64_t SecondsFrom(uint64_t stamp)
     return now > stamp ? now - stamp : stamp - now;
 }
 
-// Whether the update mark's holder has let it go for certain (PopulationMark.h) or held it longer
-// than another instance's population is trusted (a holder of another host, or one that hangs):
-// then a waiting start populates in its place.
-bool MayTakeUpdateMark(const std::string& holder, uint64_t stamp)
-{
-    return SecondsFrom(stamp) >= kRunningPopulationSeconds || IsPopulationMarkAbandoned(holder);
-}
 
 template <class Future>
 bool IsReady(Future& future, std::chrono::milliseconds wait)
@@ -327,6 +320,19 @@ void PresetBrowserController::RecoverDamagedDatabase()
         RefreshAfterWrite(false);
 }
 
+bool PresetBrowserController::MayTakeUpdateMark(const std::string& holder, uint64_t stamp) const
+{
+    if (IsPopulationMarkAbandoned(holder))
+        return true;
+    // The population that took this one's mark over is trusted as long as a start trusts one,
+    // counted on this instance's own clock from the take-over: by its stamp alone, a holder whose
+    // clock differs from this one's would be taken back at once, and the two would stop each other
+    // in turn.
+    if (!mTakenOverBy.empty() && holder == mTakenOverBy)
+        return std::chrono::steady_clock::now() - mTakenOverAt >= std::chrono::seconds(kRunningPopulationSeconds);
+    return SecondsFrom(stamp) >= kRunningPopulationSeconds;
+}
+
 PresetBrowserController::MarkDecision PresetBrowserController::TakePopulationMark(bool mayLeaveOut)
 {
     Database& database = mModel.GetDatabase();
@@ -388,6 +394,11 @@ bool PresetBrowserController::ReleasePopulationMark()
         // that one's to end: a third start would otherwise scan beside it.
         if (ReadStatus(kStatusUpdate, value, stamp) == 0 && ReadStatus(kStatusUpdateHolder, holder, holderStamp) == 0)
             own = value != "1" || holder == mMarkHolder;
+        if (!own && !holder.empty())
+        {
+            mTakenOverBy = holder;
+            mTakenOverAt = std::chrono::steady_clock::now();
+        }
         if (own)
         {
             SetStatus(kStatusUpdate, "0");
@@ -425,9 +436,7 @@ void PresetBrowserController::RunPopulationTask()
     if (!work.Entered())
         ParkForModuleEnd();
     RunPopulation();
-    // Behind the population that took its mark over, the database is still being updated.
-    if (!mPopulating.load())
-        mDatabaseBusy.exchange(false);
+    mDatabaseBusy.exchange(false);
 }
 
 void PresetBrowserController::RunPopulation()

@@ -28,6 +28,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetMenuRecord.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -573,6 +574,10 @@ protected:
         Locked
     };
     MarkDecision TakePopulationMark(bool mayLeaveOut);
+    // Whether the update mark's holder has let it go for certain (PopulationMark.h) or held it
+    // longer than another instance's population is trusted (a holder of another host, or one that
+    // hangs): then a waiting start populates in its place.
+    bool MayTakeUpdateMark(const std::string& holder, uint64_t stamp) const;
     // The population's end: the mark says so when it is still this population's (or none is
     // held); false when another took it over meanwhile, whose end it is.
     bool ReleasePopulationMark();
@@ -636,6 +641,10 @@ protected:
     // The holder text of this controller's population while it holds the mark (written before
     // its task starts, read and cleared by the task).
     std::string mMarkHolder;
+    // The holder that took this controller's mark over (written by the population's end), and
+    // when.
+    std::string mTakenOverBy;
+    std::chrono::steady_clock::time_point mTakenOverAt;
     // A population was owed while another connection held the write lock: the timer asks again.
     std::atomic<bool> mPopulationLocked{false};
     bool mDatabaseExisted = true;
