@@ -5,6 +5,7 @@
 // or drive allocate nothing and take no lock. The hardware controllers the product knows, with
 // their MIDI configurations.
 
+#include "GestureChecks.h"
 #include "ProductInProcess.h"
 
 #include "tests/common/AllocationCounter.h"
@@ -56,20 +57,7 @@ double Normalized(ProductInProcess& ioProduct, uint32_t inId)
 // end), or -1.
 double LastHostEdit(ProductInProcess& ioProduct, uint32_t inId)
 {
-    double last = -1.0;
-    bool open = false;
-    for (const auto& edit : ioProduct.mPlugin->GetHostContext()->TakeEdits())
-        if (edit.id == inId)
-        {
-            if (edit.kind == 'b')
-                open = true;
-            else if (edit.kind == 'p' && open)
-                last = edit.value;
-            else if (edit.kind == 'e')
-                open = false;
-        }
-    EXPECT_FALSE(open) << "an edit the host was told the start of never ended";
-    return last;
+    return ProductTest::LastWholeEdit(ioProduct.mPlugin->GetHostContext()->TakeEdits(), inId);
 }
 
 // Moves the controller to where the parameter is (it picks the parameter up whatever the
@@ -161,10 +149,7 @@ TEST(ProductMidiLearn, AVst2HostMovesALearnedControllerAndItsChunkKeepsWhatWasHe
     auto plugin = open(learned);
     ASSERT_TRUE(plugin);
     AEffect* effect = plugin->GetEffect();
-    int32_t index = -1;
-    for (int32_t i = 0; i < effect->numParams && index < 0; ++i)
-        if (plugin->GetString(effGetParamName, i) == "MstVol")
-            index = i;
+    const int32_t index = plugin->FindParameter("MstVol");
     ASSERT_GE(index, 0) << "no master volume among the VST2 parameters";
     std::vector<float> left(kBlock), right(kBlock);
     float* outputs[] = {left.data(), right.data()};
