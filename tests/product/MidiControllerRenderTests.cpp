@@ -3,18 +3,26 @@
 // falls between the blocks: beside them, or with the audio thread rendering the next block while
 // the message thread is in the middle of following one; offline and in real time. The engine
 // takes each move from its block at its offset; the controller and the host follow (the host as
-// whole edits), and nothing hands the engine an older value afterwards.
+// whole edits), and nothing hands the engine an older value afterwards, in either plug-in format.
 
 #include "GestureChecks.h"
+#include "ProductBundle.h"
 #include "ProductInProcess.h"
 
+#include "basictools/Resources.h"
+#include "lumo/src/controller/LumoPluginFactory.h"
+#include "tools/host/Vst2Plugin.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
+#include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
 #include "vodizivudo/src/VST3/sdk/HostProcessing.h"
+#include "vodizivudo/src/VST3/sdk/PluginFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -219,6 +227,39 @@ long FirstDifference(const std::vector<float>& inA, const std::vector<float>& in
             return long(i);
     return -1;
 }
+
+// --- The VST2 module's wrapper around an instance of the product made in this process ---
+
+Corvane::Lumo::LumoController* gVst2Controller = nullptr;
+
+Steinberg::FUnknown* CreateProductForVst2(void*)
+{
+    Corvane::Resources::GetInstance()->SetResourcesFolder(ProductTest::ProductBundle() + "/Contents/Resources");
+    Steinberg::FUnknown* instance = Corvane::Lumo::CreateLumoControllerInstance(nullptr);
+    void* component = nullptr;
+    if (instance == nullptr || instance->queryInterface(Steinberg::Vst::IComponent::iid, &component) != Steinberg::kResultOk)
+        return instance;
+    auto* asComponent = static_cast<Steinberg::Vst::IComponent*>(component);
+    gVst2Controller = dynamic_cast<Corvane::Lumo::LumoController*>(asComponent);
+    asComponent->release();
+    // In a test executable the module's name is not the product's.
+    if (gVst2Controller != nullptr)
+        gVst2Controller->LoadXMLFiles("Lumo V");
+    return instance;
+}
+
+AEffect* ProductVst2Main(audioMasterCallback inAudioMaster)
+{
+    Steinberg::PFactoryInfo info{};
+    Steinberg::IPtr<Steinberg::CPluginFactory> factory = Steinberg::owned(new Steinberg::CPluginFactory(info));
+    Steinberg::PClassInfo audioModule{};
+    std::memcpy(audioModule.cid, BaseVst2Wrapper::kProcessorClassId, sizeof(audioModule.cid));
+    audioModule.cardinality = Steinberg::PClassInfo::kManyInstances;
+    std::strncpy(audioModule.category, "Audio Module Class", sizeof(audioModule.category) - 1);
+    std::strncpy(audioModule.name, "Lumo V", sizeof(audioModule.name) - 1);
+    factory->registerClass(&audioModule, CreateProductForVst2);
+    return CreateVst2Effect(factory.get(), inAudioMaster);
+}
 } // namespace
 
 class ProductMidiRender : public ::testing::TestWithParam<RenderCase>
@@ -254,3 +295,46 @@ INSTANTIATE_TEST_SUITE_P(
                       RenderCase{"ControllerOnAMacroForTheHostToldOfMidi", "Macro1", true, 3, Mover::kController},
                       RenderCase{"AutomationOfAMacroInTheBlocksOnly", "Macro1", true, 0, Mover::kAutomation}),
     [](const ::testing::TestParamInfo<RenderCase>& inInfo) { return std::string(inInfo.param.mName); });
+
+// The VST2 wrapper hands the processor every edit the controller makes; the controller's report
+// of a controller's move, which the processor took from its block, goes to the host alone. Its
+// return would come in the next block after that block's own move, and undo it.
+TEST(ProductMidiRenderVst2, AControllersMoveIsToldToTheHostAndNotHandedBackToTheEngine)
+{
+    std::string error;
+    auto plugin = Corvane::Host::Vst2Plugin::Create(ProductVst2Main, &error);
+    ASSERT_TRUE(plugin) << error;
+    ASSERT_NE(gVst2Controller, nullptr);
+    ASSERT_TRUE(plugin->Prepare(kRate, kBlock, &error)) << error;
+    Corvane::Lumo::LumoController& controller = *gVst2Controller;
+    const uint32_t volume = controller.GetParamIdFromName("MasterVolume").value_or(0);
+    ASSERT_TRUE(controller.AssignMidiController(volume, kController, 0, false));
+    // Every move takes the parameter where the controller stands.
+    controller.GetMidiConfigs().SetGlobalTakeoverMode(Corvane::JuceCorvaneLib::kTakeoverNone);
+    AEffect* effect = plugin->GetEffect();
+    const int32_t index = plugin->FindParameter("MstVol");
+    ASSERT_GE(index, 0) << "no master volume among the VST2 parameters";
+
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[] = {left.data(), right.data()};
+    const auto block = [&](uint8_t inValue) {
+        EXPECT_TRUE(plugin->Process({{0, {0xB0, uint8_t(kController), inValue}}}, {}, outputs, kBlock));
+    };
+    block(100);
+    Corvane::Host::Vst2Plugin::TakeEdits();
+    controller.RunMessageTimers();
+    bool told = false;
+    for (const auto& edit : Corvane::Host::Vst2Plugin::TakeEdits())
+        told = told || (edit.index == index && edit.kind == 'p' && std::fabs(edit.value - 100 / 127.0f) < 1e-6f);
+    EXPECT_TRUE(told) << "the host was not told of the move";
+    EXPECT_NEAR(effect->getParameter(effect, index), 100 / 127.0f, 1e-6f);
+    // The next move, at the same offset as what a return of the first would bring.
+    block(30);
+    const ProcessDataManager* engineSide = controller.GetProcessDataManager();
+    ASSERT_NE(engineSide, nullptr);
+    EXPECT_NEAR(engineSide->GetCachedValue(volume), 30 / 127.0f, 1e-6f);
+    controller.RunMessageTimers();
+    EXPECT_NEAR(effect->getParameter(effect, index), 30 / 127.0f, 1e-6f);
+    plugin.reset();
+    gVst2Controller = nullptr;
+}
