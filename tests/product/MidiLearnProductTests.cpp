@@ -227,6 +227,29 @@ TEST(ProductMidiLearn, AControllerGivenToAnotherParameterCatchesItAgain)
     }
 }
 
+// A controller on a parameter that has a twin (an effect filter's frequency, and the frequency of
+// the filter core it holds): while the takeover holds the parameter, where the controller stands
+// shows on that parameter alone (both stay); once it catches the value, both follow it.
+TEST(ProductMidiLearn, AControllerOnATwinnedParameterShowsWhereItStandsThenMovesBoth)
+{
+    ProductInProcess product(kRate, kBlock, true);   // offline renders take controllers over at once
+    ASSERT_TRUE(product.mPlugin);
+    Play(product, 2);
+    auto& controller = *product.mController;
+    controller.GetMidiConfigs().SetGlobalTakeoverMode(Corvane::JuceCorvaneLib::kTakeoverHook);
+    const uint32_t core = product.ParamId("FX1_MultiModeFilter_MultiModeFilter_Freq");
+    const uint32_t twin = product.ParamId("FX1_MultiModeFilter_Freq");
+    ASSERT_TRUE(controller.AssignMidiController(core, kController, 0, true));
+    const double held = Normalized(product, core), twinHeld = Normalized(product, twin);
+    const uint8_t far = held > 0.5 ? 0 : 127;
+    Play(product, 2, {CC(far)});
+    EXPECT_NEAR(controller.FindParameter(core)->GetGhostValue().GetFloat(), far / 127.0f, 1e-6f);
+    EXPECT_NEAR(Normalized(product, core), held, 1e-6);
+    EXPECT_NEAR(Normalized(product, twin), twinHeld, 1e-6);
+    Move(product, core, 90);
+    EXPECT_NEAR(Normalized(product, twin), 90 / 127.0, 1e-6);
+}
+
 // One block of the host's with controller moves, counted as an audio thread must be: no heap
 // allocation, no mutex.
 TEST(ProductMidiLearn, BlocksThatLearnOrDriveAControllerAllocateNothingAndTakeNoLock)

@@ -130,9 +130,11 @@ bool BaseController::ApplyParamValueTo(int32_t inSourceKind, BaseParameter& ioPa
     const bool notify = inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule;
     if (inSourceKind == SourceKind::kGhost)
     {
-        // A takeover position is only shown: the value, the host and the engine stay as they are.
+        // A takeover position is only shown: the value, the host and the engine stay as they are,
+        // and so do the parameters that follow its value (a twin would show it back, endlessly).
         param->SetGhostValue(inValue, inSourceKind);
         NotifyListeners(id, inValue, inSourceKind);
+        return false;
     }
     else
     {
@@ -157,8 +159,6 @@ bool BaseController::ApplyParamValueTo(int32_t inSourceKind, BaseParameter& ioPa
     ApplyLinkedValuesAndTransfers(inSourceKind, id, *param, inValue);
     PulseAllSoundsOff(inSourceKind, id);
     UpdateMappingsOfParam(inSourceKind, id, descriptor, inValue);
-    if (inSourceKind == SourceKind::kGhost)
-        return false;
 
     const bool send = IsSentOn(inSourceKind, id, descriptor);
     if ((send || inSourceKind == SourceKind::kGui) && mInitialised && descriptor.HasFlag(kFlagSavedInPrefFile))
