@@ -50,6 +50,23 @@ constexpr int kSizeChoiceX = 1140, kSizeChoiceY = 775;
 // The list the Size choice opens below the panel: its second entry.
 constexpr int kSizeListX = 1142, kSizeList150Y = 857;
 
+// The picture of an area of the window once it has stopped changing (drawn whole, not only begun):
+// two looks a tenth of a second apart the same. Invalid when it did not within the wait.
+juce::Image Settled(SdkEditorHost& ioHost, Window inWindow, juce::Rectangle<int> inArea)
+{
+    juce::Image last, now;
+    const bool settled = Corvane::Test::WaitFor(
+        [&] {
+            std::this_thread::sleep_for(100ms);
+            now = ioHost.Capture(inWindow, inArea);
+            const bool same = last.isValid() && now.isValid() && Corvane::Test::ComparePictures(now, last, 0).mDifferingPixels == 0;
+            last = now;
+            return same;
+        },
+        30s);
+    return settled ? now : juce::Image();
+}
+
 } // namespace
 
 TEST_P(SdkEditorHostTest, OpensShowsAndClosesTheEditorWithExitStatusZero)
@@ -433,23 +450,8 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
                                                                     inBefore.getClippedImage(inArea), 16)
                                             .mDifferingPixels > 0;
     };
-    // Once an area of the window has stopped changing (a dialog drawn whole, not only begun): the
-    // pictures of two looks a tenth of a second apart are the same.
-    const auto settled = [&](juce::Rectangle<int> inArea) {
-        juce::Image last;
-        return Corvane::Test::WaitFor(
-            [&] {
-                std::this_thread::sleep_for(100ms);
-                const juce::Image picture = host.Capture(window);
-                const bool same = last.isValid() && picture.isValid() &&
-                                  Corvane::Test::ComparePictures(picture.getClippedImage(inArea),
-                                                                 last.getClippedImage(inArea), 0)
-                                          .mDifferingPixels == 0;
-                last = picture;
-                return same;
-            },
-            30s);
-    };
+    // Once an area of the window has stopped changing (a dialog drawn whole, not only begun).
+    const auto settled = [&](juce::Rectangle<int> inArea) { return Settled(host, window, inArea).isValid(); };
     // The MIDI page (the bar's MIDI button): the first row's CC cell takes a number typed.
     const juce::Image beforeMidi = host.Capture(window);
     ASSERT_TRUE(click(954, kSizeChoiceY));
@@ -549,11 +551,34 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
     EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
 }
 
+namespace
+{
+
+// A click on a value or its knob (in the window's coordinates), and the wait for the plug-in to
+// have taken it: the keyboard, given to the host's window first (where a window manager puts it at
+// the click), comes to the plug-in's window, as the clicked control takes it for a typed key. Keys
+// typed before then reach the host's window: on a loaded machine the host takes the click a while
+// after it was made.
+bool ClickForTypedKey(SdkEditorHost& ioHost, Window inWindow, const juce::Rectangle<int>& inClicked)
+{
+    return ioHost.GiveKeyboardAgain(inWindow) && ioHost.Click(inWindow, inClicked.getCentreX(), inClicked.getCentreY()) &&
+           Corvane::Test::WaitFor([&] { return ioHost.KeyboardInside(inWindow); }, 30s);
+}
+
+// Moves the pointer to the status row's left end, where no control is: resting on a knob, it
+// shows the knob's value in a bubble over the value a while later.
+bool ParkPointer(SdkEditorHost& ioHost, Window inWindow)
+{
+    const juce::Rectangle<int> bounds = ioHost.GetWindowBounds(inWindow);
+    return ioHost.XdoTool({"mousemove", std::to_string(bounds.getX() + 30), std::to_string(bounds.getY() + kSizeChoiceY)});
+}
+
+} // namespace
+
 // A click on a value (the one under a knob, or a value of its own) or on its knob, then a number
 // and Return: the value's editor opens at the first digit and takes the number, also where the
 // window manager gives the host's window the keyboard at each click. Ten tries over five controls,
-// each one right after the Return that closed the editor before (which gives the keyboard back to
-// the host's window).
+// each one after the Return that closed the editor before, the keyboard with the host's window.
 TEST_P(SdkEditorHostTest, ANumberTypedAfterAClickOnAValueOrItsKnobIsTaken)
 {
     struct Control
@@ -571,7 +596,6 @@ TEST_P(SdkEditorHostTest, ANumberTypedAfterAClickOnAValueOrItsKnobIsTaken)
     ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
     const Window window = host.WaitForPaintedEditor();
     ASSERT_NE(window, 0u) << host.Output();
-    const auto area = [&](juce::Rectangle<int> inArea) { return host.Capture(window).getClippedImage(inArea); };
     int taken = 0;
     for (int attempt = 0; attempt < 10; ++attempt)
     {
@@ -581,25 +605,15 @@ TEST_P(SdkEditorHostTest, ANumberTypedAfterAClickOnAValueOrItsKnobIsTaken)
         const juce::Rectangle<int> text = PanelBounds(control.mValue).reduced(4, 3);
         ASSERT_FALSE(clicked.isEmpty() || text.isEmpty()) << control.mClicked;
         SCOPED_TRACE(std::string(control.mClicked) + ", try " + std::to_string(attempt + 1));
-        // The pointer over the control first: the text's look under the pointer is the one compared.
-        const juce::Rectangle<int> bounds = host.GetWindowBounds(window);
-        ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(bounds.getX() + clicked.getCentreX()),
-                                  std::to_string(bounds.getY() + clicked.getCentreY())}));
-        juce::Image before;
-        ASSERT_TRUE(Corvane::Test::WaitFor(
-            [&] {
-                std::this_thread::sleep_for(100ms);
-                const juce::Image now = area(text);
-                const bool same = before.isValid() && now.isValid() &&
-                                  Corvane::Test::ComparePictures(now, before, 0).mDifferingPixels == 0;
-                before = now;
-                return same;
-            },
-            30s));
-        ASSERT_TRUE(host.Click(window, clicked.getCentreX(), clicked.getCentreY()));
+        // The text's look with the pointer away from the control is the one compared.
+        ASSERT_TRUE(ParkPointer(host, window));
+        const juce::Image before = Settled(host, window, text);
+        ASSERT_TRUE(before.isValid());
+        ASSERT_TRUE(ClickForTypedKey(host, window, clicked)) << "the click was not taken";
         ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", attempt < 5 ? "2" : "6", attempt < 5 ? "3" : "1", "Return"}));
+        ASSERT_TRUE(ParkPointer(host, window));
         const bool changed = Corvane::Test::WaitFor(
-            [&] { return Corvane::Test::ComparePictures(area(text), before, 16).mDifferingPixels > 0; }, 10s);
+            [&] { return Corvane::Test::ComparePictures(host.Capture(window, text), before, 16).mDifferingPixels > 0; }, 30s);
         EXPECT_TRUE(changed) << "the number typed did not reach the value";
         taken += changed ? 1 : 0;
     }
@@ -622,41 +636,26 @@ TEST_P(SdkEditorHostTest, AValueTypedWithAUnitIsReadInIt)
     // The value's text, clear of the corner marks that show while it holds the keyboard, once two
     // pictures in a row agree.
     const juce::Rectangle<int> text = value.reduced(4, 3);
-    const auto settled = [&] {
-        juce::Image last, now;
-        Corvane::Test::WaitFor(
-            [&] {
-                std::this_thread::sleep_for(100ms);
-                now = host.Capture(window).getClippedImage(text);
-                const bool same = last.isValid() && now.isValid() &&
-                                  Corvane::Test::ComparePictures(now, last, 0).mDifferingPixels == 0;
-                last = now;
-                return same;
-            },
-            30s);
-        return now;
-    };
+    const auto settled = [&] { return Settled(host, window, text); };
     const auto differ = [](const juce::Image& inA, const juce::Image& inB) {
         return Corvane::Test::ComparePictures(inA, inB, 16).mDifferingPixels > 0;
     };
     // A click on the value or its knob (in turn: two clicks on one would be a double click), the
-    // text and Return; the value's text once it has changed from the one before and settled.
+    // text and Return; the value's text, the pointer away, once it has changed from the one before
+    // and settled.
     const auto type = [&](const juce::Rectangle<int>& inClicked, const char* inTyped, const juce::Image& inBefore) {
-        EXPECT_TRUE(host.Click(window, inClicked.getCentreX(), inClicked.getCentreY()));
+        EXPECT_TRUE(ClickForTypedKey(host, window, inClicked)) << "the click before " << inTyped << " was not taken";
         EXPECT_TRUE(host.XdoTool({"type", "--delay", "30", "--", inTyped}));
         EXPECT_TRUE(host.XdoTool({"key", "Return"}));
-        EXPECT_TRUE(Corvane::Test::WaitFor(
-            [&] { return differ(host.Capture(window).getClippedImage(text), inBefore); }, 10s))
+        EXPECT_TRUE(ParkPointer(host, window));
+        EXPECT_TRUE(Corvane::Test::WaitFor([&] { return differ(host.Capture(window, text), inBefore); }, 30s))
             << inTyped << " did not change the value";
         return settled();
     };
-    const juce::Rectangle<int> bounds = host.GetWindowBounds(window);
-    ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(bounds.getX() + value.getCentreX()),
-                              std::to_string(bounds.getY() + value.getCentreY())}));
+    ASSERT_TRUE(ParkPointer(host, window));
     const juce::Image zero = settled();
     const juce::Image second = type(value, "1 s", zero);
     const juce::Image glide = type(knob, "50 ms", second);
-    // The pointer where it was for the picture compared: over the value, then over the knob.
     const juce::Image again = type(value, "1000 ms", glide);
     EXPECT_FALSE(differ(again, second)) << "1000 ms does not read as 1 s";
     EXPECT_TRUE(differ(again, zero));
@@ -760,8 +759,8 @@ TEST_P(SdkEditorHostTest, TheTutorialEditorsFieldTakesTheKeysBetweenNumbersTyped
     for (int attempt = 0; attempt < 10; ++attempt)
     {
         SCOPED_TRACE("try " + std::to_string(attempt + 1));
-        const juce::Image number = host.Capture(window).getClippedImage(valueText);
-        ASSERT_TRUE(host.Click(window, value.getCentreX(), value.getCentreY()));
+        const juce::Image number = host.Capture(window, valueText);
+        ASSERT_TRUE(ClickForTypedKey(host, window, value)) << "the click on the value was not taken";
         ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", attempt % 2 == 0 ? "3" : "4", "Return"}));
         EXPECT_TRUE(changed(window, valueText, number)) << "the number typed did not reach the value";
         const juce::Image name = host.Capture(tutorials).getClippedImage(field);
