@@ -366,19 +366,9 @@ TEST_P(SdkEditorHostTest, TheSizeChoiceOffersTheSizesThatFitTheScreen)
                 << host.GetWindowBounds(window).toString();
         // The list opens after the keys were handled: the window keeps the largest size that fits.
         const float zoom = float(screen.mLargestWidth) / 1200.0f;
-        const std::vector<Window> before = host.ShownPopups();
-        Window list = 0;
-        ASSERT_TRUE(Corvane::Test::WaitFor(
-            [&] {
-                for (const Window shown : host.ShownPopups())
-                    if (std::find(before.begin(), before.end(), shown) == before.end())
-                        list = shown;
-                if (list == 0)
-                    host.Click(window, juce::roundToInt(float(kSizeChoiceX) * zoom), juce::roundToInt(float(kSizeChoiceY) * zoom));
-                return list != 0;
-            },
-            30s))
-            << "the Size choice's list did not open";
+        const Window list =
+            host.ClickForPopup(window, juce::roundToInt(float(kSizeChoiceX) * zoom), juce::roundToInt(float(kSizeChoiceY) * zoom));
+        ASSERT_NE(list, 0u) << "the Size choice's list did not open";
         EXPECT_EQ(host.GetWindowBounds(window).getWidth(), screen.mLargestWidth);
         // The list once it painted: wide enough for a reason.
         juce::Image picture;
@@ -677,29 +667,8 @@ TEST_P(SdkEditorHostTest, TheTutorialEditorsFieldTakesTheKeysBetweenNumbersTyped
     // The menus read the marker when they open.
     std::filesystem::create_directories(host.GetDataFolder() + "/Corvane");
     std::ofstream(host.GetDataFolder() + "/Corvane/tutoeditormode.txt") << "\n";
-    // A menu's list once it shows after clicks at the point of the window (a window just shown
-    // may miss the first; the next comes only once the first has had long enough, as one taken
-    // late on a loaded machine and followed by another closed the menu it had opened); its item
-    // at the height given from its top (negative: from its bottom) pressed as a hand does, the
-    // press held past the menu's look at its button.
-    const auto openMenu = [&](Window inWindow, juce::Point<int> inAt) {
-        const std::vector<Window> before = host.ShownPopups();
-        Window menu = 0;
-        Corvane::Test::WaitFor(
-            [&] {
-                host.Click(inWindow, inAt.x, inAt.y);
-                return Corvane::Test::WaitFor(
-                    [&] {
-                        for (const Window shown : host.ShownPopups())
-                            if (std::find(before.begin(), before.end(), shown) == before.end())
-                                menu = shown;
-                        return menu != 0;
-                    },
-                    10s);
-            },
-            30s);
-        return menu;
-    };
+    // A menu's item at the height given from its top (negative: from its bottom) pressed as a
+    // hand does, the press held past the menu's look at its button.
     const auto pressItem = [&](Window inMenu, int inFromTop) {
         const juce::Rectangle<int> bounds = host.GetWindowBounds(inMenu);
         const int y = inFromTop >= 0 ? bounds.getY() + inFromTop : bounds.getBottom() + inFromTop;
@@ -722,7 +691,7 @@ TEST_P(SdkEditorHostTest, TheTutorialEditorsFieldTakesTheKeysBetweenNumbersTyped
                host.XdoTool({"mousedown", "1"}) && (std::this_thread::sleep_for(400ms), host.XdoTool({"mouseup", "1"}));
     };
     const juce::Rectangle<int> settings = PanelBounds("Toolbar_Settings_Button");
-    const Window settingsMenu = openMenu(window, settings.getCentre());
+    const Window settingsMenu = host.ClickForPopup(window, settings.getCentreX(), settings.getCentreY());
     ASSERT_NE(settingsMenu, 0u) << "the settings menu did not open";
     ASSERT_TRUE(pressItem(settingsMenu, -14));
     Window tutorials = 0;
@@ -762,7 +731,7 @@ TEST_P(SdkEditorHostTest, TheTutorialEditorsFieldTakesTheKeysBetweenNumbersTyped
     // Its menu (the toolbar's first button, a fifth of a third of the window wide), New: the field
     // shows its outline where the toolbar was, pictured while the menu shows (wherever the window
     // then is).
-    const Window tutorialMenu = openMenu(tutorials, {width / 30, 15});
+    const Window tutorialMenu = host.ClickForPopup(tutorials, width / 30, 15);
     ASSERT_NE(tutorialMenu, 0u) << "the tutorial editor's menu did not open";
     const juce::Image beforeNew = host.Capture(tutorials, nameField);
     ASSERT_TRUE(pressItem(tutorialMenu, 14));
