@@ -359,6 +359,29 @@ TEST_F(TextSliders, APressTakesTheKeysAndTheFirstDigitOpensTheEditor)
     EXPECT_FALSE(locked->mHasKeyboardFocus);
 }
 
+// Keys typed ahead of the editor: a loaded machine hands the toolkit every key of "1 s" and its
+// Return before any of its messages runs. Each goes where the toolkit sends it, to the editor once
+// that holds the keyboard and to the slider before, and the value takes the whole text (the space
+// reached the slider, which closed the editor: "1" was taken alone, as 1 ms).
+TEST_F(TextSliders, KeysTypedAheadOfTheEditorReachIt)
+{
+    Param(7).mNames = {"0 ms", "46.7 ms", "56.0 ms", "700 ms", "1.00 s", "1.70 s", "2.86 s", "18.00 s"};
+    Param(7).mCount = int32_t(Param(7).mNames.size());
+    Param(7).mValue = 0.0f;
+    auto slider = BuildText("");
+    slider->mouseDown(At(*slider, {40, 12}));
+    slider->mouseUp(At(*slider, {40, 12}, {}));
+    juce::TextEditor& editor = slider->GetEditor();
+    for (const juce::KeyPress& key : {juce::KeyPress('1', {}, '1'), juce::KeyPress(' ', {}, ' '), juce::KeyPress('s', {}, 's'),
+                                      juce::KeyPress(juce::KeyPress::returnKey)})
+        slider->mIsEditing ? editor.keyPressed(key) : slider->keyPressed(key);
+    bool told = false;
+    juce::MessageManager::callAsync([&told] { told = true; });
+    ASSERT_TRUE(UiSession::RunUntil([&] { return told; }));
+    EXPECT_FALSE(slider->mIsEditing);
+    EXPECT_FLOAT_EQ(Param(7).mValue, 4.0f / 7.0f);
+}
+
 TEST_F(TextSliders, AStillLongPressOpensTheEditorWhenAsked)
 {
     auto slider = BuildText(R"(show-text-editor-on-click="1")");
