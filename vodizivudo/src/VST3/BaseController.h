@@ -127,7 +127,7 @@ class BaseController : public BaseControllerInitFirst,
 {
 public:
     static constexpr int32_t kInstrumentId = 37;
-    // What the operations that need the preset browser's controller throw without it.
+    // What the editor's refresh of a part's panel throws without the preset browser's controller.
     static constexpr const char* kNoBrowserController = "The preset Browser Controller hasn't been created yet";
     static constexpr uint32_t kMidiHelperControllers = 130;
     static constexpr uint32_t kMidiHelperCount = 16 * kMidiHelperControllers;
@@ -747,7 +747,7 @@ public:
     void CreateOutputHWManager();
     std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t inInstrumentId, bool inMainInstrument,
                                                        std::vector<std::string> inDescriptions);
-    void RefreshPresetBrowser();   // throws std::runtime_error without a preset browser controller
+    void RefreshPresetBrowser();   // nothing without a preset browser controller
     // A new remote text console, owned by the caller; null when not available.
     virtual std::unique_ptr<IRemoteController> CreateRemoteController();
     // The stand-alone host application's numbered events (message thread). Event 2 replaces the

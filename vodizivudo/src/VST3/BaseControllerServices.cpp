@@ -11,8 +11,6 @@
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
-#include <stdexcept>
-
 namespace Corvane::VodizivUdo
 {
 
@@ -86,10 +84,9 @@ std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(uint32_t inIn
 
 void BaseController::RefreshPresetBrowser()
 {
-    if (!mPresetManager || !mPresetManager->HasPresetBrowserController())
-        throw std::runtime_error(kNoBrowserController);
-    // The browser skips the refresh while it is busy.
-    mPresetManager->GetPresetBrowserController().UpdateSmartFilledControllers(true);
+    // The browser skips the refresh while it is busy; without one there is nothing to refresh.
+    if (mPresetManager && mPresetManager->HasPresetBrowserController())
+        mPresetManager->GetPresetBrowserController().UpdateSmartFilledControllers(true);
 }
 
 std::unique_ptr<IRemoteController> BaseController::CreateRemoteController()
@@ -146,11 +143,9 @@ void BaseController::DisplayMissingFilePopup()
 {
     QueueDeferredPopup([](BaseController& ioController) {
         // The missing-file pop-up is shown by the preset browser's view, reached through the
-        // preset manager's browser controller.
+        // preset manager's browser controller: without one there is no view to show it.
         JuceCorvaneLib::PresetBrowserController* browser = ioController.HardwareBrowser();
-        if (browser == nullptr)
-            throw std::runtime_error(kNoBrowserController);
-        if (JuceCorvaneLib::IPresetBrowserView* view = browser->GetBrowserView())
+        if (JuceCorvaneLib::IPresetBrowserView* view = browser != nullptr ? browser->GetBrowserView() : nullptr)
             view->DisplayMissingFilePopup();
     });
 }
