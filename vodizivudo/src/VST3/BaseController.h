@@ -651,6 +651,10 @@ public:
 
     // The preset manager, created by initialize (null before and after terminate); message thread.
     JuceCorvaneLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    // What a request for presets is told without a preset browser: that presets are not available,
+    // and why (the GUI document missing or damaged, in the words of the panel's error screen);
+    // empty while there is one.
+    std::string GetPresetsUnavailableNotice() const;
     // The preset manager's current preset; an empty record without a preset manager.
     virtual JuceCorvaneLib::PresetData GetCurrentPresetRecord() const;
     // Whether the controller plays sound previews; this product has no preview player.
@@ -1192,6 +1196,9 @@ private:
     // Without a preset browser: the browser's view entries of the records restored, for the next
     // state saved (StateBrowserEntries.h).
     std::map<std::string, std::string> mKeptBrowserEntries;
+    // Why initialize made no preset browser (the file that is missing or damaged, and the bundle);
+    // empty when it made one.
+    std::string mNoBrowserWhy;
     std::atomic<uint32_t> mStateDumpCounter{0};
     // The identity and parts of the preset last applied (its values are not kept: the state
     // record and the undo steps read only these).

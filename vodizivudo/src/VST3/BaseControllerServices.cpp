@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 namespace Corvane::VodizivUdo
 {
@@ -80,6 +81,14 @@ std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(uint32_t inIn
                                                                    std::vector<std::string> inDescriptions)
 {
     return std::make_unique<ContentLoader>(inInstrumentId, inMainInstrument, std::move(inDescriptions));
+}
+
+std::string BaseController::GetPresetsUnavailableNotice() const
+{
+    if (FindBrowser(mPresetManager.get()) != nullptr)
+        return {};
+    const std::string notice = "Presets are not available.";
+    return mNoBrowserWhy.empty() ? notice : notice + " " + mNoBrowserWhy;
 }
 
 void BaseController::RefreshPresetBrowser()
