@@ -6,7 +6,7 @@ namespace Corvane
 {
 
 CException::CException(const std::string& message, const char* file, int line)
-    : text(message + "(" + file + ":" + std::to_string(line) + ")")
+    : mMessage(message), text(message + "(" + file + ":" + std::to_string(line) + ")")
 {
 }
 
@@ -15,6 +15,15 @@ CException::~CException() = default;
 const char* CException::what() const noexcept
 {
     return text.c_str();
+}
+
+std::string UserMessageOf(const std::exception& inError)
+{
+    const auto* own = dynamic_cast<const CException*>(&inError);
+    std::string message = own != nullptr ? own->GetMessage() : std::string(inError.what());
+    // Throwers often end the message with a space or a line break before the site.
+    message.erase(message.find_last_not_of(" \t\r\n") + 1);
+    return message;
 }
 
 ResourceFileError::ResourceFileError(const std::string& message, std::string inFile, std::string inWhy,

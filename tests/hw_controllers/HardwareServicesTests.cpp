@@ -215,8 +215,9 @@ TEST_F(HardwareServices, AnOpenedBrowserSelectsItsFirstPresetThroughTheHardwareM
     OutputHWManager hardware(Controller());
     hardware.NotifyBrowserOpened();
     EXPECT_EQ(playlists.mSelections, 1);
+    // Without a browser there is nothing to select.
     Controller().GetPresetManager()->SetPresetBrowserController(nullptr);
-    EXPECT_THROW(hardware.NotifyBrowserOpened(), std::runtime_error);
+    EXPECT_NO_THROW(hardware.NotifyBrowserOpened());
 }
 
 // The hardware's first preset: only once the controller's port is known (its input, else its

@@ -3,6 +3,7 @@
 // server does not listen.
 #include "SocketPeer.h"
 
+#include "basictools/CException.h"
 #include "ipc/IPCServer.h"
 #include "ipc/SocketServer.h"
 #include "tests/common/OwnSocketFolder.h"
@@ -218,11 +219,16 @@ TEST_F(SocketServerTest, AFailingHandlerIsAnsweredAndTheServerGoesOn)
     recorder.SetAnswer([](const std::string& inText) -> std::string {
         if (inText == "boom")
             throw std::runtime_error("boom happened");
+        if (inText == "own")
+            throw CException("the bank is not there", __FILE__, __LINE__);
         return "fine";
     });
     SocketPeer peer(SocketPath(name));
     ASSERT_TRUE(peer.Write(ClientFrame("p", "boom")));
     EXPECT_EQ(peer.ReadFrame(), ServerFrame(name, "message", "Error: boom happened"));
+    // Where our own error was thrown is the log's.
+    ASSERT_TRUE(peer.Write(ClientFrame("p", "own")));
+    EXPECT_EQ(peer.ReadFrame(), ServerFrame(name, "message", "Error: the bank is not there"));
     ASSERT_TRUE(peer.Write(ClientFrame("p", "again")));
     EXPECT_EQ(peer.ReadFrame(), ServerFrame(name, "message", "fine"));
     EXPECT_TRUE(server->IsRunning());

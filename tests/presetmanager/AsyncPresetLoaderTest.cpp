@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetManager/AsyncPresetLoader.h"
 
+#include "basictools/CException.h"
 #include "tests/common/ModuleEndGate.h"
 #include "tests/common/WaitFor.h"
 
@@ -29,7 +30,7 @@ struct Loaded
 };
 
 // Stands in for the preset manager: reads "missing*" paths as not found, "throw*" paths
-// throw, and applies through the loader as the manager's load does (an abandoned or stopped
+// throw ("throwown*" our own error, with its throw site), and applies through the loader as the manager's load does (an abandoned or stopped
 // load reports success). A path can be held inside the apply step until released.
 class FakeSteps : public IAsyncPresetLoadSteps
 {
@@ -38,6 +39,8 @@ public:
 
     int InitPresetToLoad(const PresetToLoadInfo& request, PresetData& preset, bool) override
     {
+        if (request.mPath.rfind("throwown", 0) == 0)
+            throw CException("its part names an unknown instrument", __FILE__, __LINE__);
         if (request.mPath.rfind("throw", 0) == 0)
             throw std::runtime_error("unreadable");
         if (request.mPath.rfind("missing", 0) == 0)
@@ -245,6 +248,8 @@ TEST_F(AsyncPresetLoaderTest, EveryRequestThatIsNotLoadedIsReportedWithWhy)
     mSteps.WaitForStatuses(3);
     mLoader.RequestLoad({"throw", 0, 1, 0, 7});
     mSteps.WaitForStatuses(4);
+    mLoader.RequestLoad({"throwown", 0, 1, 0, 8});
+    mSteps.WaitForStatuses(5);
     ASSERT_TRUE(WaitUntilIdle());
     const std::vector<std::pair<uint64_t, std::string>> expected = {
         {2, "a newer load request replaced it before it began"},
@@ -254,6 +259,9 @@ TEST_F(AsyncPresetLoaderTest, EveryRequestThatIsNotLoadedIsReportedWithWhy)
         {6, "the preset could not be loaded"},
         {7, "unreadable"},
         {7, "the preset could not be loaded"},
+        // Where it was thrown is the log's.
+        {8, "its part names an unknown instrument"},
+        {8, "the preset could not be loaded"},
     };
     EXPECT_EQ(mSteps.Failures(), expected);
 }

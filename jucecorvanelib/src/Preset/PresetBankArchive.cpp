@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/Preset/PresetBankArchive.h"
 
+#include "basictools/CException.h"
 #include "basictools/FileReplace.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
@@ -345,7 +346,7 @@ std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<P
     catch (const std::exception& e)
     {
         PRESET_LOG_ERROR("preset", "Export", "Cannot write the archive ", targetPath, " : ", e.what());
-        return {false, e.what()};
+        return {false, UserMessageOf(e)};
     }
     return {true, ""};
 }

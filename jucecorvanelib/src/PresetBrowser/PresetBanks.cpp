@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
@@ -193,7 +194,7 @@ bool PresetBrowserModel::DeletePack(const std::string& bank, std::string* outLef
     catch (const std::exception& exception)
     {
         CLOG_ERROR("preset", "Failed to delete pack:`", bank, "` with error:`", exception.what(), "`");
-        AddProblem(left, exception.what());
+        AddProblem(left, UserMessageOf(exception));
     }
     try
     {
@@ -207,7 +208,7 @@ bool PresetBrowserModel::DeletePack(const std::string& bank, std::string* outLef
     catch (const std::exception& exception)
     {
         CLOG_ERROR("preset", "Failed to delete pack:`", bank, "` with error:`", exception.what(), "`");
-        AddProblem(left, exception.what());
+        AddProblem(left, UserMessageOf(exception));
     }
     RemoveUnusedEntries(true);
     // The rows that still name the bank: those of files that stay, presets of other instruments,
@@ -220,7 +221,8 @@ bool PresetBrowserModel::DeletePack(const std::string& bank, std::string* outLef
     }
     catch (const std::exception& exception)
     {
-        AddProblem(left, std::string("the database cannot be read: ") + exception.what());
+        CLOG_ERROR("preset", "The rows of the bank ", bank, " are not counted: ", exception.what());
+        AddProblem(left, "the database cannot be read: " + UserMessageOf(exception));
     }
     auto presets = [](size_t count) { return std::to_string(count) + (count == 1 ? " preset" : " presets"); };
     if (!kept.empty())

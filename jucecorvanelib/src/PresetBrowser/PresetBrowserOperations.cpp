@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
@@ -313,7 +314,7 @@ std::pair<bool, bool> PresetBrowserController::DeletePreset(const std::string& k
     {
         CLOG_ERROR("preset", "PresetBrowserOperations.cpp:", __LINE__, " [", "DeletePreset", "] ",
                    "Failed to remove preset ", key, " with error : ", exception.what());
-        problem = exception.what();
+        problem = UserMessageOf(exception);
     }
     if (outProblem != nullptr)
         *outProblem = problem;

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetManager/AsyncPresetLoader.h"
 
+#include "basictools/CException.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ void AsyncPresetLoader::LoadOne(const PresetToLoadInfo& request)
         // A throwing load must neither end the worker nor leave it busy.
         PRESET_LOG_ERROR("preset", "AsyncPresetLoader::LoadOne", "Loading ", QuotePath(request.mPath),
                          " failed: ", e.what());
-        mSteps.ReportLoadFailure(request, e.what());
+        mSteps.ReportLoadFailure(request, UserMessageOf(e));
         status = 2;
     }
     // The step that failed has said why; this is for one that did not.

@@ -7,6 +7,7 @@
 
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 
+#include "basictools/CException.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/PresetManager/PresetParamWrapper.h"
@@ -288,7 +289,7 @@ bool PresetManager::Load(PresetData& preset, const PresetToLoadInfo& request)
         catch (const std::exception& e)
         {
             PRESET_LOG_ERROR("preset", "ApplyLoadedPreset", e.what());
-            (*manager)->ReportLoadFailure(context.request, e.what());
+            (*manager)->ReportLoadFailure(context.request, UserMessageOf(e));
         }
     });
     return true;

@@ -4,6 +4,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
+#include "basictools/ResourceFileNotice.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/ALookAndFeel.h"
@@ -88,8 +89,7 @@ bool UIBuilder::BuildUI(const std::string& inXmlPath, const std::string& inInstr
     {
         mLastError = "[XML] File not existing " + inXmlPath;
         CLOG_ERROR("gui", CLogFileName(__FILE__), ":", __LINE__, " [BuildUI] ", mLastError);
-        std::error_code error;
-        SetFailureNotice(inXmlPath, std::filesystem::exists(inXmlPath, error) ? "it cannot be opened" : "");
+        SetFailureNotice(inXmlPath, WhyResourceDocumentUnusable(inXmlPath));
         return false;
     }
     CLOG("gui", 2, "[XML] Parse file ", inXmlPath);
@@ -134,14 +134,12 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
     mFailureNotice.clear();
     mFailedDocument.clear();
     xml_tools::DocumentPtr document;
-    bool empty = false;
     try
     {
         // The document and everything it includes share one expansion count.
         const XMLUtils::ExpansionScope expansion(mShared);
         std::string text = xml_tools::ReadFileToString(inPath);
-        empty = text.empty();
-        if (!empty)
+        if (!text.empty())
             document = xml_tools::MakeDocumentFromText(std::move(text), false);
         else
             CLOG_ERROR("gui", CLogFileName(__FILE__), ":", __LINE__, " [BuildUIFromXML] ",
@@ -223,9 +221,8 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
     // Otherwise the document being read is what the build could not use.
     if (mFailureNotice.empty())
     {
-        const bool main = mFailedDocument.empty();
-        SetFailureNotice(main ? inPath : mFailedDocument,
-                         main && empty ? "it is empty" : "it is not a document the panel can read");
+        const std::string& document = mFailedDocument.empty() ? inPath : mFailedDocument;
+        SetFailureNotice(document, WhyResourceDocumentUnusable(document));
     }
     CLOG_ERROR("gui", mLastError);
     mShared.mDocumentPath.clear();
@@ -271,19 +268,7 @@ std::string UIBuilder::RelativeToResources(const std::string& inPath) const
 
 void UIBuilder::SetFailureNotice(const std::string& inFile, const std::string& inWhy)
 {
-    namespace fs = std::filesystem;
-    // The file by its place in the resources; one elsewhere (a document of the user's) by its name.
-    const fs::path file(inFile);
-    std::string name = file.is_absolute() ? RelativeToResources(inFile) : inFile;
-    if (name.empty() || name.rfind("..", 0) == 0)
-        name = file.filename().string();
-    mFailureNotice = "The plug-in's file " + name + (inWhy.empty() ? " is missing." : " is damaged: " + inWhy + ".");
-    // Which installation: the bundle that holds the resources.
-    fs::path resources = fs::path(mShared.mResourcesFolder).lexically_normal();
-    if (!resources.has_filename())
-        resources = resources.parent_path();
-    if (resources.filename() == "Resources" && resources.parent_path().filename() == "Contents")
-        mFailureNotice += "\nIt belongs to " + resources.parent_path().parent_path().string() + ".";
+    mFailureNotice = ResourceFileNotice(inFile, inWhy, mShared.mResourcesFolder);
 }
 
 void UIBuilder::AddSampleMemory(const Node& inElement, bool inSwappable)

@@ -1,5 +1,6 @@
 #include "vodizivudo/src/Remote/RemoteController.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -121,7 +122,8 @@ std::string RemoteController::RunOnMessageThread(const std::string& inText)
             }
             catch (const std::exception& error)
             {
-                reply = std::string("Error: ") + error.what();
+                CLOG(kLogCategory, 4, "[RunOnMessageThread] ", inText, " failed: ", error.what());
+                reply = "Error: " + UserMessageOf(error);
             }
             if (CLog* log = CLog::GetInstance(); log && log->ShouldLog(kLogCategory, 0))
                 CLOG(kLogCategory, 0, "Replied:\n", reply);

@@ -142,7 +142,8 @@ public:
     // The token at the index, or the empty text.
     static const std::string& TokenAt(const Tokens& inTokens, size_t inIndex);
     static std::string Join(const std::vector<std::string>& inItems, const char* inSeparator);
-    // The preset browser's controller; throws std::runtime_error without one.
+    // The preset browser's controller; without one, throws std::runtime_error with what the
+    // command is answered: that presets are not available, and why.
     static JuceCorvaneLib::PresetBrowserController& PresetBrowserOf(BaseController& inController);
     // The instrument of that table name (versioned names not included); 0 when none.
     static uint32_t InstrumentOfTableName(const std::string& inName);

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -30,12 +31,9 @@ InstrumentId InstrumentByName(const std::string& inName)
 
 PresetBrowserController& RemoteController::PresetBrowserOf(BaseController& inController)
 {
-    JuceCorvaneLib::PresetManager* manager = inController.GetPresetManager();
-    auto* browser = manager && manager->HasPresetBrowserController()
-                        ? dynamic_cast<PresetBrowserController*>(&manager->GetPresetBrowserController())
-                        : nullptr;
+    PresetBrowserController* browser = FindBrowser(inController.GetPresetManager());
     if (!browser)
-        throw std::runtime_error(BaseController::kNoBrowserController);
+        throw std::runtime_error(inController.GetPresetsUnavailableNotice());
     return *browser;
 }
 
@@ -119,7 +117,8 @@ std::string RemoteController::Load(const Tokens& inTokens)
 
 std::string RemoteController::CompleteLoad(const Tokens& inTokens, uint64_t inIndex)
 {
-    if (inIndex < 1 || inIndex > 3)
+    // Without a browser there is nothing to offer.
+    if (inIndex < 1 || inIndex > 3 || FindBrowser(mController->GetPresetManager()) == nullptr)
         return {};
     PresetBrowserController& browser = PresetBrowserOf(*mController);
     auto& filters = browser.GetFilters();

@@ -4,6 +4,7 @@
 // answer says what was done, or what failed and why.
 #include "vodizivudo/src/Remote/RemoteController.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -166,7 +167,7 @@ std::string RemoteController::Import(const Tokens& inTokens)
     catch (const std::exception& inError)
     {
         CLOG("preset", CLog::kError, failure, inError.what());
-        return failure + inError.what();
+        return failure + UserMessageOf(inError);
     }
 }
 

@@ -127,7 +127,7 @@ class BaseController : public BaseControllerInitFirst,
 {
 public:
     static constexpr int32_t kInstrumentId = 37;
-    // What the operations that need the preset browser's controller throw without it.
+    // What the editor's refresh of a part's panel throws without the preset browser's controller.
     static constexpr const char* kNoBrowserController = "The preset Browser Controller hasn't been created yet";
     static constexpr uint32_t kMidiHelperControllers = 130;
     static constexpr uint32_t kMidiHelperCount = 16 * kMidiHelperControllers;
@@ -657,6 +657,10 @@ public:
 
     // The preset manager, created by initialize (null before and after terminate); message thread.
     JuceCorvaneLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    // What a request for presets is told without a preset browser: that presets are not available,
+    // and why (the GUI document missing or damaged, in the words of the panel's error screen);
+    // empty while there is one.
+    std::string GetPresetsUnavailableNotice() const;
     // The preset manager's current preset; an empty record without a preset manager.
     virtual JuceCorvaneLib::PresetData GetCurrentPresetRecord() const;
     // Whether the controller plays sound previews; this product has no preview player.
@@ -753,7 +757,7 @@ public:
     void CreateOutputHWManager();
     std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t inInstrumentId, bool inMainInstrument,
                                                        std::vector<std::string> inDescriptions);
-    void RefreshPresetBrowser();   // throws std::runtime_error without a preset browser controller
+    void RefreshPresetBrowser();   // nothing without a preset browser controller
     // A new remote text console, owned by the caller; null when not available.
     virtual std::unique_ptr<IRemoteController> CreateRemoteController();
     // The stand-alone host application's numbered events (message thread). Event 2 replaces the
@@ -1217,6 +1221,9 @@ private:
     // Without a preset browser: the browser's view entries of the records restored, for the next
     // state saved (StateBrowserEntries.h).
     std::map<std::string, std::string> mKeptBrowserEntries;
+    // Why initialize made no preset browser (the file that is missing or damaged, and the bundle);
+    // empty when it made one.
+    std::string mNoBrowserWhy;
     std::atomic<uint32_t> mStateDumpCounter{0};
     // The identity and parts of the preset last applied (its values are not kept: the state
     // record and the undo steps read only these).

@@ -42,10 +42,13 @@ using DelayedTaskPoster = std::function<void(std::chrono::milliseconds, std::fun
 // Creates the browser controller for the configuration, installs it in the preset manager and
 // starts it (runAsync false runs the start-up population on this thread). With a poster, the
 // controller's timer (which completes the population and follows other instances' changes)
-// ticks through it. False, logged, when the XML could not be read: no controller is created then.
-// soundStore: the sound-pack store's controller in place of the plain one.
+// ticks through it. False, logged, when the XML could not be read: no controller is created then,
+// and outWhyNot (when given) says so as the panel's error screen does, naming the file missing or
+// damaged and its bundle (resourcesFolder). soundStore: the sound-pack store's controller in place
+// of the plain one.
 bool CreatePresetBrowserController(const std::string& guiXml, const std::string& presetsFolder,
                                    JuceCorvaneLib::IPresetManager& manager, bool runAsync,
-                                   const DelayedTaskPoster& postDelayed = {}, bool soundStore = false);
+                                   const DelayedTaskPoster& postDelayed = {}, bool soundStore = false,
+                                   const std::string& resourcesFolder = {}, std::string* outWhyNot = nullptr);
 
 } // namespace Corvane::VodizivUdo

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledBank.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/ALookAndFeel.h"
@@ -261,7 +262,8 @@ void ISmartFilledBank<T>::RenameBank(const std::string& inOldName, const std::st
         }
         catch (const std::exception& exception)
         {
-            refusal = "The bank \"" + inOldName + "\" could not be renamed: " + exception.what();
+            CLOG_ERROR("preset", "rename of bank ", inOldName, " failed: ", exception.what());
+            refusal = "The bank \"" + inOldName + "\" could not be renamed: " + UserMessageOf(exception);
         }
     }
     if (!refusal.empty())
