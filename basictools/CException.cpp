@@ -1,5 +1,7 @@
 #include "basictools/CException.h"
 
+#include <utility>
+
 namespace Corvane
 {
 
@@ -14,5 +16,13 @@ const char* CException::what() const noexcept
 {
     return text.c_str();
 }
+
+ResourceFileError::ResourceFileError(const std::string& message, std::string inFile, std::string inWhy,
+                                     const char* file, int line)
+    : CException(message, file, line), mFile(std::move(inFile)), mWhy(std::move(inWhy))
+{
+}
+
+ResourceFileError::~ResourceFileError() = default;
 
 } // namespace Corvane

@@ -20,4 +20,22 @@ private:
     std::string text;
 };
 
+// A file of the installed resources that is missing or cannot be read for what it is: what the
+// user is told names that file, never the throw site (what() keeps it for the log).
+class ResourceFileError : public CException
+{
+public:
+    // inFile: the path found, or the name looked for when missing. inWhy: why a file that is there
+    // cannot be used (empty when missing).
+    ResourceFileError(const std::string& message, std::string inFile, std::string inWhy, const char* file, int line);
+    ~ResourceFileError() override;
+
+    const std::string& GetFile() const { return mFile; }
+    const std::string& GetWhy() const { return mWhy; }
+
+private:
+    std::string mFile;
+    std::string mWhy;
+};
+
 } // namespace Corvane

@@ -93,6 +93,9 @@ Lumo::Lumo()
     mSampleAndHold->SetParameterValue(dsp::SampleAndHold::kLinkTimes, 1.0f);
     SetPowerCurve(*mSampleAndHold, dsp::SampleAndHold::kRiseTime, 0.0f, 0.3f, 3.0f);
     mSampleAndHold->SetParameterValue(dsp::SampleAndHold::kUseWhiteNoise, 0.0f);
+    // Its selected source's route is held at full whether or not its output is routed: the matrix
+    // computes its inputs only while it runs.
+    mMatrix.SetReadThroughSource(kSampleAndHoldInputs, kSampleAndHoldOutput);
     AddToSourceMasks(mMatrix, 25);
     SetSourceShared(25, false);
 

@@ -185,6 +185,9 @@ private:
     void RunSequencerAndNotes(const dsp::ProcessArgs& args, const dsp::ProcessArgs& context, Processor::EventQueue& events);
     void RunGlobalGenerators(const dsp::ProcessArgs& context);
     void RunSampleAndHold(const dsp::ProcessArgs& context);
+    // The sample-and-hold's matrix source, and the destinations it reads: its input and its rate.
+    static constexpr uint32_t kSampleAndHoldOutput = 19;
+    static constexpr uint64_t kSampleAndHoldInputs = uint64_t(1) << 51 | uint64_t(1) << 29;
     // Where the rack wrote its outputs: into its last two channels (mFxChannels[6] and [7]), or
     // (wroteHost) straight into the host's two channels, times the master gain where scaled.
     struct RackResult
@@ -310,7 +313,8 @@ private:
     uint32_t mDisplayCounter = 0;
     uint32_t mDisplayBank = 0;
     dsp::SmootherLPF mMasterVolume;
-    // The master level last converted and its gain: a block at the same level converts nothing.
+    // The master level last converted and its gain: a block at the same level converts nothing
+    // (none, NaN, after a set-up or a load).
     float mMasterDecibels = NAN;
     float mMasterDecibelsGain = 1.0f;
     // The settled master gain handed to the rack for the block (it keeps the address).

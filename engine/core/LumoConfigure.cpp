@@ -126,8 +126,13 @@ void Lumo::Initialize(bool reset)
     mMatrix.Initialize(reset);
     mMatrix.mModuleChanged = true;
 
+    // What the engine smooths starts at its targets rather than gliding there from the values
+    // before: the set-up plays nothing yet, a preset load ends with every voice stopped (the
+    // rack's effects place their own at their first block).
     const float gain = MasterGainFromDecibels(Plain(kMasterVolume));
     mMasterVolume.SetValue(gain);
+    mMasterDecibels = NAN;
+    mSynth.StartSignalsAtTargets();
 
     for (auto& list : mSynth.channelVoices)
         list.clear();

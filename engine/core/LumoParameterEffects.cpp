@@ -91,6 +91,8 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
     {
     case kGuiVisible:
         mGuiVisible = v > 0.5f;
+        // The generators run for the editor's pictures of them.
+        mMatrix.SetEveryDestinationRead(mGuiVisible);
         mDisplayCounter = 0;
         // A shown interface gets every trace once more (the pictures sent are kept by the host).
         mDisplayResting = false;
@@ -103,7 +105,13 @@ void Lumo::ApplyOwnParameter(uint32_t index, float v, float oldPlain)
         if (bend < -8191)
             bend = -8192;
         const int b = std::min(bend + 8192, 16383);
-        QueueSynthEvent(0xE0, uint8_t(b & 0x7F), uint8_t(b >> 7));
+        // A load's bend is a value of the state: it holds from the load's first block on, where
+        // a queued event would reach the synth only within that block, after its smoothed bend set
+        // out from the bend before.
+        if (mPresetLoading)
+            mSynth.pitchBend = mSynth.PitchBendOf(uint8_t(b & 0x7F), uint8_t(b >> 7));
+        else
+            QueueSynthEvent(0xE0, uint8_t(b & 0x7F), uint8_t(b >> 7));
         return;
     }
     case kModWheel:

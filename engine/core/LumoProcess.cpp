@@ -18,7 +18,6 @@ constexpr uint32_t kMasterVolumeDestination = 8;
 constexpr uint32_t kArpGateDestination = 44;
 constexpr uint32_t kArpGateOwnIndex = 69; // "GateLength1"
 constexpr uint32_t kLfoSources[2] = {17, 18};
-constexpr uint32_t kSampleAndHoldOutput = 19; // matrix source of the sample-and-hold
 constexpr uint32_t kCombinateSources[3] = {20, 21, 22};
 
 // A copy of the reference record with its own buffer lists.
@@ -223,7 +222,9 @@ void Lumo::RunGlobalGenerators(const dsp::ProcessArgs& context)
 
 void Lumo::RunSampleAndHold(const dsp::ProcessArgs& context)
 {
-    if (mMatrix.NonZero(kSampleAndHoldOutput) == 0 && !mGuiVisible)
+    // Unrouted, it would run only for the editor's picture of it; the matrix then leaves its
+    // inputs out (see the constructor).
+    if ((mMatrix.IdleDestinations() & kSampleAndHoldInputs) != 0)
         return;
     float* out = mMatrix.GetGlobalSourceBuffer(kSampleAndHoldOutput).data;
     const float before = out[0];
@@ -418,8 +419,13 @@ bool Lumo::SetMasterVolumeTarget()
     }
     if (!(dB == mMasterDecibels))
     {
+        // No level converted yet since a set-up or a load (see Initialize): the volume starts at
+        // its target, which a modulation gives only now.
+        const bool fresh = std::isnan(mMasterDecibels);
         mMasterDecibels = dB;
         mMasterDecibelsGain = std::exp2(0.1660964f * dB);
+        if (fresh)
+            mMasterVolume.SetValue(mMasterDecibelsGain);
     }
     const float gain = mMasterDecibelsGain;
     if (static_cast<double>(gain) != mMasterVolume.mTarget)

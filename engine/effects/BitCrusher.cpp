@@ -114,8 +114,6 @@ void BitCrusher::UpdateQuantiser(float bits)
 
 bool BitCrusher::PreProcess(const ProcessArgs& args)
 {
-    if (JustReset())
-        mWetSmoother.SetValue(Modulated(args, kWet, 2));
     if (Changed(kConfDownSample))
         mConfDownSample = int(Plain(kConfDownSample));
     if (Changed(kConfAliasing))
@@ -130,7 +128,7 @@ bool BitCrusher::PreProcess(const ProcessArgs& args)
         mJitterInterval = mSampleRate / Plain(kJitterRate);
     if (Changed(kJitterMode))
         mJitterMode = int(Plain(kJitterMode));
-    mWetSmoother.SetTarget(Modulated(args, kWet, 2));
+    SmootherSetUp::Aim(mWetSmoother, Modulated(args, kWet, 2), JustReset());
     if (mBlockLength > 0)
         mWetSmoother.FillBlock(mWet.Data(), AlignedBuffer::Padded(mBlockLength));
     const float bits = Modulated(args, kBitdepth, 3);

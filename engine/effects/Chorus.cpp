@@ -648,6 +648,8 @@ void Chorus::Process(const ProcessArgs& args)
     float* wet = mWork.Block(10, P);
     float* feedback = mWork.Block(11, P);
 
+    if (__builtin_expect(JustReset(), false))
+        StartSmoothersAtTargets(args);
     mMixSmoother.SetTarget(Modulated(args, kDryWet, 2));
     // Gains follow the mix while it moves in this block or moved in the previous one; only they
     // read the mix (a fill at rest leaves the smoother as it is).
@@ -704,6 +706,15 @@ void Chorus::Process(const ProcessArgs& args)
         RunVoices(in0, in1, filter, out0, out1, start, len, gain);
     }
     NoteTail(in0, in1, out0, out1, n);
+}
+
+// The first block after a reset or a preset load starts the mix and the feedback at their
+// modulated targets (Initialize set them at the plain ones): a glide would play the settings
+// before at the first note struck with the load.
+[[gnu::noinline]] void Chorus::StartSmoothersAtTargets(const ProcessArgs& args)
+{
+    mMixSmoother.SetValue(Modulated(args, kDryWet, 2));
+    mFeedbackSmoother.SetValue(Modulated(args, kFeedback, 4) * mFeedbackSign);
 }
 
 void Chorus::RunSweeps(const ProcessArgs& args, float* lfoInput, uint32_t n)

@@ -92,6 +92,7 @@ private:
     void PrepareBlock();
     // The block's sweeps: each voice's LFO and the smoothers of its values, into the first six
     // work blocks (lfoInput: the rate's modulation, or null).
+    void StartSmoothersAtTargets(const ProcessArgs& args);
     void RunSweeps(const ProcessArgs& args, float* lfoInput, uint32_t n);
     // After a block: lines and loop filters below the tail level, under a silent input, are cleared.
     void NoteTail(const float* in0, const float* in1, const float* out0, const float* out1, uint32_t n);

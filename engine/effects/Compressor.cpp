@@ -87,8 +87,17 @@ void Compressor::InitializeDynamics(bool)
     mThresholdSmoother.SetValue(OwnPlain(kThreshold));
     mWetSmoother.SetValue(OwnPlain(kWet));
     SetParameterValue(kOutGainReduction, 0.0f);
-    for (auto& line : mLines)
-        line.Reset();
+    ClearLines();
+}
+
+void Compressor::ClearLines()
+{
+    // The lookahead's gains at rest are unity, as silence leaves them: a line of zeros would mute
+    // the first notes after a reset or a load and skip the ramp that leads into their reduction.
+    mLines[0].Reset();
+    mLines[1].Reset();
+    mLines[2].Reset(1.0f);
+    mLines[3].Reset(1.0f);
 }
 
 bool Compressor::PreProcessDynamics(const ProcessArgs&)
@@ -114,8 +123,7 @@ bool Compressor::PreProcessDynamics(const ProcessArgs&)
         if (OwnNorm(kLookaheadEnable) > 0.5f)
         {
             if (!JustReset() && OwnChanged(kLookaheadEnable))
-                for (auto& line : mLines)
-                    line.Reset();
+                ClearLines();
             mLookahead = uint32_t(OwnPlain(kLookaheadTimeMs) * 0.001f * mSampleRate);
         }
         else
@@ -163,10 +171,11 @@ void Compressor::ProcessDynamics(const ProcessArgs& args)
     const bool sideRight = mSideChain && !mono && args.mNumInputs >= 8 && HasInput(args, 7);
     const float* sideLeft = mSideChain && HasInput(args, 6) ? args.mInputs[6] : nullptr;
 
-    mWetSmoother.SetTarget(OwnModulated(args, kWet, 2));
+    const bool fresh = JustReset();
+    SmootherSetUp::Aim(mWetSmoother, OwnModulated(args, kWet, 2), fresh);
     mWetSmoother.FillBlock(mWet.Data(), n);
-    mThresholdSmoother.SetTarget(OwnModulated(args, kThreshold, 4));
-    mRatioSmoother.SetTarget(OwnModulated(args, kRatio, 5));
+    SmootherSetUp::Aim(mThresholdSmoother, OwnModulated(args, kThreshold, 4), fresh);
+    SmootherSetUp::Aim(mRatioSmoother, OwnModulated(args, kRatio, 5), fresh);
     mSmoother0.SetRelease(OwnModulated(args, kRelease, 3), mSampleRate);
     const float R = mRatioSmoother.NextValue();
     const float w = mRatioInfinite ? 0.0f : 1.0f / R;

@@ -257,18 +257,27 @@ void DattorroCore::Process(const ProcessArgs& args)
     else
     {
         input = args.mInputs[0];
-        mDecaySmoother.SetTarget(Modulated(args, kDecay, 1));
+        SmootherSetUp::Aim(mDecaySmoother, Modulated(args, kDecay, 1), JustReset());
         const float d = Modulated(args, kDamping, 4);
         a = 1.0f - (1.0f - d) / ((1.0f - d) + d * mK);
     }
     SmootherSetUp::FillLPF(mDecaySmoother, decay, n);
-    mPredelaySmoother.SetTarget(Modulated(args, kPredelay, 3) * mFs);
+    SmootherSetUp::Aim(mPredelaySmoother, Modulated(args, kPredelay, 3) * mFs, JustReset());
     SmootherSetUp::FillLPF(mPredelaySmoother, predelay, n);
 
     float sizeTarget = Modulated(args, kE_Size, 2);
     if (args.mNumInputs >= 6 && HasInput(args, 5))
         sizeTarget = std::clamp(sizeTarget + 0.1f * args.mInputs[5][0], 0.1f, 1.9f);
-    if (sizeTarget != float(mSizeSmoother.mRampValue))
+    if (JustReset())
+    {
+        mSizeSmoother.SetValue(sizeTarget);
+        if (sizeTarget != mSize)
+        {
+            mSize = sizeTarget;
+            UpdateLengths();
+        }
+    }
+    else if (sizeTarget != float(mSizeSmoother.mRampValue))
         mSizeSmoother.SetTarget(sizeTarget);
 
     const int predelayLast = int(mPredelay.GetLength());

@@ -155,9 +155,6 @@ bool Delay::PreProcess(const ProcessArgs& args)
         mSyncedType = int(Plain(kRateSyncedType));
     if (Changed(kVibratoMaxAmount))
         mVibratoRange = Plain(kVibratoMaxAmount);
-    if (JustReset())
-        mDelaySmoother.SetValue(mSynced ? SyncedDelaySamples(int(Plain(kDelayTimeSynced)), mTempo)
-                                        : Plain(kDelayTimeMs) * mSamplesPerMs);
     return true;
 }
 
@@ -170,6 +167,7 @@ void Delay::Process(const ProcessArgs& args)
     float* wet = mWork.Block(2, P);
     float* dry = mWork.Block(3, P);
     float* PP = mWork.Block(4, P);
+    const bool fresh = JustReset();
 
     float d = mSynced ? SyncedDelaySamples(TableIndex(Modulated(args, kDelayTimeSynced, 3), int(mNotes.size()) - 1), mTempo)
                       : Modulated(args, kDelayTimeMs, 3) * mSamplesPerMs;
@@ -178,26 +176,26 @@ void Delay::Process(const ProcessArgs& args)
     if (vibrato)
         d += mVibratoRange * mSamplesPerMs * args.mInputs[9][0];
     d = std::clamp(d, float(mMinDelay), float(mMaxDelay));
-    mDelaySmoother.SetTarget(d);
+    SmootherSetUp::Aim(mDelaySmoother, d, fresh);
     SmootherSetUp::FillLPF(mDelaySmoother, Z, n);
 
     const bool widthMod = IsInputModulated(args, 7);
     if (!mPingPong)
     {
-        mWidthSmoother.SetTarget(Modulated(args, kStereoWidth, 7));
+        SmootherSetUp::Aim(mWidthSmoother, Modulated(args, kStereoWidth, 7), fresh);
         SmootherSetUp::FillLPF(mWidthSmoother, W, n);
     }
     else
     {
         std::fill(W, W + n, 0.0f);
-        mSeparationSmoother.SetTarget(Modulated(args, kStereoWidthPP, 7));
+        SmootherSetUp::Aim(mSeparationSmoother, Modulated(args, kStereoWidthPP, 7), fresh);
         mSeparationSmoother.FillBlock(PP, n);
     }
     const bool interpolate = !SmootherSetUp::AtRest(mDelaySmoother) ||
                              (!mPingPong && !SmootherSetUp::AtRest(mWidthSmoother)) || vibrato ||
                              (args.mNumInputs > 3 && IsInputModulated(args, 3)) || (!mPingPong && widthMod);
 
-    mWetSmoother.SetTarget(2.0f * Modulated(args, kWet, 2));
+    SmootherSetUp::Aim(mWetSmoother, 2.0f * Modulated(args, kWet, 2), fresh);
     mWetSmoother.FillBlock(wet, n);
     for (uint32_t i = 0; i < n; ++i)
     {
@@ -207,14 +205,14 @@ void Delay::Process(const ProcessArgs& args)
     }
     const float g = Modulated(args, kFeedback, 4);
 
-    mHpSmoother.SetTarget(Modulated(args, kHPFreq, 5));
+    SmootherSetUp::Aim(mHpSmoother, Modulated(args, kHPFreq, 5), fresh);
     const float hp = mHpSmoother.NextValue();
     if (hp != mHpCutoff)
     {
         mHpCutoff = hp;
         mHp = Biquad::HighPass(hp, mSampleRate);
     }
-    mLpSmoother.SetTarget(Modulated(args, kLPFreq, 6));
+    SmootherSetUp::Aim(mLpSmoother, Modulated(args, kLPFreq, 6), fresh);
     const float lp = mLpSmoother.NextValue();
     if (lp != mLpCutoff)
     {

@@ -47,7 +47,7 @@ void MultiModeFilterPresetVeluntFX::Initialize(bool)
 
 bool MultiModeFilterPresetVeluntFX::PreProcess(const ProcessArgs& args)
 {
-    mWetSmoother.SetTarget(OwnModulated(args, kWet, 2));
+    SmootherSetUp::Aim(mWetSmoother, OwnModulated(args, kWet, 2), JustReset());
     mWetSmoother.FillBlock(mWet.Data(), args.mNumSamples);
     FollowOwnSettings();
     return true;

@@ -125,11 +125,12 @@ void Phaser::Process(const ProcessArgs& args)
     float* comp = mWork.Block(3, P);
     float* coef[2] = {mWork.Block(4, P), mWork.Block(5, P)};
 
-    mGainSmoother.SetTarget(OwnModulated(args, kGain, 2));
+    const bool fresh = JustReset();
+    SmootherSetUp::Aim(mGainSmoother, OwnModulated(args, kGain, 2), fresh);
     mGainSmoother.FillBlock(g, n);
     for (uint32_t i = 0; i < n; ++i)
         norm[i] = 1.0f / (1.0f + g[i]);
-    mFeedbackSmoother.SetTarget(OwnModulated(args, kFeedback, 4));
+    SmootherSetUp::Aim(mFeedbackSmoother, OwnModulated(args, kFeedback, 4), fresh);
     mFeedbackSmoother.FillBlock(fb, n);
     for (uint32_t i = 0; i < n; ++i)
         comp[i] = Compensation(fb[i]);
@@ -196,7 +197,7 @@ void Phaser::RunSweep(const ProcessArgs& args, float* lfoInput, const float* off
             const float x = std::clamp(OwnNorm(kFreq) + off[c], 0.0f, 1.0f);
             target = Coefficient(OwnParam(kFreq).ToPlain(x));
         }
-        mCoefSmoother[c].SetTarget(target);
+        SmootherSetUp::Aim(mCoefSmoother[c], target, JustReset());
         mCoefSmoother[c].FillRamp(coef[c], n);
     }
 }

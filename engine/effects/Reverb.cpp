@@ -60,11 +60,6 @@ void Reverb::Initialize(bool)
 
 bool Reverb::PreProcess(const ProcessArgs& args)
 {
-    if (JustReset())
-    {
-        mWetSmoother.SetValue(OwnModulated(args, kWet, 2) * kHalfPi);
-        mStereoSmoother.SetValue(1.0f - 2.0f * OwnModulated(args, kMSMix, 10));
-    }
     if (OwnChanged(kOutputGain))
         mGainSmoother.SetTarget(OwnPlain(kOutputGain));
     const double before = mGainSmoother.mCurrent;
@@ -118,9 +113,10 @@ void Reverb::Process(const ProcessArgs& args)
     coreArgs.mNumOutputs = 2;
     RunModule(Core(), coreArgs);
 
-    mWetSmoother.SetTarget(OwnModulated(args, kWet, 2) * kHalfPi);
+    const bool fresh = JustReset();
+    SmootherSetUp::Aim(mWetSmoother, OwnModulated(args, kWet, 2) * kHalfPi, fresh);
     mWetSmoother.FillBlock(angle, n);
-    mStereoSmoother.SetTarget(1.0f - 2.0f * OwnModulated(args, kMSMix, 10));
+    SmootherSetUp::Aim(mStereoSmoother, 1.0f - 2.0f * OwnModulated(args, kMSMix, 10), fresh);
     mStereoSmoother.FillBlock(stereo, n);
 
     float* outL = args.mOutputs[0];

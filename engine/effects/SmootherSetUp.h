@@ -47,6 +47,17 @@ inline void FillLPF(SmootherLPF& s, float* out, uint32_t n)
     std::fill(out + i, out + n, float(s.mTarget));
 }
 
+// Aims a smoother at its block's target. In the first block after a reset or a preset load
+// (fresh) it starts there: a glide from the value an earlier setting left would play that
+// setting at the first note struck with the load.
+template <class S>
+inline void Aim(S& s, float target, bool fresh)
+{
+    if (__builtin_expect(fresh, false))
+        s.SetValue(target);
+    s.SetTarget(target); // the target a fresh smoother holds already
+}
+
 // Whether a smoother has reached its target.
 inline bool AtRest(const SmootherSRL& s) { return s.mCurrent == s.mTarget; }
 inline bool AtRest(const SmootherLPF& s) { return s.mCurrent == s.mTarget; }

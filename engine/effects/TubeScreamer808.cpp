@@ -107,20 +107,21 @@ bool TubeScreamer808::PreProcess(const ProcessArgs&)
 
 void TubeScreamer808::Process(const ProcessArgs& args)
 {
-    mMixSmoother.SetTarget(Modulated(args, kDryWet, 2));
+    const bool fresh = JustReset();
+    SmootherSetUp::Aim(mMixSmoother, Modulated(args, kDryWet, 2), fresh);
     const float mix = mMixSmoother.NextValue();
-    mDriveSmoother.SetTarget(Modulated(args, kDrive, 3));
+    SmootherSetUp::Aim(mDriveSmoother, Modulated(args, kDrive, 3), fresh);
     const float d = mDriveSmoother.NextValue();
     if (d != mLastDrive)
         UpdateDrive(d);
-    mToneSmoother.SetTarget(Modulated(args, kTone, 4));
+    SmootherSetUp::Aim(mToneSmoother, Modulated(args, kTone, 4), fresh);
     const float t = mToneSmoother.NextValue();
     if (t != mLastTone)
     {
         mTone = ToneStage(t);
         mLastTone = t;
     }
-    mLevelSmoother.SetTarget(Modulated(args, kLevel, 5));
+    SmootherSetUp::Aim(mLevelSmoother, Modulated(args, kLevel, 5), fresh);
     mLevelGain = mLevelSmoother.NextValue() * 0.9783966f;
 
     const uint32_t n = args.mNumSamples;

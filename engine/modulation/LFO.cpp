@@ -71,6 +71,7 @@ void LFO::Initialize(bool)
     ResetState();
     for (auto& s : mSmoothers)
         s.SetValue(0.0f);
+    mSmoothersStart = true;
     const float v = mRandom.NextBipolar();
     mHeld[0] = mHeld[1] = v;
     mRightUpdated = false;
@@ -214,7 +215,10 @@ float LFO::ChannelValue(uint32_t channel, uint32_t j, float x)
             y *= a;
             if (mSmoothingOn)
             {
-                mSmoothers[ch].SetTarget(y);
+                if (__builtin_expect(mSmoothersStart, false) && j == 0)
+                    mSmoothers[ch].SetValue(y);
+                else
+                    mSmoothers[ch].SetTarget(y);
                 y = mSmoothers[ch].NextValue();
             }
             if (mFadeProgress < 1.0f)
@@ -225,6 +229,8 @@ float LFO::ChannelValue(uint32_t channel, uint32_t j, float x)
                 firstValue = y;
         }
     }
+    if (mSmoothingOn)
+        mSmoothersStart = false;
     if (mFadeProgress < 1.0f)
         mFadeProgress += float(n) * mFadeIncrement;
 

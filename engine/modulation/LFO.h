@@ -74,6 +74,9 @@ public:
     float mLfoSampleRate = 44100.0f;
     float mControlRateFactor = 44.0f;
     SmootherLPF mSmoothers[2];
+    // The smoothing starts at the first value it smooths after the set-up or a load rather than
+    // gliding to it from 0.
+    bool mSmoothersStart = true;
 
 private:
     void SetSmoothingTime(float seconds);

@@ -150,9 +150,27 @@ public:
         mChangedDestinations &= ~kAllDestinations;
         if (args.mNumSamples != mLastLength)
             d = kAllDestinations;
-        ProcessDestinations(d, args.mNumSamples);
+        ProcessDestinations(d & ~mIdleDestinations, args.mNumSamples);
         mLastLength = args.mNumSamples;
     }
+
+    // Destinations read only by a generator whose output is `source`, which runs only while that
+    // source feeds something or every destination is read (the editor shows the generator's
+    // picture): otherwise they are left out of the blocks' computation, and a destination read
+    // again is computed afresh in the next block. Set-up thread.
+    void SetReadThroughSource(uint64_t destinations, uint32_t source)
+    {
+        mReadThrough = destinations;
+        mReadThroughSource = source;
+        UpdateIdleDestinations();
+    }
+    void SetEveryDestinationRead(bool read)
+    {
+        mEveryDestinationRead = read;
+        UpdateIdleDestinations();
+    }
+    // The destinations left out now.
+    uint64_t IdleDestinations() const { return mIdleDestinations; }
 
     virtual void OnSourcesChanged(uint64_t) {}
     virtual void GetSourceName(uint32_t s, ParamNameBuffer& buffer) { AppendNumbered(buffer, "Src", s + 1); }
@@ -202,6 +220,19 @@ protected:
 
 private:
     uint64_t mFed = 0; // the union of mNonZero, kept as a route changes
+    // SetReadThroughSource's destinations and source, and those left out now.
+    uint64_t mReadThrough = 0;
+    uint32_t mReadThroughSource = 0;
+    bool mEveryDestinationRead = false;
+    uint64_t mIdleDestinations = 0;
+
+    void UpdateIdleDestinations()
+    {
+        const bool read = mEveryDestinationRead || mNonZero[mReadThroughSource] != 0;
+        const uint64_t idle = read ? 0 : mReadThrough;
+        mChangedDestinations |= mIdleDestinations & ~idle;
+        mIdleDestinations = idle;
+    }
 
     void RouteChanged(uint32_t r)
     {
@@ -214,6 +245,8 @@ private:
             for (uint64_t set : mNonZero)
                 fed |= set;
             mFed = fed;
+            if (s == mReadThroughSource)
+                UpdateIdleDestinations();
         }
         mChangedDestinations |= ModulationBits::Bit(d);
     }

@@ -671,6 +671,8 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     // what they hold.
     const uint64_t a = InputBits(smoothA), b = InputBits(smoothB);
     const double bendTarget = double(bendRange) * pitchBend;
+    if (__builtin_expect(mSignalsStartAtTargets, false))
+        PlaceSignalsAtTargets(bendTarget, pan1Mod, pan2Mod);
     auto bendStep = [&](float y) { return FlushDenormal(float(smoothA * y + smoothB * bendTarget)); };
     FilledRow& bendRow = mModulationRows[2];
     float* bendBuf = bendRow.Data();
@@ -681,7 +683,7 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
     // Pan, with the gains shared by every voice without unison spread (the same gains as its
     // own at spread 0).
     float* panSmoothed[2] = {&pan1Smoothed, &pan2Smoothed};
-    const float panTarget[2] = {std::clamp(pan1 + pan1Mod, 0.0f, 1.0f), std::clamp(pan2 + pan2Mod, 0.0f, 1.0f)};
+    const float panTarget[2] = {PanTarget(pan1, pan1Mod), PanTarget(pan2, pan2Mod)};
     for (int k = 0; k < 2; ++k) {
         FilledRow& panRow = mModulationRows[3 + k];
         FilledRow& leftRow = mPanGainRows[2 * k];
@@ -734,7 +736,7 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
         // The output gain per sample while it moves, then the settled gain to the end; settled
         // from the block's start, every sample is scaled by the same gain.
         float* gains = mGainRow;
-        const double gainTarget = double(masterVolume) * 0.11;
+        const double gainTarget = GainTarget();
         auto gainStep = [&](float y) { return FlushDenormal(float(smoothA * y + smoothB * gainTarget)); };
         const int gainEnd = mGainMemo.Run(gainSmoothed, frames, {InputBits(gainTarget), a, b}, gainStep,
                                           [&](int i, float y) { gains[i] = y * unisonGain; });
@@ -789,6 +791,19 @@ bool LumoSynth::ProcessBlock(float** inputs, float** outputs, int numInputs, int
                 noise.phase -= 1.0f;
         }
         out[i] = noise.amplitude * noise.value;
+    }
+}
+
+[[gnu::noinline]] void LumoSynth::PlaceSignalsAtTargets(double bendTarget, float pan1Mod, float pan2Mod)
+{
+    mSignalsStartAtTargets = false;
+    bendSmoothed = float(bendTarget);
+    pan1Smoothed = PanTarget(pan1, pan1Mod);
+    pan2Smoothed = PanTarget(pan2, pan2Mod);
+    gainSmoothed = float(GainTarget());
+    for (EnvelopeDefinition& def : envelopes) {
+        def.sustainSmoothed = def.sustainLevel;
+        def.peakSmoothed = def.peakLevel;
     }
 }
 

@@ -8,6 +8,7 @@
 // Threads: built and destroyed on the engine's creating thread; everything else on the audio
 // thread (settings written between blocks). SetSampleRate allocates; Process never does.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,6 +111,12 @@ public:
     // After a preset load the next notes start at their own pitch: no voice glides from a note
     // played before the load.
     void ForgetGlideStarts();
+    // The smoothed signals (bend, the two pans, the output gain, each ADSR definition's sustain
+    // and peak) start the next block at the values they aim at instead of gliding there from the
+    // values an earlier setting or the set-up left: set at the end of a preset load, which stops
+    // every voice, and at each set-up. Their glides hide a change under a sounding note; without
+    // one, a chord struck at once would play the old values (a level a load lowered would burst).
+    void StartSignalsAtTargets() { mSignalsStartAtTargets = true; }
     void SetVibratoDelay(float value);
     void SetEnvelopeTime(int id, int kind, float ms);
     void SetEnvelopeStageLevel(int id, int stage, float value);
@@ -173,8 +180,12 @@ public:
     uint32_t HeldInputsEpoch() const { return mHeldInputsEpoch; }
     bool HeldInputsSteady() const { return mHeldInputsSteady; }
     float DestinationValue(int v, int d) { return VoiceDestinationRow(v, d)[0]; }
-    // Every destination row read in this block is the zero row (no matrix, or no route feeds one).
-    bool ReadsNoDestinationRow() const { return !modulations || mFedDestinations == 0; }
+    // Every row of the destinations (bit d for destination d) read in this block is the zero row
+    // (no matrix, or no route feeds one of them).
+    bool ReadsNoDestinationRow(uint64_t destinations) const
+    {
+        return !modulations || (mFedDestinations & destinations) == 0;
+    }
     // Counts the blocks whose settings differ from the block before's (bit for bit): equal
     // epochs, equal settings.
     uint32_t SettingsEpoch() const { return mSettingsEpoch; }
@@ -280,6 +291,12 @@ private:
     BeatMemo& RunFreeClocks(int frames);
     void RunNoise(float* out, int frames);
     void SmoothEnvelopeLevels(int e, int frames);
+    // StartSignalsAtTargets' work at the start of the block, with the block's bend and pan
+    // modulation.
+    void PlaceSignalsAtTargets(double bendTarget, float pan1Mod, float pan2Mod);
+    // What the smoothed pan of a line (its setting and modulation) and the output gain aim at.
+    static float PanTarget(float pan, float modulation) { return std::clamp(pan + modulation, 0.0f, 1.0f); }
+    double GainTarget() const { return double(masterVolume) * 0.11; }
     void RunFade(float* left, float* right, int frames);
     float VibratoRateFor(float rateMod) const;
     // Whether a voice may read the vibrato's values in this block.
@@ -308,6 +325,8 @@ private:
     // What the smoothed signals settled for: bend, the two pans, the output gain, and each
     // envelope's sustain and peak.
     SmoothingMemo mBendMemo, mPanMemos[2], mGainMemo, mEnvelopeMemos[8][2];
+    // The next block places the smoothed signals at their targets (StartSignalsAtTargets).
+    bool mSignalsStartAtTargets = true;
     // An envelope's sustain and peak, their targets, and whether both memos hold them settled.
     struct SettledLevels
     {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #include <emmintrin.h>
 
@@ -287,6 +288,27 @@ void LumoVoice::Stop(bool fast)
     ampSmoothed[0] = ampSmoothed[1] = 0.0;
 }
 
+namespace {
+
+// The destinations ComputeBlockInputs reads: routes into others (the sample-and-hold's input, an
+// effect's) leave a held voice's inputs as they were.
+constexpr uint64_t VoiceDestinationBits(std::initializer_list<int> destinations)
+{
+    uint64_t bits = 0;
+    for (int d : destinations)
+        bits |= uint64_t(1) << d;
+    return bits;
+}
+constexpr uint64_t kVoiceBlockInputDestinations = VoiceDestinationBits(
+    {ModDestination::kUnisonDetune, ModDestination::kFineTune, ModDestination::kDcwBase1, ModDestination::kDcwBase2,
+     ModDestination::kLevel1, ModDestination::kLevel2, ModDestination::kPitchEnvDepth1,
+     ModDestination::kPitchEnvDepth2, ModDestination::kDcwEnvDepth1, ModDestination::kDcwEnvDepth2,
+     ModDestination::kModEnvDepth1, ModDestination::kModEnvDepth2, ModDestination::kDetuneOctave,
+     ModDestination::kDetuneSemi, ModDestination::kDetuneFine, ModDestination::kModAmount, ModDestination::kPitch1,
+     ModDestination::kPitch2, ModDestination::kNoiseLevel, ModDestination::kVibratoDepth});
+
+} // namespace
+
 void LumoVoice::ComputeBlockInputs(int v, BlockInputs& in, float& ratio)
 {
     LumoSynth& sy = *synth;
@@ -329,7 +351,7 @@ void LumoVoice::Render(float** inputs, float** outputs, int numInputs, int numOu
 
     // Per block.
     InputsMemo& memo = mInputsMemo;
-    const bool rowsZero = sy.ReadsNoDestinationRow();
+    const bool rowsZero = sy.ReadsNoDestinationRow(kVoiceBlockInputDestinations);
     if (!rowsZero || !memo.valid || memo.settingsEpoch != sy.SettingsEpoch() || memo.unisonSlot != unisonSlot ||
         memo.unisonEven != sy.unisonEven) {
         ComputeBlockInputs(v, memo.inputs, memo.ratio);

@@ -116,8 +116,9 @@ private:
         float dcwBase[2] = {}, level[2] = {}, pitchDepth[2] = {}, dcwDepth[2] = {}, modDepth[2] = {};
     };
     // The last block's inputs (all but runs) and the lines' frequency ratio, with what they came
-    // from: while no destination row is read they follow from the settings and the unison slot
-    // alone, and a block with the same settings (the synth's settings epoch) takes them again.
+    // from: while no route feeds a destination they read they follow from the settings and the
+    // unison slot alone, and a block with the same settings (the synth's settings epoch) takes them
+    // again.
     struct InputsMemo
     {
         bool valid = false;

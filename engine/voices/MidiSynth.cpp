@@ -183,7 +183,7 @@ void MidiSynth::HandleEvent(const MidiEvent& e)
                 voices[size_t(i)]->pressure = double(e.data1) / 127.0;
         return;
     case 0xE0:
-        pitchBend = (double(e.data2) * 128.0 + double(e.data1) - 8192.0) / 8192.0;
+        pitchBend = PitchBendOf(e.data1, e.data2);
         return;
     default:
         return;

@@ -106,6 +106,8 @@ public:
     int64_t sampleCounter = 0;
     double sampleRate = 44100.0;
     double pitchBend = 0.0;
+    // The bend -1..1 of a pitch-bend message's two data bytes.
+    static double PitchBendOf(uint8_t lsb, uint8_t msb) { return (double(msb) * 128.0 + double(lsb) - 8192.0) / 8192.0; }
     bool noteReassigned = false;
     float channelPitchOffsets[16] = {};
     bool mpeEnabled = false;

@@ -551,6 +551,8 @@ int Train(const Options& options)
     for (int voices : kVoiceCounts)
         for (bool transportPlaying : {false, true})
         {
+            if (options.voices != 0 && voices != options.voices)
+                continue;
             EngineSubject subject(engine, patch, voices, transportPlaying);
             for (int i = 0; i < kTrainingHostBlocks / 2; ++i)
                 subject.HostBlock();
@@ -580,7 +582,8 @@ void Usage()
                 "  --copies N       load each library from N copies of its file, the figures over all of them\n"
                 "                   (where a library's code lands in memory moves it by a few per cent)\n"
                 "  --train          only play the work at every voice count, a fixed number of blocks,\n"
-                "                   untimed (the run the engine's profile is recorded from)\n");
+                "                   untimed (the run the engine's profile is recorded from); with --voices\n"
+                "                   that count only, for an instruction count of it\n");
 }
 
 } // namespace

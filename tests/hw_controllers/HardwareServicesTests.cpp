@@ -192,8 +192,9 @@ TEST_F(HardwareServices, BrowserViewIsRefreshedOnlyWhileHidden)
     browser->resetBrowserComponent();
     browser->SetBrowserVisible(false);
 
+    // Without a browser there is no view.
     Controller().GetPresetManager()->SetPresetBrowserController(nullptr);
-    EXPECT_THROW(Controller().RefreshBrowserViewIfHidden(), std::runtime_error);
+    EXPECT_NO_THROW(Controller().RefreshBrowserViewIfHidden());
 }
 
 // The browser's view opened: the hardware manager has the browser select its first preset when

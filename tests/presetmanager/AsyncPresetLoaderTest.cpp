@@ -25,11 +25,12 @@ struct Loaded
     uint32_t slot = 0;
     int applied = -1;
     bool onLoaderThread = false;
+    std::string stopReason;   // when stopped
 };
 
 // Stands in for the preset manager: reads "missing*" paths as not found, "throw*" paths
-// throw, and applies through the loader as the manager's load does (an abandoned load
-// reports success). A path can be held inside the apply step until released.
+// throw, and applies through the loader as the manager's load does (an abandoned or stopped
+// load reports success). A path can be held inside the apply step until released.
 class FakeSteps : public IAsyncPresetLoadSteps
 {
 public:
@@ -49,7 +50,8 @@ public:
     {
         const int applied = mLoader->ApplyPreset(preset, request, nullptr);
         std::lock_guard<std::mutex> lock(mMutex);
-        mLoaded.push_back({request.mPath, request.mSlot, applied, IsPresetLoaderThread()});
+        mLoaded.push_back({request.mPath, request.mSlot, applied, IsPresetLoaderThread(),
+                           applied == AsyncPresetLoader::kStopped ? mLoader->StopReason() : ""});
         mChanged.notify_all();
         return applied != AsyncPresetLoader::kNotApplied;
     }
@@ -351,7 +353,8 @@ TEST_F(AsyncPresetLoaderTest, SynchronousRequestCancelsTheQueueAndLoadsOnTheCall
     const auto loaded = mSteps.LoadedSoFar();
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[0].path, "hold");
-    EXPECT_EQ(loaded[0].applied, AsyncPresetLoader::kAbandoned);
+    EXPECT_EQ(loaded[0].applied, AsyncPresetLoader::kStopped);
+    EXPECT_EQ(loaded[0].stopReason, "a load on the message thread cancelled it");
     EXPECT_EQ(loaded[1].path, "sync");
     EXPECT_EQ(loaded[1].applied, AsyncPresetLoader::kApplied);
     EXPECT_FALSE(loaded[1].onLoaderThread);
@@ -371,7 +374,7 @@ TEST_F(AsyncPresetLoaderTest, StopLoadingIsIdempotent)
     mLoader.StopLoading();
     mLoader.StopLoading();
     EXPECT_FALSE(mLoader.IsThreadRunning());
-    // A stopped loader abandons what is still asked of it; one never started loads at once.
+    // A stopped loader lets go of what is still asked of it; one never started loads at once.
     mLoader.RequestLoad({"afterStop", 0, 0});
     FakeSteps steps;
     AsyncPresetLoader neverStarted(steps);
@@ -379,7 +382,8 @@ TEST_F(AsyncPresetLoaderTest, StopLoadingIsIdempotent)
     neverStarted.StopLoading();
     neverStarted.RequestLoad({"sync", 0, 0});
     ASSERT_EQ(mSteps.LoadedSoFar().size(), 1u);
-    EXPECT_EQ(mSteps.LoadedSoFar()[0].applied, AsyncPresetLoader::kAbandoned);
+    EXPECT_EQ(mSteps.LoadedSoFar()[0].applied, AsyncPresetLoader::kStopped);
+    EXPECT_EQ(mSteps.LoadedSoFar()[0].stopReason, AsyncPresetLoader::kClosingReason);
     ASSERT_EQ(steps.LoadedSoFar().size(), 1u);
     EXPECT_EQ(steps.LoadedSoFar()[0].applied, AsyncPresetLoader::kApplied);
 }
@@ -404,7 +408,8 @@ TEST_F(AsyncPresetLoaderTest, TheModulesEndWaitsForTheLoadUnderWayAndNoLoadStart
     EXPECT_FALSE(mLoader.IsThreadRunning());
     const auto loaded = mSteps.LoadedSoFar();
     ASSERT_EQ(Paths(loaded), std::vector<std::string>{"hold"});
-    EXPECT_EQ(loaded[0].applied, AsyncPresetLoader::kAbandoned);
+    EXPECT_EQ(loaded[0].applied, AsyncPresetLoader::kStopped);
+    EXPECT_EQ(loaded[0].stopReason, AsyncPresetLoader::kClosingReason);
     EXPECT_EQ(mSteps.Statuses().size(), 1u);
 }
 

@@ -118,6 +118,55 @@ TEST_F(TextSliders, TheMappingSlotShowsAtTheNextChangeOfValue)
     EXPECT_EQ(slider->mArrowsColour, juce::Colour(ISlider::kUnsetArgb));
 }
 
+// A value under a knob, both bound to one parameter, written twice between two paints: first
+// told to them (as a preset load's value), then written again without a word to them (as a value
+// kept through the load may be). The next paint shows the value as it is now, as the knob's
+// drawing does; when the first value comes back, told, both take it as a change: the text shows
+// it and the knob draws it again and tells its value signal.
+TEST_F(TextSliders, AValueWrittenTwiceBetweenTwoPaintsShowsAsItIsNow)
+{
+    Param(7).mMapping = Linear(-48.0f, 24.0f, 2, 2);
+    Param(7).mUnit = "dB";
+    Param(7).mValue = 0.5f;
+    auto value = BuildText(R"(display-unit="1" precision-displayed="2")");
+    auto knob = Build(R"(<softknob param="Cutoff"/>)", {0, 0, 40, 40});
+    std::vector<double> told;
+    ASSERT_TRUE(knob->RegisterSignalImpl("ParameterValueChanged"));
+    boost::any_cast<Signal<void(double)>*>(knob->FindSignal("ParameterValueChanged")->value)
+        ->connect([&](double inValue) { told.push_back(inValue); });
+    const auto paint = [&] {
+        for (juce::Component* component : std::initializer_list<juce::Component*>{value.get(), knob.get()})
+        {
+            juce::Image image(juce::Image::ARGB, component->getWidth(), component->getHeight(), true);
+            juce::Graphics g(image);
+            component->paintEntireComponent(g, false);
+        }
+    };
+    const auto tell = [&](float inValue) {
+        Param(7).mValue = inValue;
+        value->ParameterValueChanged(7);
+        knob->ParameterValueChanged(7);
+    };
+    paint();
+    ASSERT_EQ(value->GetText(), "-12.00 dB");
+
+    tell(1.0f);
+    EXPECT_EQ(value->GetText(), "24.00 dB");
+    Param(7).mValue = 0.5f;
+    paint();
+    EXPECT_EQ(value->GetText(), "-12.00 dB");
+
+    told.clear();
+    tell(1.0f);
+    EXPECT_EQ(value->GetText(), "24.00 dB");
+    EXPECT_EQ(told, std::vector<double>{1.0});
+    // A paint that showed what it was told leaves the next same value alone.
+    paint();
+    told.clear();
+    tell(1.0f);
+    EXPECT_TRUE(told.empty());
+}
+
 TEST_F(TextSliders, ATypedNumberPicksAValueNameOrTheMappedValue)
 {
     struct Row

@@ -199,8 +199,7 @@ bool Import(const std::string& archivePath, std::vector<PresetData>& presets, st
             id.mPlaylistPreset = 0;
             id.mBank = TrimWhiteSpace(id.mBank);
             id.mName = TrimWhiteSpace(id.mName);
-            if (id.mBank.size() > kMaxBankNameLength)
-                id.mBank.resize(kMaxBankNameLength);
+            id.mBank = CutNameToLength(id.mBank, kMaxBankNameLength);
             if (id.mBank.empty() || id.mName.empty())
                 continue;
             // The names become a folder and a file: the rule of every name the user gives.

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRecovery.h"
+#include "jucecorvanelib/src/PresetBrowser/FolderChanges.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PopulationMark.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
@@ -35,13 +36,15 @@ constexpr const char* kStatusUpdate = "DBUpdate";
 constexpr const char* kStatusCounter = "UpdateCounter";
 // The process holding "DBUpdate" while it is "1" (PopulationMark.h).
 constexpr const char* kStatusUpdateHolder = "DBUpdateHolder";
+// Its stamp: when the last population took the mark (and so began to read the folders).
+constexpr const char* kStatusUpdateBegan = "DBUpdateBegan";
 constexpr int kTimerId = 0;
 constexpr int kTickMs = 5000;
 constexpr int kFirstTickMs = 1000;
 constexpr int kWaitTickMs = 500;
 // Another instance's population is trusted this long before this one takes over.
 constexpr uint64_t kRunningPopulationSeconds = 121;
-// A population that ended this recently is not repeated.
+// A population that ended this recently is not repeated, unless a folder changed since it began.
 constexpr uint64_t kRecentPopulationSeconds = 10;
 
 std::atomic<bool> gAnnouncementsEnabled{false};
@@ -52,6 +55,21 @@ uint64_t SecondsNow()
 {
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// How far the stamp lies from now, either way: a clock set back makes an old stamp lie ahead.
+uint64_t SecondsFrom(uint64_t stamp)
+{
+    const uint64_t now = SecondsNow();
+    return now > stamp ? now - stamp : stamp - now;
+}
+
+// Whether the update mark's holder has let it go for certain (PopulationMark.h) or held it longer
+// than another instance's population is trusted (a holder of another host, or one that hangs):
+// then a waiting start populates in its place.
+bool MayTakeUpdateMark(const std::string& holder, uint64_t stamp)
+{
+    return SecondsFrom(stamp) >= kRunningPopulationSeconds || IsPopulationMarkAbandoned(holder);
 }
 
 template <class Future>
@@ -234,8 +252,18 @@ void PresetBrowserController::StartPopulation(bool runAsync, bool migrateFavorit
     }
     else
     {
-        // What killed writers left goes at every start, also one that leaves the scan to another.
+        // What killed writers left goes at every start, also one that leaves the scan to another,
+        // and so do the rows of another data folder (a copy or a move of this one started at once):
+        // the list then names this folder's files.
         mModel.RemoveAbandonedWork();
+        try
+        {
+            mModel.TakeRowsIntoDataFolder();
+        }
+        catch (const std::exception& exception)
+        {
+            CLOG_ERROR("database", "The rows of another data folder stay until the next scan: ", exception.what());
+        }
         if (previous == "0")
             mDatabaseBusy.exchange(false);
         StartTimer(kWaitTickMs);
@@ -275,15 +303,15 @@ bool PresetBrowserController::TakePopulationMark(bool runAsync, bool migrateFavo
         return false;
     }
     previousValue = value;
-    const uint64_t now = SecondsNow();
-    const uint64_t age = now > stamp ? now - stamp : stamp - now;
+    const uint64_t age = SecondsFrom(stamp);
     bool run = false;
     if (value.empty())
         run = true;
     else if (value == "0")
-        run = !(stamp != 0 && !migrateFavorites && runAsync && age < kRecentPopulationSeconds);
+        run = !(stamp != 0 && !migrateFavorites && runAsync && age < kRecentPopulationSeconds) ||
+              HaveFoldersChangedSincePopulation(stamp);
     else
-        run = age >= kRunningPopulationSeconds || IsPopulationMarkAbandoned(holder);
+        run = MayTakeUpdateMark(holder, stamp);
     if (!run)
     {
         transaction.Commit();
@@ -291,12 +319,28 @@ bool PresetBrowserController::TakePopulationMark(bool runAsync, bool migrateFavo
     }
     // A failed write or commit leaves the mark to its holder (the guard rolls back).
     if (SetStatus(kStatusUpdate, "1") != 0 || SetStatus(kStatusUpdateHolder, GetPopulationMarkHolder()) != 0 ||
-        (transaction.IsStarted() && !transaction.Commit()))
+        SetStatus(kStatusUpdateBegan, "1") != 0 || (transaction.IsStarted() && !transaction.Commit()))
         return false;
     NotePopulationMarkTaken();
     mHoldsUpdateMark.exchange(true);
     database.Checkpoint(1);
     return true;
+}
+
+bool PresetBrowserController::HaveFoldersChangedSincePopulation(uint64_t endStamp)
+{
+    // A database of an earlier version knows only when its population ended.
+    std::string value;
+    uint64_t began = 0;
+    if (ReadStatus(kStatusUpdateBegan, value, began) != 0 || value.empty())
+        began = endStamp;
+    const fs::path root(mModel.GetDatabaseFolder());
+    if (root.empty())
+        return false;
+    // What the population reads of the user's: this instrument's presets, banks and playlists, the
+    // tags and the likes of factory presets.
+    return HasFolderChangedSince({(root / kOwnInstrumentFolder).string(), (root / "Shared").string(), (root / "FactoryEdit").string()},
+                                 began);
 }
 
 void PresetBrowserController::RunPopulationTask()
@@ -371,10 +415,11 @@ void PresetBrowserController::timerCallback(int timerId)
             std::string value;
             if (ReadStatus(kStatusUpdate, value, stamp) == 0)
                 finished = value == "0";
-            // The instance whose scan this start waited for was killed: this one scans instead.
+            // The instance whose scan this start waited for was killed, or has held the mark as long
+            // as a start trusts it: this one scans instead, as a start would.
             std::string holder;
             uint64_t holderStamp = 0;
-            if (!finished && ReadStatus(kStatusUpdateHolder, holder, holderStamp) == 0 && IsPopulationMarkAbandoned(holder))
+            if (!finished && ReadStatus(kStatusUpdateHolder, holder, holderStamp) == 0 && MayTakeUpdateMark(holder, stamp))
             {
                 mDatabaseBusy.exchange(mRunAsync);
                 StartPopulation(mRunAsync, false);
@@ -755,6 +800,8 @@ std::string PresetBrowserController::TakeEditorNotice()
             text = DamagedDatabaseNotice(std::exchange(mRebuildToTell, {}), &contents);
         }
     }
+    if (const std::string unlisted = mModel.TakeUnlistedFilesNotice(); !unlisted.empty())
+        text += (text.empty() ? "" : " ") + unlisted;
     if (const std::string& reason = mModel.GetSavingOffReason(); !reason.empty())
         text += (text.empty() ? "" : " ") + std::string("Saving is off: ") + reason + ".";
     return text;

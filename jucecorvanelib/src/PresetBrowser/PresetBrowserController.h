@@ -336,9 +336,13 @@ public:
     virtual bool SetFavorite(const std::string& key, bool liked, bool notify, int32_t rowIndex, bool updateDatabase);
     void SetCurrentPresetFavorite(bool liked);
     bool ToggleCurrentPresetFavorite();
-    // (success, a file was removed). Never throws.
-    virtual std::pair<bool, bool> DeletePreset(const std::string& key, const std::string& filePath);
-    void DeleteSelectedPresets();
+    // (the preset went, a file was removed): a file that stays (outside the presets folder, or
+    // refused by the disk) keeps the preset's rows. outProblem: what stays and why. Never throws.
+    virtual std::pair<bool, bool> DeletePreset(const std::string& key, const std::string& filePath,
+                                               std::string* outProblem = nullptr);
+    // The selected rows' presets; those whose file stays stay listed. What stays and why, empty
+    // when all went.
+    std::string DeleteSelectedPresets();
     // The files of the result list's selected rows, in the order of the selection.
     std::vector<std::string> GetSelectedPresetPaths() const;
     static void RemovePathIfExists(const std::string& path);
@@ -556,6 +560,9 @@ protected:
     // Whether this start populates; when it does, it holds the update mark. previousValue: the
     // mark as found.
     bool TakePopulationMark(bool runAsync, bool migrateFavorites, std::string& previousValue);
+    // Whether a folder the population reads changed since the last one began (FolderChanges.h);
+    // endStamp: when it ended, for a database that does not know when it began.
+    bool HaveFoldersChangedSincePopulation(uint64_t endStamp);
     void MigrateFavorites();
     // The next and previous row keys in playlist mode: the cursor walks the playlist's entries over
     // song headers, without wrapping. False outside playlist mode.

@@ -182,10 +182,10 @@ void AsyncPresetLoader::Deliver(int status)
     }
 }
 
-bool AsyncPresetLoader::IsAbandoned(uint32_t slot)
+int AsyncPresetLoader::LetGo(uint32_t slot)
 {
     if (!mSteps.HasController() || IsStopRequested() || mCancel.load())
-        return true;
+        return kStopped;
     // A synchronous load runs with the worker idle and the waiting requests dropped by the cancel.
     bool newer = false;
     {
@@ -194,7 +194,16 @@ bool AsyncPresetLoader::IsAbandoned(uint32_t slot)
     }
     if (newer && IsPresetLoaderThread() && slot < kSlots)
         mCurrentAbandoned = true;
-    return newer;
+    return newer ? kAbandoned : 0;
+}
+
+std::string AsyncPresetLoader::StopReason() const
+{
+    if (IsStopRequested())
+        return kClosingReason;
+    if (mCancel.load())
+        return kCancelledReason;
+    return "there is no instrument to load it into";
 }
 
 void AsyncPresetLoader::PrepareInstruments(const PresetData& preset, uint32_t slot)
@@ -216,14 +225,14 @@ void AsyncPresetLoader::PrepareInstruments(const PresetData& preset, uint32_t sl
 
 int AsyncPresetLoader::ApplyPreset(PresetData& preset, const PresetToLoadInfo& request, IPresetParamWrapper* wrapper)
 {
-    if (IsAbandoned(request.mSlot))
-        return kAbandoned;
+    if (const int end = LetGo(request.mSlot))
+        return end;
     PrepareInstruments(preset, request.mSlot);
-    if (IsAbandoned(request.mSlot))
-        return kAbandoned;
+    if (const int end = LetGo(request.mSlot))
+        return end;
     const bool loaded = mSteps.LoadPreset(preset, request.mSlot, wrapper, request.mAsync != 0);
-    if (IsAbandoned(request.mSlot))
-        return kAbandoned;
+    if (const int end = LetGo(request.mSlot))
+        return end;
     return loaded ? kApplied : kNotApplied;
 }
 

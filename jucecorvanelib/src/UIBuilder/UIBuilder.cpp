@@ -83,10 +83,13 @@ bool UIBuilder::BuildUI(const std::string& inXmlPath, const std::string& inInstr
     const auto start = Clock::now();
     mGuiFilePath = inXmlPath;
     mInstrumentName = inInstrumentName;
+    mFailureNotice.clear();
     if (!std::ifstream(inXmlPath).is_open())
     {
         mLastError = "[XML] File not existing " + inXmlPath;
         CLOG_ERROR("gui", CLogFileName(__FILE__), ":", __LINE__, " [BuildUI] ", mLastError);
+        std::error_code error;
+        SetFailureNotice(inXmlPath, std::filesystem::exists(inXmlPath, error) ? "it cannot be opened" : "");
         return false;
     }
     CLOG("gui", 2, "[XML] Parse file ", inXmlPath);
@@ -128,13 +131,17 @@ bool UIBuilder::BuildUI(const std::string& inXmlPath, const std::string& inInstr
 bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponentsNode)
 {
     mShared.mDocumentPath = inPath;
+    mFailureNotice.clear();
+    mFailedDocument.clear();
     xml_tools::DocumentPtr document;
+    bool empty = false;
     try
     {
         // The document and everything it includes share one expansion count.
         const XMLUtils::ExpansionScope expansion(mShared);
         std::string text = xml_tools::ReadFileToString(inPath);
-        if (!text.empty())
+        empty = text.empty();
+        if (!empty)
             document = xml_tools::MakeDocumentFromText(std::move(text), false);
         else
             CLOG_ERROR("gui", CLogFileName(__FILE__), ":", __LINE__, " [BuildUIFromXML] ",
@@ -206,10 +213,19 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
             CLOG_ERROR("gui", " Error parsing the XML document, you might have too many closing brackets ",
                        mGuiFilePath);
         mLastError = "[XML] Error on parse file " + RelativeToResources(mShared.mDocumentPath) + " : " + e.what();
+        if (const auto* file = dynamic_cast<const ResourceFileError*>(&e))
+            SetFailureNotice(file->GetFile(), file->GetWhy());
     }
     catch (...)
     {
         mLastError = "[XML] Error on parse file " + RelativeToResources(mShared.mDocumentPath);
+    }
+    // Otherwise the document being read is what the build could not use.
+    if (mFailureNotice.empty())
+    {
+        const bool main = mFailedDocument.empty();
+        SetFailureNotice(main ? inPath : mFailedDocument,
+                         main && empty ? "it is empty" : "it is not a document the panel can read");
     }
     CLOG_ERROR("gui", mLastError);
     mShared.mDocumentPath.clear();
@@ -251,6 +267,23 @@ std::string UIBuilder::RelativeToResources(const std::string& inPath) const
     if (mShared.mResourcesFolder.empty() || inPath.empty())
         return inPath;
     return std::filesystem::path(inPath).lexically_relative(mShared.mResourcesFolder).string();
+}
+
+void UIBuilder::SetFailureNotice(const std::string& inFile, const std::string& inWhy)
+{
+    namespace fs = std::filesystem;
+    // The file by its place in the resources; one elsewhere (a document of the user's) by its name.
+    const fs::path file(inFile);
+    std::string name = file.is_absolute() ? RelativeToResources(inFile) : inFile;
+    if (name.empty() || name.rfind("..", 0) == 0)
+        name = file.filename().string();
+    mFailureNotice = "The plug-in's file " + name + (inWhy.empty() ? " is missing." : " is damaged: " + inWhy + ".");
+    // Which installation: the bundle that holds the resources.
+    fs::path resources = fs::path(mShared.mResourcesFolder).lexically_normal();
+    if (!resources.has_filename())
+        resources = resources.parent_path();
+    if (resources.filename() == "Resources" && resources.parent_path().filename() == "Contents")
+        mFailureNotice += "\nIt belongs to " + resources.parent_path().parent_path().string() + ".";
 }
 
 void UIBuilder::AddSampleMemory(const Node& inElement, bool inSwappable)

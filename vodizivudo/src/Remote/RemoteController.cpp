@@ -89,6 +89,13 @@ void RemoteController::SetNotePlayed(uint32_t inNote, bool inPlayed)
         mPlayedNotes[inNote] = inPlayed;
 }
 
+std::string RemoteController::GetListenProblem(bool& outWaiting) const
+{
+    IPC::IMessageServer::ListenProblem problem = mServer.GetListenProblem();
+    outWaiting = problem.mWaiting;
+    return std::move(problem.mWhy);
+}
+
 void RemoteController::OnMessage(const std::shared_ptr<IPC::IMessageServer::Session>& inSession,
                                  const std::string& inText, bool inReplyExpected)
 {

@@ -69,6 +69,7 @@ public:
     void ClearSlotTable(uint32_t inSlot) override;
     // A per-note parameter of the engine changed: above 0 the note sounds.
     void SetNotePlayed(uint32_t inNote, bool inPlayed) override;
+    std::string GetListenProblem(bool& outWaiting) const override;
 
     // One command line to its answer. Message thread: a load the command queued cannot end
     // while that thread waits, so its answer is the load's end only when it has already ended,

@@ -148,13 +148,15 @@ std::string RemoteController::GetPreset(const Tokens& inTokens)
         return "Error: no access to preset manager.";
     const JuceCorvaneLib::PresetData& preset = manager->GetCurrentPreset();
     const uint32_t part = SlotOfWord(inTokens.front());
+    // A line each: a line break or another control character in a name is shown escaped.
+    using JuceCorvaneLib::EscapedName;
     if (part == 0)
-        return preset.mId.mName + "\n" + preset.mId.mBank;
+        return EscapedName(preset.mId.mName) + "\n" + EscapedName(preset.mId.mBank);
     // A part's preset is the part's child of a multi preset; a single preset has none.
     if (preset.mChildren.size() < part)
         return {};
     const JuceCorvaneLib::PresetDataId& child = preset.mChildren[part - 1];
-    return child.mName + "\n" + child.mBank;
+    return EscapedName(child.mName) + "\n" + EscapedName(child.mBank);
 }
 
 std::string RemoteController::DeleteBank(const Tokens& inTokens)
@@ -162,11 +164,12 @@ std::string RemoteController::DeleteBank(const Tokens& inTokens)
     if (inTokens.size() != 2)
         return "Error: incorrect number of arguments in command 'deletebank'.\n";
     // A user bank goes with its presets and its image; the factory banks stay. A name the save
-    // dialog would refuse names no bank folder.
+    // dialog would refuse names no bank this version made, but maybe one an earlier version made,
+    // which goes as any other.
     const std::string& bank = inTokens[1];
     PresetBrowserController& browser = PresetBrowserOf(*mController);
     using JuceCorvaneLib::kMaxBankNameLength;
-    if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank, kMaxBankNameLength))
+    if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank, kMaxBankNameLength); code != 0 && !browser.GetFilters().BankExists(bank))
         return "Error: " + JuceCorvaneLib::GetNameValidityMessage(code, "bank", kMaxBankNameLength) + " Nothing was deleted.";
     std::string left;
     if (!browser.DeletePack(bank, &left))

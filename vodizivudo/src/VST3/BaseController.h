@@ -984,6 +984,9 @@ private:
     // current preset (identity and parts) and its modified mark, the browser's view entries and
     // the MIDI configuration.
     JuceCorvaneLib::PresetData RestoredStateMarks() const;
+    // The browser's view entries of a saved state: the browser's, or without one those the
+    // records restored left.
+    void WriteBrowserViewEntries(JuceCorvaneLib::PresetData& ioRecord, bool inCurrentPresetLiked) const;
     // After a state read from inBytes was applied directly: what it left, for the next setState.
     void RememberAppliedState(std::string&& inBytes);
     // Whether a state of these bytes would set again only what the last one applied left and
@@ -1004,9 +1007,12 @@ private:
     // The octave and transpose buttons shift the parts selected for editing (or the part the
     // hardware's part-edit screen shows) by one value.
     void ShiftSelectedParts(int32_t inDelta, int32_t inKind);
-    // The preset manager's browser controller (null without a preset manager; throws without a
-    // browser controller).
+    // The preset manager's browser controller (null without a preset manager or a browser
+    // controller).
     JuceCorvaneLib::PresetBrowserController* HardwareBrowser();
+    // The hardware manager when its screens can show presets: they read the preset browser (null
+    // without one, or without a hardware manager).
+    IOutputHWManager* HardwareShowingPresets() const;
     // The hardware's filter encoder and its press, and its previous and next buttons: the browser
     // walks the filters or steps the presets, and the hardware shows where it is.
     void BrowseFilterFromHardware(int32_t inSteps, bool inWrap);
@@ -1183,6 +1189,9 @@ private:
     std::mutex mReusedValuesMutex;
     // The MIDI configuration came from a restored state: every saved state carries it then.
     bool mMidiConfigFromState = false;
+    // Without a preset browser: the browser's view entries of the records restored, for the next
+    // state saved (StateBrowserEntries.h).
+    std::map<std::string, std::string> mKeptBrowserEntries;
     std::atomic<uint32_t> mStateDumpCounter{0};
     // The identity and parts of the preset last applied (its values are not kept: the state
     // record and the undo steps read only these).

@@ -264,7 +264,12 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
 
 JuceCorvaneLib::PresetBrowserController* BaseController::HardwareBrowser()
 {
-    return mPresetManager ? BrowserOf(*mPresetManager) : nullptr;
+    return FindBrowser(mPresetManager.get());
+}
+
+IOutputHWManager* BaseController::HardwareShowingPresets() const
+{
+    return mPresetManager && FindBrowser(mPresetManager.get()) == nullptr ? nullptr : mOutputHWManager.get();
 }
 
 void BaseController::BrowseFilterFromHardware(int32_t inSteps, bool inWrap)

@@ -120,8 +120,8 @@ void BaseController::SetCurrentMidiControllerName(const std::string& inName)
     JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser();
     if (browser != nullptr && browser->IsBrowsing())
         browser->ResetControllerBrowsing();
-    if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser(inName, false))
-        mOutputHWManager->RefreshBrowser(true);
+    if (IOutputHWManager* hardware = HardwareShowingPresets(); hardware != nullptr && hardware->BuildSysexBrowser(inName, false))
+        hardware->RefreshBrowser(true);
     if (browser != nullptr)
         browser->SetMidiControllerName(inName);
 }

@@ -16,14 +16,11 @@
 namespace Corvane::VodizivUdo
 {
 
-JuceCorvaneLib::PresetBrowserController* BrowserOf(JuceCorvaneLib::IPresetManager& inManager)
-{
-    return dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&inManager.GetPresetBrowserController());
-}
-
 JuceCorvaneLib::PresetBrowserController* FindBrowser(JuceCorvaneLib::IPresetManager* inManager)
 {
-    return inManager != nullptr && inManager->HasPresetBrowserController() ? BrowserOf(*inManager) : nullptr;
+    return inManager != nullptr && inManager->HasPresetBrowserController()
+               ? dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&inManager->GetPresetBrowserController())
+               : nullptr;
 }
 
 namespace

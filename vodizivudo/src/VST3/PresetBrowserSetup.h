@@ -24,11 +24,14 @@ struct PresetBrowserConfig
     std::vector<std::string> instrumentNames;
 };
 
-// The manager's browser controller; null for a browser of another kind. Throws
-// std::runtime_error when the manager has no browser controller yet.
-JuceCorvaneLib::PresetBrowserController* BrowserOf(JuceCorvaneLib::IPresetManager& inManager);
-// The same without the throw: null without a manager or a browser controller.
+// The manager's browser controller; null without a manager, without a browser controller (its
+// user-interface XML could not be read: the instance plays and keeps its state all the same) or
+// for a browser of another kind.
 JuceCorvaneLib::PresetBrowserController* FindBrowser(JuceCorvaneLib::IPresetManager* inManager);
+inline JuceCorvaneLib::PresetBrowserController* BrowserOf(JuceCorvaneLib::IPresetManager& inManager)
+{
+    return FindBrowser(&inManager);
+}
 
 // Reads the browser configuration. Throws CException for an instrument name that is not known.
 PresetBrowserConfig ReadPresetBrowserConfig(const std::string& guiXml, const std::string& presetsFolder);

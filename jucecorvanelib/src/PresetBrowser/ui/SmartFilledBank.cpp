@@ -217,9 +217,14 @@ bool ISmartFilledBank<T>::ConfirmDeleteBank()
     PresetBrowserController* browser = GetBrowserController();
     if (browser == nullptr)
         return false;
-    if (!browser->DeletePack(mPendingDeleteBank))
+    std::string left;
+    if (!browser->DeletePack(mPendingDeleteBank, &left))
         CLOG_ERROR("preset", "the bank ", mPendingDeleteBank, " was not deleted");
-    return true;
+    if (left.empty())
+        return true;
+    // What stays and why takes the question's place in the pop-up, which stays open for it.
+    Tell("Bank not wholly deleted", "The bank \"" + mPendingDeleteBank + "\" was not wholly deleted: " + left + ".");
+    return false;
 }
 
 template <class T>

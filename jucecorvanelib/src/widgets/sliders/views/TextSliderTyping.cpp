@@ -15,6 +15,8 @@ TextSlider::~TextSlider()
 
 void TextSlider::UpdateAfterChildrenLoading()
 {
+    // The attributes just read may show the same value otherwise.
+    mShownParamId = -1;
     ISlider::UpdateAfterChildrenLoading();
     using DeclarativeUI::SignatureIndexOf;
     RegisterSlot<void(int)>("DisplayMapping", SignatureIndexOf<void(int)>, [this](int inValue) {
