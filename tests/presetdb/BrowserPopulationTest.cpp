@@ -29,15 +29,6 @@ void WriteText(const fs::path& path, const std::string& text)
     fs::create_directories(path.parent_path());
     std::ofstream(path.string()) << text;
 }
-
-// The folder and every folder below it as last changed long ago (as left by an earlier session).
-void AgeFolders(const fs::path& folder)
-{
-    fs::last_write_time(folder, 1000);
-    for (fs::recursive_directory_iterator it(folder), end; it != end; ++it)
-        if (fs::is_directory(it->symlink_status()))
-            fs::last_write_time(it->path(), 1000);
-}
 } // namespace
 
 // The Status row "DBUpdate" left by earlier starts decides whether this start populates.

@@ -69,15 +69,6 @@ protected:
     std::string root;
 };
 
-// Every folder of the tree as last changed long ago (as an earlier session left it).
-void AgeFolders(const fs::path& folder)
-{
-    fs::last_write_time(folder, 1000);
-    for (fs::recursive_directory_iterator it(folder), end; it != end; ++it)
-        if (fs::is_directory(it->symlink_status()))
-            fs::last_write_time(it->path(), 1000);
-}
-
 // As `cp -a` does it: modification times kept, so the copy's files look unchanged to the scan.
 void CopyPreserving(const fs::path& from, const fs::path& to)
 {

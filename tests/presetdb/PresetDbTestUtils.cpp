@@ -53,6 +53,15 @@ TempFolder::~TempFolder()
     boost::filesystem::remove_all(mPath, error);
 }
 
+void AgeFolders(const boost::filesystem::path& folder)
+{
+    namespace fs = boost::filesystem;
+    fs::last_write_time(folder, 1000);
+    for (fs::recursive_directory_iterator it(folder), end; it != end; ++it)
+        if (fs::is_directory(it->symlink_status()))
+            fs::last_write_time(it->path(), 1000);
+}
+
 std::string TrimLines(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
@@ -130,10 +139,10 @@ std::string RunSqlite3(const std::string& database, const std::string& sql, bool
     return text;
 }
 
-HeldWriteLock::HeldWriteLock(const std::string& database)
+HeldWriteLock::HeldWriteLock(const std::string& database, bool exclusive)
 {
     mPid = SpawnSqlite3(database, nullptr, mInput, mOutput);
-    const std::string take = "BEGIN IMMEDIATE;\n.print locked\n";
+    const std::string take = std::string(exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE") + ";\n.print locked\n";
     // The answer comes once the lock is held.
     std::string text;
     char c = 0;

@@ -30,6 +30,10 @@ private:
 // right for others); false with the first that does not in `outClosed`.
 bool EveryUserPassesTo(const boost::filesystem::path& folder, boost::filesystem::path* outClosed = nullptr);
 
+// The folder and every folder below it as last changed long ago (as an earlier session left
+// them): a start's scan then sees no change since the last one began.
+void AgeFolders(const boost::filesystem::path& folder);
+
 // Output of `sqlite3 -batch <database> <sql>` (standard output only); the sql may be fed on
 // standard input instead when it holds several statements.
 // The text without its trailing line breaks.
@@ -37,12 +41,12 @@ std::string TrimLines(std::string text);
 
 std::string RunSqlite3(const std::string& database, const std::string& sql, bool sqlOnStdin = false);
 
-// A second sqlite3 process holding the database's write lock (an immediate transaction) from the
-// constructor's return until Release or the destructor.
+// A second sqlite3 process holding the database's write lock (an immediate transaction, or the
+// exclusive one a program may take) from the constructor's return until Release or the destructor.
 class HeldWriteLock
 {
 public:
-    explicit HeldWriteLock(const std::string& database);
+    explicit HeldWriteLock(const std::string& database, bool exclusive = false);
     ~HeldWriteLock();
     HeldWriteLock(const HeldWriteLock&) = delete;
     HeldWriteLock& operator=(const HeldWriteLock&) = delete;

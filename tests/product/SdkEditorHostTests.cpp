@@ -366,19 +366,9 @@ TEST_P(SdkEditorHostTest, TheSizeChoiceOffersTheSizesThatFitTheScreen)
                 << host.GetWindowBounds(window).toString();
         // The list opens after the keys were handled: the window keeps the largest size that fits.
         const float zoom = float(screen.mLargestWidth) / 1200.0f;
-        const std::vector<Window> before = host.ShownPopups();
-        Window list = 0;
-        ASSERT_TRUE(Corvane::Test::WaitFor(
-            [&] {
-                for (const Window shown : host.ShownPopups())
-                    if (std::find(before.begin(), before.end(), shown) == before.end())
-                        list = shown;
-                if (list == 0)
-                    host.Click(window, juce::roundToInt(float(kSizeChoiceX) * zoom), juce::roundToInt(float(kSizeChoiceY) * zoom));
-                return list != 0;
-            },
-            30s))
-            << "the Size choice's list did not open";
+        const Window list =
+            host.ClickForPopup(window, juce::roundToInt(float(kSizeChoiceX) * zoom), juce::roundToInt(float(kSizeChoiceY) * zoom));
+        ASSERT_NE(list, 0u) << "the Size choice's list did not open";
         EXPECT_EQ(host.GetWindowBounds(window).getWidth(), screen.mLargestWidth);
         // The list once it painted: wide enough for a reason.
         juce::Image picture;
@@ -694,27 +684,8 @@ TEST_P(SdkEditorHostTest, TheTutorialEditorsFieldTakesTheKeysBetweenNumbersTyped
     // The menus read the marker when they open.
     std::filesystem::create_directories(host.GetDataFolder() + "/Corvane");
     std::ofstream(host.GetDataFolder() + "/Corvane/tutoeditormode.txt") << "\n";
-    // A menu's list once it shows after clicks at the point of the window (a window just shown
-    // may miss the first); its item at the height given from its top (negative: from its bottom)
-    // pressed as a hand does, the press held past the menu's look at its button.
-    const auto openMenu = [&](Window inWindow, juce::Point<int> inAt) {
-        const std::vector<Window> before = host.ShownPopups();
-        Window menu = 0;
-        Corvane::Test::WaitFor(
-            [&] {
-                host.Click(inWindow, inAt.x, inAt.y);
-                return Corvane::Test::WaitFor(
-                    [&] {
-                        for (const Window shown : host.ShownPopups())
-                            if (std::find(before.begin(), before.end(), shown) == before.end())
-                                menu = shown;
-                        return menu != 0;
-                    },
-                    2s);
-            },
-            30s);
-        return menu;
-    };
+    // A menu's item at the height given from its top (negative: from its bottom) pressed as a
+    // hand does, the press held past the menu's look at its button.
     const auto pressItem = [&](Window inMenu, int inFromTop) {
         const juce::Rectangle<int> bounds = host.GetWindowBounds(inMenu);
         const int y = inFromTop >= 0 ? bounds.getY() + inFromTop : bounds.getBottom() + inFromTop;
@@ -737,50 +708,61 @@ TEST_P(SdkEditorHostTest, TheTutorialEditorsFieldTakesTheKeysBetweenNumbersTyped
                host.XdoTool({"mousedown", "1"}) && (std::this_thread::sleep_for(400ms), host.XdoTool({"mouseup", "1"}));
     };
     const juce::Rectangle<int> settings = PanelBounds("Toolbar_Settings_Button");
-    const Window settingsMenu = openMenu(window, settings.getCentre());
+    const Window settingsMenu = host.ClickForPopup(window, settings.getCentreX(), settings.getCentreY());
     ASSERT_NE(settingsMenu, 0u) << "the settings menu did not open";
     ASSERT_TRUE(pressItem(settingsMenu, -14));
     Window tutorials = 0;
     ASSERT_TRUE(Corvane::Test::WaitFor([&] { return (tutorials = host.FindWindow("Tutorial Editor")) != 0; }, 30s))
         << "no tutorial editor";
-    // Below the panel, as an author puts it (it opens over the panel, on top of it), as wide.
+    // Below the panel, as an author puts it (it opens over the panel, on top of it), as wide: put
+    // there once it has drawn itself (its menu has shown), and again before each try while it is
+    // elsewhere. The toolkit gives a window the bounds it knows of again at a picture it draws
+    // without one kept (its first, and one after a few seconds without any), which undoes a size
+    // or place given in the moment before it has heard of them: the editor then covered the
+    // panel's value.
     const int width = host.GetWindowBounds(tutorials).getWidth();
-    ASSERT_TRUE(host.XdoTool({"windowsize", std::to_string(tutorials), std::to_string(width), "300"}));
-    ASSERT_TRUE(host.XdoTool({"windowmove", std::to_string(tutorials), "0", "830"}));
-    ASSERT_TRUE(Corvane::Test::WaitFor(
-        [&] {
-            const juce::Rectangle<int> placed = host.GetWindowBounds(tutorials);
-            return placed.getY() >= 830 && placed.getBottom() <= 1200;
-        },
-        30s));
-    // Its menu (the toolbar's first button, a fifth of a third of the window wide), New.
-    const Window tutorialMenu = openMenu(tutorials, {width / 30, 15});
-    ASSERT_NE(tutorialMenu, 0u) << "the tutorial editor's menu did not open";
-    ASSERT_TRUE(pressItem(tutorialMenu, 14));
-    // The name row: its field after the prompt, as wide as the prompt (at most 200 pixels).
+    const auto placeBelowThePanel = [&] {
+        return Corvane::Test::WaitFor(
+            [&] {
+                const juce::Rectangle<int> placed = host.GetWindowBounds(tutorials);
+                if (placed.getY() >= 830 && placed.getBottom() <= 1200)
+                    return true;
+                host.XdoTool({"windowsize", std::to_string(tutorials), std::to_string(width), "300"});
+                host.XdoTool({"windowmove", std::to_string(tutorials), "0", "830"});
+                return false;
+            },
+            30s);
+    };
+    // The name row: its field after the prompt, as wide as the prompt (at most 200 pixels), as
+    // tall as the toolbar; the text inside its outline.
     const int prompt = std::min(200, (width / 3 - 2 * (width / 15)) / 2);
-    const juce::Rectangle<int> field(prompt + 6, 4, prompt - 12, 22);
+    const juce::Rectangle<int> nameField(prompt, 0, prompt, 30);
+    const juce::Rectangle<int> field = nameField.reduced(6, 4);
     const juce::Rectangle<int> value = PanelBounds("Line 1 Level Value");
     const juce::Rectangle<int> valueText = value.reduced(4, 3);
     const auto changed = [&](Window inWindow, juce::Rectangle<int> inArea, const juce::Image& inBefore) {
         return Corvane::Test::WaitFor(
-            [&] {
-                return Corvane::Test::ComparePictures(host.Capture(inWindow).getClippedImage(inArea), inBefore, 16)
-                           .mDifferingPixels > 0;
-            },
-            10s);
+            [&] { return Corvane::Test::ComparePictures(host.Capture(inWindow, inArea), inBefore, 16).mDifferingPixels > 0; },
+            30s);
     };
-    ASSERT_TRUE(changed(tutorials, field, juce::Image(juce::Image::RGB, field.getWidth(), field.getHeight(), true)))
-        << "no name field";
+    // Its menu (the toolbar's first button, a fifth of a third of the window wide), New: the field
+    // shows its outline where the toolbar was, pictured while the menu shows (wherever the window
+    // then is).
+    const Window tutorialMenu = host.ClickForPopup(tutorials, width / 30, 15);
+    ASSERT_NE(tutorialMenu, 0u) << "the tutorial editor's menu did not open";
+    const juce::Image beforeNew = host.Capture(tutorials, nameField);
+    ASSERT_TRUE(pressItem(tutorialMenu, 14));
+    ASSERT_TRUE(changed(tutorials, nameField, beforeNew)) << "no name field";
     int taken = 0;
     for (int attempt = 0; attempt < 10; ++attempt)
     {
         SCOPED_TRACE("try " + std::to_string(attempt + 1));
+        ASSERT_TRUE(placeBelowThePanel()) << host.GetWindowBounds(tutorials).toString();
         const juce::Image number = host.Capture(window, valueText);
         ASSERT_TRUE(ClickForTypedKey(host, window, value)) << "the click on the value was not taken";
         ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", attempt % 2 == 0 ? "3" : "4", "Return"}));
         EXPECT_TRUE(changed(window, valueText, number)) << "the number typed did not reach the value";
-        const juce::Image name = host.Capture(tutorials).getClippedImage(field);
+        const juce::Image name = host.Capture(tutorials, field);
         ASSERT_TRUE(host.Click(tutorials, field.getCentreX(), field.getCentreY()));
         ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "ctrl+a", attempt % 2 == 0 ? "x" : "y"}));
         const bool typed = changed(tutorials, field, name);

@@ -297,6 +297,12 @@ public:
     void SetParamDataFromOrigin(int32_t inOrigin, uint32_t inParamId, const void* inData, size_t inSize) override;
     void RefreshAfterDrain() override {}
     void FollowMidiControllerValue(uint32_t inParamId, float inValue, int32_t inController) override;
+    // Message thread, while the controller follows a change the engine took from its block (a MIDI
+    // controller's, a value the host wrote into the block): whether the engine has the value of the
+    // parameter already, the changed one's or the one its mappings gave a target in that block.
+    // The controller and the host follow; the engine is not handed the value again, which a later
+    // block would take after the engine had moved on.
+    bool EngineHasValueFromBlock(uint32_t inId) const;
     // Hardware controllers. A change of a source that must not act on the hardware: the
     // controller's own and the GUI's (1 to 4), the engine's and the rules' (6 to 10), and any above
     // 11; the host's (0), MIDI (5) and 11 act.
@@ -1051,6 +1057,21 @@ private:
     bool IsSentOn(int32_t inSourceKind, uint32_t inId, const ParamDescriptor& inDescriptor) const;
     void TellHost(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     void HandToSlotEngine(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
+    // For its lifetime the controller follows the change of a parameter that the engine took from
+    // its block (EngineHasValueFromBlock); through a MIDI controller's helper or the host's own id.
+    class BlockChangeFollowed
+    {
+    public:
+        BlockChangeFollowed(BaseController& ioController, uint32_t inId, bool inThroughHelper);
+        ~BlockChangeFollowed();
+        BlockChangeFollowed(const BlockChangeFollowed&) = delete;
+        BlockChangeFollowed& operator=(const BlockChangeFollowed&) = delete;
+
+    private:
+        BaseController& mController;
+        uint32_t mPreviousId;
+        bool mPreviousMapped;
+    };
     Steinberg::tresult HandleMidiHelperChange(uint32_t inId, double inValue);
     Steinberg::tresult ApplyMidiControllerValue(uint32_t inHelperId, int32_t inController, int32_t inChannel,
                                                 double inValue);
@@ -1142,6 +1163,10 @@ private:
     // The host parameters whose edit gesture is open, in the order they began.
     std::vector<uint32_t> mOpenHostEdits;
     uint32_t mPerformEditParamId = kNoParamId;
+    // The parameter whose change from a block the controller follows (kNoParamId: none), and
+    // whether the engine expanded its mappings in that block.
+    uint32_t mBlockChangeId = kNoParamId;
+    bool mBlockChangeMapped = false;
 
     // Bank 0 plays; bank 1 is the preset loader's (GetLoadingBankIndex).
     std::array<SlotBank, kSlotBankCount> mSlotBanks;
