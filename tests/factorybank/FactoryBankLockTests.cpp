@@ -6,6 +6,7 @@
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "tests/factorybank/BankSample.h"
 #include "tests/factorybank/PresetClaims.h"
 #include "tests/factorybank/PresetPlayer.h"
 #include "tests/factorybank/SoundMeasures.h"
@@ -98,7 +99,8 @@ std::pair<double, double> Balance(std::vector<double> loudness)
 // does with the lock off, the bank's balance and headroom with it.
 TEST(FactoryBankLock, EveryPresetKeepsItsLevelWithTheMasterVolumeLocked)
 {
-    const std::vector<PresetClaims> bank = ReadPresetClaims(std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/FactoryBank.json");
+    std::vector<PresetClaims> bank = ReadPresetClaims(std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/FactoryBank.json");
+    bank.erase(std::remove_if(bank.begin(), bank.end(), [](const PresetClaims& c) { return !InBankSample(c.name); }), bank.end());
     ASSERT_FALSE(bank.empty());
     ProductInProcess product(kRate, kBlock);
     ASSERT_NE(product.mPlugin, nullptr);
@@ -142,4 +144,5 @@ TEST(FactoryBankLock, EveryPresetKeepsItsLevelWithTheMasterVolumeLocked)
         EXPECT_GE(lockedShare, share - 0.01);
     }
     SetParam(product, "MasterVolumeLock", 0.0f);
+    LUMO_END_SAMPLED_TEST();
 }

@@ -12,6 +12,8 @@
 namespace Corvane::JuceCorvaneLib::Test
 {
 
+// A fresh folder of the test's own, in the temporary folder where every user may pass through it
+// (else in /tmp): a test may act as another user there (WithoutRootRights).
 class TempFolder
 {
 public:
@@ -23,6 +25,10 @@ public:
 private:
     boost::filesystem::path mPath;
 };
+
+// Whether every folder from the root down to the folder lets every user through (its search
+// right for others); false with the first that does not in `outClosed`.
+bool EveryUserPassesTo(const boost::filesystem::path& folder, boost::filesystem::path* outClosed = nullptr);
 
 // The folder and every folder below it as last changed long ago (as an earlier session left
 // them): a start's scan then sees no change since the last one began.
@@ -54,7 +60,8 @@ private:
 
 // While it lives, the process's effective user is one without root's right to write anywhere
 // (nobody), so that file modes stop writes as they do for a user; the folder and what it holds
-// are given to that user first. Nothing when the process is not root.
+// are given to that user first. Nothing when the process is not root. Throws when that user could
+// not reach the folder (a folder above it lets no other user through: a TempFolder does).
 class WithoutRootRights
 {
 public:

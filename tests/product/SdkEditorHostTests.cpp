@@ -623,12 +623,31 @@ TEST_P(SdkEditorHostTest, AValueTypedWithAUnitIsReadInIt)
     ASSERT_NE(window, 0u) << host.Output();
     const juce::Rectangle<int> value = PanelBounds("Portamento Value"), knob = PanelBounds("Portamento");
     ASSERT_FALSE(value.isEmpty() || knob.isEmpty());
-    // The value's text, clear of the corner marks that show while it holds the keyboard, once two
-    // pictures in a row agree.
+    // The value's text, clear of the corner marks that show while it holds the keyboard.
     const juce::Rectangle<int> text = value.reduced(4, 3);
-    const auto settled = [&] { return Settled(host, window, text); };
     const auto differ = [](const juce::Image& inA, const juce::Image& inB) {
         return Corvane::Test::ComparePictures(inA, inB, 16).mDifferingPixels > 0;
+    };
+    ASSERT_TRUE(ParkPointer(host, window));
+    const juce::Image zero = Settled(host, window, text);
+    ASSERT_TRUE(zero.isValid());
+    // Its picture once two in a row agree and the knob's value bubble, which shows over it for a
+    // while after the knob was used, has gone: the text area's edge, where no text reaches, is the
+    // value's own background as at the start.
+    const auto plain = [&](const juce::Image& inText) {
+        const juce::Rectangle<int> edge(0, 0, 1, inText.getHeight());
+        return Corvane::Test::ComparePictures(inText.getClippedImage(edge), zero.getClippedImage(edge), 4).mDifferingPixels == 0;
+    };
+    const auto settled = [&] {
+        juce::Image now;
+        EXPECT_TRUE(Corvane::Test::WaitFor(
+            [&] {
+                now = Settled(host, window, text);
+                return now.isValid() && plain(now);
+            },
+            60s))
+            << "the knob's value bubble stayed over the value";
+        return now;
     };
     // A click on the value or its knob (in turn: two clicks on one would be a double click), the
     // text and Return; the value's text, the pointer away, once it has changed from the one before
@@ -642,8 +661,6 @@ TEST_P(SdkEditorHostTest, AValueTypedWithAUnitIsReadInIt)
             << inTyped << " did not change the value";
         return settled();
     };
-    ASSERT_TRUE(ParkPointer(host, window));
-    const juce::Image zero = settled();
     const juce::Image second = type(value, "1 s", zero);
     const juce::Image glide = type(knob, "50 ms", second);
     const juce::Image again = type(value, "1000 ms", glide);
