@@ -196,6 +196,18 @@ Steinberg::Vst::Event NoteEvent(int16_t inPitch, bool inOn, Steinberg::int32 inO
     return event;
 }
 
+bool WaitForStartUpScan(Corvane::VodizivUdo::BaseController& inController)
+{
+    auto* browser = dynamic_cast<Corvane::JuceCorvaneLib::PresetBrowserController*>(
+        &inController.GetPresetManager()->GetPresetBrowserController());
+    return browser != nullptr && Corvane::Test::WaitFor(
+                                     [&] {
+                                         inController.DispatchMessages();
+                                         return !browser->IsDatabaseBusy();
+                                     },
+                                     std::chrono::seconds(60));
+}
+
 Corvane::JuceCorvaneLib::PresetBrowserController* ReplacePlaylistsAfterScan(
     Corvane::VodizivUdo::BaseController& inController,
     std::unique_ptr<Corvane::JuceCorvaneLib::IPlaylistController> inPlaylists)
@@ -207,7 +219,7 @@ Corvane::JuceCorvaneLib::PresetBrowserController* ReplacePlaylistsAfterScan(
         ADD_FAILURE() << "the instance has no preset browser";
         return nullptr;
     }
-    if (!Corvane::Test::WaitFor([&] { return !browser->IsDatabaseBusy(); }, std::chrono::seconds(60)))
+    if (!WaitForStartUpScan(inController))
     {
         ADD_FAILURE() << "the first scan did not end";
         return nullptr;

@@ -63,9 +63,15 @@ struct ControllerInstance
     std::string mEngineLink;
 };
 
+// Whether the instance's start-up scan ended within a minute, its own or the one of another
+// instance it waits for. The wait runs the instance's posted work meanwhile, as a host's message
+// thread would: an instance that started while another one scanned learns of that scan's end at a
+// tick of its browser's timer, and the test's thread is its message thread.
+bool WaitForStartUpScan(Corvane::VodizivUdo::BaseController& inController);
+
 // The instance's preset browser with its playlist controller replaced (by a double), once the
-// first start's scan has ended: the scan rebuilds the playlists' rows through that controller on
-// a thread of its own. Null (and a failure) when the scan does not end.
+// first start's scan has ended (WaitForStartUpScan): the scan rebuilds the playlists' rows through
+// that controller on a thread of its own. Null (and a failure) when the scan does not end.
 Corvane::JuceCorvaneLib::PresetBrowserController* ReplacePlaylistsAfterScan(
     Corvane::VodizivUdo::BaseController& inController,
     std::unique_ptr<Corvane::JuceCorvaneLib::IPlaylistController> inPlaylists);

@@ -16,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -443,17 +441,6 @@ TEST(StateBrowserEntries, ComponentStateIgnoredOutsideItsWrapper)
     EXPECT_TRUE(SnapshotParams(*target.mController) == SnapshotParams(*source.mController));
 }
 
-namespace
-{
-// The instance's start-up population has ended (it runs on a worker of its own).
-bool PopulationEnded(const PresetBrowserController& inBrowser)
-{
-    for (int i = 0; i < 20000 && inBrowser.IsDatabaseBusy(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return !inBrowser.IsDatabaseBusy();
-}
-} // namespace
-
 // The real playlist model behind the browser: the state names its playlist and preset, and a
 // fresh instance makes them current again without loading the preset.
 TEST(StateBrowserEntries, ARealPlaylistComesBackWithItsCurrentPreset)
@@ -462,7 +449,7 @@ TEST(StateBrowserEntries, ARealPlaylistComesBackWithItsCurrentPreset)
     ControllerInstance source;
     ASSERT_EQ(source.Initialize(), Steinberg::kResultOk);
     PresetBrowserController& browser = BrowserOf(*source.mController);
-    ASSERT_TRUE(PopulationEnded(browser));
+    ASSERT_TRUE(WaitForStartUpScan(*source.mController));
     auto* model = dynamic_cast<PlaylistController*>(browser.GetPlaylistController());
     ASSERT_NE(model, nullptr);
     const std::filesystem::path preset =
@@ -482,7 +469,7 @@ TEST(StateBrowserEntries, ARealPlaylistComesBackWithItsCurrentPreset)
 
     ControllerInstance target;
     ASSERT_EQ(target.Initialize(), Steinberg::kResultOk);
-    ASSERT_TRUE(PopulationEnded(BrowserOf(*target.mController)));
+    ASSERT_TRUE(WaitForStartUpScan(*target.mController));
     ASSERT_EQ(SetStateBytes(*target.mController, bytes), Steinberg::kResultOk);
     auto* restored = dynamic_cast<PlaylistController*>(BrowserOf(*target.mController).GetPlaylistController());
     ASSERT_NE(restored, nullptr);
