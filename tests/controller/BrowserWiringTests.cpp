@@ -8,6 +8,7 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "tests/common/WaitFor.h"
 #include "vodizivudo/src/VST3/sdk/MemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 using namespace ControllerTest;
 using namespace Corvane::VodizivUdo;
@@ -114,12 +114,15 @@ TEST(BrowserTimer, CompletesThePopulationThroughTheControllersMessages)
     // The first tick: soon after a population starts, or shortly when another instance populated.
     EXPECT_GT(browser.GetTimerInterval(), 0);
     EXPECT_LE(browser.GetTimerInterval(), 1000);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (browser.GetTimerInterval() != 5000 && std::chrono::steady_clock::now() < deadline)
-    {
-        instance.mController->DispatchMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(browser.GetTimerInterval(), 5000) << "the first tick came";
+    // However long the population runs: a tick that finds it still running leaves it to the next.
+    // Without an editor, the tick that completes it readies the result list.
+    EXPECT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            instance.mController->DispatchMessages();
+            return browser.IsBrowserPrepared();
+        },
+        std::chrono::seconds(60)))
+        << "no tick completed the population";
+    EXPECT_EQ(browser.GetTimerInterval(), 5000);
     EXPECT_FALSE(browser.IsDatabaseBusy());
 }
