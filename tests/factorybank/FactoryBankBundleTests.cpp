@@ -93,6 +93,8 @@ const std::vector<size_t> kLateOnsets = {110400, 187200};
 // The middle one of kFullChords.
 constexpr size_t kMiddleFullChord = 3;
 constexpr double kHostRate = 44100.0;
+// The onset of each of kFullChords as the first chord of an instance at kHostRate (s).
+const std::array<double, 7> kHostRateFirstOnsets = {0.0, 1.25, 1.75, 2.25, 2.75, 3.25, 3.75};
 // The first chord of a fresh instance, struck in its first block, peaks this close to the same
 // chord struck 0.1 s after the load (dB): a load starts every smoothed value where the preset has
 // it, so that neither a burst nor a fade-in greets the first notes (the free-running modulators,
@@ -263,19 +265,28 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
                 fault("first block", full.name, "the first chord of a fresh instance peaks " + Db(figures.firstBlock[c]) +
                                                     " against the same chord 0.1 s after the load");
         }
-        // The same three at a host's other rate, on an instance of its own for the preset: the lowest
-        // in the first block of a fresh instance, the others in the first block after the preset's
-        // load into one that played; and each at the latest onset.
-        if (sampled && !atHostRate && checks({"peak"}))
+        // At a host's other rate: each chord as the first of an instance of its own, struck at an
+        // onset of its own up to 3.75 s (the lowest in the first block), as a bounce plays a track
+        // whose first notes come later (its random start phases and effects as a fresh instance
+        // has them); the lowest, middle and highest also on an instance of the preset's that
+        // played, in the first block after the load and 3.9 s after it.
+        if (checks({"peak"}))
         {
-            atHostRate = player.Fresh(kHostRate);
-            if (!atHostRate->IsLoaded())
-                fault("peak", full.name, "no instance at " + std::to_string(kHostRate) + " Hz: " + atHostRate->Error());
+            const std::string rate = " at " + std::to_string(int(kHostRate)) + " Hz";
+            const std::unique_ptr<PresetPlayer> made = player.Fresh(kHostRate);
+            const size_t onset = size_t(kHostRateFirstOnsets[c] * kHostRate);
+            if (made->IsLoaded())
+                measure(made->PlayChord(values, 127, full.notes, Hands(127, 127), size_t(kHostRate * 2.0), 0, onset), 0,
+                        "as the first chord of an instance " + when(onset, kHostRate) + rate);
+            if (sampled && !atHostRate)
+                atHostRate = player.Fresh(kHostRate);
+            for (const size_t later : {size_t(0), size_t(double(kLateOnsets.back()) * kHostRate / kMeasureRate)})
+                if (sampled && atHostRate->IsLoaded())
+                    measure(atHostRate->PlayChord(values, 127, full.notes, Hands(127, 127), size_t(kHostRate * 2.0), 0, later), 0,
+                            when(later, kHostRate) + rate);
+            if (!made->IsLoaded() || (atHostRate && !atHostRate->IsLoaded()))
+                fault("peak", full.name, "no instance" + rate + ": " + made->Error());
         }
-        for (const size_t onset : {size_t(0), size_t(double(kLateOnsets.back()) * kHostRate / kMeasureRate)})
-            if (sampled && atHostRate && atHostRate->IsLoaded())
-                measure(atHostRate->PlayChord(values, 127, full.notes, Hands(127, 127), size_t(kHostRate * 2.0), 0, onset), 0,
-                        when(onset, kHostRate) + " at " + std::to_string(int(kHostRate)) + " Hz");
         const std::string where = std::string(full.name) + " (" + kRegisters[r].name + ")";
         if (figures.peaks[c] >= kHighestPeak)
             fault("peak", where, "five notes at 127 with the hands full peak at " + Db(figures.peaks[c]) + " " + figures.peakWhen[c]);
