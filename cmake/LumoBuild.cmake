@@ -144,8 +144,9 @@ if(NOT LUMO_SANITIZE STREQUAL "")
   set(LUMO_SHARED_LINK_FLAGS "")   # sanitizer runtimes are provided by the executable
 endif()
 
-# lumo_add_test(NAME [ASAN_GUI] [MEASURING] SOURCES ... LIBS ... LABELS ... [ASAN_GUI_TESTS ...]
-# [SANITIZER_PROCESSES n]): one GoogleTest executable registered with CTest (MEASURING: above). Labels in use:
+# lumo_add_test(NAME [ASAN_GUI] [MEASURING] [SANITIZER_SAMPLE] SOURCES ... LIBS ... LABELS ...
+# [ASAN_GUI_TESTS ...] [SANITIZER_PROCESSES n]): one GoogleTest executable registered with CTest
+# (MEASURING: above). Labels in use:
 # "threads" (also run under ThreadSanitizer), "gui" (needs JUCE), "audio" (renders), "asan-gui" (the
 # GUI tests run under AddressSanitizer: every test of an executable marked ASAN_GUI, or the tests
 # named, as "Suite.Test", in ASAN_GUI_TESTS, which also keep the executable's labels). The
@@ -160,9 +161,14 @@ endif()
 # every test's result, to test-reports/NAME-i.xml in the build folder; scripts/test hands those of
 # the AddressSanitizer build to scripts/tests-left beside CTest's. The normal build keeps one
 # CTest test per test.
+#
+# SANITIZER_SAMPLE: in the sanitizer builds the executable's tests run with LUMO_TEST_SAMPLE=1 and
+# check a sample of their cases (tests/common/TestSample.h): an executable whose every case costs
+# renders (the factory bank's), which a sanitizer checks on every path a few of them take as well as
+# on all. Such a test ends skipped, not passed, so that the normal build runs it whole.
 include(GoogleTest)
 function(lumo_add_test name)
-  cmake_parse_arguments(T "ASAN_GUI;MEASURING" "SANITIZER_PROCESSES" "SOURCES;LIBS;LABELS;ASAN_GUI_TESTS" ${ARGN})
+  cmake_parse_arguments(T "ASAN_GUI;MEASURING;SANITIZER_SAMPLE" "SANITIZER_PROCESSES" "SOURCES;LIBS;LABELS;ASAN_GUI_TESTS" ${ARGN})
   # The ThreadSanitizer build runs only the threaded tests; GUI tests need the JUCE build.
   if(LUMO_SANITIZE STREQUAL "thread" AND NOT "threads" IN_LIST T_LABELS)
     return()
@@ -217,6 +223,10 @@ function(lumo_add_test name)
   # test's private server, and Xlib ends the process when that server stops (tests with a display
   # point DISPLAY at their own).
   set(_test_home "${PROJECT_BINARY_DIR}/test-home/${name}")
+  set(_sample "")
+  if(NOT LUMO_SANITIZE STREQUAL "" AND T_SANITIZER_SAMPLE)
+    set(_sample ";LUMO_TEST_SAMPLE=1")
+  endif()
   if(NOT LUMO_SANITIZE STREQUAL "" AND T_SANITIZER_PROCESSES)
     # scripts/test empties test-reports/ before the run: a shard whose process ends early writes
     # no report, and its tests then count as not passed.
@@ -228,7 +238,7 @@ function(lumo_add_test name)
       # COST: a fresh build folder, without CTest's times of an earlier run, starts the long
       # shards first instead of leaving them to the end of a parallel run.
       set_tests_properties("${_test}" PROPERTIES LABELS "${T_LABELS}" COST 60 ENVIRONMENT
-        "GTEST_TOTAL_SHARDS=${T_SANITIZER_PROCESSES};GTEST_SHARD_INDEX=${_index};DISPLAY=:offscreen;XDG_DATA_HOME=${_test_home}/shard_${_shard}/data;XDG_CONFIG_HOME=${_test_home}/shard_${_shard}/config")
+        "GTEST_TOTAL_SHARDS=${T_SANITIZER_PROCESSES};GTEST_SHARD_INDEX=${_index};DISPLAY=:offscreen;XDG_DATA_HOME=${_test_home}/shard_${_shard}/data;XDG_CONFIG_HOME=${_test_home}/shard_${_shard}/config${_sample}")
     endforeach()
     return()
   endif()
@@ -241,7 +251,7 @@ function(lumo_add_test name)
     "foreach(_test IN LISTS ${name}_TESTS)\n"
     "  string(MAKE_C_IDENTIFIER \"\${_test}\" _home)\n"
     "  set_tests_properties(\"\${_test}\" PROPERTIES ENVIRONMENT "
-    "\"DISPLAY=:offscreen;XDG_DATA_HOME=${_test_home}/\${_home}/data;XDG_CONFIG_HOME=${_test_home}/\${_home}/config\")\n"
+    "\"DISPLAY=:offscreen;XDG_DATA_HOME=${_test_home}/\${_home}/data;XDG_CONFIG_HOME=${_test_home}/\${_home}/config${_sample}\")\n"
     "endforeach()\n")
   if(T_LABELS)
     file(APPEND "${_labels_file}"

@@ -46,6 +46,15 @@ public:
         std::string mSource;
     };
 
+    // Why a running server does not listen: no text while it listens (or before it first tried),
+    // else a sentence for its user; waiting when another process of the same user serves the name,
+    // which this server takes over once that one lets it go.
+    struct ListenProblem
+    {
+        std::string mWhy;
+        bool mWaiting = false;
+    };
+
     // (session, message text, whether the sender waits for an answer). May be empty: messages
     // are then read and dropped.
     using MessageCallback =
@@ -66,6 +75,7 @@ public:
     virtual void SendNotification(const std::weak_ptr<Session>& inSession, const std::string& inText) = 0;
     virtual bool HasPendingNotifications() const = 0;
     virtual bool IsListening() const = 0;
+    virtual ListenProblem GetListenProblem() const = 0;
     // Sessions that are not closed.
     virtual uint32_t GetSessionCount() const = 0;
     // Delivers a message to the callback on the server's side, from a DummySession.

@@ -47,6 +47,13 @@ bool IPCServer::HasPendingNotifications() const { return mTransport && mTranspor
 
 bool IPCServer::IsListening() const { return mTransport && mTransport->IsListening(); }
 
+IMessageServer::ListenProblem IPCServer::GetListenProblem() const
+{
+    if (!mTransport)
+        return {"this system has no transport for the console", false};
+    return mTransport->GetListenProblem();
+}
+
 uint32_t IPCServer::GetSessionCount() const { return mTransport ? mTransport->GetSessionCount() : 0; }
 
 void IPCServer::PostLocalMessage(std::string inSource, std::string inText)

@@ -33,6 +33,8 @@ public:
     void SendNotification(const std::weak_ptr<Session>& inSession, const std::string& inText) override;
     bool HasPendingNotifications() const override;
     bool IsListening() const override;
+    // Without a transport: that there is none.
+    ListenProblem GetListenProblem() const override;
     uint32_t GetSessionCount() const override;
     void PostLocalMessage(std::string inSource, std::string inText) override;
 

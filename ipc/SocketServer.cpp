@@ -28,6 +28,14 @@ constexpr auto kRetryPause = std::chrono::milliseconds(50);
 constexpr auto kStartPoll = std::chrono::milliseconds(5);
 constexpr suseconds_t kSelectTimeoutMicroseconds = 50000;
 
+// Why a lock file another user made keeps this console from listening, and what the user can do.
+std::string ForeignLock(const std::string& inLockPath, uid_t inOwner)
+{
+    return inLockPath + " belongs to another user (id " + std::to_string(inOwner) +
+           "), whose console is or was there: name a folder of your own with LUMO_CONSOLE_SOCKET_FOLDER "
+           "(lumo-console follows it too)";
+}
+
 void MakeNonBlocking(int inDescriptor)
 {
     const int flags = ::fcntl(inDescriptor, F_GETFL);
@@ -124,6 +132,23 @@ void SocketServer::PostLocalMessage(std::string inSource, std::string inText)
     mPosted.emplace_back(std::move(inSource), std::move(inText));
 }
 
+IMessageServer::ListenProblem SocketServer::GetListenProblem() const
+{
+    std::lock_guard<std::mutex> lock(mProblemMutex);
+    return mProblem;
+}
+
+void SocketServer::SetProblem(std::string inWhy, bool inWaiting)
+{
+    std::lock_guard<std::mutex> lock(mProblemMutex);
+    if (inWhy == mProblem.mWhy && inWaiting == mProblem.mWaiting)
+        return;
+    // Once per change: the attempts repeat every few tens of milliseconds.
+    if (!inWhy.empty())
+        CLOG(kLogCategory, 3, "[OpenSocket] the console ", GetName(), " does not listen: ", inWhy);
+    mProblem = {std::move(inWhy), inWaiting};
+}
+
 bool SocketServer::TakeLock()
 {
     const std::string lockPath = GetLockPath();
@@ -131,20 +156,30 @@ bool SocketServer::TakeLock()
     const int lock = ::open(lockPath.c_str(), O_CREAT | O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lock < 0)
     {
-        CLOG(kLogCategory, 3, "[OpenSocket] cannot open the lock file ", lockPath, ": ", std::strerror(errno));
+        const int error = errno;
+        struct stat status{};
+        const bool there = ::lstat(lockPath.c_str(), &status) == 0;
+        if (there && S_ISLNK(status.st_mode))
+            SetProblem(lockPath + " is a link, which the console never follows: remove it");
+        else if (there && status.st_uid != ::geteuid())
+            SetProblem(ForeignLock(lockPath, status.st_uid));
+        else
+            SetProblem("cannot open " + lockPath + ": " + std::strerror(error));
         return false;
     }
     struct stat status{};
     if (::fstat(lock, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
     {
-        CLOG(kLogCategory, 4, "[OpenSocket] the lock file ", lockPath, " is not a file of ours");
+        SetProblem(S_ISREG(status.st_mode) ? ForeignLock(lockPath, status.st_uid)
+                                           : lockPath + " is not a plain file: remove it");
         ::close(lock);
         return false;
     }
     if (::flock(lock, LOCK_EX | LOCK_NB) != 0)
     {
-        // Another process serves the name.
         ::close(lock);
+        SetProblem("another process of yours serves " + GetSocketPath() + "; this one takes over once that one ends",
+                   true);
         return false;
     }
     mLock = lock;
@@ -158,14 +193,19 @@ void SocketServer::OpenSocket()
     address.sun_family = AF_UNIX;
     if (path.size() + 1 > sizeof(address.sun_path))
     {
-        CLOG(kLogCategory, 4, "[OpenSocket] the socket path ", path, " is too long");
+        SetProblem("the socket path " + path + " is longer than the system allows (" +
+                   std::to_string(sizeof(address.sun_path) - 1) + " bytes): name a shorter folder with "
+                   "LUMO_CONSOLE_SOCKET_FOLDER");
         return;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener < 0)
+    {
+        SetProblem(std::string("cannot make a socket: ") + std::strerror(errno));
         return;
+    }
     MakeNonBlocking(listener);
     if (!TakeLock())
     {
@@ -180,9 +220,10 @@ void SocketServer::OpenSocket()
         ::chmod(path.c_str(), 0600) == 0 && ::listen(listener, kBacklog) == 0)
     {
         mListener = listener;
+        SetProblem({});
         return;
     }
-    CLOG(kLogCategory, 3, "[OpenSocket] cannot listen on ", path, ": ", std::strerror(errno));
+    SetProblem("cannot listen on " + path + ": " + std::strerror(errno));
     ::close(listener);
     CloseSocket();
 }

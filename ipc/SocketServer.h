@@ -44,6 +44,7 @@ public:
     void SendNotification(const std::weak_ptr<Session>& inSession, const std::string& inText) override;
     bool HasPendingNotifications() const override;
     bool IsListening() const override { return mListener.load() != -1; }
+    ListenProblem GetListenProblem() const override;
     uint32_t GetSessionCount() const override;
     void PostLocalMessage(std::string inSource, std::string inText) override;
 
@@ -56,6 +57,8 @@ private:
     void OpenSocket();
     void CloseSocket();
     bool TakeLock();
+    // What the last attempt to listen met (nothing once it listens); logged when it changes.
+    void SetProblem(std::string inWhy, bool inWaiting = false);
     void Accept();
     void FlushNotifications(bool inWait);
     void DeliverPosted();
@@ -64,6 +67,8 @@ private:
     std::atomic<int> mListener{-1};
     int mLock = -1;
     MessageCallback mCallback;
+    ListenProblem mProblem;
+    mutable std::mutex mProblemMutex;
 
     std::vector<std::shared_ptr<SocketSession>> mSessions;
     mutable std::mutex mSessionsMutex;

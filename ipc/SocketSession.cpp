@@ -2,6 +2,7 @@
 
 #include "ipc/IPCMessage.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 
 #include <cerrno>
@@ -136,7 +137,7 @@ void SocketSession::Deliver()
     {
         // The listener goes on serving: the sender learns of the failure when it waits.
         CLOG(kSocketSessionLogCategory, 4, "[ReadMessage] the message handler of ", mServerName, " failed: ", error.what());
-        Reply(std::string("Error: ") + error.what());
+        Reply("Error: " + UserMessageOf(error));
     }
     catch (...)
     {

@@ -87,8 +87,17 @@ void Compressor::InitializeDynamics(bool)
     mThresholdSmoother.SetValue(OwnPlain(kThreshold));
     mWetSmoother.SetValue(OwnPlain(kWet));
     SetParameterValue(kOutGainReduction, 0.0f);
-    for (auto& line : mLines)
-        line.Reset();
+    ClearLines();
+}
+
+void Compressor::ClearLines()
+{
+    // The lookahead's gains at rest are unity, as silence leaves them: a line of zeros would mute
+    // the first notes after a reset or a load and skip the ramp that leads into their reduction.
+    mLines[0].Reset();
+    mLines[1].Reset();
+    mLines[2].Reset(1.0f);
+    mLines[3].Reset(1.0f);
 }
 
 bool Compressor::PreProcessDynamics(const ProcessArgs&)
@@ -114,8 +123,7 @@ bool Compressor::PreProcessDynamics(const ProcessArgs&)
         if (OwnNorm(kLookaheadEnable) > 0.5f)
         {
             if (!JustReset() && OwnChanged(kLookaheadEnable))
-                for (auto& line : mLines)
-                    line.Reset();
+                ClearLines();
             mLookahead = uint32_t(OwnPlain(kLookaheadTimeMs) * 0.001f * mSampleRate);
         }
         else

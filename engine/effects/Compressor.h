@@ -69,6 +69,8 @@ public:
 
 private:
     float mSampleRate = 44100.0f;
+    // Empties the lookahead's lines.
+    void ClearLines();
     DelayLineBase<float> mLines[4]; // audio L, audio R, gain 0, gain 1
     uint32_t mLookahead = 0;
     float mGainIn = 0.0f, mGainOut = 0.0f;

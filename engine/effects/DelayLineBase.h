@@ -2,7 +2,7 @@
 // Ring-buffer delay line shared by every effect unit.
 //
 // A reset does not clear memory: it marks the whole ring as unwritten, and unwritten cells
-// read as the fill value (0). That keeps Reset constant-time however long the line is, which
+// read as the fill value (0, or the reset's). That keeps Reset constant-time however long the line is, which
 // matters because owners reset their lines from Initialize on the audio thread.
 // Resize allocates and is called only from an owner's Configure; every other operation is
 // real-time safe. Audio thread only (or the set-up thread while processing is stopped).
@@ -49,13 +49,15 @@ public:
         mUnwrittenEnd = int32_t(length);
     }
 
-    void Reset()
+    void Reset() { Reset(T(0)); }
+    // A reset after which every cell reads `fill` (a line of gains at rest holds unity, not 0).
+    void Reset(T fill)
     {
         mWritePos = 0;
         mAllpassState = T(0);
         mUnwrittenBegin = 0;
         mUnwrittenEnd = int32_t(mLength);
-        mFill = T(0);
+        mFill = fill;
     }
 
     uint32_t GetLength() const { return mLength; }

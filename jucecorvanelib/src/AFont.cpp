@@ -66,7 +66,8 @@ juce::Typeface::Ptr AFont::LoadFont(const std::string& inFileName)
 {
     std::string path;
     if (!Resources::GetInstance()->FindFile("fonts/" + inFileName, path, true, false))
-        throw CException("Font " + inFileName + " not existing on folder fonts/", __FILE__, __LINE__);
+        throw ResourceFileError("Font " + inFileName + " not existing on folder fonts/", "fonts/" + inFileName, {},
+                                __FILE__, __LINE__);
     // One typeface per file: each typeface loads and keeps its own glyphs (and scans its font's
     // kerning pairs for every glyph it loads), so a typeface per button paid that for every icon.
     if (const auto loaded = mLoadedTypefaces.find(path); loaded != mLoadedTypefaces.end())
@@ -74,15 +75,16 @@ juce::Typeface::Ptr AFont::LoadFont(const std::string& inFileName)
     CheckCaseOnce(path);
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        throw CException("Failed to open file " + path, __FILE__, __LINE__);
+        throw ResourceFileError("Failed to open file " + path, path, "it cannot be opened", __FILE__, __LINE__);
     file.seekg(0, std::ios::end);
     const auto size = static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0));
     file.seekg(0, std::ios::beg);
     std::vector<char> bytes(size);
     file.read(bytes.data(), static_cast<std::streamsize>(size));
     if (!file || !IsUsableFont(bytes))
-        throw CException("Font " + inFileName + " on folder fonts/ is damaged: " + path + " is no font that can be read",
-                         __FILE__, __LINE__);
+        throw ResourceFileError("Font " + inFileName + " on folder fonts/ is damaged: " + path +
+                                    " is no font that can be read",
+                                path, "it is not a font that can be read", __FILE__, __LINE__);
     juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor(bytes.data(), bytes.size());
     if (typeface != nullptr)
         mLoadedTypefaces.emplace(path, typeface);

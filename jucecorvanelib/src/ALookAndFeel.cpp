@@ -212,7 +212,9 @@ void BaseLookAndFeel::ReadIncludedFile(const std::string& inFileName, const SSha
     {
         // A file that does not parse has no rootnode: reported below.
     }
-    xml_tools::CheckRequiredNode(root, __FILE__, __LINE__, "rootnode in file " + path, "");
+    if (root == nullptr)
+        throw ResourceFileError("Node (rootnode in file " + path + ") required not defined ", path,
+                                "it is not a document the panel can read", __FILE__, __LINE__);
     if (const Node* lookAndFeel = root->first_node("lookandfeel"))
     {
         mFilesBeingRead.insert(key);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 using Corvane::CException;
 
 TEST(CException, TextIsMessageThenFileAndLineInParentheses)
@@ -38,5 +41,41 @@ TEST(CException, CaughtAsStdExceptionAndCopiesKeepTheText)
     catch (const std::exception& caught)
     {
         EXPECT_STREQ(caught.what(), "[SmartComponent] Mandatory child x not found(w.cpp:9)");
+    }
+}
+
+// What a person is told leaves out the throw site, however the failure is caught; the log's text
+// keeps it.
+TEST(CException, UserMessageIsTheMessageWithoutTheThrowSite)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> thrower;
+        const char* told;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"own", [] { throw CException("the bank cannot be renamed", "src/PresetBanks.cpp", 87); },
+         "the bank cannot be renamed", "the bank cannot be renamed(src/PresetBanks.cpp:87)"},
+        {"own ending in space", [] { throw CException("Unknown instrument 'X'. \n", "x.cpp", 3); }, "Unknown instrument 'X'.",
+         "Unknown instrument 'X'. \n(x.cpp:3)"},
+        {"resource file", [] { throw Corvane::ResourceFileError("font unreadable", "fonts/a.ttf", "", "AFont.cpp", 85); },
+         "font unreadable", "font unreadable(AFont.cpp:85)"},
+        {"standard", [] { throw std::runtime_error("disk full"); }, "disk full", "disk full"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        try
+        {
+            c.thrower();
+            ADD_FAILURE() << "nothing thrown";
+        }
+        catch (const std::exception& caught)
+        {
+            EXPECT_EQ(Corvane::UserMessageOf(caught), c.told);
+            EXPECT_STREQ(caught.what(), c.logged);
+        }
     }
 }

@@ -3,6 +3,7 @@
 // deletion confirmed with the pointer, a rename typed in the naming popup and one refused, a
 // picture cut square and taken away again, and the picture panel drawing it.
 #include "BrowserTestSupport.h"
+#include "DiskFaults.h"
 
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/PresetBrowser/ui/EditableButton.h"
@@ -167,6 +168,37 @@ TEST_F(BankPanels, ARightClickOpensTheMenuAndADeletionIsConfirmedFirst)
     EXPECT_FALSE(stdfs::exists(bank / "My Pad"));
     ASSERT_TRUE(UiSession::RunUntil([&] { return panel.GetShownItems() == Strings({"Core", "Extra"}); }, 20s))
         << ::testing::PrintToString(panel.GetShownItems());
+}
+
+// A deletion whose files the disk keeps (the bank's folder mounted read-only): the pop-up's
+// answer says which presets stay listed and why, and they stay in the list.
+TEST_F(BankPanels, ADeletionTheDiskRefusesSaysWhichPresetsStayListed)
+{
+    auto& panel = BuildPanel<SmartFilledBankList>("smartfilledbanklist");
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const boost::filesystem::path bank = BrowserLibrary::mFolder.Path() / PresetBrowserController::kOwnInstrumentFolder / "User" / "Mine";
+    const Corvane::JuceCorvaneLib::Test::DiskFault fault(bank, Corvane::JuceCorvaneLib::Test::DiskFaultKind::ReadOnly, BrowserLibrary::mFolder.Path());
+    if (!fault.IsInPlace())
+        GTEST_SKIP() << fault.Problem();
+    panel.RunMenuEntry(SmartFilledBankList::kDeleteBank, "Mine");
+    auto* popup = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return popup->isVisible(); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ClickAt(Find("MessagePopup Buttons 1")->getScreenBounds().getCentre()));
+    const std::string opening = "The bank \"Mine\" was not wholly deleted: cannot remove " + (bank / "My Bass").string() +
+                                ": Read-only file system; ";
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Find("MessagePopup Message")->GetText().rfind(opening, 0) == 0; }, 20s))
+        << Find("MessagePopup Message")->GetText();
+    const std::string message = Find("MessagePopup Message")->GetText();
+    const std::string end = "; 2 presets of the bank stay listed, as their files stay (\"My Bass\", \"My Pad\").";
+    EXPECT_EQ(message.size() > end.size() ? message.substr(message.size() - end.size()) : message, end) << message;
+    EXPECT_EQ(Find("MessagePopup Title")->GetText(), "Bank not wholly deleted");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(Banks(), "Core\nExtra\nMine");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack WHERE p.name = 'Mine'"), "2");
+    // The answer's pop-up is taller than this small page: Return presses its button.
+    popup->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return !popup->isVisible(); }, 20s));
 }
 
 TEST_F(BankPanels, ARenameIsTypedAndAClashingNameIsRefused)

@@ -6,6 +6,8 @@
 // asks first. A click with Control extends the selection. A picture of the menu.
 #include "tests/browser/BrowserTestSupport.h"
 
+#include "DiskFaults.h"
+
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetsResultList.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
@@ -212,6 +214,35 @@ TEST_F(ResultListMenu, AUserPresetIsDeletedOnceTheQuestionIsAnsweredAndAFactoryO
     EXPECT_EQ(ProductTest::FindMenuItem("Delete Preset"), nullptr);
     juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE(UiSession::RunUntil([&] { return ProductTest::MenuWindows(mHost).empty(); }, 20s));
+}
+
+// A preset whose file the disk keeps (its bank's folder mounted read-only): the question's answer
+// says it stays listed and why, and its row stays.
+TEST_F(ResultListMenu, ADeletionTheDiskRefusesSaysThePresetStaysListed)
+{
+    const std::string file = Sql("SELECT file_path FROM Preset_Id WHERE name = 'My Pad'");
+    const Corvane::JuceCorvaneLib::Test::DiskFault fault(fs::path(file).parent_path(), Corvane::JuceCorvaneLib::Test::DiskFaultKind::ReadOnly,
+                                                         BrowserLibrary::mFolder.Path());
+    if (!fault.IsInPlace())
+        GTEST_SKIP() << fault.Problem();
+    ASSERT_NO_FATAL_FAILURE(RightClick("My Pad"));
+    ASSERT_NO_FATAL_FAILURE(ProductTest::ChooseMenuItemByText("Delete Preset"));
+    auto* popup = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(UiSession::RunUntil([&] { return popup->isVisible(); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ClickOn("MessagePopup Buttons 1"));
+    const std::string answer =
+        "Not every preset was deleted: 1 preset stays listed, as its file stays: cannot remove " + file + ": Read-only file system.";
+    ASSERT_TRUE(UiSession::RunUntil([&] { return Find("MessagePopup Message")->GetText() == answer; }, 20s))
+        << Find("MessagePopup Message")->GetText();
+    EXPECT_EQ(popup->GetTitle(), "Presets not wholly deleted");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(Sql("SELECT count(*) FROM Preset_Id WHERE name = 'My Pad'"), "1");
+    EXPECT_TRUE(UiSession::RunUntil([&] { return RowOf("My Pad") < int(RowNames().size()); }, 20s));
+    // The answer's pop-up may be taller than this small page: Return presses its button.
+    popup->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_TRUE(UiSession::RunUntil([&] { return !popup->isVisible(); }, 20s));
 }
 
 } // namespace Corvane::Test

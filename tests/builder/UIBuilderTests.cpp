@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 using namespace Corvane::JuceCorvaneLib;
 using DeclarativeUI::SmartComponent;
@@ -112,6 +113,57 @@ TEST_F(UIBuilderDocuments, BadDocumentsGiveTheirErrorTexts)
     mBuilder = std::make_unique<Corvane::Test::TestBuilder>(mView.get(), 0);
     EXPECT_FALSE(mBuilder->BuildUI(mFolder + "/absent.xml", ""));
     EXPECT_EQ(mBuilder->GetLastError(), "[XML] File not existing " + mFolder + "/absent.xml");
+}
+
+// What the user is told of a build that failed names the file that is missing or damaged, where
+// it lies in the resources (the innermost file being read, whatever included it), and nothing of
+// where in the code the failure was found.
+TEST_F(UIBuilderDocuments, AFailedBuildTellsWhichFileIsMissingOrDamaged)
+{
+    Write("gui_xml/broken.xml", "<root><components>");
+    Write("gui_xml/outer.xml", R"(<root><components x="0" y="0" w="10" h="10">
+        <xmlfile_component title="Inner" filename="gui_xml/broken.xml"/></components></root>)");
+    const std::string open = R"(<components x="0" y="0" w="PW" h="PH">)";
+    const std::string brokenNotice = "The plug-in's file gui_xml/broken.xml is damaged: it is not a document the panel can read.";
+    const struct
+    {
+        const char* mName;
+        std::optional<std::string> mDocument;   // none: no document at all
+        std::string mNotice;                    // empty: the build succeeds
+    } cases[] = {
+        {"no document", std::nullopt, "The plug-in's file absent.xml is missing."},
+        {"an empty document", "", "The plug-in's file gui.xml is damaged: it is empty."},
+        {"a document of text", "not what it should be",
+         "The plug-in's file gui.xml is damaged: it is not a document the panel can read."},
+        {"a component file missing",
+         "<gui>" + open + R"(<xmlfile_component title="F" filename="gui_xml/absent.xml"/></components></gui>)",
+         "The plug-in's file gui_xml/absent.xml is missing."},
+        {"a component file damaged",
+         "<gui>" + open + R"(<xmlfile_component title="F" filename="gui_xml/broken.xml"/></components></gui>)", brokenNotice},
+        {"a damaged file that a component file includes",
+         "<gui>" + open + R"(<xmlfile_component title="F" filename="gui_xml/outer.xml"/></components></gui>)", brokenNotice},
+        {"a template file damaged",
+         R"(<gui><templates><template-xml-file filename="gui_xml/broken.xml"/></templates>)" + open + "</components></gui>",
+         brokenNotice},
+        {"a look-and-feel file damaged",
+         R"(<gui><lookandfeel><xmlfile filename="gui_xml/broken.xml"/></lookandfeel>)" + open + "</components></gui>",
+         brokenNotice},
+        {"a document that builds", "<gui>" + open + "</components></gui>", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        if (c.mDocument)
+            EXPECT_EQ(Build(*c.mDocument), c.mNotice.empty());
+        else
+        {
+            mBuilder.reset();
+            mView = std::make_unique<SmartComponent>("View Component");
+            mBuilder = std::make_unique<Corvane::Test::TestBuilder>(mView.get(), 0);
+            EXPECT_FALSE(mBuilder->BuildUI(mFolder + "/absent.xml", ""));
+        }
+        EXPECT_EQ(mBuilder->GetFailureNotice(), c.mNotice) << mBuilder->GetLastError();
+    }
 }
 
 TEST_F(UIBuilderDocuments, ANodeRepeatingTooOftenIsRefusedNamingItsOwnFile)

@@ -195,7 +195,9 @@ TEST_F(ViewDisplay, AFailedBuildShowsItsErrorInTheViewsPopupOrOnTheErrorScreen)
     EXPECT_EQ(popup.GetTitle(), "Error") << editor.GetBuilder()->GetLastError();
     EXPECT_EQ(popup.GetButton(0)->GetText(), "Ok");
     EXPECT_EQ(popup.GetButton(1)->GetText(), "Reinstall");
-    EXPECT_EQ(popup.GetMessageComponent()->GetText().rfind("Error on GUI loading: [XML] Error on parse file ", 0), 0u);
+    // What the user can act on: which file, never where in the code it was found.
+    EXPECT_EQ(popup.GetMessageComponent()->GetText(),
+              "The plug-in's file gui.xml is damaged: it is not a document the panel can read.");
     UiSession::RunFor(100ms);
     EXPECT_TRUE(Corvane::Test::MatchesPicture(Corvane::Test::RenderComponent(editor), "builder", "error-popup"));
     Corvane::Test::MouseClick(editor, CentreOf(*popup.GetButton(0)));

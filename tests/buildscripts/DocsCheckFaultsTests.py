@@ -57,6 +57,8 @@ FAULTS = [
     ("a generator that is not there", "    python3 tools/factorybank/no_such_generator.py in out\n",
      "there is no tools/factorybank/no_such_generator.py in the tree"),
     ("an option of the install", "    sudo cmake --install build --prefx /usr\n", "cmake --install --help does not show --prefx"),
+    ("a script of the build run by cmake", "    sudo cmake -P build/no-such-uninstall.cmake\n",
+     "the build wrote no script build/no-such-uninstall.cmake"),
     ("a test by its name", "The test `EngineSilence.NoSuchCase` shows it.\n", "ctest -N lists no test EngineSilence.NoSuchCase"),
     ("a test suite", "`NoSuchSuite.*` checks it.\n", "ctest -N lists no test NoSuchSuite.*"),
     ("a test the prose names", "The test `params_lumo_xml_up_to_dat` fails.\n",
@@ -79,6 +81,7 @@ TRUE_LINES = """Lines of every kind that hold:
 
     python3 vodizivudo/src/Params/tools/generate_lumo_params.py build/engine_params.tsv "data/resources/Lumo V.xml" --check
     sudo cmake --install build --prefix /usr
+    sudo cmake -P build/uninstall.cmake
     build/out/bin/lumo-make-factory-bank tools/factorybank/FactoryBank.json "data/resources/Lumo V.xml" out
 
 Send it with `lumo-console --socket PATH "help"`; `LUMO_UPDATE_PICTURES=1` makes pictures again,

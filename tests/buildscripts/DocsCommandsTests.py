@@ -10,7 +10,8 @@ docs/*.md, and checks:
   `taskset ...` or `VAR=value`: every `--option` shown, bracketed or not, is a whole word of what
   the command's own `--help` prints; `ninja -C build <target>...`, `cmake --build build --target
   <target>` (the build has each target); `cmake --install build ...` (the build installs, and each
-  option is one of `cmake --install`'s own); a configure line's `-D<NAME>=` (the build has that
+  option is one of `cmake --install`'s own); `cmake -P build/<script>` (the build wrote that
+  script); a configure line's `-D<NAME>=` (the build has that
   setting); `ctest` lines (each selects at least one test of the build); a word in the prose named
   as a tool, an executable or a target, or spelt as one (`lumo-...`, `lumo_...`, `bench_...`,
   `test_...`), is one of the build's targets or tests, and a command of no kind above that is
@@ -364,6 +365,10 @@ class Checker:
             self.fail(where, "the build installs nothing")
         self.check_options(where, "cmake --install", words[3:], ["cmake", "--install"])
 
+    def check_cmake_script(self, where, script):
+        if not script.startswith("build/") or not os.path.isfile(os.path.join(self.build, script[len("build/"):])):
+            self.fail(where, f"the build wrote no script {script}")
+
     def check_ctest(self, where, words):
         args = []
         rest = words[1:]
@@ -460,6 +465,8 @@ class Checker:
             self.check_install(where, words)
         elif first == "cmake" and "--target" in words and words.index("--target") + 1 < len(words):
             self.check_targets(where, [words[words.index("--target") + 1]])
+        elif first == "cmake" and words[1:2] == ["-P"] and len(words) == 3:
+            self.check_cmake_script(where, words[2])
         elif first == "cmake" and "-S" in words:
             self.check_configure(where, words)
         elif first == "ctest":

@@ -5,6 +5,7 @@
 #include "PresetDbTestUtils.h"
 #include "RunProgram.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -31,12 +32,14 @@ fs::path UserPreset(const fs::path& inHome, const std::string& inBank, const std
     return inHome / "Corvane" / "Presets" / "Lumo V" / "User" / inBank / inName;
 }
 
-// The bundle with XDG_DATA_HOME at the home, once its start has indexed the presets.
-void RunWithHome(const fs::path& inHome, const std::string& inLabel, const std::function<void(const Ask&)>& inUse)
+// The bundle with XDG_DATA_HOME at the home, once its start has indexed the presets (or, with
+// inKeepMark, left the indexing out as the mark found says).
+void RunWithHome(const fs::path& inHome, const std::string& inLabel, const std::function<void(const Ask&)>& inUse,
+                 bool inKeepMark = false)
 {
     SCOPED_TRACE(inLabel);
     // The start's indexing ends with the mark at "0"; a mark left from before would say so at once.
-    if (fs::exists(Database(inHome)))
+    if (fs::exists(Database(inHome)) && !inKeepMark)
         RunSqlite3(Database(inHome).string(), "DELETE FROM Status WHERE name = 'DBUpdate'");
     ProductTest::RunningProgram render;
     const fs::path output = inHome.parent_path() / inLabel;
@@ -50,16 +53,35 @@ void RunWithHome(const fs::path& inHome, const std::string& inLabel, const std::
     render.Stop();
 }
 
+// Two empty homes beside the test's own: the original's and the copy's.
+struct Homes
+{
+    Homes()
+    {
+        fs::remove_all(root);
+        fs::create_directories(original);
+        fs::create_directories(copy);
+    }
+    ~Homes() { fs::remove_all(root); }
+    Homes(const Homes&) = delete;
+    Homes& operator=(const Homes&) = delete;
+    static fs::path Root()
+    {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        EXPECT_NE(data, nullptr);
+        return fs::path(data != nullptr ? data : "/nowhere").parent_path() / "homes";
+    }
+
+    const fs::path root = Root();
+    const fs::path original = root / "a" / "share";
+    const fs::path copy = root / "b" / "share";
+};
+
 TEST(ConsoleDataFolderCopies, ACopiedDataFolderListsEachPresetOnceLoadsByNameAndDeletesItsOwnBank)
 {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    ASSERT_NE(data, nullptr);
-    const fs::path homes = fs::path(data).parent_path() / "homes";
-    fs::remove_all(homes);
-    const fs::path original = homes / "a" / "share";
-    const fs::path copy = homes / "b" / "share";
-    fs::create_directories(original);
-    fs::create_directories(copy);
+    const Homes homes;
+    const fs::path& original = homes.original;
+    const fs::path& copy = homes.copy;
 
     std::string listed;
     RunWithHome(original, "original", [&](const Ask& ask) {
@@ -86,7 +108,43 @@ TEST(ConsoleDataFolderCopies, ACopiedDataFolderListsEachPresetOnceLoadsByNameAnd
         EXPECT_EQ(ask("list_presets user"), "\"One\" \"MyBank\" \"Lumo V\"\n\"Two\" \"MyBank\" \"Lumo V\"\n");
     });
     RunWithHome(original, "original again", [&](const Ask& ask) { EXPECT_EQ(ask("list_presets user"), listed); });
-    fs::remove_all(homes);
+}
+
+// The copy started at once: its database says the original's indexing ended moments ago and no
+// folder changed since (as cp -a keeps the folders' times), so the start leaves the indexing out;
+// the rows still name the copy's files. The original's files are gone: a load of the original's
+// file would fail.
+TEST(ConsoleDataFolderCopies, ACopyStartedAtOnceLoadsAndDeletesItsOwnFiles)
+{
+    const Homes homes;
+    const fs::path& original = homes.original;
+    const fs::path& copy = homes.copy;
+    RunWithHome(original, "original", [&](const Ask& ask) {
+        EXPECT_EQ(ask("saveas MyBank One"), "saved");
+        EXPECT_EQ(ask("saveas Doomed Gone"), "saved");
+    });
+    std::string copied;
+    ASSERT_EQ(ProductTest::RunProgram({"/bin/cp", "-a", (original / "Corvane").string(), (copy / "Corvane").string()}, {}, copied), 0)
+        << copied;
+    fs::remove_all(original / "Corvane" / "Presets" / "Lumo V" / "User");
+    // As if the copy started right after the original's indexing, nothing written since.
+    const std::string now = std::to_string(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    RunSqlite3(Database(copy).string(), "UPDATE Status SET timestamp = " + now + " WHERE name IN ('DBUpdate', 'DBUpdateBegan')");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const auto& entry : fs::recursive_directory_iterator(copy / "Corvane"))
+        if (entry.is_directory())
+            fs::last_write_time(entry.path(), old);
+
+    RunWithHome(copy, "copy", [&](const Ask& ask) {
+        EXPECT_EQ(ask("load One MyBank"), "");
+        EXPECT_EQ(ask("get_preset"), "One\nMyBank");
+        EXPECT_EQ(ask("deletebank Doomed"), "Deleted bank Doomed");
+        EXPECT_EQ(ask("list_presets user"), "\"One\" \"MyBank\" \"Lumo V\"\n");
+    }, true);
+    EXPECT_FALSE(fs::exists(UserPreset(copy, "Doomed", "Gone")));
+    EXPECT_EQ(TrimLines(RunSqlite3(Database(copy).string(), "SELECT timestamp FROM Status WHERE name = 'DBUpdate'")), now)
+        << "the copy's start indexed its folder: the rows were not taken without it";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -37,7 +39,35 @@ TEST_F(Console, ASaveIntoALockedDatabaseSaysItIsNotListedYetAndIsListedOnceTheLo
     EXPECT_EQ(Ask("deletebank \"Locked Bank\""), "Deleted bank Locked Bank");
 }
 
-TEST_F(Console, ASaveIntoAReadOnlyBankFolderSaysWhyAndKeepsTheEarlierPreset)
+// The instance's user data in a folder of its own that every user may reach, so that the test
+// can act as a user without root's rights there wherever the build folder lies (a checkout in a
+// folder only its owner passes through left the bank beyond that user's reach: the save then
+// failed making its folder, not writing into it).
+class ConsoleOfAUser : public ConsoleFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (const char* data = std::getenv("XDG_DATA_HOME"))
+            mOldData = data;
+        ::setenv("XDG_DATA_HOME", (mFolder.Path() / "data").c_str(), 1);
+        ConsoleFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        ConsoleFixture::TearDown();
+        if (mOldData)
+            ::setenv("XDG_DATA_HOME", mOldData->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    Corvane::JuceCorvaneLib::Test::TempFolder mFolder;
+    std::optional<std::string> mOldData;
+};
+
+TEST_F(ConsoleOfAUser, ASaveIntoAReadOnlyBankFolderSaysWhyAndKeepsTheEarlierPreset)
 {
     const char* data = std::getenv("XDG_DATA_HOME");
     ASSERT_NE(data, nullptr);

@@ -1,10 +1,10 @@
 #include "ConsoleFixture.h"
 
+#include "tests/common/OwnSocketFolder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 namespace ConsoleTest
 {
@@ -13,28 +13,8 @@ namespace
 {
 constexpr char kHeader[] = "source:Lumo V.control\nmessage:";
 
-class OwnSocketFolder : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/lumo-console-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        mFolder = pattern;
-        ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", pattern, 1);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        if (!mFolder.empty())
-            std::filesystem::remove_all(mFolder, ignored);
-    }
-
-private:
-    std::string mFolder;
-};
-
-[[maybe_unused]] ::testing::Environment* const kOwnSocketFolder = ::testing::AddGlobalTestEnvironment(new OwnSocketFolder);
+[[maybe_unused]] ::testing::Environment* const kOwnSocketFolder =
+    ::testing::AddGlobalTestEnvironment(new Corvane::Test::OwnSocketFolderOfTheRun("lumo-console"));
 } // namespace
 
 std::string SocketPath()

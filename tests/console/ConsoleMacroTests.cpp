@@ -1,11 +1,15 @@
 // The console's macro view over the product's own controller: the tree a macro drives with its
-// values, the list of every macro, the depth and name rules, and the completion of names.
+// values, the list of every macro, the depth and name rules, and the completion of names. The
+// console's socket and lock file lie in a folder of the process's own.
 #include "ProductInProcess.h"
+#include "tests/common/OwnSocketFolder.h"
 
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
 #include "vodizivudo/src/Remote/RemoteController.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -14,6 +18,9 @@ using ProductTest::ProductInProcess;
 
 namespace
 {
+[[maybe_unused]] ::testing::Environment* const kOwnSocketFolder =
+    ::testing::AddGlobalTestEnvironment(new Corvane::Test::OwnSocketFolderOfTheRun("lumo-console-macros"));
+
 struct MacroCase
 {
     const char* line;
@@ -38,7 +45,9 @@ TEST(ConsoleMacros, ShowsTheTreeOfEachMacroWithItsValues)
     manager->SetMappedParameterModel(product.ParamId("Macro1"), int32_t(product.ParamId("MasterTuneCents")), 1);
     product.RunMessageTimers();
 
-    RemoteController console(product.mController, "Lumo V console macro test " + std::to_string(::getpid()));
+    const std::string name = "Lumo V console macro test " + std::to_string(::getpid());
+    RemoteController console(product.mController, name);
+    EXPECT_FALSE(std::filesystem::exists("/tmp/Corvane." + name + ".lock")) << "the console's lock file lies in /tmp";
     const std::string macro1 = "Macro1 (" + Value(product, "Macro1") + "n)";
     const std::string dcw = "Osc1_DCWBase (" + Value(product, "Osc1_DCWBase") + "n)";
     const std::string tune = "MasterTuneCents (" + Value(product, "MasterTuneCents") + "n)";

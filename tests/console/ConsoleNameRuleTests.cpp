@@ -8,10 +8,14 @@
 
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "ziptool/src/ZipFile.h"
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +57,59 @@ const Shape kShapes[] = {
     {"Keep.~99999.1.tmp", "Error: This preset " + kTemporary + " Nothing was saved.", "\"Keep.~99999.1.tmp\": This preset " + kTemporary},
 };
 
+// A bank archive of elsewhere: a copy of the model preset for each (bank, name), as an export
+// writes it.
+void WriteBankArchive(const fs::path& inArchive, const Corvane::JuceCorvaneLib::PresetData& inModel,
+                      const std::vector<std::pair<std::string, std::string>>& inBanksAndNames)
+{
+    Corvane::JuceCorvaneLib::ZipFile zip;
+    for (size_t i = 0; i < inBanksAndNames.size(); ++i)
+    {
+        Corvane::JuceCorvaneLib::PresetData preset = inModel;
+        preset.mId.mBank = inBanksAndNames[i].first;
+        preset.mId.mName = inBanksAndNames[i].second;
+        std::stringstream entry;
+        Corvane::JuceCorvaneLib::WritePresetArchive(entry, preset);
+        ASSERT_TRUE(zip.AddFile("m" + std::to_string(10 + i), entry));
+    }
+    std::ofstream out(inArchive, std::ios::binary);
+    zip.Write(out);
+}
+
+// The bytes of a text as an SQL literal of that text, whatever they are.
+std::string SqlText(const std::string& inText)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char c : inText)
+    {
+        hex += kDigits[(static_cast<unsigned char>(c) >> 4) & 0xF];
+        hex += kDigits[static_cast<unsigned char>(c) & 0xF];
+    }
+    return "CAST(X'" + hex + "' AS TEXT)";
+}
+
+// The test's data folder made empty, its user banks' folder, its database, and a work folder
+// beside it of the given name (empty without XDG_DATA_HOME).
+struct FreshDataFolder
+{
+    explicit FreshDataFolder(const std::string& inWork)
+    {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        if (data == nullptr)
+            return;
+        work = fs::path(data).parent_path() / inWork;
+        fs::remove_all(work);
+        fs::remove_all(fs::path(data) / "Corvane");
+        fs::create_directories(work);
+        user = fs::path(data) / "Corvane" / "Presets" / "Lumo V" / "User";
+        database = (fs::path(data) / "Corvane" / "Presets" / "db.db3").string();
+    }
+    fs::path work;
+    fs::path user;
+    std::string database;
+};
+
 class Start
 {
 public:
@@ -75,14 +132,11 @@ private:
 
 TEST(ConsoleNameRule, EveryRefusedNameShapeIsRefusedBySaveAndImportAndNeverListedAfterARestart)
 {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    ASSERT_NE(data, nullptr);
-    const fs::path work = fs::path(data).parent_path() / "name-rule";
-    fs::remove_all(work);
-    fs::remove_all(fs::path(data) / "Corvane");
-    fs::create_directories(work);
-    const fs::path user = fs::path(data) / "Corvane" / "Presets" / "Lumo V" / "User";
-    const std::string database = (fs::path(data) / "Corvane" / "Presets" / "db.db3").string();
+    const FreshDataFolder folder("name-rule");
+    ASSERT_FALSE(folder.work.empty());
+    const fs::path& work = folder.work;
+    const fs::path& user = folder.user;
+    const std::string& database = folder.database;
     const std::string longName(100, 'L');
     std::string listed;
     {
@@ -101,18 +155,10 @@ TEST(ConsoleNameRule, EveryRefusedNameShapeIsRefusedBySaveAndImportAndNeverListe
         Corvane::JuceCorvaneLib::PresetData model;
         ASSERT_TRUE(Corvane::JuceCorvaneLib::ReadPresetFile((user / "Name Rule" / "Model").string(), model, 0));
         const auto writeArchive = [&](const fs::path& inArchive, const std::vector<std::string>& inNames) {
-            Corvane::JuceCorvaneLib::ZipFile zip;
-            for (size_t i = 0; i < inNames.size(); ++i)
-            {
-                Corvane::JuceCorvaneLib::PresetData preset = model;
-                preset.mId.mName = inNames[i];
-                preset.mId.mBank = "Arrived";
-                std::stringstream entry;
-                Corvane::JuceCorvaneLib::WritePresetArchive(entry, preset);
-                ASSERT_TRUE(zip.AddFile("m" + std::to_string(10 + i), entry));
-            }
-            std::ofstream out(inArchive, std::ios::binary);
-            zip.Write(out);
+            std::vector<std::pair<std::string, std::string>> presets;
+            for (const std::string& name : inNames)
+                presets.emplace_back("Arrived", name);
+            WriteBankArchive(inArchive, model, presets);
         };
         const fs::path refused = work / "Refused.vosx";
         writeArchive(refused, {"CON"});
@@ -166,6 +212,146 @@ TEST(ConsoleNameRule, EveryRefusedNameShapeIsRefusedBySaveAndImportAndNeverListe
         fs::remove_all(work);
 }
 
+// Bank names cut for length are cut by characters, at a character's end, and lose the space or
+// dot the cut left at their end; a bank name that is not UTF-8 text is refused with the rule's
+// reason. Then a data folder an earlier version left, planted as it wrote it: before the rule
+// refused these names its archive import cut a bank's name to 24 bytes (ending it with a space,
+// or inside a character) and took presets of names the rule refuses now. Their files changed
+// since (a touch); the next start keeps them listed, shown escaped, and loadable.
+TEST(ConsoleNameRule, NamesAreCutByCharactersAndWhatAnEarlierVersionListedStaysListed)
+{
+    const FreshDataFolder folder("name-cut");
+    ASSERT_FALSE(folder.work.empty());
+    const fs::path& work = folder.work;
+    const fs::path& user = folder.user;
+    const std::string& database = folder.database;
+    std::string e14, e24, e30;
+    for (int i = 0; i < 30; ++i)
+        e30 += "\xC3\xA9";
+    e14 = e30.substr(0, 28);
+    e24 = e30.substr(0, 48);
+    const std::string notText = "Ba\xC3nk";
+    const std::string notTextReason = "Error: This bank name cannot hold bytes that are not UTF-8 text. Nothing was saved.";
+    Corvane::JuceCorvaneLib::PresetData model;
+    std::string listed;
+    {
+        Start first(LUMO_PRODUCT_BUNDLE, work / "first.log");
+        ASSERT_TRUE(first.Serves()) << "the console does not answer";
+        ASSERT_EQ(first.Ask("saveas Models Model"), "saved");
+        ASSERT_TRUE(Corvane::JuceCorvaneLib::ReadPresetFile((user / "Models" / "Model").string(), model, 0));
+        // Round trip of a bank of 14 two-byte characters.
+        ASSERT_EQ(first.Ask("saveas \"" + e14 + "\" One"), "saved");
+        EXPECT_EQ(first.Ask("export \"" + e14 + "\" \"" + (work / "e14.vosx").string() + "\""), "Export ok !");
+        EXPECT_EQ(first.Ask("deletebank \"" + e14 + "\""), "Deleted bank " + e14);
+        EXPECT_EQ(first.Ask("import \"" + (work / "e14.vosx").string() + "\""), "");
+        // Archives of elsewhere whose bank names are longer than a bank's, or no text.
+        const std::pair<std::string, std::string> banks[] = {
+            {"Twenty Three Characters xyz", "Three"}, {"a" + e14, "Fifteen"}, {e30, "Thirty"}, {notText, "Four"}};
+        for (const auto& [bank, name] : banks)
+        {
+            const fs::path archive = work / (name + ".vosx");
+            WriteBankArchive(archive, model, {{bank, name}});
+            EXPECT_EQ(first.Ask("import \"" + archive.string() + "\""),
+                      bank != notText ? std::string()
+                                      : "Error: An error occured while importing " + archive.string() +
+                                            ": nothing was imported; 1 preset of the file left out: \"Ba\\xC3nk\": This bank name "
+                                            "cannot hold bytes that are not UTF-8 text.")
+                << name;
+        }
+        EXPECT_EQ(first.Ask("saveas \"" + notText + "\" Four"), notTextReason);
+        EXPECT_EQ(first.Ask("saveas Models \"Fo\xC3ur\""),
+                  "Error: This preset name cannot hold bytes that are not UTF-8 text. Nothing was saved.");
+        EXPECT_TRUE(WaitFor([&] { return first.Ask("list_presets user").find("\"Thirty\"") != std::string::npos; }))
+            << first.Ask("list_presets user");
+        listed = first.Ask("list_presets user");
+    }
+    EXPECT_EQ(listed, "\"Fifteen\" \"a" + e14 + "\" \"Lumo V\"\n\"Model\" \"Models\" \"Lumo V\"\n\"One\" \"" + e14 +
+                          "\" \"Lumo V\"\n\"Thirty\" \"" + e24 + "\" \"Lumo V\"\n\"Three\" \"Twenty Three Characters\" \"Lumo V\"\n");
+    EXPECT_FALSE(fs::exists(user / notText));
+
+    // What the earlier version wrote: each preset file in its bank folder, its bank's row, and
+    // its preset's rows as they are for a preset saved here, with its name, bank and file.
+    const struct
+    {
+        std::string bank;
+        std::string name;
+        std::string shown;
+    } earlier[] = {
+        {"Olden", "CON", "\"CON\" \"Olden\""},
+        {"Olden", "trail.", "\"trail.\" \"Olden\""},
+        {"Olden", "a\tb", "\"a\\x09b\" \"Olden\""},
+        {"Twenty Three Characters ", "Three", "\"Three\" \"Twenty Three Characters \""},
+        {"a" + e24.substr(0, 22) + "\xC3", "Two", "\"Two\" \"a" + e24.substr(0, 22) + "\\xC3\""},
+    };
+    for (const auto& preset : earlier)
+    {
+        const fs::path file = user / preset.bank / preset.name;
+        fs::create_directories(file.parent_path());
+        Corvane::JuceCorvaneLib::PresetData copy = model;
+        copy.mId.mBank = preset.bank;
+        copy.mId.mName = preset.name;
+        ASSERT_TRUE(Corvane::JuceCorvaneLib::WritePresetFile(file.string(), copy));
+        struct stat written = {};
+        ASSERT_EQ(::stat(file.c_str(), &written), 0);
+        const auto stamp = static_cast<int64_t>(written.st_mtime);
+        const std::string key = "(SELECT key_id FROM Preset_Id WHERE file_path = " + SqlText(file.string()) + ")";
+        RunSqlite3(database,
+                   "INSERT INTO Packs (name, factory) SELECT " + SqlText(preset.bank) + ", 0 WHERE NOT EXISTS (SELECT 1 FROM Packs "
+                   "WHERE name = " + SqlText(preset.bank) + ");"
+                   "INSERT INTO Preset_Id (name, type, type_v2, subtype_v2, instrument_key, sound_designer, rating, pack, comment, "
+                   "file_path, time_last_save, time_last_open, favorite, instrument_variation_key_id, featured_idx, mode, "
+                   "instrument_key_part1, instrument_key_part2, instrument_variation_part1_key_id, "
+                   "instrument_variation_part2_key_id, instrument_version, instrument_version_part1, instrument_version_part2, "
+                   "hide_in_browser, instrument_renamed, orvisk_factory, sample_duration, artist) SELECT " + SqlText(preset.name) +
+                   ", type, type_v2, subtype_v2, instrument_key, sound_designer, rating, (SELECT key_id FROM Packs WHERE name = " +
+                   SqlText(preset.bank) + "), comment, " + SqlText(file.string()) + ", '" + std::to_string(stamp) +
+                   "', time_last_open, favorite, instrument_variation_key_id, featured_idx, mode, instrument_key_part1, "
+                   "instrument_key_part2, instrument_variation_part1_key_id, instrument_variation_part2_key_id, instrument_version, "
+                   "instrument_version_part1, instrument_version_part2, hide_in_browser, instrument_renamed, orvisk_factory, "
+                   "sample_duration, artist FROM Preset_Id WHERE name = 'Model';"
+                   "INSERT INTO Preset_Metadata (preset_key, name, value) SELECT " + key + ", m.name, m.value FROM Preset_Metadata m "
+                   "JOIN Preset_Id pi ON pi.key_id = m.preset_key WHERE pi.name = 'Model';");
+        ASSERT_EQ(TrimLines(RunSqlite3(database, "SELECT COUNT(*) FROM Preset_Id WHERE key_id = " + key)), "1");
+        // Touched since.
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::minutes(1));
+    }
+    // A file no row lists yet: once it is listed, the start's scan has ended (a scan writes its
+    // rows in one go).
+    const fs::path fresh = user / "Olden" / "Fresh";
+    {
+        Corvane::JuceCorvaneLib::PresetData copy = model;
+        copy.mId.mBank = "Olden";
+        copy.mId.mName = "Fresh";
+        ASSERT_TRUE(Corvane::JuceCorvaneLib::WritePresetFile(fresh.string(), copy));
+    }
+    // As at a start long after the first: it scans the folders again.
+    RunSqlite3(database, "UPDATE Status SET timestamp = 0 WHERE name = 'DBUpdate'");
+    {
+        Start second(LUMO_PRODUCT_BUNDLE, work / "second.log");
+        ASSERT_TRUE(second.Serves()) << "the console does not answer";
+        ASSERT_TRUE(WaitFor([&] { return second.Ask("list_presets user").find("\"Fresh\" \"Olden\"") != std::string::npos; },
+                            std::chrono::seconds(120)))
+            << second.Ask("list_presets user");
+        const std::string now = second.Ask("list_presets user");
+        for (const auto& preset : earlier)
+        {
+            SCOPED_TRACE(preset.shown);
+            EXPECT_NE(now.find(preset.shown + " \"Lumo V\"\n"), std::string::npos) << now;
+            EXPECT_EQ(second.Ask("load \"" + preset.name + "\" \"" + preset.bank + "\""), "");
+            EXPECT_EQ(second.Ask("get_preset"), Corvane::JuceCorvaneLib::EscapedName(preset.name) + "\n" +
+                                                    Corvane::JuceCorvaneLib::EscapedName(preset.bank));
+        }
+        // What the first start made is listed as it was.
+        for (size_t line = 0, at = 0; (at = listed.find('\n', line)) != std::string::npos; line = at + 1)
+            EXPECT_NE(now.find(listed.substr(line, at + 1 - line)), std::string::npos) << listed.substr(line, at - line);
+        // An earlier version's bank goes as any other.
+        EXPECT_EQ(second.Ask("deletebank \"Twenty Three Characters \""), "Deleted bank Twenty Three Characters ");
+        EXPECT_FALSE(fs::exists(user / "Twenty Three Characters "));
+    }
+    if (!HasFailure())
+        fs::remove_all(work);
+}
+
 // A playlist archive whose playlist, song or preset copy bears a name the rule refuses: the
 // console's import answers which name and why, and no playlist comes in (no folder, no row).
 TEST_F(ConsoleFixture, APlaylistArchiveOfARefusedNameImportsNothingAndSaysWhy)
@@ -186,16 +372,21 @@ TEST_F(ConsoleFixture, APlaylistArchiveOfARefusedNameImportsNothingAndSaysWhy)
         {".Hid", "S", "x", "\".Hid\": This playlist name cannot start or end with a dot."},
         {"Evil", "So\x01ng", "x", "\"So\\x01ng\": This song " + kControl},
         {"Evil", "S", "a\nb", "\"a\\x0Ab\": This preset " + kControl},
+        // The archive's folder names the playlist (its file, text, holds the byte replaced); no
+        // song.
+        {"Pl\xC3", "", "", "\"Pl\\xC3\": This playlist name cannot hold bytes that are not UTF-8 text."},
+    };
+    const auto text = [](const std::string& inText) {
+        return nlohmann::json(inText).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.reason);
-        const std::string entry = "{\"idx\":0,\"name\":" + nlohmann::json(c.preset).dump() + ",\"path\":" +
-                                  nlohmann::json("/Lumo V/Playlists/" + c.playlist + "/" + c.song + "/u/" + c.preset).dump() +
-                                  ",\"uuid\":\"u\"}";
-        const std::string playlist = "{\"idx\":0,\"instrument\":\"Lumo V\",\"name\":" + nlohmann::json(c.playlist).dump() +
-                                     ",\"songs\":[{\"idx\":0,\"name\":" + nlohmann::json(c.song).dump() + ",\"presets\":[" + entry +
-                                     "]}],\"version\":2}";
+        const std::string entry = "{\"idx\":0,\"name\":" + text(c.preset) + ",\"path\":" +
+                                  text("/Lumo V/Playlists/" + c.playlist + "/" + c.song + "/u/" + c.preset) + ",\"uuid\":\"u\"}";
+        const std::string songs = c.song.empty() ? "" : "{\"idx\":0,\"name\":" + text(c.song) + ",\"presets\":[" + entry + "]}";
+        const std::string playlist = "{\"idx\":0,\"instrument\":\"Lumo V\",\"name\":" + text(c.playlist) + ",\"songs\":[" + songs +
+                                     "],\"version\":2}";
         Corvane::JuceCorvaneLib::ZipFile zip;
         std::istringstream folder;
         std::istringstream json(playlist);

@@ -4,10 +4,14 @@
 #include "ConsoleFixture.h"
 #include "PresetDbTestUtils.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ConsoleTest
@@ -24,6 +28,38 @@ fs::path UserBankFolder(const std::string& inBank)
     const char* data = std::getenv("XDG_DATA_HOME");
     return fs::path(data != nullptr ? data : "") / "Corvane" / "Presets" / "Lumo V" / "User" / inBank;
 }
+
+// The folder mounted over itself read-only while it lives (a disk mounted read-only for that
+// folder alone); root's, as mounting is.
+class ReadOnlyBindMount
+{
+public:
+    explicit ReadOnlyBindMount(const fs::path& inFolder) : mFolder(inFolder)
+    {
+        if (::mount(mFolder.c_str(), mFolder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        {
+            mProblem = std::string("bind mount: ") + std::strerror(errno);
+            return;
+        }
+        mMounted = true;
+        if (::mount(nullptr, mFolder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            mProblem = std::string("remount read-only: ") + std::strerror(errno);
+    }
+    ~ReadOnlyBindMount()
+    {
+        if (mMounted)
+            ::umount2(mFolder.c_str(), MNT_DETACH);
+    }
+    ReadOnlyBindMount(const ReadOnlyBindMount&) = delete;
+    ReadOnlyBindMount& operator=(const ReadOnlyBindMount&) = delete;
+    // Empty once the folder is read-only.
+    const std::string& Problem() const { return mProblem; }
+
+private:
+    fs::path mFolder;
+    bool mMounted = false;
+    std::string mProblem;
+};
 
 TEST_F(Console, ALoadIsAnsweredOnceItHasEndedAndAFailedOneSaysWhy)
 {
@@ -94,6 +130,60 @@ TEST_F(Console, ABankDeletionAndAnExportAnswerWhatTheyRemovedAndWrote)
     EXPECT_TRUE(fs::exists(elsewhere / "Doomed Sound"));
     EXPECT_TRUE(fs::exists(bank / "Doomed Sound"));
     fs::remove_all(elsewhere.parent_path());
+}
+
+// A bank whose files the disk keeps (mounted read-only, a folder the user may not write): the
+// deletion answers each file with the system's reason and the presets that stay listed, which
+// stay in the list and load; once the disk lets go, the bank goes whole.
+TEST_F(Console, ABankDeletionThatCannotRemoveItsFilesKeepsThemListedAndSaysWhich)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a read-only mount and another user's rights need root";
+    const fs::path bank = UserBankFolder("Stuck");
+    const fs::path root = bank.parent_path().parent_path().parent_path().parent_path();
+    ASSERT_EQ(Ask("saveas Stuck D1"), "saved");
+    ASSERT_EQ(Ask("saveas Stuck D2"), "saved");
+    const std::string listed = "\"D1\" \"Stuck\" \"Lumo V\"\n\"D2\" \"Stuck\" \"Lumo V\"\n";
+    ASSERT_TRUE(WaitFor([&] { return Ask("list_presets user Stuck") == listed; })) << Ask("list_presets user Stuck");
+    struct Case
+    {
+        const char* label;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"read-only bind mount", "Read-only file system"}, Case{"unwritable folder", "Permission denied"}})
+    {
+        SCOPED_TRACE(c.label);
+        std::string answer;
+        if (std::string(c.reason) == "Permission denied")
+        {
+            // Made read-only with the rights it was made with, removed from without them (seteuid
+            // is the whole process's: a thread of the instance's may touch the tree meanwhile).
+            ASSERT_EQ(::chmod(bank.c_str(), 0555), 0);
+            {
+                Corvane::JuceCorvaneLib::Test::WithoutRootRights user(root.string());
+                answer = Ask("deletebank Stuck");
+            }
+            ASSERT_EQ(::chmod(bank.c_str(), 0755), 0);
+        }
+        else
+        {
+            const ReadOnlyBindMount mount(bank);
+            ASSERT_EQ(mount.Problem(), "");
+            answer = Ask("deletebank Stuck");
+        }
+        const std::string opening = "Error: the bank Stuck was not wholly deleted: cannot remove " + (bank / "D1").string() + ": " +
+                                    c.reason + "; cannot remove " + (bank / "D2").string() + ": " + c.reason + "; ";
+        const std::string end = "; 2 presets of the bank stay listed, as their files stay (\"D1\", \"D2\")";
+        EXPECT_EQ(answer.rfind(opening, 0), 0u) << answer;
+        EXPECT_NE(answer.find("cannot remove " + bank.string() + ": "), std::string::npos) << answer;
+        EXPECT_EQ(answer.size() > end.size() ? answer.substr(answer.size() - end.size()) : answer, end) << answer;
+        EXPECT_EQ(Ask("list_presets user Stuck"), listed);
+        EXPECT_EQ(Ask("load D1 Stuck"), "");
+        EXPECT_EQ(Ask("get_preset"), "D1\nStuck");
+    }
+    EXPECT_EQ(Ask("deletebank Stuck"), "Deleted bank Stuck");
+    EXPECT_FALSE(fs::exists(bank));
+    EXPECT_EQ(Ask("list_presets user Stuck"), "");
 }
 
 } // namespace

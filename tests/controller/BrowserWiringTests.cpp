@@ -1,7 +1,7 @@
 // The preset browser comes from the installed user-interface XML: with it, initialisation creates
-// the browser and its database and states save; with an XML that cannot be read the plug-in still
-// loads but no state can be saved; an instrument the XML names but nobody knows stops
-// initialisation.
+// the browser and its database; with an XML that cannot be read the plug-in still loads, without a
+// browser; an instrument the XML names but nobody knows stops initialisation. States save in every
+// case.
 
 #include "ControllerTestUtils.h"
 
@@ -32,19 +32,14 @@ struct InstalledXml
     Steinberg::tresult initResult;
     const char* logLine;   // null: nothing to find
     bool browser;
-    Steinberg::tresult stateResult;
 };
 
 const InstalledXml kCases[] = {
-    {"Shipped", "<rootnode><database instruments=\"Lumo V\"/></rootnode>", Steinberg::kResultOk, nullptr, true,
-     Steinberg::kResultOk},
-    {"NotXml", "no xml at all", Steinberg::kResultOk, "GUI XML file not found for database initialization ", false,
-     Steinberg::kResultFalse},
-    {"NoRootNode", "<notroot><database instruments=\"Lumo V\"/></notroot>", Steinberg::kResultOk, "GUI XML file not found for database initialization ", false,
-     Steinberg::kResultFalse},
+    {"Shipped", "<rootnode><database instruments=\"Lumo V\"/></rootnode>", Steinberg::kResultOk, nullptr, true},
+    {"NotXml", "no xml at all", Steinberg::kResultOk, "GUI XML file not found for database initialization ", false},
+    {"NoRootNode", "<notroot><database instruments=\"Lumo V\"/></notroot>", Steinberg::kResultOk, "GUI XML file not found for database initialization ", false},
     {"UnknownInstrument", "<rootnode><database instruments=\"Lumo V, No Such Synth\"/></rootnode>",
-     Steinberg::kResultFalse, "Error: Unknown instrument name 'No Such Synth' in gui xml. ", false,
-     Steinberg::kResultFalse},
+     Steinberg::kResultFalse, "Error: Unknown instrument name 'No Such Synth' in gui xml. ", false},
 };
 
 class BrowserWiring : public ::testing::TestWithParam<InstalledXml>
@@ -102,7 +97,7 @@ TEST_P(BrowserWiring, BrowserAndStateSavesFollowTheUserInterfaceXml)
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         Steinberg::IPtr<Steinberg::MemoryStream> stream(new Steinberg::MemoryStream(), false);
-        EXPECT_EQ(controller.getState(stream.get()), c.stateResult);
+        EXPECT_EQ(controller.getState(stream.get()), Steinberg::kResultOk);
     }
 }
 

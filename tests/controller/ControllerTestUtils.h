@@ -5,6 +5,7 @@
 #include "basictools/Log.h"
 #include "tests/common/LogCapture.h"
 #include "tools/host/HostContext.h"
+#include "vodizivudo/src/Params/IParamListener.h"
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
@@ -119,6 +120,26 @@ Steinberg::tresult SetStateBytes(Corvane::VodizivUdo::BaseController& inControll
 // The state bytes a controller saves again after restoring inBytes: the record brought up to
 // date as every restored state is.
 std::string UpgradedStateBytes(const std::string& inBytes);
+
+// The float values a listener of the controller's parameters heard, in order, as the editor's
+// controls hear them.
+struct HeardValues : Corvane::VodizivUdo::IParamListener
+{
+    void OnParamChanged(uint32_t inId, const Corvane::VodizivUdo::ParamValue& inValue, int32_t) override
+    {
+        if (inValue.IsFloat())
+            mHeard.emplace_back(inId, inValue.GetFloat());
+    }
+    // The last value heard of the id (-1: none).
+    float Last(uint32_t inId) const
+    {
+        for (auto heard = mHeard.rbegin(); heard != mHeard.rend(); ++heard)
+            if (heard->first == inId)
+                return heard->second;
+        return -1.0f;
+    }
+    std::vector<std::pair<uint32_t, float>> mHeard;
+};
 
 // A host's note on (velocity 0.8) or off at inOffset frames into its block.
 Steinberg::Vst::Event NoteEvent(int16_t inPitch, bool inOn, Steinberg::int32 inOffset);

@@ -179,15 +179,35 @@ TEST_F(HostEdits, BankSelectPicksPlaylistsAndSongs)
     EXPECT_EQ(mBrowser->mMidiActivity, int(std::size(kCases)));
 }
 
-// Without its browser the preset manager cannot act on MIDI: the host hears of the failure.
-TEST(HostEditsWithoutBrowser, MidiWritesAreRefused)
+// Without a browser (its user-interface XML could not be read) a program change and a bank select
+// have nothing to select, and a controller that the MIDI configuration assigns still moves its
+// parameter as it does with one.
+TEST(HostEditsWithoutBrowser, SelectNothingAndAssignedControllersStillMoveTheirParameters)
 {
-    ControllerInstance instance;
-    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
-    BaseController& controller = *instance.mController;
-    controller.GetPresetManager()->SetPresetBrowserController(nullptr);
-    const auto first = controller.GetReservedHostParamId(ReservedHost::kProgramChange, 0);
-    ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(controller.setParamNormalized(*first, 0.5), Steinberg::kResultFalse);
-    EXPECT_EQ(controller.setParamNormalized(controller.GetFirstMidiHelperId(), 0.5), Steinberg::kResultFalse);
+    // Channel 1's CC 7, the master volume in the shipped configuration.
+    const auto volumeAfterController = [](bool inBrowser) {
+        ControllerInstance instance;
+        EXPECT_EQ(instance.Initialize(), Steinberg::kResultOk);
+        BaseController& controller = *instance.mController;
+        if (!inBrowser)
+            controller.GetPresetManager()->SetPresetBrowserController(nullptr);
+        const auto first = controller.GetReservedHostParamId(ReservedHost::kProgramChange, 0);
+        const auto volume = controller.GetParamIdFromName("MasterVolume");
+        EXPECT_TRUE(first.has_value() && volume.has_value());
+        if (!first || !volume)
+            return std::make_pair(0.0, 0.0);
+        if (!inBrowser)
+        {
+            EXPECT_EQ(controller.setParamNormalized(*first, 0.5), Steinberg::kResultOk);
+            EXPECT_EQ(controller.setParamNormalized(controller.GetFirstMidiHelperId(), 0.5), Steinberg::kResultOk);
+        }
+        const double before = controller.getParamNormalized(*volume);
+        // Across the value first: a knob takes over from there.
+        for (const double value : {0.0, 1.0, 0.25})
+            EXPECT_EQ(controller.setParamNormalized(controller.GetFirstMidiHelperId() + 7, value), Steinberg::kResultOk);
+        return std::make_pair(before, controller.getParamNormalized(*volume));
+    };
+    const auto [before, withBrowser] = volumeAfterController(true);
+    EXPECT_NE(withBrowser, before);
+    EXPECT_EQ(volumeAfterController(false).second, withBrowser);
 }

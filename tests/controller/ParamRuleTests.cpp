@@ -643,7 +643,8 @@ TEST_F(ParamRules, ConstantsFileIncludingItselfIsReadOnce)
 }
 
 // A preset load through the preset manager: the lock writes the user's values back over the
-// preset's and the link group passes its master's value on.
+// preset's and the link group passes its master's value on; their listeners (the editor's
+// controls) hear the values kept and passed on last.
 TEST_F(ParamRules, LoadThroughThePresetManagerRunsLocksAndLinks)
 {
     const std::string lock = "Osc1_AMPEGFeedbackCurrentPhase";   // not saved in presets
@@ -664,6 +665,9 @@ TEST_F(ParamRules, LoadThroughThePresetManagerRunsLocksAndLinks)
     Set(lock, 1.0f);
     Set("ModAmount", 0.3f);
     Controller().ForceParamValue(kLoadSource, Id(a), ParamValue(0.6f));   // the group apart, silently
+    HeardValues heard;
+    Controller().RegisterController(Id("ModAmount"), &heard);
+    Controller().RegisterController(Id(b), &heard);
     for (const bool async : {false, true})
     {
         SCOPED_TRACE(async);
@@ -682,6 +686,8 @@ TEST_F(ParamRules, LoadThroughThePresetManagerRunsLocksAndLinks)
         EXPECT_EQ(Value("ModAmount"), 0.3f);
         EXPECT_FLOAT_EQ(float(Controller().getParamNormalized(Id("ModAmount"))), 0.3f);
         EXPECT_EQ(Value(b), Value(a));
+        EXPECT_EQ(heard.Last(Id("ModAmount")), 0.3f);
+        EXPECT_EQ(heard.Last(Id(b)), Value(a));
     }
 }
 

@@ -98,7 +98,7 @@ TEST(ReservedServicesUninitialised, GuiVisibleByteOnlyAndNoBrowser)
     controller.SetGuiVisible(true);
     EXPECT_TRUE(controller.IsSlotGuiVisible(0));
     // Without the preset manager's browser there is nothing to refresh.
-    EXPECT_THROW(controller.RefreshPresetBrowser(), std::runtime_error);
+    EXPECT_NO_THROW(controller.RefreshPresetBrowser());
 }
 
 namespace

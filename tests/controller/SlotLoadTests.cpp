@@ -264,16 +264,6 @@ private:
     const StandbyLoaderThread& mLoader;
 };
 
-struct HeardValues : IParamListener
-{
-    void OnParamChanged(uint32_t inId, const ParamValue& inValue, int32_t) override
-    {
-        if (inValue.IsFloat())
-            mHeard.emplace_back(inId, inValue.GetFloat());
-    }
-    std::vector<std::pair<uint32_t, float>> mHeard;
-};
-
 class StandbyLoad : public ::testing::Test
 {
 protected:

@@ -493,3 +493,45 @@ TEST(StateBrowserEntries, ARealPlaylistComesBackWithItsCurrentPreset)
     EXPECT_TRUE(model->DeletePlaylist(name));
     std::filesystem::remove_all(preset.parent_path());
 }
+
+// Without a browser (its user-interface XML could not be read) the view entries wait for the next
+// save as a browser would have kept the view: an entry a later state holds replaces the kept one
+// (a playlist with its uuid, or without one), the others stay; a preset's record keeps them all.
+TEST(StateBrowserEntries, WithoutABrowserEachSaveCarriesTheEntriesTheRestoresLeft)
+{
+    ControllerInstance instance;
+    ASSERT_EQ(instance.Initialize(), Steinberg::kResultOk);
+    BaseController& controller = *instance.mController;
+    controller.GetPresetManager()->SetPresetBrowserController(nullptr);
+    const PresetData plain = ParseState(StateBytes(controller));
+    EXPECT_TRUE(BrowserEntries(plain).empty());
+    const auto restore = [&](const std::map<std::string, std::string>& inEntries) {
+        PresetData record = plain;
+        for (const auto& [key, value] : inEntries)
+            record.mDataValues[key] = value;
+        std::ostringstream out;
+        Corvane::JuceCorvaneLib::WritePresetArchive(out, record);
+        EXPECT_EQ(SetStateBytes(controller, out.str()), Steinberg::kResultOk);
+        return BrowserEntries(ParseState(StateBytes(controller)));
+    };
+    const std::map<std::string, std::string> all{{StateKeys::kLiked, "1"},
+                                                 {StateKeys::kPlaylist, "Live"},
+                                                 {StateKeys::kPlaylistUuid, kUuid},
+                                                 {StateKeys::kStageView, "1"}};
+    EXPECT_EQ(restore(all), all);
+    EXPECT_EQ(restore({}), all);
+    EXPECT_EQ(restore({{StateKeys::kPlaylist, "Studio"}, {StateKeys::kStageView, "0"}}),
+              (std::map<std::string, std::string>{
+                  {StateKeys::kLiked, "1"}, {StateKeys::kPlaylist, "Studio"}, {StateKeys::kStageView, "0"}}));
+    EXPECT_EQ(restore({{StateKeys::kPlaylist, "Live"}, {StateKeys::kPlaylistUuid, kOtherUuid}}),
+              (std::map<std::string, std::string>{{StateKeys::kLiked, "1"},
+                                                  {StateKeys::kPlaylist, "Live"},
+                                                  {StateKeys::kPlaylistUuid, kOtherUuid},
+                                                  {StateKeys::kStageView, "0"}}));
+    const auto kept = BrowserEntries(ParseState(StateBytes(controller)));
+    PresetData preset;
+    preset.mId.mName = "Bells";
+    preset.mId.mBank = "User";
+    ASSERT_TRUE(controller.LoadPresetData(preset));
+    EXPECT_EQ(BrowserEntries(ParseState(StateBytes(controller))), kept);
+}

@@ -1,10 +1,9 @@
 #include "DebugToolsFixture.h"
+#include "ProductEditorView.h"
 
 #include "basictools/Resources.h"
-#include "lumo/src/controller/LumoEditor.h"
 #include "tools/host/HostPlugFrame.h"
 #include "vodizivudo/src/GUI/VuvorBaseView.h"
-#include "vodizivudo/src/VST3/ControllerServices.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,24 +24,12 @@ void DebugTools::SetUp()
     std::filesystem::create_directories(marker.parent_path());
     std::ofstream(marker).put('\n');
 
-    auto& factories = Corvane::VodizivUdo::GetControllerServiceFactories();
-    const auto previous = factories.mEditor;
-    factories.mEditor = [](Corvane::VodizivUdo::BaseController& inController) {
-        return std::unique_ptr<Corvane::VodizivUdo::IControllerEditor>(new Corvane::Lumo::LumoControllerEditor(inController));
-    };
-    mView = Steinberg::owned(mProduct.mPlugin->GetController()->createView("editor"));
-    factories.mEditor = previous;
+    mView = ProductTest::CreateProductEditorView(*mProduct.mPlugin->GetController());
     ASSERT_TRUE(mView);
-    Steinberg::ViewRect size;
-    ASSERT_EQ(mView->getSize(&size), Steinberg::kResultOk);
     mDisplay = XOpenDisplay(Corvane::Test::UiSession::DisplayName().c_str());
     ASSERT_NE(mDisplay, nullptr);
-    mHostWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, unsigned(size.getWidth()),
-                                      unsigned(size.getHeight()), 0, 0, 0);
-    XMapWindow(mDisplay, mHostWindow);
-    XSync(mDisplay, False);
-    ASSERT_EQ(mView->attached(reinterpret_cast<void*>(mHostWindow), Steinberg::kPlatformTypeX11EmbedWindowID),
-              Steinberg::kResultOk);
+    mHostWindow = ProductTest::AttachToHostWindow(mDisplay, *mView);
+    ASSERT_NE(mHostWindow, 0u);
     ASSERT_TRUE(WaitFor([&] { return Find("Master Volume") != nullptr && Find("Master Volume")->isShowing(); }));
 }
 

@@ -9,7 +9,8 @@
 // Factory presets start their voices at random phases, so their strikes are compared by their peaks.
 // The synthetic sounds move every smoothed setting away from its default and from the init preset's,
 // with nothing audible that runs free of the notes (their free LFOs at depth 0), so that both strikes
-// render the same samples: a smoother that starts anywhere but at its target shows in them.
+// render the same samples: a smoother (or a compressor's lookahead) that starts anywhere but at its
+// resting value shows in them.
 
 #include <gtest/gtest.h>
 
@@ -145,9 +146,13 @@ const std::vector<Sound>& Sounds()
                       {"FX4_Compressor_InputGain", 0.6f}, {"FX4_Compressor_OutputGain", 0.6f},
                       {"FX4_Compressor_Ratio", 0.8f}, {"FX4_Compressor_Threshold", 0.3f},
                       {"FX4_Compressor_Wet", 0.8f}})},
-        {"BitCrusher", nullptr,
-         WithEffects({{0, 9}}, {{"FX1_BitCrusher_Wet", 0.7f}, {"FX1_BitCrusher_Bitdepth", 0.4f},
-                                {"FX1_BitCrusher_Downsample", 0.0f}})},
+        // A compressor reducing from the onset, with its lookahead.
+        {"BitCrusherCompressor", nullptr,
+         WithEffects({{0, 9}, {1, 8}}, {{"FX1_BitCrusher_Wet", 0.7f}, {"FX1_BitCrusher_Bitdepth", 0.4f},
+                                        {"FX1_BitCrusher_Downsample", 0.0f}, {"FX2_Compressor_InputGain", 0.6f},
+                                        {"FX2_Compressor_Threshold", 0.05f}, {"FX2_Compressor_Ratio", 0.8f},
+                                        {"FX2_Compressor_LookaheadEnable", 1.0f},
+                                        {"FX2_Compressor_LookaheadTimeMs", 0.3f}})},
     };
     return sounds;
 }

@@ -8,6 +8,7 @@
 
 #include "tests/engine_core/FixedClock.h"
 #include "tests/factorybank/BankPresets.h"
+#include "tests/factorybank/BankSample.h"
 #include "tests/factorybank/PresetPlayer.h"
 #include "tests/factorybank/SoundMeasures.h"
 #include "vodizivudo/src/Params/ParamDescriptor.h"
@@ -503,7 +504,7 @@ TEST_P(FactoryBankType, EachPresetHoldsTheBanksLevelAndItsHandsDoWhatItSays)
     ASSERT_TRUE(sPlayer->IsLoaded()) << sPlayer->Error();
     for (const auto& claims : BankClaims())
     {
-        if (claims.type != GetParam())
+        if (claims.type != GetParam() || !InBankSample(claims.name))
             continue;
         Figures figures;
         const auto faults = BankFaults(*sPlayer, claims, BankValues().at(claims.name), figures);
@@ -511,6 +512,7 @@ TEST_P(FactoryBankType, EachPresetHoldsTheBanksLevelAndItsHandsDoWhatItSays)
         std::printf("%s\n", Summary(claims, figures).c_str());
         EXPECT_TRUE(faults.empty()) << claims.name << ":" << Describe(faults);
     }
+    LUMO_END_SAMPLED_TEST();
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, FactoryBankType, ::testing::ValuesIn(BankTypes()),
@@ -522,6 +524,7 @@ INSTANTIATE_TEST_SUITE_P(Types, FactoryBankType, ::testing::ValuesIn(BankTypes()
 // musician goes back to it) sounds as it did: nothing of it is lost on the way.
 TEST(FactoryBankSound, PresetsDifferAndPlayAtTheBanksLevel)
 {
+    LUMO_SKIP_IN_SAMPLE("the bank as a whole");
     constexpr double kLeastDistance = 4.0;
     PresetPlayer player(BankDescriptors(), ProductBundle());
     ASSERT_TRUE(player.IsLoaded()) << player.Error();
@@ -569,6 +572,7 @@ TEST(FactoryBankSound, PresetsDifferAndPlayAtTheBanksLevel)
 // checks above find each fault through the bundle and name its kind.
 TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
 {
+    LUMO_SKIP_IN_SAMPLE("the checks themselves, on presets broken on purpose");
     struct Broken
     {
         const char* preset;

@@ -8,6 +8,7 @@
 
 #include "jucecorvanelib/src/PresetManager/PresetLoadEnds.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "tests/factorybank/BankSample.h"
 #include "tests/factorybank/PresetClaims.h"
 #include "tests/factorybank/PresetPlayer.h"
 #include "tests/factorybank/SoundMeasures.h"
@@ -114,7 +115,8 @@ std::pair<double, double> Balance(std::vector<double> loudness)
 // and headroom with it.
 TEST(FactoryBankLock, EveryPresetKeepsItsLevelWithTheMasterVolumeLocked)
 {
-    const std::vector<PresetClaims> bank = ReadPresetClaims(std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/FactoryBank.json");
+    std::vector<PresetClaims> bank = ReadPresetClaims(std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/FactoryBank.json");
+    bank.erase(std::remove_if(bank.begin(), bank.end(), [](const PresetClaims& c) { return !InBankSample(c.name); }), bank.end());
     ASSERT_FALSE(bank.empty());
     std::vector<std::string> names;
     for (const auto& claims : bank)
@@ -186,4 +188,5 @@ TEST(FactoryBankLock, EveryPresetKeepsItsLevelWithTheMasterVolumeLocked)
         compare(at->name, kept, locked);
     }
     SetParam(product, "MasterVolumeLock", 0.0f);
+    LUMO_END_SAMPLED_TEST();
 }

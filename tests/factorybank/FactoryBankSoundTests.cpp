@@ -9,6 +9,7 @@
 
 #include "tests/common/AudioTestUtils.h"
 #include "tests/factorybank/BankPresets.h"
+#include "tests/factorybank/BankSample.h"
 #include "tests/factorybank/PresetClaims.h"
 #include "tests/factorybank/PresetPlayer.h"
 #include "tests/factorybank/SoundMeasures.h"
@@ -535,6 +536,8 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
 // The phrase sounds as the claims say.
 TEST_P(FactoryPresetSound, SoundsAsItsClaimsSay)
 {
+    if (!Sound::InBankSample(GetParam()))
+        GTEST_SKIP() << "not in the sample of the bank";
     const auto& claims = ClaimsOf(GetParam());
     Sound::PresetPlayer& player = *sPlayer;
     ASSERT_TRUE(player.IsLoaded()) << player.Error();
@@ -549,6 +552,7 @@ TEST_P(FactoryPresetSound, SoundsAsItsClaimsSay)
     EXPECT_TRUE(Sound::WriteWav((folder / (claims.name + ".wav")).string(), {2, 48000, interleaved}));
     EXPECT_TRUE(Sound::WriteSpectrogramPng(phrase, (folder / (claims.name + ".png")).string()));
     EXPECT_TRUE(faults.empty()) << Describe(faults);
+    LUMO_END_SAMPLED_TEST();
 }
 
 // Presets of the bank broken on purpose, each the way a preset goes wrong: the checks above

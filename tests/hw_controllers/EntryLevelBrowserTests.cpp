@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,13 +51,9 @@ struct RecordingHost : TastraE3Browser::IHost
     void SelectMappingSlot(int32_t inPart) override { Note("slot " + std::to_string(inPart)); }
     void ResetMappingSlot() override { Note("slot reset"); }
     void RemovePart2() override { Note("remove part 2"); }
-    void RequireBrowserController() override
-    {
-        if (mNoBrowser)
-            throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    }
     int32_t& RangeEditField() override { return mField; }
     bool& RangeEditing() override { return mEditing; }
+    bool HasPresetBrowser() override { return mBrowser; }
     bool IsPlaylistActive() override { return mPlaylist; }
     float GetPartSelection() override { return mSelection; }
     bool IsCurrentPresetTwoPart() override { return mTwoPart; }
@@ -83,7 +78,7 @@ struct RecordingHost : TastraE3Browser::IHost
     float mSelection = 0.0f;
     bool mTwoPart = false;
     bool mFavourite = false;
-    bool mNoBrowser = false;
+    bool mBrowser = true;
 };
 
 using Calls = std::vector<std::string>;
@@ -190,6 +185,13 @@ TEST_F(EntryLevelBrowser, ScreenButtonsMoveBetweenTheStates)
     EXPECT_EQ(Press(2), Calls{"step -1 later"});
     EXPECT_EQ(Press(1), (Calls{"slot 0", "part preset"}));
     EXPECT_EQ(Id(), S::kAddingOrReplacingPart);
+
+    // Without a preset browser there are no filters to walk: their button does nothing.
+    mBrowser.GoTo(TastraE3Browser::kBrowsingPresets);
+    mHost.Take();
+    mHost.mBrowser = false;
+    EXPECT_EQ(Press(0), Calls{});
+    EXPECT_EQ(Id(), S::kBrowsingPresets);
 }
 
 // Releases, indices above 3 and a change to the current state do nothing; part 1 to part 2 is a
@@ -289,6 +291,7 @@ TEST_F(EntryLevelBrowser, LabelsAndTheirLeds)
         bool twoPart;
         float selection;
         std::vector<std::string> labels;
+        bool browser = true;
     };
     const std::vector<Case> cases = {
         {"not favourite", false, false, false, 0.0f, {"Types/0/0/1", "/29/0/1", "/58/0/1", "/57/0/1"}},
@@ -296,10 +299,13 @@ TEST_F(EntryLevelBrowser, LabelsAndTheirLeds)
         {"playlist", true, true, false, 0.0f, {"/0/0/0", "/0/0/0", "/58/0/1", "/57/0/1"}},
         {"two parts, part 2", true, false, true, 0.6666667f, {"/0/0/0", "P2/42/0/1", "/58/0/1", "/57/0/1"}},
         {"two parts, both", false, true, true, 0.0f, {"Types/0/0/1", "/28/0/2", "/58/0/1", "/57/0/1"}},
+        // No filters to walk.
+        {"no browser", false, false, false, 0.0f, {"/0/0/0", "/29/0/1", "/58/0/1", "/57/0/1"}, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        mHost.mBrowser = c.browser;
         mHost.mPlaylist = c.playlist;
         mHost.mFavourite = c.favourite;
         mHost.mTwoPart = c.twoPart;
@@ -344,18 +350,6 @@ TEST_F(EntryLevelBrowser, LabelsAndTheirLeds)
     mHost.mLeds.clear();
     mBrowser.GetCurrentState()->Update();
     EXPECT_TRUE(mHost.mLeds.empty());
-}
-
-// Without the preset browser's controller the labels of the preset states, entering the part
-// being added and leaving a part's editing throw to the event's caller.
-TEST_F(EntryLevelBrowser, AMissingBrowserControllerThrows)
-{
-    mHost.mNoBrowser = true;
-    EXPECT_THROW(mBrowser.GetCurrentState()->Refresh(), std::runtime_error);
-    EXPECT_THROW(mBrowser.GoTo(TastraE3Browser::kAddingOrReplacingPart), std::runtime_error);
-    mBrowser.GoTo(TastraE3Browser::kEditingPart1);
-    EXPECT_EQ(Id(), TastraE3Browser::kEditingPart1);
-    EXPECT_THROW(Press(0), std::runtime_error);
 }
 
 // The entry-level screen formats, byte by byte.

@@ -192,8 +192,9 @@ TEST_F(HardwareServices, BrowserViewIsRefreshedOnlyWhileHidden)
     browser->resetBrowserComponent();
     browser->SetBrowserVisible(false);
 
+    // Without a browser there is no view.
     Controller().GetPresetManager()->SetPresetBrowserController(nullptr);
-    EXPECT_THROW(Controller().RefreshBrowserViewIfHidden(), std::runtime_error);
+    EXPECT_NO_THROW(Controller().RefreshBrowserViewIfHidden());
 }
 
 // The browser's view opened: the hardware manager has the browser select its first preset when
@@ -214,8 +215,9 @@ TEST_F(HardwareServices, AnOpenedBrowserSelectsItsFirstPresetThroughTheHardwareM
     OutputHWManager hardware(Controller());
     hardware.NotifyBrowserOpened();
     EXPECT_EQ(playlists.mSelections, 1);
+    // Without a browser there is nothing to select.
     Controller().GetPresetManager()->SetPresetBrowserController(nullptr);
-    EXPECT_THROW(hardware.NotifyBrowserOpened(), std::runtime_error);
+    EXPECT_NO_THROW(hardware.NotifyBrowserOpened());
 }
 
 // The hardware's first preset: only once the controller's port is known (its input, else its

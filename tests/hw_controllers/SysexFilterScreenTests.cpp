@@ -39,7 +39,7 @@ protected:
     {
         ScreenTree::SetUp();
         // The preset browser's categories exist while its view shows their panels.
-        Corvane::JuceCorvaneLib::PresetBrowserController& presets = mManager->GetBrowserController();
+        Corvane::JuceCorvaneLib::PresetBrowserController& presets = *mManager->FindBrowserController();
         presets.setBrowserComponent(&mView);
         presets.SetBrowserVisible(true);
         ASSERT_TRUE(Build("<tastra3_browser title=\"B\"><tastra3_browse_filters title=\"F\"/></tastra3_browser>"));
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        Corvane::JuceCorvaneLib::PresetBrowserController& presets = mManager->GetBrowserController();
+        Corvane::JuceCorvaneLib::PresetBrowserController& presets = *mManager->FindBrowserController();
         presets.SetBrowserVisible(false);
         presets.resetBrowserComponent();
         ScreenTree::TearDown();
@@ -56,7 +56,7 @@ protected:
     // The filter values the screen lists, in place of the database's.
     void Fill()
     {
-        Corvane::JuceCorvaneLib::PresetFilters& filters = mManager->GetBrowserController().GetFilters();
+        Corvane::JuceCorvaneLib::PresetFilters& filters = mManager->FindBrowserController()->GetFilters();
         filters.mTypes.mItems = {"Bass", "", "Lead", "Pad"};
         filters.mSubtypes.mHasAllEntry = false;
         filters.mSubtypes.mSubtypesByType = {{"Bass", {"Sub", "Synth"}}};
@@ -147,7 +147,7 @@ TEST_F(FilterScreen, AValueChosenInACategoryIsHighlightedWhenTheCategoryComesBac
     EXPECT_EQ(Sent([&] { Info("Bass", "Types"); }),
               (std::vector<Bytes>{Title("TYPES", 3), Row("Bass", 1, 0), Row("Lead", 6, 0), Row("Pad", 8, 0), Scroll(2)}));
     EXPECT_EQ(mScreen->GetList().selected, 2u);
-    const Corvane::JuceCorvaneLib::BrowseNode* level = mManager->GetBrowserController().GetCurrentBrowseNode();
+    const Corvane::JuceCorvaneLib::BrowseNode* level = mManager->FindBrowserController()->GetCurrentBrowseNode();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->mKind, Corvane::JuceCorvaneLib::BrowseNodeKind::Types);
     EXPECT_EQ(level->mCurrentIndex, 3);   // "Pad" among the items with the empty one
@@ -181,7 +181,7 @@ TEST_F(FilterScreen, TextsItDoesNotKnowAreLogged)
 TEST_F(FilterScreen, TheBrowsersFilterButtonsOpenTheirCategory)
 {
     using Kind = Corvane::JuceCorvaneLib::BrowseNodeKind;
-    Corvane::JuceCorvaneLib::PresetBrowserController& presets = mManager->GetBrowserController();
+    Corvane::JuceCorvaneLib::PresetBrowserController& presets = *mManager->FindBrowserController();
     MidiControllerBrowser& browser = *mManager->GetSysexBrowser();
     const std::vector<std::pair<std::string, Kind>> buttons = {
         {"OpenGenresFilter", Kind::Characteristics},

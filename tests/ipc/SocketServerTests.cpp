@@ -1,17 +1,25 @@
 // The socket server with real peers: replies byte for byte, frames in pieces, takeover by a
-// second server, refused peers and frames, sessions, posted messages and notifications.
+// second server, refused peers and frames, sessions, posted messages and notifications, and why a
+// server does not listen.
 #include "SocketPeer.h"
 
+#include "basictools/CException.h"
 #include "ipc/IPCServer.h"
 #include "ipc/SocketServer.h"
+#include "tests/common/OwnSocketFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +29,14 @@ namespace Corvane::IPC
 namespace
 {
 using Test::ClientFrame;
+using Corvane::Test::OwnSocketFolder;
 using Test::SocketPeer;
 using Test::WaitFor;
+
+// The sockets and their lock files lie in a folder of the process's own (a test names another
+// where it needs one).
+[[maybe_unused]] ::testing::Environment* const kOwnSocketFolder =
+    ::testing::AddGlobalTestEnvironment(new Corvane::Test::OwnSocketFolderOfTheRun("lumo-ipc"));
 
 // A name of this process and test, so that suites running side by side never share a socket.
 std::string UniqueName(const char* inTest)
@@ -96,13 +110,7 @@ protected:
         ASSERT_TRUE(server->IsRunning());
         ASSERT_TRUE(server->IsListening());
     }
-    void TearDown() override
-    {
-        server.reset();
-        // The servers leave their lock file, as they must; the test's own goes with it.
-        if (!name.empty())
-            ::unlink((SocketPath(name) + ".lock").c_str());
-    }
+    void TearDown() override { server.reset(); }
 
     std::string name;
     Recorder recorder;
@@ -211,11 +219,16 @@ TEST_F(SocketServerTest, AFailingHandlerIsAnsweredAndTheServerGoesOn)
     recorder.SetAnswer([](const std::string& inText) -> std::string {
         if (inText == "boom")
             throw std::runtime_error("boom happened");
+        if (inText == "own")
+            throw CException("the bank is not there", __FILE__, __LINE__);
         return "fine";
     });
     SocketPeer peer(SocketPath(name));
     ASSERT_TRUE(peer.Write(ClientFrame("p", "boom")));
     EXPECT_EQ(peer.ReadFrame(), ServerFrame(name, "message", "Error: boom happened"));
+    // Where our own error was thrown is the log's.
+    ASSERT_TRUE(peer.Write(ClientFrame("p", "own")));
+    EXPECT_EQ(peer.ReadFrame(), ServerFrame(name, "message", "Error: the bank is not there"));
     ASSERT_TRUE(peer.Write(ClientFrame("p", "again")));
     EXPECT_EQ(peer.ReadFrame(), ServerFrame(name, "message", "fine"));
     EXPECT_TRUE(server->IsRunning());
@@ -279,6 +292,9 @@ TEST_F(SocketServerTest, AnotherUsersConnectionIsRefused)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to connect as another user";
+    // In a folder every user may reach, as /tmp is: only the server keeps the stranger out.
+    OwnSocketFolder shared("lumo-ipc-shared");
+    ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
     Start("peer-uid");
     const std::string path = SocketPath(name);
     // Even where the file lets everyone in, the server closes a stranger's connection.
@@ -306,6 +322,7 @@ TEST_F(SocketServerTest, AnotherUsersConnectionIsRefused)
         EXPECT_EQ(WEXITSTATUS(status), openToAll ? 2 : 1);
     }
     EXPECT_EQ(recorder.Count(), 0u);
+    server.reset();
 }
 
 TEST_F(SocketServerTest, SessionsRunsPostedMessagesAndNotifications)
@@ -348,17 +365,15 @@ TEST_F(SocketServerTest, SessionsRunsPostedMessagesAndNotifications)
 // "/tmp".
 TEST(SocketFolder, ARunsOwnFolderHoldsTheSocketAndTheProductKeepsTmp)
 {
-    const char* before = std::getenv("LUMO_CONSOLE_SOCKET_FOLDER");
-    const std::string saved = before != nullptr ? before : "";
+    OwnSocketFolder own("lumo-ipc-folder");
+    const std::string folder = own.Path();
+    ASSERT_NE(folder, "");
     ::unsetenv("LUMO_CONSOLE_SOCKET_FOLDER");
     const std::string name = UniqueName("folder");
     EXPECT_EQ(SocketServer(name).GetSocketPath(), "/tmp/Corvane." + name);
     ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", "", 1);
     EXPECT_EQ(SocketServer(name).GetSocketPath(), "/tmp/Corvane." + name);
 
-    char pattern[] = "/tmp/lumo-ipc-folder-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
     ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", folder.c_str(), 1);
     {
         Recorder recorder;
@@ -371,12 +386,81 @@ TEST(SocketFolder, ARunsOwnFolderHoldsTheSocketAndTheProductKeepsTmp)
         struct stat status{};
         EXPECT_NE(::stat(("/tmp/Corvane." + name).c_str(), &status), 0);
     }
+    // The socket went with its server; its lock file stays, for the next server of the name.
     ::unlink((folder + "/Corvane." + name + ".lock").c_str());
-    EXPECT_EQ(::rmdir(folder.c_str()), 0);
-    if (before != nullptr)
-        ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", saved.c_str(), 1);
-    else
-        ::unsetenv("LUMO_CONSOLE_SOCKET_FOLDER");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A server that cannot listen says why, and whether it waits for another process of the same user
+// to let the name go; once it listens it has nothing to say. Each case in a folder of its own.
+TEST(SocketServerListening, SaysWhyItDoesNotListen)
+{
+    OwnSocketFolder own("lumo-ipc-why");
+    const std::string top = own.Path();
+    ASSERT_NE(top, "");
+    const struct
+    {
+        const char* what;
+        std::string folder;   // below the case's own
+        std::function<void(const std::string& inLock)> prepare;
+        const char* said;
+        bool waiting;
+    } cases[] = {
+        {"a free name", "", [](const std::string&) {}, "", false},
+        {"a link for a lock file", "", [](const std::string& inLock) { ASSERT_EQ(::symlink("elsewhere", inLock.c_str()), 0); },
+         "is a link", false},
+        {"another user's lock file", "",
+         [](const std::string& inLock) {
+             const int file = ::open(inLock.c_str(), O_CREAT | O_WRONLY, 0600);
+             ASSERT_GE(file, 0);
+             ASSERT_EQ(::fchown(file, 65534, 65534), 0);
+             ::close(file);
+         },
+         "belongs to another user (id 65534)", false},
+        {"a folder that is not there", "/missing", [](const std::string&) {}, "cannot open", false},
+        {"a path longer than a socket's", "/" + std::string(120, 'x'), [](const std::string&) {}, "longer than", false},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k)
+    {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "another user's lock file" && ::geteuid() != 0)
+            continue;   // only root gives a file to another user
+        const std::string folder = top + "/" + std::to_string(k);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", (folder + c.folder).c_str(), 1);
+        const std::string name = UniqueName("why");
+        ASSERT_NO_FATAL_FAILURE(c.prepare(SocketPath(name) + ".lock"));
+        SocketServer server(name);
+        server.RunServer({});
+        const IMessageServer::ListenProblem problem = server.GetListenProblem();
+        EXPECT_EQ(server.IsListening(), *c.said == '\0');
+        EXPECT_NE(problem.mWhy.find(c.said), std::string::npos) << problem.mWhy;
+        EXPECT_EQ(problem.mWhy.empty(), *c.said == '\0') << problem.mWhy;
+        EXPECT_EQ(problem.mWaiting, c.waiting);
+        if (*c.said != '\0') {
+            EXPECT_NE(problem.mWhy.find(SocketPath(name)), std::string::npos) << "names where: " << problem.mWhy;
+        }
+    }
+
+    // The name's lock held by another of this user's processes (a descriptor of its own): the
+    // server waits, says so, and listens with nothing to say once the lock goes.
+    ::setenv("LUMO_CONSOLE_SOCKET_FOLDER", top.c_str(), 1);
+    const std::string name = UniqueName("why-waiting");
+    const int held = ::open((SocketPath(name) + ".lock").c_str(), O_CREAT | O_RDONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    SocketServer server(name);
+    server.RunServer({});
+    EXPECT_FALSE(server.IsListening());
+    EXPECT_TRUE(server.GetListenProblem().mWaiting);
+    EXPECT_NE(server.GetListenProblem().mWhy.find("another process of yours"), std::string::npos)
+        << server.GetListenProblem().mWhy;
+    ::close(held);
+    EXPECT_TRUE(WaitFor([&] { return server.IsListening(); }));
+    EXPECT_EQ(server.GetListenProblem().mWhy, "");
+    EXPECT_FALSE(server.GetListenProblem().mWaiting);
+    server.StopServer();
 }
 
 TEST(IPCServerFacade, WithoutTransportNothingHappens)
@@ -387,6 +471,7 @@ TEST(IPCServerFacade, WithoutTransportNothingHappens)
     server.PostLocalMessage("a", "b");
     EXPECT_FALSE(server.IsRunning());
     EXPECT_FALSE(server.IsListening());
+    EXPECT_NE(server.GetListenProblem().mWhy, "");
     EXPECT_EQ(server.GetSessionCount(), 0u);
     server.StopServer();
 

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -130,6 +131,42 @@ TEST_F(ProductXml, ReleasedIdsKeepTheirParameters)
         EXPECT_TRUE(sTable->GetDescriptor(*found).IsAutomatable());
         EXPECT_FALSE(sTable->IsReservedParam(*found));
     }
+}
+
+// What the page on common changes tells of the ids is so: the next free id of each list (a new
+// parameter's), and the ids the shipped MIDI maps name.
+TEST_F(ProductXml, TheChangesPageGivesTheNextIdsAndTheMidiMapsIds)
+{
+    std::ifstream page(std::string(LUMO_SOURCE_DIR) + "/docs/changes.md");
+    std::stringstream text;
+    text << page.rdbuf();
+    // Its lines folded into one.
+    const std::string prose = std::regex_replace(text.str(), std::regex("\\s+"), " ");
+    std::smatch next;
+    ASSERT_TRUE(std::regex_search(prose, next, std::regex("next id is (\\d+), the internal list's (\\d+) \\| 0x80000000")));
+    EXPECT_EQ(std::stoul(next[1]), sTable->GetVstDescriptors().size());
+    EXPECT_EQ(std::stoul(next[2]), sTable->GetInternalDescriptors().size());
+
+    std::ifstream maps(std::string(LUMO_SOURCE_DIR) + "/data/resources/plugin.prefmidi.xml");
+    std::stringstream mapText;
+    mapText << maps.rdbuf();
+    const std::string mapsXml = mapText.str();
+    size_t assignments = 0;
+    std::set<unsigned long> mapped;
+    const std::regex paramId("paramid=\"(\\d+)\"");
+    for (auto it = std::sregex_iterator(mapsXml.begin(), mapsXml.end(), paramId); it != std::sregex_iterator(); ++it, ++assignments)
+        mapped.insert(std::stoul((*it)[1]));
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(prose, named, std::regex("its (\\d+) assignments name the ids ([0-9, ]+(?:and|to) [0-9 to]+)")));
+    EXPECT_EQ(std::stoul(named[1]), assignments);
+    // "0, 5 and 20 to 24": single ids and runs.
+    std::set<unsigned long> said;
+    const std::string list = std::regex_replace(named[2].str(), std::regex(" and "), ", ");
+    const std::regex item("(\\d+)(?: to (\\d+))?");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator(); ++it)
+        for (unsigned long id = std::stoul((*it)[1]); id <= std::stoul((*it)[(*it)[2].matched ? 2 : 1]); ++id)
+            said.insert(id);
+    EXPECT_EQ(said, mapped);
 }
 
 TEST_F(ProductXml, BindingsMatchTheEngineLibrary)

@@ -201,6 +201,7 @@ TEST_F(BankMenusTest, NewBankRefusesBadNamesThroughTheMessagePopup)
         {"../../Escaped", "This bank name cannot start or end with a dot."},
         {"sub/..", "This bank name cannot start or end with a dot."},
         {"Bank.~99999.1.tmp", "This bank name cannot end like the program's temporary files (\".~<number>.<number>.tmp\")."},
+        {"Ba\xC3nk", "This bank name cannot hold bytes that are not UTF-8 text."},
         {"Factory", "This bank name is not allowed."},
     };
     const std::string packsBefore = Sql("SELECT group_concat(name, '|') FROM Packs");
@@ -465,4 +466,92 @@ TEST(NameRules, CodesAndMessages)
     EXPECT_EQ(AllowedNameCharacters.size(), 74u);
     EXPECT_EQ(ExtraTextCharacters, "+,;:!?=<>#/\\\"");
     EXPECT_EQ(ReservedSystemNames.size(), 22u);
+}
+
+// Names are text: bytes that make no UTF-8 character are refused (a stray continuation byte, a
+// sequence cut short, an overlong form, a surrogate, past U+10FFFF), whatever the length; the
+// length counts characters; a line shows such bytes escaped and every character as it is.
+TEST(NameRules, ANameIsUtf8TextCountedAndShownByCharacter)
+{
+    const std::string e = "\xC3\xA9";            // two bytes
+    const std::string keys = "\xF0\x9F\x8E\xB9";  // four bytes
+    auto times = [](const std::string& text, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += text;
+        return out;
+    };
+    const struct
+    {
+        std::string name;
+        int code;
+        std::string shown;
+    } cases[] = {
+        {"Pad \x80", 11, "\"Pad \\x80\""},
+        {"a\xC3", 11, "\"a\\xC3\""},
+        {"\xC3" "b", 11, "\"\\xC3b\""},
+        {"o\xC0\xAFver", 11, "\"o\\xC0\\xAFver\""},
+        {"s\xED\xA0\x80", 11, "\"s\\xED\\xA0\\x80\""},
+        {"b\xF4\x90\x80\x80", 11, "\"b\\xF4\\x90\\x80\\x80\""},
+        {"\xFFok", 11, "\"\\xFFok\""},
+        // The rule's shapes come first: a name of both is refused for its shape.
+        {"a\xC3 ", 2, "\"a\\xC3 \""},
+        {"\t\xC3", 11, "\"\\x09\\xC3\""},
+        {times(e, 24), 0, "\"" + times(e, 24) + "\""},
+        {times(e, 25), 8, "\"" + times(e, 25) + "\""},
+        {times(keys, 24), 0, "\"" + times(keys, 24) + "\""},
+        {"a" + times(keys, 24), 8, "\"a" + times(keys, 24) + "\""},
+        {"x\xC2\x85" + e, 7, "\"x\\u0085" + e + "\""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(ShownName(c.name));
+        EXPECT_EQ(CheckFileNameValidity(c.name, kMaxBankNameLength), c.code);
+        EXPECT_EQ(ShownName(c.name), c.shown);
+        EXPECT_EQ(EscapedName(c.name), c.shown.substr(1, c.shown.size() - 2));
+    }
+    EXPECT_EQ(GetNameValidityMessage(11, "preset"), "This preset name cannot hold bytes that are not UTF-8 text.");
+    EXPECT_EQ(DescribeNameRefusal("Ba\xC3nk", "bank", kMaxBankNameLength),
+              "\"Ba\\xC3nk\": This bank name cannot hold bytes that are not UTF-8 text.");
+}
+
+// A name shortened to a length keeps whole characters, and loses the spaces and dots the cut
+// left at its end (a shape the rule would refuse) rather than the whole name; a name that fits,
+// or that is no UTF-8 text, is not touched.
+TEST(NameRules, ACutKeepsWholeCharactersAndTrimsTheShapeItLeft)
+{
+    const std::string e = "\xC3\xA9";
+    const std::string keys = "\xF0\x9F\x8E\xB9";
+    auto times = [](const std::string& text, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += text;
+        return out;
+    };
+    const std::string twentyThree = "Twenty Three Characters";
+    const struct
+    {
+        std::string name;
+        std::string cut;
+    } cases[] = {
+        {"Short", "Short"},
+        {times(e, 14), times(e, 14)},
+        {"a" + times(e, 14), "a" + times(e, 14)},
+        {times(e, 30), times(e, 24)},
+        {"ab" + times(keys, 30), "ab" + times(keys, 22)},
+        {twentyThree + " xyz", twentyThree},
+        {std::string(22, 'x') + ". yy", std::string(22, 'x')},
+        {"x" + std::string(30, ' ') + "y", "x"},
+        {std::string(30, '.'), ""},
+        // Fits: the rule judges it as it is.
+        {twentyThree + " ", twentyThree + " "},
+        // No text to count: the rule refuses it as it is.
+        {std::string(30, 'z') + "\xC3", std::string(30, 'z') + "\xC3"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(ShownName(c.name));
+        EXPECT_EQ(CutNameToLength(c.name, kMaxBankNameLength), c.cut);
+    }
+    EXPECT_EQ(CutNameToLength(times(e, 3), 0), "");
 }

@@ -1,3 +1,4 @@
+#include "DiskFaults.h"
 #include "PresetDbTestUtils.h"
 
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
@@ -12,6 +13,10 @@ using namespace Corvane::JuceCorvaneLib;
 using Corvane::JuceCorvaneLib::Test::RunSqlite3;
 using Corvane::JuceCorvaneLib::Test::TrimLines;
 using Corvane::JuceCorvaneLib::Test::TempFolder;
+using Corvane::JuceCorvaneLib::Test::DiskFault;
+using Corvane::JuceCorvaneLib::Test::DiskFaultKind;
+using Corvane::JuceCorvaneLib::Test::DiskFaultName;
+using Corvane::JuceCorvaneLib::Test::DiskFaultReason;
 namespace fs = boost::filesystem;
 
 namespace
@@ -48,6 +53,11 @@ protected:
     }
 
     std::string Sql(const std::string& query) { return TrimLines(RunSqlite3(databasePath, query)); }
+    std::string Names(const std::string& bank)
+    {
+        return Sql("SELECT group_concat(name, ',') FROM (SELECT pi.name FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack "
+                   "WHERE p.name = '" + bank + "' ORDER BY pi.name)");
+    }
 
     TempFolder folder;
     std::string databasePath = folder.File("presets.db");
@@ -155,3 +165,60 @@ TEST_F(BankOperations, RenameIntoAFolderFoundInPlaceMovesThePresetFiles)
     EXPECT_EQ(Sql("SELECT p.name || '|' || pi.file_path FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack"),
               "Taken|" + (UserBank("Taken") / "One").string());
 }
+
+// A bank on a disk that refuses to let its files go (mounted read-only, a folder the user may not
+// write): the presets whose files stay keep their rows and links, and the answer names each file
+// with the system's reason and the presets that stay listed; once the disk lets go, the deletion
+// completes. A full disk lets them go.
+class BankDeletionFaults : public BankOperations, public ::testing::WithParamInterface<DiskFaultKind>
+{
+};
+
+TEST_P(BankDeletionFaults, APresetWhoseFileStaysStaysListedAndTheAnswerSaysWhich)
+{
+    AddPreset("Doomed", "D1");
+    AddPreset("Doomed", "D2");
+    AddPreset("Keep", "K");
+    Scan();
+    const std::string d1 = (UserBank("Doomed") / "D1").string();
+    const std::string d1Key = Sql("SELECT key_id FROM Preset_Id WHERE name = 'D1'");
+    Sql("INSERT INTO Tags_V2 (key_id, name, display_name) VALUES (7, 'Red', 'Red');"
+        "INSERT INTO Preset_Tags_V2 (preset_key, tag_key, date_added) VALUES (" + d1Key + ", 7, '1')");
+    const bool filesStay = GetParam() != DiskFaultKind::Full;
+    {
+        const DiskFault fault(UserBank("Doomed"), GetParam(), folder.Path());
+        if (!fault.IsInPlace())
+            GTEST_SKIP() << fault.Problem();
+        const std::string reason = DiskFaultReason(GetParam());
+        // One preset alone, as the browser deletes it.
+        bool removed = false;
+        EXPECT_EQ(model->DeletePreset(d1Key, d1, true, &removed), filesStay ? "cannot remove " + d1 + ": " + reason : "");
+        EXPECT_NE(removed, filesStay);
+        std::string left;
+        EXPECT_TRUE(model->DeletePack("Doomed", &left));
+        const std::string stay = filesStay ? "; 2 presets of the bank stay listed, as their files stay (\"D1\", \"D2\")" : "";
+        EXPECT_EQ(left.find(" listed"), filesStay ? left.size() - stay.size() + stay.find(" listed") : std::string::npos) << left;
+        if (filesStay)
+            for (const char* name : {"D1", "D2"})
+                EXPECT_NE(left.find("cannot remove " + (UserBank("Doomed") / name).string() + ": " + reason + "; "), std::string::npos)
+                    << left;
+        EXPECT_EQ(fs::exists(d1), filesStay);
+        EXPECT_EQ(Names("Doomed"), filesStay ? "D1,D2" : "");
+        EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Tags_V2"), filesStay ? "1" : "0");
+        EXPECT_EQ(Names("Keep"), "K");
+    }
+    if (!filesStay)
+        return;
+
+    std::string left;
+    EXPECT_TRUE(model->DeletePack("Doomed", &left));
+    EXPECT_EQ(left, "");
+    EXPECT_FALSE(fs::exists(UserBank("Doomed")));
+    EXPECT_EQ(Names("Doomed"), "");
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Tags_V2"), "0");
+    EXPECT_EQ(Sql("SELECT group_concat(name) FROM Packs"), "Keep");
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, BankDeletionFaults,
+                         ::testing::Values(DiskFaultKind::ReadOnly, DiskFaultKind::NoPermission, DiskFaultKind::Full),
+                         [](const ::testing::TestParamInfo<DiskFaultKind>& info) { return std::string(DiskFaultName(info.param)); });

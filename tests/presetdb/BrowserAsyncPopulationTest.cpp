@@ -1,8 +1,10 @@
 // The population task on its worker thread while the message thread keeps querying.
 
 #include "BrowserControllerFixture.h"
+#include "tests/common/WaitFor.h"
 
 #include <chrono>
+#include <ctime>
 #include <future>
 #include <thread>
 
@@ -82,12 +84,6 @@ TEST_F(BrowserControllerTest, MessageThreadWritesCompleteWhileALibraryIsIndexed)
 TEST_F(BrowserControllerTest, TwoInstancesOfOneProcessStartingTogetherPopulateOnce)
 {
     WriteOwnPreset(false, "Mine", "Alpha");
-    struct GatedController : CountingController
-    {
-        using CountingController::CountingController;
-        void OnDatabaseUpdated() override { gate.wait(); }
-        std::shared_future<void> gate;
-    };
     std::promise<void> open;
     GatedController first(DatabasePath(), &manager, {"Lumo V"});
     first.gate = open.get_future().share();
@@ -108,4 +104,64 @@ TEST_F(BrowserControllerTest, TwoInstancesOfOneProcessStartingTogetherPopulateOn
     EXPECT_FALSE(second.IsPopulating());
     EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Preset_Id"), "Alpha");
     EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+}
+
+// A population that held the update mark as long as a start trusts it is taken over by the next
+// start (as behind a holder of another host, or one that hangs). When it goes on, none of its
+// writes lands any more and its end leaves the mark to the population that took its place, so
+// that a third start still waits; it then waits too, as a start would, trusting the one that took
+// its place for as long, on its own clock.
+TEST_F(BrowserControllerTest, APopulationTakenOverWritesNoMoreAndEndsOnlyItsOwnMark)
+{
+    WriteOwnPreset(false, "Mine", "Alpha");
+    const auto names = [&] { return Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"); };
+    const auto holder = [&] { return Sql("SELECT value FROM Status WHERE name = 'DBUpdateHolder'"); };
+    RecordingPresetManager firstManager;
+    std::promise<void> openFirst;
+    GatedController first(DatabasePath(), &firstManager, {"Lumo V"});
+    first.gate = openFirst.get_future().share();
+    first.Initialize(true, true, false);
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return first.updates.load() == 1; }));
+    const std::string firstHolder = holder();
+    // Read by the first population's next step, the other folders, once it goes on.
+    WritePreset("Other Synth", false, "Theirs", "Late");
+    Sql("UPDATE Status SET timestamp = '" + std::to_string(std::time(nullptr) - 121) + "' WHERE name = 'DBUpdate'");
+
+    std::promise<void> openSecond;
+    GatedController second(DatabasePath(), &manager, {"Lumo V"});
+    second.gate = openSecond.get_future().share();
+    second.Initialize(true, true, false);
+    EXPECT_EQ(second.GetTimerInterval(), 1000);
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return second.updates.load() == 1; }));
+    const std::string secondHolder = holder();
+    EXPECT_NE(secondHolder, firstHolder);
+
+    openFirst.set_value();
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] {
+        first.timerCallback(0);
+        return firstManager.databaseChanged != 0;
+    }));
+    EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "1");
+    EXPECT_EQ(holder(), secondHolder);
+    EXPECT_EQ(names(), "Alpha") << "the population taken over wrote on";
+    EXPECT_TRUE(first.IsPopulating());
+    // Synchronous: the 10 s rule would not hide a scan.
+    CountingController third(DatabasePath(), &manager, {"Lumo V"});
+    third.Initialize(true, false, false);
+    EXPECT_EQ(third.GetTimerInterval(), 500) << "a third start scanned beside the second";
+    // The mark as a holder whose clock differs shows it: the first does not take it back at once.
+    Sql("UPDATE Status SET timestamp = '" + std::to_string(std::time(nullptr) - 121) + "' WHERE name = 'DBUpdate'");
+    first.timerCallback(0);
+    EXPECT_EQ(holder(), secondHolder);
+    EXPECT_TRUE(first.IsPopulating());
+
+    openSecond.set_value();
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return !second.IsPopulating(); }));
+    EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+    EXPECT_EQ(names(), "Alpha,Late");
+    for (PresetBrowserController* waiting : {static_cast<PresetBrowserController*>(&first), static_cast<PresetBrowserController*>(&third)})
+    {
+        waiting->timerCallback(0);
+        EXPECT_FALSE(waiting->IsPopulating());
+    }
 }

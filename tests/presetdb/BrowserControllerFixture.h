@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +62,21 @@ public:
         PresetBrowserController::UpdateSmartFilledControllers(all);
     }
     int refreshes = 0;
+};
+
+// A controller whose population waits at the gate each time it tells of an update (twice a
+// population: after the own folder, at its end), until the gate opens.
+class GatedController : public CountingController
+{
+public:
+    using CountingController::CountingController;
+    void OnDatabaseUpdated() override
+    {
+        ++updates;
+        gate.wait();
+    }
+    std::shared_future<void> gate;
+    std::atomic<int> updates{0};
 };
 
 // A preset of the own instrument with a designer, a comment and one value.

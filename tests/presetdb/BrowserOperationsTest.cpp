@@ -1,5 +1,6 @@
 #include "BrowserControllerFixture.h"
 #include "BrowserViewDoubles.h"
+#include "DiskFaults.h"
 
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 
@@ -234,20 +235,40 @@ TEST_F(BrowsingTest, DeletingSelectedPresetsSelectsTheNextRow)
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Gamma'"), "0");
 }
 
+// Selected presets whose files the disk keeps (their bank's folder mounted read-only) stay listed,
+// the answer says which file and why, and the current preset is not loaded again.
+TEST_F(BrowsingTest, SelectedPresetsWhoseFilesStayStayListedAndTheCurrentOneStaysLoaded)
+{
+    controller->LoadPresetAtIndex(4);   // Gamma, the last row
+    const size_t loads = manager.loadedPaths.size();
+    const DiskFault fault(fs::path(paths[2]).parent_path(), DiskFaultKind::ReadOnly, folder.Path());
+    if (!fault.IsInPlace())
+        GTEST_SKIP() << fault.Problem();
+    controller->GetModel().mSelectedRows = {4};
+    EXPECT_EQ(controller->DeleteSelectedPresets(),
+              "1 preset stays listed, as its file stays: cannot remove " + paths[2] + ": Read-only file system");
+    EXPECT_TRUE(fs::exists(paths[2]));
+    EXPECT_EQ(Rows().size(), 5u);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Gamma'"), "1");
+    EXPECT_EQ(manager.loadedPaths.size(), loads);
+    EXPECT_EQ(CurrentName(), "Gamma");
+}
+
 TEST_F(BrowsingTest, DeleteNeverRemovesFilesOutsideThePresetsRoot)
 {
     TempFolder outside;
     const std::string victim = outside.File("victim");
     std::ofstream(victim) << "keep";
     const std::string key = Sql("SELECT key_id FROM Preset_Id WHERE name = 'Alpha'");
+    // The file stays, and so does the row that names it.
     const auto [ok, removed] = controller->DeletePreset(key, victim);
-    EXPECT_TRUE(ok);
+    EXPECT_FALSE(ok);
     EXPECT_FALSE(removed);
     EXPECT_TRUE(fs::exists(victim));
     const auto [ok2, removed2] = controller->DeletePreset(Sql("SELECT key_id FROM Preset_Id WHERE name = 'Beta'"), paths[1]);
     EXPECT_TRUE(ok2);
     EXPECT_TRUE(removed2);
-    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), "3");
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"), "Alpha,Delta,Epsilon,Gamma");
 }
 
 TEST_F(BrowserControllerTest, SaveChecks)

@@ -3,6 +3,7 @@
 #include "basictools/Resources.h"
 #include "tests/common/KilledWriter.h"
 #include "tests/common/LogCapture.h"
+#include "tests/common/WaitFor.h"
 
 #include <chrono>
 #include <fstream>
@@ -42,6 +43,7 @@ TEST_F(BrowserControllerTest, PopulationDecisionFollowsTheStatusRow)
         bool populates;
         const char* rowAfter;
         int timerMs;
+        bool folderChanged = false;   // since the population began: a file written into a bank
     };
     constexpr int64_t kZeroStamp = INT64_MIN;
     const Case cases[] = {
@@ -50,6 +52,7 @@ TEST_F(BrowserControllerTest, PopulationDecisionFollowsTheStatusRow)
         {"other instance populating", "1", 60, true, false, "1", 500},
         {"other instance stalled", "1", 121, false, true, "0", 0},
         {"recent population, async", "0", 5, true, false, "0", 500},
+        {"recent population, a bank changed since, async", "0", 5, true, true, "0", 1000, true},
         {"recent population, sync", "0", 5, false, true, "0", 0},
         {"population without stamp", "0", kZeroStamp, true, true, "0", 1000},
         {"population ten seconds ago", "0", 10, true, true, "0", 1000},
@@ -61,6 +64,8 @@ TEST_F(BrowserControllerTest, PopulationDecisionFollowsTheStatusRow)
         controller.reset();
         fs::remove(DatabasePath());
         WriteOwnPreset(false, "Mine", "Alpha");
+        if (!c.folderChanged)
+            AgeFolders(folder.Path());
         MakeController();
         if (c.value != nullptr)
         {
@@ -136,7 +141,7 @@ TEST_F(BrowserControllerTest, PopulationIndexesTheTreeAndMergesTheCatalogue)
     EXPECT_EQ(Sql("SELECT t.name FROM Preset_Id p JOIN Types_V2 t ON t.key_id = p.type_v2 WHERE p.name = 'Gamma'"), "Lead");
     // The data folder the rows' paths were made in tells a copied folder's rows.
     EXPECT_EQ(Sql("SELECT group_concat(name || '=' || value, ',') FROM (SELECT * FROM Status ORDER BY name)"),
-              "DBUpdate=0,DataFolder=" + fs::canonical(folder.Path()).string() + ",UpdateCounter=0");
+              "DBUpdate=0,DBUpdateBegan=1,DataFolder=" + fs::canonical(folder.Path()).string() + ",UpdateCounter=0");
     EXPECT_TRUE(fs::is_directory(folder.Path() / "Shared" / "Tags"));
     EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM Playlists_V2"), "Kept");
     EXPECT_FALSE(controller->IsPopulating());
@@ -223,6 +228,32 @@ TEST_F(BrowserControllerTest, TheTemporariesOfKilledSavesGoAtTheNextStartAndAreN
     EXPECT_EQ(left, (std::vector<std::string>{"S06", "S07.~" + own + "." + own + ".tmp"}));
 }
 
+// Saves killed once their files were whole, before their rows: the next start lists the files even
+// when it comes right after the last scan, when a start with nothing changed leaves the scan out.
+TEST_F(BrowserControllerTest, TheFilesOfSavesKilledBeforeTheirRowsAreListedByTheNextStartInAnyCase)
+{
+    const std::string alpha = WriteOwnPreset(false, "Mine", "Alpha");
+    const fs::path bank = fs::path(alpha).parent_path();
+    MakeController().Initialize(true, false, false);
+    controller.reset();
+    const auto names = [&] { return Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"); };
+    // The folders as that scan left them: it began after their last change.
+    AgeFolders(folder.Path());
+    MakeController().Initialize(true, true, false);
+    EXPECT_EQ(controller->GetTimerInterval(), 500) << "a start right after a scan, with nothing changed, scans again";
+    controller.reset();
+
+    PresetData preset = MakeOwnPreset(false, "Mine", "Killed");
+    ASSERT_TRUE(Corvane::Test::KillWriterAfter(2, [&](unsigned n) {
+        preset.mId.mName = "Killed " + std::to_string(n);
+        return WritePresetFile((bank / preset.mId.mName).string(), preset);
+    }));
+    MakeController().Initialize(true, true, false);
+    EXPECT_EQ(controller->GetTimerInterval(), 1000);
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return !controller->IsDatabaseBusy(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(names().rfind("Alpha,Killed 0,Killed 1", 0), 0u) << names();
+}
+
 // A start killed in the middle of its scan leaves the update mark set: the next start takes it over
 // at once, removes what killed writers left and scans. A mark whose holder still runs keeps the
 // next start from scanning (that start leaves the mark as it is), but not from the removal, and
@@ -306,6 +337,36 @@ TEST_F(BrowserControllerTest, AStartKilledWhilePopulatingHoldsOffNoLaterStart)
             EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
         }
     }
+}
+
+// A running instance waiting behind the update mark of another host's instance (a process it
+// cannot look at) scans in its place once the mark is as old as a start trusts it, as a start
+// would: what changed meanwhile is listed.
+TEST_F(BrowserControllerTest, AWaitBehindAnotherHostsMarkEndsByTheMarksAge)
+{
+    WriteOwnPreset(false, "Mine", "Alpha");
+    const std::string gone = WriteOwnPreset(false, "Mine", "Gone");
+    MakeController().Initialize(true, false, false);
+    const auto names = [&] { return Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"); };
+    const auto markAged = [&](int64_t seconds) {
+        Sql("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('DBUpdate', '1', '" + std::to_string(Now() - seconds) +
+            "'), ('DBUpdateHolder', '4242@another-host', '1')");
+    };
+    markAged(60);
+    MakeController().Initialize(true, false, false);
+    EXPECT_EQ(controller->GetTimerInterval(), 500);
+    fs::remove(gone);
+    WriteOwnPreset(false, "Mine", "New");
+
+    controller->timerCallback(0);
+    EXPECT_EQ(names(), "Alpha,Gone");
+    EXPECT_TRUE(controller->IsPopulating());
+    // As if a minute more had gone by, the holder still silent.
+    markAged(121);
+    controller->timerCallback(0);
+    EXPECT_EQ(names(), "Alpha,New");
+    EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+    EXPECT_FALSE(controller->IsPopulating());
 }
 
 TEST_F(BrowserControllerTest, StopRequestedBeforeTheTaskOnlyRunsTheCommonEnd)

@@ -11,6 +11,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <csignal>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,14 +41,15 @@ protected:
         ASSERT_TRUE(WritePresetFile(path.string(), MakeOwnPreset(false, bank, name)));
         fs::last_write_time(path, 1000);
     }
-    // An instance on that data folder, its start-up population done.
-    void Run(const fs::path& home)
+    // An instance on that data folder, its start-up population done (or, started as a host starts
+    // it, with the population on a thread of its own: left out when one ended moments ago).
+    void Run(const fs::path& home, bool asHostStarts = false)
     {
         controller.reset();
         root = fs::canonical(home).string();
         controller = std::make_unique<CountingController>(root + "/db.db3", &manager,
                                                           std::vector<std::string>{GetInstrumentName(kOwnInstrumentId, true)});
-        controller->Initialize(true, false, false);
+        controller->Initialize(true, asHostStarts, false);
     }
     std::string Sql(const std::string& query) const { return TrimLines(RunSqlite3(root + "/db.db3", query)); }
     std::vector<std::string> FilesNamed(const std::string& name, const std::string& bank)
@@ -155,6 +158,74 @@ TEST_F(DataFolderCopies, ACopiedOrMovedDataFolderListsEachPresetOnceFromItsOwnFi
                       "Gone,One,Two");
             EXPECT_EQ(FilesNamed("One", "MyBank"), std::vector<std::string>{UserPreset(original, "MyBank", "One")});
         }
+    }
+}
+
+// Copied or moved and started at once, while a start leaves the scan out (the original's ended
+// moments ago and nothing changed since): the rows still go to the files of the folder that runs,
+// so a load finds its own file and a deletion removes its own bank.
+TEST_F(DataFolderCopies, ACopyOrMoveStartedAtOnceListsItsOwnFiles)
+{
+    struct Case
+    {
+        const char* label;
+        bool moved;
+        bool copyOfACopy;   // copied from a copy that never ran
+        bool whileScanning;  // copied while the original's instance, still running, held the update mark
+    };
+    for (const Case& c : {Case{"copied", false, false, false}, Case{"moved", true, false, false}, Case{"copy of a copy", false, true, false},
+                          Case{"copied while the original scanned", false, false, true}})
+    {
+        SCOPED_TRACE(c.label);
+        controller.reset();
+        for (const char* home : {"a", "b", "c"})
+            fs::remove_all(folder.Path() / home);
+        const fs::path original = Home("a");
+        const fs::path copy = c.copyOfACopy ? Home("c") : Home("b");
+        ASSERT_NO_FATAL_FAILURE(WriteUserPreset(original, "MyBank", "One"));
+        ASSERT_NO_FATAL_FAILURE(WriteUserPreset(original, "Doomed", "Gone"));
+        AgeFolders(original);
+        Run(original);
+        controller->GetTagsController().AddPresetsToTag({UserPreset(original, "MyBank", "One")}, "Red");
+        controller.reset();
+        AgeFolders(original);
+        if (c.moved)
+            fs::rename(folder.Path() / "a", folder.Path() / "b");
+        else
+            ASSERT_NO_FATAL_FAILURE(CopyPreserving(original, Home("b")));
+        if (c.copyOfACopy)
+            ASSERT_NO_FATAL_FAILURE(CopyPreserving(Home("b"), copy));
+        // The holder: a process that runs on (this one's child), its mark fresh.
+        pid_t holder = -1;
+        if (c.whileScanning)
+        {
+            holder = ::fork();
+            if (holder == 0)
+            {
+                ::pause();
+                ::_exit(0);
+            }
+            char host[256] = {};
+            ::gethostname(host, sizeof(host) - 1);
+            RunSqlite3((copy / "db.db3").string(), "UPDATE Status SET value = '1' WHERE name = 'DBUpdate'; INSERT OR REPLACE INTO Status "
+                                                   "(name, value, timestamp) VALUES ('DBUpdateHolder', '" + std::to_string(holder) +
+                                                       "@" + host + "', '1')");
+        }
+
+        Run(copy, true);
+        if (holder > 0)
+        {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        }
+        EXPECT_EQ(controller->GetTimerInterval(), 500) << "the start scanned: nothing shows the rows were taken without it";
+        EXPECT_EQ(FilesNamed("One", "MyBank"), std::vector<std::string>{UserPreset(copy, "MyBank", "One")});
+        EXPECT_EQ(controller->GetModel().GetPresetTagNames(UserPreset(copy, "MyBank", "One")), std::vector<std::string>{"Red"});
+        EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DataFolder'"), root);
+        EXPECT_TRUE(controller->DeletePack("Doomed"));
+        EXPECT_FALSE(fs::exists(UserPreset(copy, "Doomed", "Gone")));
+        if (!c.moved)
+            EXPECT_TRUE(fs::exists(UserPreset(original, "Doomed", "Gone")));
     }
 }
 

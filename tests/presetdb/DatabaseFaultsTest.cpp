@@ -4,10 +4,13 @@
 
 #include "BrowserControllerFixture.h"
 #include "PostedTasks.h"
+#include "tests/common/LogCapture.h"
+#include "tests/common/WaitFor.h"
 
 #include <boost/filesystem.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <future>
 #include <random>
@@ -377,6 +380,97 @@ TEST_F(DatabaseFaultsTest, ASaveIntoALockedDatabaseSaysSoAndIsListedOnceTheLockI
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id WHERE name = 'User Two'"), "1");
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User One", "User Two"}));
     EXPECT_TRUE(fs::exists(mUserPreset));
+}
+
+// Another program holds the write lock when an instance starts (behind a killed start's mark
+// too): the list shows the presets as the last scan left them, the editor says it is brought up to
+// date once the lock is gone and that nothing is lost, and the ticks ask again without making the
+// message thread wait. The first tick after the lock's end scans: what changed meanwhile is listed.
+TEST_F(DatabaseFaultsTest, AStartThatFindsTheDatabaseLockedScansOnceTheLockIsGone)
+{
+    struct Case
+    {
+        const char* label;
+        bool runAsync;
+        bool behindAKilledStart;
+    };
+    for (const Case& c : {Case{"asynchronous start", true, false}, Case{"synchronous start behind a killed start's mark", false, true}})
+    {
+        SCOPED_TRACE(c.label);
+        controller.reset();
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+        IndexTwoPresets();
+        if (c.behindAKilledStart)
+        {
+            const pid_t gone = ::fork();
+            if (gone == 0)
+                ::_exit(0);
+            ::waitpid(gone, nullptr, 0);
+            char host[256] = {};
+            ::gethostname(host, sizeof(host) - 1);
+            Sql("UPDATE Status SET value = '1' WHERE name = 'DBUpdate'; INSERT INTO Status (name, value, timestamp) VALUES "
+                "('DBUpdateHolder', '" + std::to_string(gone) + "@" + host + "', '1')");
+        }
+        fs::remove(mUserPreset);
+        WriteOwnPreset(false, "Mine", "User Two");
+        const std::vector<std::string> before{"Factory One", "User One"};
+        // Made first: making the instance waits for the lock too (its instrument rows), not what
+        // is looked at here.
+        MakeController();
+        {
+            HeldWriteLock lock(DatabasePath(), true);
+            controller->Initialize(true, c.runAsync, false);
+            EXPECT_EQ(controller->GetTimerInterval(), 500);
+            EXPECT_EQ(ListedNames(), before);
+            const std::string notice = controller->TakeEditorNotice();
+            EXPECT_NE(notice.find("locked by another program"), std::string::npos) << notice;
+            EXPECT_NE(notice.find("No preset is lost"), std::string::npos) << notice;
+            controller->timerCallback(0);
+            EXPECT_EQ(ListedNames(), before);
+        }
+        ASSERT_TRUE(Corvane::Test::WaitFor(
+            [&] {
+                controller->timerCallback(0);
+                return !controller->IsPopulating();
+            },
+            std::chrono::minutes(1)));
+        EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Factory One", "User Two"}));
+        EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+        EXPECT_EQ(controller->TakeEditorNotice().find("locked"), std::string::npos);
+    }
+}
+
+// A lock another program takes while the scan runs refuses some of its writes: the scan runs
+// again at the first tick after its end, once the lock is gone, even with nothing changed in the
+// folders since it began (which would leave out a start's scan within 10 s of the last).
+TEST_F(DatabaseFaultsTest, AScanALockCutShortRunsAgainOnceTheLockIsGone)
+{
+    IndexTwoPresets();
+    WriteOwnPreset(false, "Mine", "User Two");
+    AgeFolders(folder.Path());
+    // The last scan a minute ago: this start scans.
+    Sql("UPDATE Status SET timestamp = " + std::to_string(std::time(nullptr) - 60) + " WHERE name = 'DBUpdate'");
+    Corvane::Test::LogCapture log({"database"}, "database-faults-lock-in-scan");
+    std::promise<void> open;
+    GatedController gated(DatabasePath(), &manager, {GetInstrumentName(kOwnInstrumentId, true)});
+    gated.gate = open.get_future().share();
+    gated.Initialize(true, true, false);
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return gated.updates.load() == 1; }));
+    {
+        HeldWriteLock lock(DatabasePath(), true);
+        open.set_value();
+        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return log.Contains("query failed with error code 5"); }, std::chrono::minutes(1)));
+    }
+    ASSERT_TRUE(Corvane::Test::WaitFor(
+        [&] {
+            gated.timerCallback(0);
+            return gated.updates.load() == 4 && !gated.IsPopulating();
+        },
+        std::chrono::minutes(1)))
+        << gated.updates.load() << " updates";
+    EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM Preset_Id ORDER BY name)"), "Factory One,User One,User Two");
+    EXPECT_EQ(Sql("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
 }
 
 // Two instances saving into one database at once: each save takes the write lock in turn, every

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
 using namespace Corvane::JuceCorvaneLib;
+using Corvane::JuceCorvaneLib::Test::RunSqlite3;
 using Corvane::JuceCorvaneLib::Test::TempFolder;
+using Corvane::JuceCorvaneLib::Test::TrimLines;
 
 namespace
 {
@@ -117,4 +120,37 @@ TEST(DatabaseThreads, KeptStatementsGiveFreshResults)
     int count = 0;
     EXPECT_EQ(database.execute("SELECT COUNT(*) FROM t", &KeepCount, &count), 0);
     EXPECT_EQ(count, 1);
+}
+
+// A worker's commits under a guard land while its condition holds. Once another process changed
+// the row it asks for, neither a single statement nor a transaction of the worker lands; after the
+// guard's end the worker writes again. Only a connection of a thread's own takes a guard.
+TEST(DatabaseThreads, AGuardedConnectionCommitsOnlyWhileItsConditionHolds)
+{
+    TempFolder folder;
+    const std::string path = folder.File("db.sqlite");
+    Database database(path, 1000);
+    ASSERT_EQ(database.execute("CREATE TABLE owner (name TEXT); CREATE TABLE numbers (n INTEGER); INSERT INTO owner VALUES ('me')"), 0);
+    const SqlParams me{std::string("me")};
+    EXPECT_FALSE(database.GuardThreadCommits("SELECT 1 FROM owner WHERE name = ?", me));
+    std::async(std::launch::async, [&] {
+        database.OpenThreadConnection();
+        EXPECT_TRUE(database.GuardThreadCommits("SELECT 1 FROM owner WHERE name = ?", me));
+        auto insertInTransaction = [&](int n) {
+            ScopedTransaction transaction(database);
+            database.execute("INSERT INTO numbers VALUES (?)", {int64_t(n)});
+            return transaction.Commit();
+        };
+        EXPECT_EQ(database.execute("INSERT INTO numbers VALUES (1)"), 0);
+        EXPECT_TRUE(insertInTransaction(2));
+        EXPECT_FALSE(database.IsThreadCommitRefused());
+        RunSqlite3(path, "UPDATE owner SET name = 'another'");
+        EXPECT_NE(database.execute("INSERT INTO numbers VALUES (3)"), 0);
+        EXPECT_FALSE(insertInTransaction(4));
+        EXPECT_TRUE(database.IsThreadCommitRefused());
+        EXPECT_TRUE(database.EndThreadCommitGuard());
+        EXPECT_EQ(database.execute("INSERT INTO numbers VALUES (5)"), 0);
+        database.CloseThreadConnection();
+    }).get();
+    EXPECT_EQ(TrimLines(RunSqlite3(path, "SELECT group_concat(n) FROM numbers")), "1,2,5");
 }

@@ -2,12 +2,15 @@
 
 #include "tests/common/LogCapture.h"
 
+#include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -105,9 +108,10 @@ TEST_F(FolderScan, PopulatesThenFollowsAddedChangedAndRemovedFiles)
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Characteristics"), "3");
 }
 
-// Files of names no save gives (copied in by hand, or left by an older version) are not listed, so
-// that no list line breaks or shows a name no field takes; the log names each one and why.
-TEST_F(FolderScan, FilesOfNamesTheRuleRefusesAreNotListedAndTheLogSaysWhy)
+// Files of names no save gives, copied in by hand, are not listed, so that no list line breaks or
+// shows a name no field takes; the log names each one and why, and so is the user, once, with its
+// path.
+TEST_F(FolderScan, FilesOfNamesTheRuleRefusesAreNotListedAndTheUserIsToldOnce)
 {
     const std::string control = "name cannot hold a control character (a tab, a line break or another).";
     const struct
@@ -123,26 +127,26 @@ TEST_F(FolderScan, FilesOfNamesTheRuleRefusesAreNotListedAndTheLogSaysWhy)
         {"Mine", "CON", "\"CON\": This preset name cannot be used because it's reserved by the system."},
         {"Mine", "trail.", "\"trail.\": This preset name cannot start or end with a dot."},
         {"Mine", ".hidden", "\".hidden\": This preset name cannot start or end with a dot."},
+        {"Mine", "a\xC3", "\"a\\xC3\": This preset name cannot hold bytes that are not UTF-8 text."},
         {"Ba\nnk", "Fine", "\"Ba\\x0Ank\": This bank " + control},
+        {"Ba\xC3nk", "Fine", "\"Ba\\xC3nk\": This bank name cannot hold bytes that are not UTF-8 text."},
     };
     WritePreset("User", "Mine", "Kept", "Pad", "", 1000);
+    // Each file's path and what the user is told of it, in the order of the paths.
+    std::vector<std::pair<std::string, std::string>> told;
     for (const auto& c : cases)
-        WritePreset("User", c.bank, c.name, "Pad", "", 1000);
+    {
+        const std::string path = WritePreset("User", c.bank, c.name, "Pad", "", 1000);
+        told.emplace_back(path, ShownName(path) + ": " + c.why);
+    }
     // A playlist's copy takes its name from its contents, whatever its file is called.
     const fs::path copy = instrumentFolder / "Playlists" / "Gig" / "Opener" / "Verse" / "Solo";
     fs::create_directories(copy.parent_path());
     fs::copy_file(WritePreset("User", "Staged", "Line\nBreak", "Pad", "", 1000), copy);
     fs::remove_all(instrumentFolder / "User" / "Staged");
-
-    // One that an older version listed: its row goes, its file stays.
-    {
-        PresetDataId listed;
-        listed.mName = "CON";
-        listed.mBank = "Mine";
-        listed.mInstrument = static_cast<int32_t>(kOwnInstrumentId);
-        ASSERT_GT(model->AddOrUpdatePreset(listed, fs::canonical(instrumentFolder / "User" / "Mine" / "CON").string(), 1000), 0);
-        ASSERT_EQ(Names(), "CON");
-    }
+    const std::string copyPath = fs::canonical(copy).string();
+    told.emplace_back(copyPath, ShownName(copyPath) + ": \"Line\\x0ABreak\": This preset " + control);
+    std::sort(told.begin(), told.end());
 
     EXPECT_TRUE(Scan());
     EXPECT_EQ(Names(), "Kept");
@@ -152,6 +156,73 @@ TEST_F(FolderScan, FilesOfNamesTheRuleRefusesAreNotListedAndTheLogSaysWhy)
         EXPECT_TRUE(fs::exists(instrumentFolder / "User" / c.bank / c.name)) << c.why;
     }
     EXPECT_TRUE(log.Contains("not listed: \"" + copy.string() + "\": \"Line\\x0ABreak\": This preset " + control)) << log.All();
+
+    std::string notice = std::to_string(told.size()) +
+                         " files of your presets folder are not listed, for names no preset can take (rename them to list them):";
+    for (const auto& file : told)
+        notice += " " + file.second;
+    EXPECT_EQ(model->TakeUnlistedFilesNotice(), notice);
+    EXPECT_EQ(model->TakeUnlistedFilesNotice(), "");
+    // Met again by later scans (this model's or another's over the same database): told already.
+    EXPECT_FALSE(Scan());
+    EXPECT_EQ(PresetBrowserModel(databasePath, {GetInstrumentInfo(kOwnInstrumentId)->name}).TakeUnlistedFilesNotice(), "");
+    // A file that went and came back is told again; so is one more.
+    fs::remove(instrumentFolder / "User" / "Mine" / "CON");
+    model->RemoveMissingPresets();
+    const std::string con = WritePreset("User", "Mine", "CON", "Pad", "", 1000);
+    const std::string aux = WritePreset("User", "Mine", "AUX", "Pad", "", 1000);
+    EXPECT_FALSE(Scan());
+    EXPECT_EQ(model->TakeUnlistedFilesNotice(),
+              "2 files of your presets folder are not listed, for names no preset can take (rename them to list them): " +
+                  ShownName(aux) + ": \"AUX\": This preset name cannot be used because it's reserved by the system. " +
+                  ShownName(con) + ": \"CON\": This preset name cannot be used because it's reserved by the system.");
+    fs::remove(aux);
+    fs::remove(con);
+    model->RemoveMissingPresets();
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Status WHERE name LIKE 'NotListed:%Mine/CON' OR name LIKE 'NotListed:%Mine/AUX'"), "0");
+}
+
+// Rows an earlier version made, before the rule refused these names (an import that cut a bank's
+// name to 24 bytes, ending it with a space or inside a character; presets of names the rule
+// refuses now): the rule guards what is made, not what exists, so they stay listed, their files'
+// changes are read as any other's, nothing is told, and they go only with their files.
+TEST_F(FolderScan, RowsAnEarlierVersionMadeUnderNamesTheRuleRefusesStayListedAndFollowTheirFiles)
+{
+    const struct
+    {
+        std::string bank;
+        std::string name;
+    } cases[] = {
+        {"Olden", "CON"},
+        {"Olden", "trail."},
+        {"Olden", "a\tb"},
+        {"Twenty Three Characters ", "Three"},
+        {"a\xC3\xA9\xC3\xA9\xC3", "Two"},
+    };
+    std::vector<std::string> paths;
+    for (const auto& c : cases)
+    {
+        paths.push_back(WritePreset("User", c.bank, c.name, "Pad", "as imported", 1000));
+        PresetDataId listed;
+        ASSERT_TRUE(ReadPresetId(paths.back(), listed, eReadId_CheckFileSystem));
+        ASSERT_GT(model->AddOrUpdatePreset(listed, paths.back(), 1000), 0);
+    }
+    // Each row's name and bank, byte for byte.
+    const std::string rows = "SELECT group_concat(row, ',') FROM (SELECT hex(pi.name) || ':' || hex(p.name) AS row FROM Preset_Id pi "
+                             "JOIN Packs p ON p.key_id = pi.pack ORDER BY row)";
+    const std::string listed = Sql(rows);
+    ASSERT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), std::to_string(std::size(cases)));
+
+    EXPECT_FALSE(Scan());   // as the earlier version left them
+    for (const auto& c : cases)
+        WritePreset("User", c.bank, c.name, "Pad", "changed", 2000);
+    EXPECT_TRUE(Scan());
+    EXPECT_EQ(Sql(rows), listed);
+    EXPECT_EQ(Sql("SELECT group_concat(DISTINCT comment || ':' || time_last_save) FROM Preset_Id"), "changed:2000");
+    EXPECT_EQ(model->TakeUnlistedFilesNotice(), "");
+    fs::remove(paths.front());
+    model->RemoveMissingPresets();
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM Preset_Id"), std::to_string(std::size(cases) - 1));
 }
 
 TEST_F(FolderScan, BankFilterAndMissingFolder)

@@ -1,6 +1,7 @@
 // A user's library at scale: writes a library of preset files (10,000 by default) and measures
-// the browser's first indexing on one core, an unchanged rescan, and how long writes on the
-// message thread's connection wait while an asynchronous indexing runs.
+// the browser's first indexing on one core, an unchanged rescan, how long writes on the message
+// thread's connection wait while an asynchronous indexing runs, and a start right after that
+// indexing with nothing changed (which leaves the indexing out).
 //
 //   bench_preset_indexing [preset count]
 
@@ -128,6 +129,21 @@ int main(int argc, char** argv)
     }
     std::printf("async indexing:   %.2f s wall; %d message-thread writes, longest wait %.1f ms, %d failed\n",
                 WallSeconds() - wall, writes, longest * 1000.0, failed);
+    controller.reset();
+
+    // A second instance of the host's project a moment later: its folders as the indexing found them.
+    for (fs::recursive_directory_iterator it(folder.Path()), end; it != end; ++it)
+        if (fs::is_directory(it->symlink_status()))
+            fs::last_write_time(it->path(), 1000);
+    cpu = ThreadCpuSeconds();
+    wall = WallSeconds();
+    controller = MakeController(folder.Path(), manager);
+    controller->Initialize(true, true, false);
+    const bool leftOut = !controller->IsDatabaseBusy();
+    std::printf("start right after: %.1f ms CPU, %.1f ms wall, indexing %s\n", (ThreadCpuSeconds() - cpu) * 1000.0,
+                (WallSeconds() - wall) * 1000.0, leftOut ? "left out" : "run");
+    while (controller->IsDatabaseBusy())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     controller.reset();
     return failed == 0 ? 0 : 1;
 }

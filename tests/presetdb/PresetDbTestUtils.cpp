@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,9 +18,31 @@ extern char** environ;
 namespace Corvane::JuceCorvaneLib::Test
 {
 
+bool EveryUserPassesTo(const boost::filesystem::path& folder, boost::filesystem::path* outClosed)
+{
+    boost::system::error_code error;
+    const boost::filesystem::path canonical = boost::filesystem::canonical(folder, error);
+    boost::filesystem::path at;
+    for (const auto& part : error ? folder : canonical)
+    {
+        at /= part;
+        struct stat status{};
+        if (::stat(at.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0)
+        {
+            if (outClosed != nullptr)
+                *outClosed = at;
+            return false;
+        }
+    }
+    return true;
+}
+
 TempFolder::TempFolder()
 {
-    mPath = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("presetdb-%%%%-%%%%-%%%%");
+    // A temporary folder of the user's own (a private TMPDIR) keeps other users out.
+    const boost::filesystem::path temporary = boost::filesystem::temp_directory_path();
+    const boost::filesystem::path base = EveryUserPassesTo(temporary) ? temporary : boost::filesystem::path("/tmp");
+    mPath = base / boost::filesystem::unique_path("presetdb-%%%%-%%%%-%%%%");
     boost::filesystem::create_directories(mPath);
     mPath = boost::filesystem::canonical(mPath);
 }
@@ -28,6 +51,15 @@ TempFolder::~TempFolder()
 {
     boost::system::error_code error;
     boost::filesystem::remove_all(mPath, error);
+}
+
+void AgeFolders(const boost::filesystem::path& folder)
+{
+    namespace fs = boost::filesystem;
+    fs::last_write_time(folder, 1000);
+    for (fs::recursive_directory_iterator it(folder), end; it != end; ++it)
+        if (fs::is_directory(it->symlink_status()))
+            fs::last_write_time(it->path(), 1000);
 }
 
 std::string TrimLines(std::string text)
@@ -107,10 +139,10 @@ std::string RunSqlite3(const std::string& database, const std::string& sql, bool
     return text;
 }
 
-HeldWriteLock::HeldWriteLock(const std::string& database)
+HeldWriteLock::HeldWriteLock(const std::string& database, bool exclusive)
 {
     mPid = SpawnSqlite3(database, nullptr, mInput, mOutput);
-    const std::string take = "BEGIN IMMEDIATE;\n.print locked\n";
+    const std::string take = std::string(exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE") + ";\n.print locked\n";
     // The answer comes once the lock is held.
     std::string text;
     char c = 0;
@@ -146,6 +178,10 @@ WithoutRootRights::WithoutRootRights(const boost::filesystem::path& folder)
 {
     if (geteuid() != 0)
         return;
+    // The folder's own rights are given below; those above it stay as they are.
+    if (boost::filesystem::path closed; !EveryUserPassesTo(folder.parent_path(), &closed))
+        throw std::runtime_error("cannot act as another user in " + folder.string() + ": " + closed.string() +
+                                 " lets no other user through");
     constexpr uid_t kNobody = 65534;
     bool given = chown(folder.c_str(), kNobody, kNobody) == 0;
     for (boost::filesystem::recursive_directory_iterator entry(folder), end; given && entry != end; ++entry)

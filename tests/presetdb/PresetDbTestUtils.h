@@ -12,6 +12,8 @@
 namespace Corvane::JuceCorvaneLib::Test
 {
 
+// A fresh folder of the test's own, in the temporary folder where every user may pass through it
+// (else in /tmp): a test may act as another user there (WithoutRootRights).
 class TempFolder
 {
 public:
@@ -24,6 +26,14 @@ private:
     boost::filesystem::path mPath;
 };
 
+// Whether every folder from the root down to the folder lets every user through (its search
+// right for others); false with the first that does not in `outClosed`.
+bool EveryUserPassesTo(const boost::filesystem::path& folder, boost::filesystem::path* outClosed = nullptr);
+
+// The folder and every folder below it as last changed long ago (as an earlier session left
+// them): a start's scan then sees no change since the last one began.
+void AgeFolders(const boost::filesystem::path& folder);
+
 // Output of `sqlite3 -batch <database> <sql>` (standard output only); the sql may be fed on
 // standard input instead when it holds several statements.
 // The text without its trailing line breaks.
@@ -31,12 +41,12 @@ std::string TrimLines(std::string text);
 
 std::string RunSqlite3(const std::string& database, const std::string& sql, bool sqlOnStdin = false);
 
-// A second sqlite3 process holding the database's write lock (an immediate transaction) from the
-// constructor's return until Release or the destructor.
+// A second sqlite3 process holding the database's write lock (an immediate transaction, or the
+// exclusive one a program may take) from the constructor's return until Release or the destructor.
 class HeldWriteLock
 {
 public:
-    explicit HeldWriteLock(const std::string& database);
+    explicit HeldWriteLock(const std::string& database, bool exclusive = false);
     ~HeldWriteLock();
     HeldWriteLock(const HeldWriteLock&) = delete;
     HeldWriteLock& operator=(const HeldWriteLock&) = delete;
@@ -50,7 +60,8 @@ private:
 
 // While it lives, the process's effective user is one without root's right to write anywhere
 // (nobody), so that file modes stop writes as they do for a user; the folder and what it holds
-// are given to that user first. Nothing when the process is not root.
+// are given to that user first. Nothing when the process is not root. Throws when that user could
+// not reach the folder (a folder above it lets no other user through: a TempFolder does).
 class WithoutRootRights
 {
 public:

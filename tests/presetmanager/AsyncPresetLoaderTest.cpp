@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetManager/AsyncPresetLoader.h"
 
+#include "basictools/CException.h"
 #include "tests/common/ModuleEndGate.h"
 #include "tests/common/WaitFor.h"
 
@@ -25,11 +26,12 @@ struct Loaded
     uint32_t slot = 0;
     int applied = -1;
     bool onLoaderThread = false;
+    std::string stopReason;   // when stopped
 };
 
 // Stands in for the preset manager: reads "missing*" paths as not found, "throw*" paths
-// throw, and applies through the loader as the manager's load does (an abandoned load
-// reports success). A path can be held inside the apply step until released.
+// throw ("throwown*" our own error, with its throw site), and applies through the loader as the manager's load does (an abandoned or stopped
+// load reports success). A path can be held inside the apply step until released.
 class FakeSteps : public IAsyncPresetLoadSteps
 {
 public:
@@ -37,6 +39,8 @@ public:
 
     int InitPresetToLoad(const PresetToLoadInfo& request, PresetData& preset, bool) override
     {
+        if (request.mPath.rfind("throwown", 0) == 0)
+            throw CException("its part names an unknown instrument", __FILE__, __LINE__);
         if (request.mPath.rfind("throw", 0) == 0)
             throw std::runtime_error("unreadable");
         if (request.mPath.rfind("missing", 0) == 0)
@@ -49,7 +53,8 @@ public:
     {
         const int applied = mLoader->ApplyPreset(preset, request, nullptr);
         std::lock_guard<std::mutex> lock(mMutex);
-        mLoaded.push_back({request.mPath, request.mSlot, applied, IsPresetLoaderThread()});
+        mLoaded.push_back({request.mPath, request.mSlot, applied, IsPresetLoaderThread(),
+                           applied == AsyncPresetLoader::kStopped ? mLoader->StopReason() : ""});
         mChanged.notify_all();
         return applied != AsyncPresetLoader::kNotApplied;
     }
@@ -243,6 +248,8 @@ TEST_F(AsyncPresetLoaderTest, EveryRequestThatIsNotLoadedIsReportedWithWhy)
     mSteps.WaitForStatuses(3);
     mLoader.RequestLoad({"throw", 0, 1, 0, 7});
     mSteps.WaitForStatuses(4);
+    mLoader.RequestLoad({"throwown", 0, 1, 0, 8});
+    mSteps.WaitForStatuses(5);
     ASSERT_TRUE(WaitUntilIdle());
     const std::vector<std::pair<uint64_t, std::string>> expected = {
         {2, "a newer load request replaced it before it began"},
@@ -252,6 +259,9 @@ TEST_F(AsyncPresetLoaderTest, EveryRequestThatIsNotLoadedIsReportedWithWhy)
         {6, "the preset could not be loaded"},
         {7, "unreadable"},
         {7, "the preset could not be loaded"},
+        // Where it was thrown is the log's.
+        {8, "its part names an unknown instrument"},
+        {8, "the preset could not be loaded"},
     };
     EXPECT_EQ(mSteps.Failures(), expected);
 }
@@ -351,7 +361,8 @@ TEST_F(AsyncPresetLoaderTest, SynchronousRequestCancelsTheQueueAndLoadsOnTheCall
     const auto loaded = mSteps.LoadedSoFar();
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[0].path, "hold");
-    EXPECT_EQ(loaded[0].applied, AsyncPresetLoader::kAbandoned);
+    EXPECT_EQ(loaded[0].applied, AsyncPresetLoader::kStopped);
+    EXPECT_EQ(loaded[0].stopReason, "a load on the message thread cancelled it");
     EXPECT_EQ(loaded[1].path, "sync");
     EXPECT_EQ(loaded[1].applied, AsyncPresetLoader::kApplied);
     EXPECT_FALSE(loaded[1].onLoaderThread);
@@ -371,7 +382,7 @@ TEST_F(AsyncPresetLoaderTest, StopLoadingIsIdempotent)
     mLoader.StopLoading();
     mLoader.StopLoading();
     EXPECT_FALSE(mLoader.IsThreadRunning());
-    // A stopped loader abandons what is still asked of it; one never started loads at once.
+    // A stopped loader lets go of what is still asked of it; one never started loads at once.
     mLoader.RequestLoad({"afterStop", 0, 0});
     FakeSteps steps;
     AsyncPresetLoader neverStarted(steps);
@@ -379,7 +390,8 @@ TEST_F(AsyncPresetLoaderTest, StopLoadingIsIdempotent)
     neverStarted.StopLoading();
     neverStarted.RequestLoad({"sync", 0, 0});
     ASSERT_EQ(mSteps.LoadedSoFar().size(), 1u);
-    EXPECT_EQ(mSteps.LoadedSoFar()[0].applied, AsyncPresetLoader::kAbandoned);
+    EXPECT_EQ(mSteps.LoadedSoFar()[0].applied, AsyncPresetLoader::kStopped);
+    EXPECT_EQ(mSteps.LoadedSoFar()[0].stopReason, AsyncPresetLoader::kClosingReason);
     ASSERT_EQ(steps.LoadedSoFar().size(), 1u);
     EXPECT_EQ(steps.LoadedSoFar()[0].applied, AsyncPresetLoader::kApplied);
 }
@@ -404,7 +416,8 @@ TEST_F(AsyncPresetLoaderTest, TheModulesEndWaitsForTheLoadUnderWayAndNoLoadStart
     EXPECT_FALSE(mLoader.IsThreadRunning());
     const auto loaded = mSteps.LoadedSoFar();
     ASSERT_EQ(Paths(loaded), std::vector<std::string>{"hold"});
-    EXPECT_EQ(loaded[0].applied, AsyncPresetLoader::kAbandoned);
+    EXPECT_EQ(loaded[0].applied, AsyncPresetLoader::kStopped);
+    EXPECT_EQ(loaded[0].stopReason, AsyncPresetLoader::kClosingReason);
     EXPECT_EQ(mSteps.Statuses().size(), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "tests/common/LogCapture.h"
+#include "tests/common/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,48 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr uint32_t kPresetLoadingId = 900;
+
+// Holds the loader inside the parameter writes of its load until released.
+class HeldWrite
+{
+public:
+    explicit HeldWrite(FakeController& ioController) : mController(ioController)
+    {
+        mController.mOnWrite = [this] {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mInside = true;
+            mChanged.notify_all();
+            mChanged.wait(lock, [this] { return mRelease; });
+        };
+    }
+    ~HeldWrite()
+    {
+        Release();
+        mController.mOnWrite = nullptr;
+    }
+    HeldWrite(const HeldWrite&) = delete;
+    HeldWrite& operator=(const HeldWrite&) = delete;
+    bool WaitUntilInside()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::seconds(10), [this] { return mInside; });
+    }
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mRelease = true;
+        }
+        mChanged.notify_all();
+    }
+
+private:
+    FakeController& mController;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mInside = false;
+    bool mRelease = false;
+};
 
 class ManagerTest : public ::testing::Test
 {
@@ -272,6 +315,26 @@ TEST_F(ManagerTest, TerminatingReleasesALoadWaitingForPendingStepTwo)
     mController.RunPosted();
 }
 
+// A load under way when the instance closes ends with that reason, not as one replaced by a newer
+// request that nobody asked for; the closing's own reason goes to the requests that never ran.
+TEST_F(ManagerTest, ALoadCutShortByTheClosingSaysSo)
+{
+    HeldWrite held(mController);
+    PresetToLoadInfo request = Request(WritePreset("Slow", 0.1f), true);
+    request.mTicket = Manager().GetLoadEnds()->NewTicket();
+    Manager().RequestLoad(request);
+    ASSERT_TRUE(held.WaitUntilInside());
+    auto closing = std::async(std::launch::async, [&] { Manager().AbortLoads(); });
+    EXPECT_TRUE(Corvane::Test::WaitFor([&] { return Manager().GetAsyncLoader().IsCancelling(); }));
+    held.Release();
+    closing.get();
+    const auto end = Manager().GetLoadEnds()->Wait(request.mTicket, std::chrono::milliseconds(0));
+    ASSERT_TRUE(end.has_value());
+    EXPECT_FALSE(end->loaded);
+    EXPECT_EQ(end->problem, "the preset loads were stopped (the instance is closing)");
+    mController.RunPosted();
+}
+
 TEST_F(ManagerTest, SynchronousRequestDoesNotWaitForeverOnAWorkerWaitingForStepTwo)
 {
     Manager().RequestLoad(Request(WritePreset("First", 0.1f), true));
@@ -303,35 +366,19 @@ TEST_F(ManagerTest, SynchronousRequestDoesNotWaitForeverOnAWorkerWaitingForStepT
 
 TEST_F(ManagerTest, ConversionsAreRefusedWhileARequestLoads)
 {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool inside = false;
-    bool release = false;
-    mController.mOnWrite = [&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        inside = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return release; });
-    };
+    auto held = std::make_unique<HeldWrite>(mController);
     Manager().RequestLoad(Request(WritePreset("Slow", 0.1f), true));
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return inside; }));
-    }
+    ASSERT_TRUE(held->WaitUntilInside());
     Corvane::Test::LogCapture log({"preset"}, "preset-manager-test");
     EXPECT_FALSE(Manager().ConvertSingleOnSlot1ToMulti());
     EXPECT_FALSE(Manager().TurnMultiToSingle(1));
     EXPECT_TRUE(log.Contains("Cannot convert to multi during a preset load"));
     EXPECT_TRUE(log.Contains("Cannot come back to single during a preset load"));
     EXPECT_EQ(Manager().GetCurrentPreset().mId.mMode, eMode_Single);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        release = true;
-    }
-    changed.notify_all();
+    held->Release();
     WaitForPosted();
     mController.RunPosted();
-    mController.mOnWrite = nullptr;
+    held.reset();
     EXPECT_TRUE(Manager().ConvertSingleOnSlot1ToMulti());
     EXPECT_EQ(Manager().GetCurrentPreset().mId.mMode, eMode_Multi);
 }
@@ -564,7 +611,9 @@ TEST_F(ManagerTest, SysexPatchesBecomeNumberedPresetsOfTheSysexBank)
     EXPECT_EQ(Manager().GetSysexConvertor(), &convertor);
 }
 
-TEST_F(ManagerTest, ASinglePatchNamedLikeAFolderTakesTheFileName)
+// A patch named as no preset may be, a folder's name, a device's, one ending with a dot, takes
+// the file's name; one of a file of no such name is not written.
+TEST_F(ManagerTest, APatchNamedAsNoPresetMayBeTakesTheFileName)
 {
     FakeConvertor convertor;
     mController.mConvertor = &convertor;
@@ -575,8 +624,9 @@ TEST_F(ManagerTest, ASinglePatchNamedLikeAFolderTakesTheFileName)
         const char* mFile;
         std::vector<std::string> mNames;
     };
-    for (const Case& c : {Case{{".."}, "dump.syx", {"dump"}}, Case{{".", " .. "}, "two.syx", {"01 .", "02 .."}},
-                          Case{{".."}, "...syx", {""}}})
+    for (const Case& c : {Case{{".."}, "dump.syx", {"dump"}}, Case{{".", " .. "}, "two.syx", {"01 two", "02 two"}},
+                          Case{{"CON"}, "lab.syx", {"lab"}}, Case{{"Pad.", "Lead"}, "pads.syx", {"01 pads", "02 Lead"}},
+                          Case{{".."}, "...syx", {""}}, Case{{"AUX"}, "PRN.syx", {""}}})
     {
         SCOPED_TRACE(c.mFile);
         convertor.mNames = c.mPatches;
@@ -590,11 +640,11 @@ TEST_F(ManagerTest, ASinglePatchNamedLikeAFolderTakesTheFileName)
                 EXPECT_TRUE(fs::is_regular_file(bank / c.mNames[i]));
         }
     }
-    // The nameless preset is not written.
+    // The nameless presets are not written.
     size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(mFolder / "preset"))
         files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 3u);
+    EXPECT_EQ(files, 6u);
 }
 
 struct TextCase

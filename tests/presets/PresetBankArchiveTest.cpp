@@ -147,6 +147,44 @@ TEST(BankArchive, NamesTheRuleRefusesAreLeftOutWithWhy)
         EXPECT_EQ(DescribeLeftOutPreset(failed[i]), cases[i].why) << i;
 }
 
+// A bank name longer than a bank's is cut by characters, never inside one, and a cut that leaves
+// a space or a dot at its end loses it; a bank name that is no UTF-8 text is left out with why.
+TEST(BankArchive, LongBankNamesAreCutByCharactersAndNamesOfNoTextAreLeftOut)
+{
+    TempFolder tmp;
+    BankFolders bank(tmp);
+    std::string e14, e30, e24;
+    for (int i = 0; i < 30; ++i)
+        (i < 14 ? e14 : e30) += "\xC3\xA9";
+    e30 = e14 + e30;
+    e24 = e30.substr(0, 48);
+    const struct
+    {
+        std::string bank;
+        std::string imported;
+    } cases[] = {
+        {e14, e14},
+        {"a" + e14, "a" + e14},
+        {e30, e24},
+        {"Twenty Three Characters xyz", "Twenty Three Characters"},
+        {std::string(22, 'x') + ". yy", std::string(22, 'x')},
+    };
+    std::vector<std::pair<std::string, std::string>> members;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        members.emplace_back("m" + std::to_string(10 + i), Entry(MakeBankPreset("P" + std::to_string(i), cases[i].bank)));
+    members.emplace_back("z1", Entry(MakeBankPreset("Q", "Ba\xC3nk")));
+    WriteZip(tmp.Path() / "banks.zip", members);
+
+    std::vector<PresetData> presets;
+    std::vector<PresetDataId> failed;
+    ASSERT_TRUE(Import(tmp / "banks.zip", presets, failed, nullptr, bank.folders));
+    ASSERT_EQ(presets.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(presets[i].mId.mBank, cases[i].imported) << i;
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(DescribeLeftOutPreset(failed[0]), "\"Ba\\xC3nk\": This bank name cannot hold bytes that are not UTF-8 text.");
+}
+
 TEST(BankArchive, ExportThenImport)
 {
     TempFolder tmp;

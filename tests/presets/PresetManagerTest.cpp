@@ -134,6 +134,16 @@ void SetParameters(std::initializer_list<std::tuple<uint32_t, const char*, int32
         d.value = value;
     }
 }
+
+// The manager's presets, bank images and carried files in folders of tmp.
+void UseFoldersOf(TestManager& manager, const TempFolder& tmp)
+{
+    manager.SetPresetRootFolder((tmp / "presets"));
+    BankArchiveFolders folders;
+    folders.bankImageFolder = [p = tmp / "images"] { return p; };
+    folders.carriedFilesRoot = [p = tmp / "user"] { return p; };
+    manager.SetBankArchiveFolders(folders);
+}
 } // namespace
 
 TEST(PresetManager, NotificationsAndSelection)
@@ -394,12 +404,8 @@ TEST(PresetManager, ImportIntoTheLibrary)
 {
     TempFolder tmp;
     TestManager manager;
-    manager.SetPresetRootFolder((tmp / "presets"));
-    BankArchiveFolders folders;
-    folders.bankImageFolder = [p = tmp / "images"] { return p; };
-    folders.carriedFilesRoot = [p = tmp / "user"] { return p; };
+    UseFoldersOf(manager, tmp);
     fs::create_directories(tmp.Path() / "images");
-    manager.SetBankArchiveFolders(folders);
 
     auto preset = [](const char* name, const char* bank) {
         PresetData p;
@@ -442,24 +448,39 @@ TEST(PresetManager, ImportIntoTheLibrary)
     manager.AddPresetsToDataBase(none, true);
 }
 
+// The number a clashing bank takes replaces its last characters, whole ones, so that the name
+// stays within 24 characters.
 TEST(PresetManager, BankNumberingKeepsTwentyFourCharacters)
 {
-    TempFolder tmp;
-    TestManager manager;
-    manager.SetPresetRootFolder((tmp / "presets"));
-    BankArchiveFolders folders;
-    folders.bankImageFolder = [p = tmp / "images"] { return p; };
-    folders.carriedFilesRoot = [p = tmp / "user"] { return p; };
-    manager.SetBankArchiveFolders(folders);
-    const std::string longBank = "Abcdefghijklmnopqrstuvwx";   // 24 characters
-    manager.Browser().presetsInBank = {{longBank, "P"}};
-    manager.Browser().usedBanks = {longBank, "Abcdefghijklmnopqrstuv_1"};
-    PresetData p;
-    p.mId.mName = "P";
-    p.mId.mBank = longBank;
-    std::vector<PresetData> presets = {p};
-    manager.AddPresetsToDataBase(presets, true);
-    EXPECT_EQ(presets[0].mId.mBank, "Abcdefghijklmnopqrstuv_2");
+    std::string e24;
+    for (int i = 0; i < 24; ++i)
+        e24 += "\xC3\xA9";
+    const struct
+    {
+        std::string bank;
+        std::vector<std::string> used;
+        std::string numbered;
+    } cases[] = {
+        {"Abcdefghijklmnopqrstuvwx", {"Abcdefghijklmnopqrstuv_1"}, "Abcdefghijklmnopqrstuv_2"},
+        {e24, {}, e24.substr(0, 44) + "_1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.numbered);
+        TempFolder tmp;
+        TestManager manager;
+        UseFoldersOf(manager, tmp);
+        manager.Browser().presetsInBank = {{c.bank, "P"}};
+        manager.Browser().usedBanks = {c.bank};
+        manager.Browser().usedBanks.insert(c.used.begin(), c.used.end());
+        PresetData p;
+        p.mId.mName = "P";
+        p.mId.mBank = c.bank;
+        std::vector<PresetData> presets = {p};
+        manager.AddPresetsToDataBase(presets, true);
+        EXPECT_EQ(presets[0].mId.mBank, c.numbered);
+        EXPECT_EQ(CheckFileNameValidity(presets[0].mId.mBank, kMaxBankNameLength), 0);
+    }
 }
 
 TEST(PresetManager, VersionSupport)

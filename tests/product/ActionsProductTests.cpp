@@ -8,8 +8,6 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "tests/common/LogCapture.h"
-#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
-#include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 #include "vodizivudo/src/actions/PolyLimiter.h"
 
 #include <gtest/gtest.h>
@@ -38,18 +36,6 @@ uint32_t Id(ProductInProcess& ioProduct, const std::string& inName)
     const auto id = ioProduct.mController->GetParamIdFromName(inName);
     EXPECT_TRUE(id.has_value()) << inName;
     return id.value_or(0);
-}
-
-// The value the engine of slot 0 holds for the parameter.
-float EngineValue(ProductInProcess& ioProduct, const std::string& inName)
-{
-    PlugInsManager* manager = ioProduct.mController->GetPlugInsManager();
-    PlugInHandler* engine = manager != nullptr ? manager->GetMainInstance(0).mHandler.get() : nullptr;
-    const ParamDescriptor* descriptor = ioProduct.mController->GetParamDescriptor(Id(ioProduct, inName));
-    float value = -1.0f;
-    if (engine == nullptr || descriptor == nullptr || !engine->GetParameterValue(descriptor->mEngineParamIndex, &value))
-        ADD_FAILURE() << "the engine holds no " << inName;
-    return value;
 }
 
 void Edit(ProductInProcess& ioProduct, const std::string& inName, float inValue)
@@ -102,24 +88,24 @@ TEST(ProductActions, TheEngineNeverPlaysMoreVoicesThanItHas)
     Play(product);
     Edit(product, "PolyVoices", 1.0f);   // 32 voices
     Play(product);
-    EXPECT_FLOAT_EQ(EngineValue(product, "PolyVoices"), 1.0f);
+    EXPECT_FLOAT_EQ(product.EngineValue("PolyVoices"), 1.0f);
 
     Edit(product, "UnisonVoices", 1.0f);   // 8 per note: 4 notes fit
     Play(product);
-    EXPECT_FLOAT_EQ(EngineValue(product, "PolyVoices"), 3.0f / 9.0f);
+    EXPECT_FLOAT_EQ(product.EngineValue("PolyVoices"), 3.0f / 9.0f);
     EXPECT_FLOAT_EQ(float(controller->getParamNormalized(poly)), 1.0f);
 
     // Unison off frees the polyphony again.
     Edit(product, "UnisonVoices", 0.0f);
     Play(product);
     EXPECT_FLOAT_EQ(float(controller->getParamNormalized(Id(product, "UnisonVoices"))), 0.0f);
-    EXPECT_FLOAT_EQ(EngineValue(product, "PolyVoices"), 1.0f);
+    EXPECT_FLOAT_EQ(product.EngineValue("PolyVoices"), 1.0f);
 
     // The host's own change of the polyphony reaches the engine limited too.
     Edit(product, "UnisonVoices", 1.0f);
     Play(product, {{poly, 0, 8.0f / 9.0f}});   // 16 voices asked
     Play(product);
-    EXPECT_FLOAT_EQ(EngineValue(product, "PolyVoices"), 3.0f / 9.0f);
+    EXPECT_FLOAT_EQ(product.EngineValue("PolyVoices"), 3.0f / 9.0f);
 
     // A preset whose unison asks for more than fits is played within the voices.
     Edit(product, "UnisonVoices", 1.0f);
@@ -133,7 +119,7 @@ TEST(ProductActions, TheEngineNeverPlaysMoreVoicesThanItHas)
     Play(product);
     Play(product);
     EXPECT_FLOAT_EQ(float(controller->getParamNormalized(poly)), 1.0f);
-    EXPECT_FLOAT_EQ(EngineValue(product, "PolyVoices"), 7.0f / 9.0f);
+    EXPECT_FLOAT_EQ(product.EngineValue("PolyVoices"), 7.0f / 9.0f);
 }
 
 TEST(ProductActions, APresetLoadReleasesAHeldPanic)
@@ -170,12 +156,12 @@ TEST(ProductActions, ALockKeepsItsParametersThroughAPresetLoad)
         LoadFactoryPreset(product, "Bell Tower");
         EXPECT_FLOAT_EQ(product.mController->GetParamValue(param), c.mValue);
         EXPECT_FLOAT_EQ(product.mController->GetParamValue(Id(product, c.mLock)), 1.0f);
-        const float engineKept = EngineValue(product, c.mParam);
+        const float engineKept = product.EngineValue(c.mParam);
 
         Edit(product, c.mLock, 0.0f);
         LoadFactoryPreset(product, "Crystal EP");
         const float preset = product.mController->GetParamValue(param);
         EXPECT_NE(preset, c.mValue) << "the preset brings its own value once the lock is off";
-        EXPECT_NE(EngineValue(product, c.mParam), engineKept);
+        EXPECT_NE(product.EngineValue(c.mParam), engineKept);
     }
 }

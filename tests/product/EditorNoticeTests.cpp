@@ -1,6 +1,6 @@
 // The editor as a host opens it, over the product's controller whose preset database was found
-// damaged at its start: the message bar says so when the editor is attached to the host's window,
-// once; an editor opened again says nothing more.
+// damaged at its start, or whose scan left a file out: the message bar says so when the editor is
+// attached to the host's window, once; an editor opened again says nothing more.
 
 #include "PresetDbTestUtils.h"
 #include "ProductInProcess.h"
@@ -152,4 +152,43 @@ TEST_F(EditorNotice, AFullDiskIsToldEachTimeTheEditorOpens)
                              (std::filesystem::canonical(data) / "Corvane" / "Presets").string() + "\" is full.";
     EXPECT_EQ(OpenEditorAndReadTheBar(second), told);
     EXPECT_EQ(OpenEditorAndReadTheBar(second), told);
+}
+
+// A file of a name no preset can take, put into a bank folder by hand: the start's scan does not
+// list it, and the editor says which file and why, once, whichever start opens it next.
+TEST_F(EditorNotice, AFileTheScanDoesNotListForItsNameIsToldOnceWithItsPath)
+{
+    // Told once: not by a data folder a former run of this test left.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    std::filesystem::remove_all(std::filesystem::path(data) / "Corvane");
+    std::string database;
+    {
+        ProductInProcess first(48000.0, 256);
+        ASSERT_TRUE(first.mPlugin);
+        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return !BrowserOf(first).IsPopulating(); }, 120s));
+        database = BrowserOf(first).GetModel().GetDatabasePath();
+        EXPECT_EQ(OpenEditorAndReadTheBar(first), "");
+    }
+    const std::filesystem::path bank = std::filesystem::path(database).parent_path() / "Lumo V" / "User" / "By Hand";
+    std::filesystem::create_directories(bank);
+    std::ofstream(bank / "CON") << "copied in by hand";
+    // As at a start long after the first: it scans the folders again.
+    Corvane::JuceCorvaneLib::Test::RunSqlite3(database, "UPDATE Status SET timestamp = 0 WHERE name = 'DBUpdate'");
+    {
+        ProductInProcess second(48000.0, 256);
+        ASSERT_TRUE(second.mPlugin);
+        ASSERT_TRUE(Corvane::Test::WaitFor([&] { return !BrowserOf(second).IsPopulating(); }, 120s));
+        EXPECT_EQ(OpenEditorAndReadTheBar(second),
+                  "1 file of your presets folder is not listed, for a name no preset can take (rename it to list it): \"" +
+                      (std::filesystem::canonical(bank) / "CON").string() +
+                      "\": \"CON\": This preset name cannot be used because it's reserved by the system.");
+        EXPECT_EQ(OpenEditorAndReadTheBar(second), "");
+    }
+    Corvane::JuceCorvaneLib::Test::RunSqlite3(database, "UPDATE Status SET timestamp = 0 WHERE name = 'DBUpdate'");
+    ProductInProcess third(48000.0, 256);
+    ASSERT_TRUE(third.mPlugin);
+    ASSERT_TRUE(Corvane::Test::WaitFor([&] { return !BrowserOf(third).IsPopulating(); }, 120s));
+    EXPECT_EQ(OpenEditorAndReadTheBar(third), "");
+    EXPECT_TRUE(std::filesystem::exists(bank / "CON"));
 }

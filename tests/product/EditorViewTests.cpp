@@ -8,6 +8,7 @@
 // controller (and throw without one); alt with L switches logging on with the desktop's
 // configuration file.
 
+#include "ProductEditorView.h"
 #include "ProductInProcess.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
@@ -15,7 +16,6 @@
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
-#include "lumo/src/controller/LumoEditor.h"
 #include "tests/uitest/UiSession.h"
 #include "tools/host/HostPlugFrame.h"
 #include "vodizivudo/src/GUI/ControllerEditor.h"
@@ -206,13 +206,7 @@ TEST_F(EditorView, TakesEscapeAndTheZoomKeysAndLeavesLettersToAPlugInsHost)
 TEST_F(EditorView, ShiftRBuildsTheProductsPanelAgainInDebugModeOnly)
 {
     // The view the controller's own editor (the product's) makes for the host, on the shipped panel.
-    auto& factories = Corvane::VodizivUdo::GetControllerServiceFactories();
-    const auto previous = factories.mEditor;
-    factories.mEditor = [](Corvane::VodizivUdo::BaseController& inController) {
-        return std::unique_ptr<Corvane::VodizivUdo::IControllerEditor>(new Corvane::Lumo::LumoControllerEditor(inController));
-    };
-    auto view = Steinberg::owned(mProduct.mPlugin->GetController()->createView("editor"));
-    factories.mEditor = previous;
+    auto view = ProductTest::CreateProductEditorView(*mProduct.mPlugin->GetController());
     ASSERT_TRUE(view);
     auto& panel = dynamic_cast<Corvane::VodizivUdo::VuvorBaseView&>(*view);
     Steinberg::ViewRect size;

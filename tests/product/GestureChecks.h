@@ -1,6 +1,7 @@
 #pragma once
 // What the host must see of one user gesture on a parameter: begin first, end last, performs
-// between them, every edit on the parameter, the last perform at the value.
+// between them, every edit on the parameter, the last perform at the value; the last value of
+// whole edits among others.
 
 #include "tools/host/HostContext.h"
 
@@ -29,6 +30,26 @@ inline void ExpectOneGesture(const std::vector<Corvane::Host::HostContext::Edit>
     for (const auto& edit : inEdits)
         EXPECT_EQ(edit.id, inId);
     EXPECT_NEAR(inEdits[inEdits.size() - 2].value, inLastValue, inTolerance);
+}
+
+// The last value the host was told of the parameter inside a whole edit (begin, perform, end),
+// or -1; a failure when an edit it was told the start of never ended.
+inline double LastWholeEdit(const std::vector<Corvane::Host::HostContext::Edit>& inEdits, uint32_t inId)
+{
+    double last = -1.0;
+    bool open = false;
+    for (const auto& edit : inEdits)
+        if (edit.id == inId)
+        {
+            if (edit.kind == 'b')
+                open = true;
+            else if (edit.kind == 'p' && open)
+                last = edit.value;
+            else if (edit.kind == 'e')
+                open = false;
+        }
+    EXPECT_FALSE(open) << "an edit the host was told the start of never ended";
+    return last;
 }
 
 } // namespace ProductTest

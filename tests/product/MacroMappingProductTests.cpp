@@ -145,9 +145,6 @@ TEST(ProductMacros, TheHostsAutomationOfAMacroMovesItsTargetsInTheSameBlock)
     ASSERT_NE(engineSide, nullptr);
     std::vector<float> left(kBlock), right(kBlock);
     float* outputs[] = {left.data(), right.data()};
-    Steinberg::Vst::AudioBusBuffers bus{};
-    bus.numChannels = 2;
-    bus.channelBuffers32 = outputs;
     Steinberg::Vst::ParameterChanges changes(4, 4);
     Steinberg::Vst::EventList events(4);
     for (const Step& step : kSteps)
@@ -156,15 +153,7 @@ TEST(ProductMacros, TheHostsAutomationOfAMacroMovesItsTargetsInTheSameBlock)
         changes.clear();
         Steinberg::int32 index = 0;
         changes.addParameterData(product.ParamId("Macro1"), index)->addPoint(0, double(step.mMacro), index);
-        Steinberg::Vst::ProcessData data{};
-        data.processMode = Steinberg::Vst::kOffline;
-        data.symbolicSampleSize = Steinberg::Vst::kSample32;
-        data.numSamples = kBlock;
-        data.numOutputs = 1;
-        data.outputs = &bus;
-        data.inputParameterChanges = &changes;
-        data.inputEvents = &events;
-        ASSERT_EQ(product.mPlugin->GetProcessor()->process(data), Steinberg::kResultOk);
+        ASSERT_TRUE(product.mPlugin->ProcessBlock(changes, events, outputs, kBlock));
         for (int32_t k = 0; k < 3; ++k)
             EXPECT_NEAR(engineSide->GetCachedValue(product.ParamId(kTargets[k])), step.mExpected[k], 1e-4f) << kTargets[k];
     }

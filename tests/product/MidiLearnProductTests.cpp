@@ -5,6 +5,7 @@
 // or drive allocate nothing and take no lock. The hardware controllers the product knows, with
 // their MIDI configurations.
 
+#include "GestureChecks.h"
 #include "ProductInProcess.h"
 
 #include "tests/common/AllocationCounter.h"
@@ -56,20 +57,7 @@ double Normalized(ProductInProcess& ioProduct, uint32_t inId)
 // end), or -1.
 double LastHostEdit(ProductInProcess& ioProduct, uint32_t inId)
 {
-    double last = -1.0;
-    bool open = false;
-    for (const auto& edit : ioProduct.mPlugin->GetHostContext()->TakeEdits())
-        if (edit.id == inId)
-        {
-            if (edit.kind == 'b')
-                open = true;
-            else if (edit.kind == 'p' && open)
-                last = edit.value;
-            else if (edit.kind == 'e')
-                open = false;
-        }
-    EXPECT_FALSE(open) << "an edit the host was told the start of never ended";
-    return last;
+    return ProductTest::LastWholeEdit(ioProduct.mPlugin->GetHostContext()->TakeEdits(), inId);
 }
 
 // Moves the controller to where the parameter is (it picks the parameter up whatever the
@@ -161,10 +149,7 @@ TEST(ProductMidiLearn, AVst2HostMovesALearnedControllerAndItsChunkKeepsWhatWasHe
     auto plugin = open(learned);
     ASSERT_TRUE(plugin);
     AEffect* effect = plugin->GetEffect();
-    int32_t index = -1;
-    for (int32_t i = 0; i < effect->numParams && index < 0; ++i)
-        if (plugin->GetString(effGetParamName, i) == "MstVol")
-            index = i;
+    const int32_t index = plugin->FindParameter("MstVol");
     ASSERT_GE(index, 0) << "no master volume among the VST2 parameters";
     std::vector<float> left(kBlock), right(kBlock);
     float* outputs[] = {left.data(), right.data()};
@@ -240,6 +225,29 @@ TEST(ProductMidiLearn, AControllerGivenToAnotherParameterCatchesItAgain)
         EXPECT_NEAR(controller.FindParameter(other)->GetGhostValue().GetFloat(), 0.0f, 1e-6f);
         Move(product, other, 20);
     }
+}
+
+// A controller on a parameter that has a twin (an effect filter's frequency, and the frequency of
+// the filter core it holds): while the takeover holds the parameter, where the controller stands
+// shows on that parameter alone (both stay); once it catches the value, both follow it.
+TEST(ProductMidiLearn, AControllerOnATwinnedParameterShowsWhereItStandsThenMovesBoth)
+{
+    ProductInProcess product(kRate, kBlock, true);   // offline renders take controllers over at once
+    ASSERT_TRUE(product.mPlugin);
+    Play(product, 2);
+    auto& controller = *product.mController;
+    controller.GetMidiConfigs().SetGlobalTakeoverMode(Corvane::JuceCorvaneLib::kTakeoverHook);
+    const uint32_t core = product.ParamId("FX1_MultiModeFilter_MultiModeFilter_Freq");
+    const uint32_t twin = product.ParamId("FX1_MultiModeFilter_Freq");
+    ASSERT_TRUE(controller.AssignMidiController(core, kController, 0, true));
+    const double held = Normalized(product, core), twinHeld = Normalized(product, twin);
+    const uint8_t far = held > 0.5 ? 0 : 127;
+    Play(product, 2, {CC(far)});
+    EXPECT_NEAR(controller.FindParameter(core)->GetGhostValue().GetFloat(), far / 127.0f, 1e-6f);
+    EXPECT_NEAR(Normalized(product, core), held, 1e-6);
+    EXPECT_NEAR(Normalized(product, twin), twinHeld, 1e-6);
+    Move(product, core, 90);
+    EXPECT_NEAR(Normalized(product, twin), 90 / 127.0, 1e-6);
 }
 
 // One block of the host's with controller moves, counted as an audio thread must be: no heap

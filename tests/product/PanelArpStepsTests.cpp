@@ -191,6 +191,16 @@ TEST_F(PanelArpSteps, TheLanesRandomAmountsAndTheirRedrawAreOnThePageAndTheArpeg
     }
     HostSets("ArpSeq_RateUnSynced", 0.69);
     HostSets("ArpSeq_ArpSeqMode", 1.0);
+    // Each step sounds alone, as a sine whose zero crossings read its pitch: both lines without
+    // phase distortion and with a short release, the step's gate long. (Read over the tail of the
+    // note before, an octave or two away, a note reads between the two, or above the highest the
+    // octave lane reaches.)
+    HostSets("ArpSeq_GateLength", 0.7);
+    for (const char* line : {"Osc1_", "Osc2_"})
+    {
+        HostSets(std::string(line) + "DCWBase", 0.0);
+        HostSets(std::string(line) + "AMPEGADSRRelease", 0.05);
+    }
     const auto pitches = [](const Notes& inNotes) { return std::set<int>(inNotes.mPitches.begin(), inNotes.mPitches.end()); };
     const Notes before = Play();
     ASSERT_GT(before.Onsets(), 5);
@@ -231,12 +241,15 @@ TEST_F(PanelArpSteps, TheLanesRandomAmountsAndTheirRedrawAreOnThePageAndTheArpeg
     }
     EXPECT_NEAR(Value("ArpSeq_RandomizeRate"), 5.0 / 8.0, 1e-6);
 
-    // Played: the same onsets, the notes moved up and down, within the octave lane's two octaves
-    // either way.
+    // Played: the same onsets, the notes moved up and down by whole octaves, within the octave
+    // lane's two octaves either way.
     const Notes drawn = Play();
     EXPECT_NEAR(drawn.mOnsetsPerSecond, before.mOnsetsPerSecond, before.mOnsetsPerSecond * 0.2 + 0.5);
     const std::set<int> moved = pitches(drawn);
     EXPECT_GE(moved.size(), 3u);
     for (int pitch : moved)
+    {
         EXPECT_LE(std::abs(pitch - before.MedianPitch()), 24) << pitch;
+        EXPECT_EQ((pitch - before.MedianPitch()) % 12, 0) << pitch;
+    }
 }

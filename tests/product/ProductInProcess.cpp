@@ -4,6 +4,8 @@
 #include "basictools/Resources.h"
 #include "tests/common/AudioTestUtils.h"
 #include "lumo/src/controller/LumoPluginFactory.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInHandler.h"
+#include "vodizivudo/src/CorvaneProcessor/PlugInsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,18 @@ uint32_t ProductInProcess::ParamId(const std::string& inName) const
     const auto found = mController->GetParamIdFromName(inName);
     EXPECT_TRUE(found.has_value()) << inName;
     return found.value_or(0);
+}
+
+float ProductInProcess::EngineValue(const std::string& inName) const
+{
+    Corvane::VodizivUdo::PlugInsManager* engines = mController->GetPlugInsManager();
+    Corvane::VodizivUdo::PlugInHandler* engine =
+        engines != nullptr ? engines->GetMainInstance(0).mHandler.get() : nullptr;
+    const Corvane::VodizivUdo::ParamDescriptor* descriptor = mController->GetParamDescriptor(ParamId(inName));
+    float value = -1.0f;
+    if (engine == nullptr || descriptor == nullptr || !engine->GetParameterValue(descriptor->mEngineParamIndex, &value))
+        ADD_FAILURE() << "the engine holds no " << inName;
+    return value;
 }
 
 double ProductInProcess::NoteLevel(int32_t inBlockSize)

@@ -32,6 +32,9 @@ struct ProductInProcess
     double NoteLevel(int32_t inBlockSize);
     // The id of a parameter by name; 0 with a failure added when the product has none of that name.
     uint32_t ParamId(const std::string& inName) const;
+    // The normalised value the engine of slot 0 plays for the parameter; -1 with a failure added
+    // when it holds none.
+    float EngineValue(const std::string& inName) const;
 
     std::unique_ptr<Corvane::Host::Vst3Plugin> mPlugin;
     Corvane::Lumo::LumoController* mController = nullptr;

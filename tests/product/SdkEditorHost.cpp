@@ -394,6 +394,28 @@ bool SdkEditorHost::Click(Window inWindow, int inX, int inY)
     return XdoTool({"mousemove", std::to_string(bounds.getX() + inX), std::to_string(bounds.getY() + inY), "click", "1"});
 }
 
+Window SdkEditorHost::ClickForPopup(Window inWindow, int inX, int inY)
+{
+    const std::vector<Window> before = ShownPopups();
+    Window popup = 0;
+    // Clicked again only after a long wait without it (a window just shown may miss a click): a
+    // click taken late on a loaded machine and followed by another closed the pop-up it opened.
+    Corvane::Test::WaitFor(
+        [&] {
+            Click(inWindow, inX, inY);
+            return Corvane::Test::WaitFor(
+                [&] {
+                    for (const Window shown : ShownPopups())
+                        if (std::find(before.begin(), before.end(), shown) == before.end())
+                            popup = shown;
+                    return popup != 0;
+                },
+                10s);
+        },
+        30s);
+    return popup;
+}
+
 int SdkEditorHost::CloseAndWait(Window inWindow)
 {
     AskToClose(inWindow);

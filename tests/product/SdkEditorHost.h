@@ -81,6 +81,9 @@ public:
     bool KeyboardInside(Window inWindow);
     // A click of the first button at the point of the window (in the window's coordinates).
     bool Click(Window inWindow, int inX, int inY);
+    // A click at the point of the window that opens a pop-up (a menu's or a choice's list): the
+    // pop-up once it shows, 0 when none did within the wait.
+    Window ClickForPopup(Window inWindow, int inX, int inY);
     // Asks the window to close (WM_DELETE_WINDOW, as a user's close does) and waits for the host
     // to end: its exit status, -1 when it did not end normally or in time.
     int CloseAndWait(Window inWindow);

@@ -6,7 +6,7 @@
 // handler with the editor attached.
 // Skipped when the host is not beside the checkout (LUMO_VALIDATOR_TOOLS names another folder).
 
-#include "ProductBundle.h"
+#include "BundleCopy.h"
 #include "SdkEditorHost.h"
 
 #include "tests/common/WaitFor.h"
@@ -24,6 +24,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace ProductTest;
 using namespace std::chrono_literals;
@@ -41,37 +42,6 @@ protected:
     }
     static std::string Name(bool inWindowManager) { return inWindowManager ? "openbox" : "bare"; }
 };
-
-// A copy of the built bundle in a folder of its own (the host finds the module by the bundle's
-// name), removed with the object.
-class BundleCopy
-{
-public:
-    explicit BundleCopy(const std::string& inName)
-        : mFolder(std::filesystem::temp_directory_path() /
-                  ("lumo-bundle-" + inName + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder);
-        std::filesystem::copy(ProductBundle(), GetBundle(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
-    }
-    ~BundleCopy()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
-    }
-    std::string GetBundle() const { return (mFolder / "Lumo V.vst3").string(); }
-    std::filesystem::path GetResources() const { return mFolder / "Lumo V.vst3" / "Contents" / "Resources"; }
-
-private:
-    std::filesystem::path mFolder;
-};
-
-void Overwrite(const std::filesystem::path& inFile, const std::string& inText)
-{
-    std::ofstream(inFile, std::ios::binary | std::ios::trunc) << inText;
-}
 
 // Whether the window shows the error screen of a view whose build failed: a black box with a
 // white outline over the middle half of the window.
@@ -92,28 +62,33 @@ bool ShowsBuildFailure(const juce::Image& inPicture)
 
 } // namespace
 
-// A font that is missing or damaged (emptied, cut short, not a font) and a damaged GUI document
-// (the panel's, a section's, the tutorials') stop the panel's build: the view says why inside the
-// host's window. Damaged images, shaders, dictionaries and velocity profiles stop nothing (the
-// panel's build needs none of them), nor does a damaged document of parameter actions (the
-// controller plays without the rules it cannot read): the panel shows.
+// A font that is missing or damaged (emptied, cut short, not a font) and a GUI document that is
+// missing or damaged (the panel's, a section's, the tutorials') stop the panel's build: the view
+// says why inside the host's window, naming the file and the bundle (what it says is logged too),
+// never a place in the code. Damaged images, shaders, dictionaries and velocity profiles stop
+// nothing (the panel's build needs none of them), nor does a damaged document of parameter
+// actions (the controller plays without the rules it cannot read): the panel shows.
 TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndClosesWithExitStatusZero)
 {
-    using Path = std::filesystem::path;
     // Each file of the resources whose name ends so (a whole name: that file only) replaced by what
-    // the change makes of its bytes.
-    const auto damageFiles = [](const Path& inResources, const std::string& inEnding,
+    // the change makes of its bytes (the files found first: a replaced file is a new entry of its
+    // folder).
+    const auto damageFiles = [](const BundleCopy& inBundle, const std::string& inEnding,
                                 const std::function<std::string(const std::string&)>& inChange) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(inResources))
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(inBundle.GetResources()))
         {
             const std::string name = entry.path().string();
-            if (!entry.is_regular_file() || name.size() < inEnding.size() ||
-                name.compare(name.size() - inEnding.size(), inEnding.size(), inEnding) != 0)
-                continue;
-            std::ifstream in(entry.path(), std::ios::binary);
+            if (entry.is_regular_file() && name.size() >= inEnding.size() &&
+                name.compare(name.size() - inEnding.size(), inEnding.size(), inEnding) == 0)
+                files.push_back(entry.path());
+        }
+        for (const std::filesystem::path& file : files)
+        {
+            std::ifstream in(file, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             in.close();
-            Overwrite(entry.path(), inChange(bytes));
+            inBundle.Replace(file, inChange(bytes));
         }
     };
     const auto cut = [](size_t inSize) {
@@ -126,34 +101,40 @@ TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndCloses
         const char* mName;
         const char* mEnding;
         std::function<std::string(const std::string&)> mChange;   // null: the files removed
-        bool mBuildFails;
+        const char* mNamed;   // the file the view names when the build fails (null: the panel shows)
     };
     const Damage damages[] = {
-        {"font", "/fonts/fontawesome-webfont.ttf", nullptr, true},
-        {"font-empty", "/fonts/Inter-Regular.ttf", cut(0), true},
-        {"icon-font-cut", "/fonts/Corvane.ttf", cut(100), true},
-        {"icon-font-cut-names", "/fonts/Corvane.ttf", cut(1000), true},
-        {"symbol-font-cut", "/fonts/fontawesome-webfont.ttf", cut(1000), true},
-        {"fonts-text", ".ttf", text, true},
-        {"images", ".png", text, false},
-        {"images-cut", ".png", half, false},
-        {"document", "/Lumo V_gui.xml", cut(3000), true},
-        {"section-document", "/panel/browser.xml", half, true},
-        {"actions-document", "/Lumo V_actions.xml", half, false},
-        {"tutorial-document", "/gui_xml/gui-tuto.xml", text, true},
-        {"dictionaries", ".dic", text, false},
-        {"velocity-profiles", ".vel", text, false},
-        {"shaders", ".glsl", text, false},
-        {"shaders-cut", ".glsl", half, false},
+        {"font", "/fonts/fontawesome-webfont.ttf", nullptr, "fonts/fontawesome-webfont.ttf"},
+        {"font-empty", "/fonts/Inter-Regular.ttf", cut(0), "fonts/Inter-Regular.ttf"},
+        {"icon-font-cut", "/fonts/Corvane.ttf", cut(100), "fonts/Corvane.ttf"},
+        {"icon-font-cut-names", "/fonts/Corvane.ttf", cut(1000), "fonts/Corvane.ttf"},
+        {"symbol-font-cut", "/fonts/fontawesome-webfont.ttf", cut(1000), "fonts/fontawesome-webfont.ttf"},
+        {"fonts-text", ".ttf", text, "fonts/"},
+        {"images", ".png", text, nullptr},
+        {"images-cut", ".png", half, nullptr},
+        {"document", "/Lumo V_gui.xml", cut(3000), "Lumo V_gui.xml"},
+        {"document-missing", "/Lumo V_gui.xml", nullptr, "Lumo V_gui.xml"},
+        {"document-empty", "/Lumo V_gui.xml", cut(0), "Lumo V_gui.xml"},
+        {"document-text", "/Lumo V_gui.xml", text, "Lumo V_gui.xml"},
+        {"section-document", "/panel/browser.xml", half, "panel/browser.xml"},
+        {"section-document-missing", "/panel/master.xml", nullptr, "panel/master.xml"},
+        {"actions-document", "/Lumo V_actions.xml", half, nullptr},
+        {"tutorial-document", "/gui_xml/gui-tuto.xml", text, "gui_xml/gui-tuto.xml"},
+        {"dictionaries", ".dic", text, nullptr},
+        {"velocity-profiles", ".vel", text, nullptr},
+        {"shaders", ".glsl", text, nullptr},
+        {"shaders-cut", ".glsl", half, nullptr},
     };
     for (const Damage& damage : damages)
     {
         SCOPED_TRACE(damage.mName);
         const BundleCopy bundle(damage.mName);
         if (damage.mChange)
-            damageFiles(bundle.GetResources(), damage.mEnding, damage.mChange);
+            damageFiles(bundle, damage.mEnding, damage.mChange);
         else
-            std::filesystem::remove(bundle.GetResources().string() + damage.mEnding);
+            bundle.Remove(bundle.GetResources().string() + damage.mEnding);
+        // Errors logged to the host's output.
+        bundle.Replace("log.conf", "LogInRelease 1\nLogOutputColors 0\n");
         SdkEditorHost host;
         std::string error;
         ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error, {{}, bundle.GetBundle(), {}, {}})) << error;
@@ -165,15 +146,34 @@ TEST_P(SdkEditorHostFaultTest, ABundleWithMissingOrDamagedFilesShowsWhyAndCloses
         EXPECT_TRUE(Corvane::Test::WaitFor(
             [&] {
                 picture = host.Capture(window);
-                return ShowsBuildFailure(picture) == damage.mBuildFails;
+                return ShowsBuildFailure(picture) == (damage.mNamed != nullptr);
             },
             30s))
-            << (damage.mBuildFails ? "no message of the failed build" : "the panel did not show");
+            << (damage.mNamed != nullptr ? "no message of the failed build" : "the panel did not show");
         EXPECT_FALSE(Corvane::Test::SavePicture(picture, "product",
                                                 std::string("sdk-editor-host-broken-") + damage.mName + "-" + Name(GetParam()))
                          .empty());
         EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
         EXPECT_EQ(host.Output().find("X Error"), std::string::npos) << host.Output();
+        const std::string output = host.Output();
+        const std::string shown = "the panel cannot be shown: ";
+        const size_t at = output.find(shown);
+        if (damage.mNamed == nullptr)
+        {
+            EXPECT_EQ(at, std::string::npos) << output;
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << output;
+        // The view's text: the file's line, then the bundle's.
+        const size_t fileEnd = output.find('\n', at);
+        const std::string fileLine = output.substr(at + shown.size(), fileEnd - at - shown.size());
+        const std::string bundleLine = output.substr(fileEnd + 1, output.find('\n', fileEnd + 1) - fileEnd - 1);
+        const bool missing = !damage.mChange;
+        EXPECT_EQ(fileLine.rfind(std::string("The plug-in's file ") + damage.mNamed, 0), 0u) << fileLine;
+        EXPECT_NE(fileLine.find(missing ? " is missing." : " is damaged: "), std::string::npos) << fileLine;
+        EXPECT_EQ(bundleLine, "It belongs to " + bundle.GetBundle() + ".");
+        for (const char* code : {".cpp", ".h:", "[XML]"})
+            EXPECT_EQ(fileLine.find(code), std::string::npos) << fileLine;
     }
 }
 

@@ -50,6 +50,23 @@ constexpr int kSizeChoiceX = 1140, kSizeChoiceY = 775;
 // The list the Size choice opens below the panel: its second entry.
 constexpr int kSizeListX = 1142, kSizeList150Y = 857;
 
+// The picture of an area of the window once it has stopped changing (drawn whole, not only begun):
+// two looks a tenth of a second apart the same. Invalid when it did not within the wait.
+juce::Image Settled(SdkEditorHost& ioHost, Window inWindow, juce::Rectangle<int> inArea)
+{
+    juce::Image last, now;
+    const bool settled = Corvane::Test::WaitFor(
+        [&] {
+            std::this_thread::sleep_for(100ms);
+            now = ioHost.Capture(inWindow, inArea);
+            const bool same = last.isValid() && now.isValid() && Corvane::Test::ComparePictures(now, last, 0).mDifferingPixels == 0;
+            last = now;
+            return same;
+        },
+        30s);
+    return settled ? now : juce::Image();
+}
+
 } // namespace
 
 TEST_P(SdkEditorHostTest, OpensShowsAndClosesTheEditorWithExitStatusZero)
@@ -349,19 +366,9 @@ TEST_P(SdkEditorHostTest, TheSizeChoiceOffersTheSizesThatFitTheScreen)
                 << host.GetWindowBounds(window).toString();
         // The list opens after the keys were handled: the window keeps the largest size that fits.
         const float zoom = float(screen.mLargestWidth) / 1200.0f;
-        const std::vector<Window> before = host.ShownPopups();
-        Window list = 0;
-        ASSERT_TRUE(Corvane::Test::WaitFor(
-            [&] {
-                for (const Window shown : host.ShownPopups())
-                    if (std::find(before.begin(), before.end(), shown) == before.end())
-                        list = shown;
-                if (list == 0)
-                    host.Click(window, juce::roundToInt(float(kSizeChoiceX) * zoom), juce::roundToInt(float(kSizeChoiceY) * zoom));
-                return list != 0;
-            },
-            30s))
-            << "the Size choice's list did not open";
+        const Window list =
+            host.ClickForPopup(window, juce::roundToInt(float(kSizeChoiceX) * zoom), juce::roundToInt(float(kSizeChoiceY) * zoom));
+        ASSERT_NE(list, 0u) << "the Size choice's list did not open";
         EXPECT_EQ(host.GetWindowBounds(window).getWidth(), screen.mLargestWidth);
         // The list once it painted: wide enough for a reason.
         juce::Image picture;
@@ -433,23 +440,8 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
                                                                     inBefore.getClippedImage(inArea), 16)
                                             .mDifferingPixels > 0;
     };
-    // Once an area of the window has stopped changing (a dialog drawn whole, not only begun): the
-    // pictures of two looks a tenth of a second apart are the same.
-    const auto settled = [&](juce::Rectangle<int> inArea) {
-        juce::Image last;
-        return Corvane::Test::WaitFor(
-            [&] {
-                std::this_thread::sleep_for(100ms);
-                const juce::Image picture = host.Capture(window);
-                const bool same = last.isValid() && picture.isValid() &&
-                                  Corvane::Test::ComparePictures(picture.getClippedImage(inArea),
-                                                                 last.getClippedImage(inArea), 0)
-                                          .mDifferingPixels == 0;
-                last = picture;
-                return same;
-            },
-            30s);
-    };
+    // Once an area of the window has stopped changing (a dialog drawn whole, not only begun).
+    const auto settled = [&](juce::Rectangle<int> inArea) { return Settled(host, window, inArea).isValid(); };
     // The MIDI page (the bar's MIDI button): the first row's CC cell takes a number typed.
     const juce::Image beforeMidi = host.Capture(window);
     ASSERT_TRUE(click(954, kSizeChoiceY));
@@ -549,11 +541,34 @@ TEST_P(SdkEditorHostTest, KeysTypedAfterAClickInATextFieldReachIt)
     EXPECT_EQ(host.CloseAndWait(window), 0) << host.Output();
 }
 
+namespace
+{
+
+// A click on a value or its knob (in the window's coordinates), and the wait for the plug-in to
+// have taken it: the keyboard, given to the host's window first (where a window manager puts it at
+// the click), comes to the plug-in's window, as the clicked control takes it for a typed key. Keys
+// typed before then reach the host's window: on a loaded machine the host takes the click a while
+// after it was made.
+bool ClickForTypedKey(SdkEditorHost& ioHost, Window inWindow, const juce::Rectangle<int>& inClicked)
+{
+    return ioHost.GiveKeyboardAgain(inWindow) && ioHost.Click(inWindow, inClicked.getCentreX(), inClicked.getCentreY()) &&
+           Corvane::Test::WaitFor([&] { return ioHost.KeyboardInside(inWindow); }, 30s);
+}
+
+// Moves the pointer to the status row's left end, where no control is: resting on a knob, it
+// shows the knob's value in a bubble over the value a while later.
+bool ParkPointer(SdkEditorHost& ioHost, Window inWindow)
+{
+    const juce::Rectangle<int> bounds = ioHost.GetWindowBounds(inWindow);
+    return ioHost.XdoTool({"mousemove", std::to_string(bounds.getX() + 30), std::to_string(bounds.getY() + kSizeChoiceY)});
+}
+
+} // namespace
+
 // A click on a value (the one under a knob, or a value of its own) or on its knob, then a number
 // and Return: the value's editor opens at the first digit and takes the number, also where the
 // window manager gives the host's window the keyboard at each click. Ten tries over five controls,
-// each one right after the Return that closed the editor before (which gives the keyboard back to
-// the host's window).
+// each one after the Return that closed the editor before, the keyboard with the host's window.
 TEST_P(SdkEditorHostTest, ANumberTypedAfterAClickOnAValueOrItsKnobIsTaken)
 {
     struct Control
@@ -571,7 +586,6 @@ TEST_P(SdkEditorHostTest, ANumberTypedAfterAClickOnAValueOrItsKnobIsTaken)
     ASSERT_TRUE(host.Start(GetParam(), 1920, 1200, error)) << error;
     const Window window = host.WaitForPaintedEditor();
     ASSERT_NE(window, 0u) << host.Output();
-    const auto area = [&](juce::Rectangle<int> inArea) { return host.Capture(window).getClippedImage(inArea); };
     int taken = 0;
     for (int attempt = 0; attempt < 10; ++attempt)
     {
@@ -581,25 +595,15 @@ TEST_P(SdkEditorHostTest, ANumberTypedAfterAClickOnAValueOrItsKnobIsTaken)
         const juce::Rectangle<int> text = PanelBounds(control.mValue).reduced(4, 3);
         ASSERT_FALSE(clicked.isEmpty() || text.isEmpty()) << control.mClicked;
         SCOPED_TRACE(std::string(control.mClicked) + ", try " + std::to_string(attempt + 1));
-        // The pointer over the control first: the text's look under the pointer is the one compared.
-        const juce::Rectangle<int> bounds = host.GetWindowBounds(window);
-        ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(bounds.getX() + clicked.getCentreX()),
-                                  std::to_string(bounds.getY() + clicked.getCentreY())}));
-        juce::Image before;
-        ASSERT_TRUE(Corvane::Test::WaitFor(
-            [&] {
-                std::this_thread::sleep_for(100ms);
-                const juce::Image now = area(text);
-                const bool same = before.isValid() && now.isValid() &&
-                                  Corvane::Test::ComparePictures(now, before, 0).mDifferingPixels == 0;
-                before = now;
-                return same;
-            },
-            30s));
-        ASSERT_TRUE(host.Click(window, clicked.getCentreX(), clicked.getCentreY()));
+        // The text's look with the pointer away from the control is the one compared.
+        ASSERT_TRUE(ParkPointer(host, window));
+        const juce::Image before = Settled(host, window, text);
+        ASSERT_TRUE(before.isValid());
+        ASSERT_TRUE(ClickForTypedKey(host, window, clicked)) << "the click was not taken";
         ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", attempt < 5 ? "2" : "6", attempt < 5 ? "3" : "1", "Return"}));
+        ASSERT_TRUE(ParkPointer(host, window));
         const bool changed = Corvane::Test::WaitFor(
-            [&] { return Corvane::Test::ComparePictures(area(text), before, 16).mDifferingPixels > 0; }, 10s);
+            [&] { return Corvane::Test::ComparePictures(host.Capture(window, text), before, 16).mDifferingPixels > 0; }, 30s);
         EXPECT_TRUE(changed) << "the number typed did not reach the value";
         taken += changed ? 1 : 0;
     }
@@ -619,44 +623,46 @@ TEST_P(SdkEditorHostTest, AValueTypedWithAUnitIsReadInIt)
     ASSERT_NE(window, 0u) << host.Output();
     const juce::Rectangle<int> value = PanelBounds("Portamento Value"), knob = PanelBounds("Portamento");
     ASSERT_FALSE(value.isEmpty() || knob.isEmpty());
-    // The value's text, clear of the corner marks that show while it holds the keyboard, once two
-    // pictures in a row agree.
+    // The value's text, clear of the corner marks that show while it holds the keyboard.
     const juce::Rectangle<int> text = value.reduced(4, 3);
-    const auto settled = [&] {
-        juce::Image last, now;
-        Corvane::Test::WaitFor(
-            [&] {
-                std::this_thread::sleep_for(100ms);
-                now = host.Capture(window).getClippedImage(text);
-                const bool same = last.isValid() && now.isValid() &&
-                                  Corvane::Test::ComparePictures(now, last, 0).mDifferingPixels == 0;
-                last = now;
-                return same;
-            },
-            30s);
-        return now;
-    };
     const auto differ = [](const juce::Image& inA, const juce::Image& inB) {
         return Corvane::Test::ComparePictures(inA, inB, 16).mDifferingPixels > 0;
     };
+    ASSERT_TRUE(ParkPointer(host, window));
+    const juce::Image zero = Settled(host, window, text);
+    ASSERT_TRUE(zero.isValid());
+    // Its picture once two in a row agree and the knob's value bubble, which shows over it for a
+    // while after the knob was used, has gone: the text area's edge, where no text reaches, is the
+    // value's own background as at the start.
+    const auto plain = [&](const juce::Image& inText) {
+        const juce::Rectangle<int> edge(0, 0, 1, inText.getHeight());
+        return Corvane::Test::ComparePictures(inText.getClippedImage(edge), zero.getClippedImage(edge), 4).mDifferingPixels == 0;
+    };
+    const auto settled = [&] {
+        juce::Image now;
+        EXPECT_TRUE(Corvane::Test::WaitFor(
+            [&] {
+                now = Settled(host, window, text);
+                return now.isValid() && plain(now);
+            },
+            60s))
+            << "the knob's value bubble stayed over the value";
+        return now;
+    };
     // A click on the value or its knob (in turn: two clicks on one would be a double click), the
-    // text and Return; the value's text once it has changed from the one before and settled.
+    // text and Return; the value's text, the pointer away, once it has changed from the one before
+    // and settled.
     const auto type = [&](const juce::Rectangle<int>& inClicked, const char* inTyped, const juce::Image& inBefore) {
-        EXPECT_TRUE(host.Click(window, inClicked.getCentreX(), inClicked.getCentreY()));
+        EXPECT_TRUE(ClickForTypedKey(host, window, inClicked)) << "the click before " << inTyped << " was not taken";
         EXPECT_TRUE(host.XdoTool({"type", "--delay", "30", "--", inTyped}));
         EXPECT_TRUE(host.XdoTool({"key", "Return"}));
-        EXPECT_TRUE(Corvane::Test::WaitFor(
-            [&] { return differ(host.Capture(window).getClippedImage(text), inBefore); }, 10s))
+        EXPECT_TRUE(ParkPointer(host, window));
+        EXPECT_TRUE(Corvane::Test::WaitFor([&] { return differ(host.Capture(window, text), inBefore); }, 30s))
             << inTyped << " did not change the value";
         return settled();
     };
-    const juce::Rectangle<int> bounds = host.GetWindowBounds(window);
-    ASSERT_TRUE(host.XdoTool({"mousemove", std::to_string(bounds.getX() + value.getCentreX()),
-                              std::to_string(bounds.getY() + value.getCentreY())}));
-    const juce::Image zero = settled();
     const juce::Image second = type(value, "1 s", zero);
     const juce::Image glide = type(knob, "50 ms", second);
-    // The pointer where it was for the picture compared: over the value, then over the knob.
     const juce::Image again = type(value, "1000 ms", glide);
     EXPECT_FALSE(differ(again, second)) << "1000 ms does not read as 1 s";
     EXPECT_TRUE(differ(again, zero));
@@ -678,27 +684,8 @@ TEST_P(SdkEditorHostTest, TheTutorialEditorsFieldTakesTheKeysBetweenNumbersTyped
     // The menus read the marker when they open.
     std::filesystem::create_directories(host.GetDataFolder() + "/Corvane");
     std::ofstream(host.GetDataFolder() + "/Corvane/tutoeditormode.txt") << "\n";
-    // A menu's list once it shows after clicks at the point of the window (a window just shown
-    // may miss the first); its item at the height given from its top (negative: from its bottom)
-    // pressed as a hand does, the press held past the menu's look at its button.
-    const auto openMenu = [&](Window inWindow, juce::Point<int> inAt) {
-        const std::vector<Window> before = host.ShownPopups();
-        Window menu = 0;
-        Corvane::Test::WaitFor(
-            [&] {
-                host.Click(inWindow, inAt.x, inAt.y);
-                return Corvane::Test::WaitFor(
-                    [&] {
-                        for (const Window shown : host.ShownPopups())
-                            if (std::find(before.begin(), before.end(), shown) == before.end())
-                                menu = shown;
-                        return menu != 0;
-                    },
-                    2s);
-            },
-            30s);
-        return menu;
-    };
+    // A menu's item at the height given from its top (negative: from its bottom) pressed as a
+    // hand does, the press held past the menu's look at its button.
     const auto pressItem = [&](Window inMenu, int inFromTop) {
         const juce::Rectangle<int> bounds = host.GetWindowBounds(inMenu);
         const int y = inFromTop >= 0 ? bounds.getY() + inFromTop : bounds.getBottom() + inFromTop;
@@ -721,50 +708,61 @@ TEST_P(SdkEditorHostTest, TheTutorialEditorsFieldTakesTheKeysBetweenNumbersTyped
                host.XdoTool({"mousedown", "1"}) && (std::this_thread::sleep_for(400ms), host.XdoTool({"mouseup", "1"}));
     };
     const juce::Rectangle<int> settings = PanelBounds("Toolbar_Settings_Button");
-    const Window settingsMenu = openMenu(window, settings.getCentre());
+    const Window settingsMenu = host.ClickForPopup(window, settings.getCentreX(), settings.getCentreY());
     ASSERT_NE(settingsMenu, 0u) << "the settings menu did not open";
     ASSERT_TRUE(pressItem(settingsMenu, -14));
     Window tutorials = 0;
     ASSERT_TRUE(Corvane::Test::WaitFor([&] { return (tutorials = host.FindWindow("Tutorial Editor")) != 0; }, 30s))
         << "no tutorial editor";
-    // Below the panel, as an author puts it (it opens over the panel, on top of it), as wide.
+    // Below the panel, as an author puts it (it opens over the panel, on top of it), as wide: put
+    // there once it has drawn itself (its menu has shown), and again before each try while it is
+    // elsewhere. The toolkit gives a window the bounds it knows of again at a picture it draws
+    // without one kept (its first, and one after a few seconds without any), which undoes a size
+    // or place given in the moment before it has heard of them: the editor then covered the
+    // panel's value.
     const int width = host.GetWindowBounds(tutorials).getWidth();
-    ASSERT_TRUE(host.XdoTool({"windowsize", std::to_string(tutorials), std::to_string(width), "300"}));
-    ASSERT_TRUE(host.XdoTool({"windowmove", std::to_string(tutorials), "0", "830"}));
-    ASSERT_TRUE(Corvane::Test::WaitFor(
-        [&] {
-            const juce::Rectangle<int> placed = host.GetWindowBounds(tutorials);
-            return placed.getY() >= 830 && placed.getBottom() <= 1200;
-        },
-        30s));
-    // Its menu (the toolbar's first button, a fifth of a third of the window wide), New.
-    const Window tutorialMenu = openMenu(tutorials, {width / 30, 15});
-    ASSERT_NE(tutorialMenu, 0u) << "the tutorial editor's menu did not open";
-    ASSERT_TRUE(pressItem(tutorialMenu, 14));
-    // The name row: its field after the prompt, as wide as the prompt (at most 200 pixels).
+    const auto placeBelowThePanel = [&] {
+        return Corvane::Test::WaitFor(
+            [&] {
+                const juce::Rectangle<int> placed = host.GetWindowBounds(tutorials);
+                if (placed.getY() >= 830 && placed.getBottom() <= 1200)
+                    return true;
+                host.XdoTool({"windowsize", std::to_string(tutorials), std::to_string(width), "300"});
+                host.XdoTool({"windowmove", std::to_string(tutorials), "0", "830"});
+                return false;
+            },
+            30s);
+    };
+    // The name row: its field after the prompt, as wide as the prompt (at most 200 pixels), as
+    // tall as the toolbar; the text inside its outline.
     const int prompt = std::min(200, (width / 3 - 2 * (width / 15)) / 2);
-    const juce::Rectangle<int> field(prompt + 6, 4, prompt - 12, 22);
+    const juce::Rectangle<int> nameField(prompt, 0, prompt, 30);
+    const juce::Rectangle<int> field = nameField.reduced(6, 4);
     const juce::Rectangle<int> value = PanelBounds("Line 1 Level Value");
     const juce::Rectangle<int> valueText = value.reduced(4, 3);
     const auto changed = [&](Window inWindow, juce::Rectangle<int> inArea, const juce::Image& inBefore) {
         return Corvane::Test::WaitFor(
-            [&] {
-                return Corvane::Test::ComparePictures(host.Capture(inWindow).getClippedImage(inArea), inBefore, 16)
-                           .mDifferingPixels > 0;
-            },
-            10s);
+            [&] { return Corvane::Test::ComparePictures(host.Capture(inWindow, inArea), inBefore, 16).mDifferingPixels > 0; },
+            30s);
     };
-    ASSERT_TRUE(changed(tutorials, field, juce::Image(juce::Image::RGB, field.getWidth(), field.getHeight(), true)))
-        << "no name field";
+    // Its menu (the toolbar's first button, a fifth of a third of the window wide), New: the field
+    // shows its outline where the toolbar was, pictured while the menu shows (wherever the window
+    // then is).
+    const Window tutorialMenu = host.ClickForPopup(tutorials, width / 30, 15);
+    ASSERT_NE(tutorialMenu, 0u) << "the tutorial editor's menu did not open";
+    const juce::Image beforeNew = host.Capture(tutorials, nameField);
+    ASSERT_TRUE(pressItem(tutorialMenu, 14));
+    ASSERT_TRUE(changed(tutorials, nameField, beforeNew)) << "no name field";
     int taken = 0;
     for (int attempt = 0; attempt < 10; ++attempt)
     {
         SCOPED_TRACE("try " + std::to_string(attempt + 1));
-        const juce::Image number = host.Capture(window).getClippedImage(valueText);
-        ASSERT_TRUE(host.Click(window, value.getCentreX(), value.getCentreY()));
+        ASSERT_TRUE(placeBelowThePanel()) << host.GetWindowBounds(tutorials).toString();
+        const juce::Image number = host.Capture(window, valueText);
+        ASSERT_TRUE(ClickForTypedKey(host, window, value)) << "the click on the value was not taken";
         ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", attempt % 2 == 0 ? "3" : "4", "Return"}));
         EXPECT_TRUE(changed(window, valueText, number)) << "the number typed did not reach the value";
-        const juce::Image name = host.Capture(tutorials).getClippedImage(field);
+        const juce::Image name = host.Capture(tutorials, field);
         ASSERT_TRUE(host.Click(tutorials, field.getCentreX(), field.getCentreY()));
         ASSERT_TRUE(host.XdoTool({"key", "--delay", "30", "ctrl+a", attempt % 2 == 0 ? "x" : "y"}));
         const bool typed = changed(tutorials, field, name);

@@ -33,10 +33,7 @@ TEST(ProductVst2, AudioThreadParameterWritesAreLockFreeAndCoalesced)
     ASSERT_TRUE(plugin) << error;
     ASSERT_TRUE(plugin->Prepare(kThreadsRate, kThreadsBlock, &error)) << error;
     AEffect* effect = plugin->GetEffect();
-    int32_t index = -1;
-    for (int32_t i = 0; i < effect->numParams && index < 0; ++i)
-        if (plugin->GetString(effGetParamName, i) == "MstVol")
-            index = i;
+    const int32_t index = plugin->FindParameter("MstVol");
     ASSERT_GE(index, 0) << "no master volume among the VST2 parameters";
 
     // A held note's level, rendered by the host's blocks.

@@ -2,6 +2,8 @@
 
 #include "SoundDesignFixture.h"
 
+#include "basictools/CException.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -83,6 +85,9 @@ TEST_F(SoundDesignTest, AnErrorLeavingATaskBecomesItsMessageAndTheTaskEnds)
     Run(&SoundDesignerModeController::ValidatePack);
     EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("The preset Browser Controller hasn't been created yet"),
                                              int32_t(eMessage_Error)));
+    // Our own error is told without where it was thrown.
+    RunBody([] { throw Corvane::CException("the pack's folder cannot be read", __FILE__, __LINE__); });
+    EXPECT_EQ(c.GetMessage(), std::make_pair(std::string("the pack's folder cannot be read"), int32_t(eMessage_Error)));
 }
 
 TEST_F(SoundDesignTest, ClosingDuringATaskStopsItAtItsNextCheck)

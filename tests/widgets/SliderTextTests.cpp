@@ -118,6 +118,55 @@ TEST_F(TextSliders, TheMappingSlotShowsAtTheNextChangeOfValue)
     EXPECT_EQ(slider->mArrowsColour, juce::Colour(ISlider::kUnsetArgb));
 }
 
+// A value under a knob, both bound to one parameter, written twice between two paints: first
+// told to them (as a preset load's value), then written again without a word to them (as a value
+// kept through the load may be). The next paint shows the value as it is now, as the knob's
+// drawing does; when the first value comes back, told, both take it as a change: the text shows
+// it and the knob draws it again and tells its value signal.
+TEST_F(TextSliders, AValueWrittenTwiceBetweenTwoPaintsShowsAsItIsNow)
+{
+    Param(7).mMapping = Linear(-48.0f, 24.0f, 2, 2);
+    Param(7).mUnit = "dB";
+    Param(7).mValue = 0.5f;
+    auto value = BuildText(R"(display-unit="1" precision-displayed="2")");
+    auto knob = Build(R"(<softknob param="Cutoff"/>)", {0, 0, 40, 40});
+    std::vector<double> told;
+    ASSERT_TRUE(knob->RegisterSignalImpl("ParameterValueChanged"));
+    boost::any_cast<Signal<void(double)>*>(knob->FindSignal("ParameterValueChanged")->value)
+        ->connect([&](double inValue) { told.push_back(inValue); });
+    const auto paint = [&] {
+        for (juce::Component* component : std::initializer_list<juce::Component*>{value.get(), knob.get()})
+        {
+            juce::Image image(juce::Image::ARGB, component->getWidth(), component->getHeight(), true);
+            juce::Graphics g(image);
+            component->paintEntireComponent(g, false);
+        }
+    };
+    const auto tell = [&](float inValue) {
+        Param(7).mValue = inValue;
+        value->ParameterValueChanged(7);
+        knob->ParameterValueChanged(7);
+    };
+    paint();
+    ASSERT_EQ(value->GetText(), "-12.00 dB");
+
+    tell(1.0f);
+    EXPECT_EQ(value->GetText(), "24.00 dB");
+    Param(7).mValue = 0.5f;
+    paint();
+    EXPECT_EQ(value->GetText(), "-12.00 dB");
+
+    told.clear();
+    tell(1.0f);
+    EXPECT_EQ(value->GetText(), "24.00 dB");
+    EXPECT_EQ(told, std::vector<double>{1.0});
+    // A paint that showed what it was told leaves the next same value alone.
+    paint();
+    told.clear();
+    tell(1.0f);
+    EXPECT_TRUE(told.empty());
+}
+
 TEST_F(TextSliders, ATypedNumberPicksAValueNameOrTheMappedValue)
 {
     struct Row
@@ -308,6 +357,29 @@ TEST_F(TextSliders, APressTakesTheKeysAndTheFirstDigitOpensTheEditor)
     auto locked = BuildText(R"(kbd-editable="0")");
     locked->mouseDown(At(*locked, {40, 12}));
     EXPECT_FALSE(locked->mHasKeyboardFocus);
+}
+
+// Keys typed ahead of the editor: a loaded machine hands the toolkit every key of "1 s" and its
+// Return before any of its messages runs. Each goes where the toolkit sends it, to the editor once
+// that holds the keyboard and to the slider before, and the value takes the whole text (the space
+// reached the slider, which closed the editor: "1" was taken alone, as 1 ms).
+TEST_F(TextSliders, KeysTypedAheadOfTheEditorReachIt)
+{
+    Param(7).mNames = {"0 ms", "46.7 ms", "56.0 ms", "700 ms", "1.00 s", "1.70 s", "2.86 s", "18.00 s"};
+    Param(7).mCount = int32_t(Param(7).mNames.size());
+    Param(7).mValue = 0.0f;
+    auto slider = BuildText("");
+    slider->mouseDown(At(*slider, {40, 12}));
+    slider->mouseUp(At(*slider, {40, 12}, {}));
+    juce::TextEditor& editor = slider->GetEditor();
+    for (const juce::KeyPress& key : {juce::KeyPress('1', {}, '1'), juce::KeyPress(' ', {}, ' '), juce::KeyPress('s', {}, 's'),
+                                      juce::KeyPress(juce::KeyPress::returnKey)})
+        slider->mIsEditing ? editor.keyPressed(key) : slider->keyPressed(key);
+    bool told = false;
+    juce::MessageManager::callAsync([&told] { told = true; });
+    ASSERT_TRUE(UiSession::RunUntil([&] { return told; }));
+    EXPECT_FALSE(slider->mIsEditing);
+    EXPECT_FLOAT_EQ(Param(7).mValue, 4.0f / 7.0f);
 }
 
 TEST_F(TextSliders, AStillLongPressOpensTheEditorWhenAsked)

@@ -3,6 +3,7 @@
 // one command, and the console's answer is printed. A test tool.
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -125,7 +126,17 @@ int main(int argc, char** argv)
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (descriptor < 0 || ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
     {
-        std::fprintf(stderr, "lumo-console: no console at %s: %s\n", path.c_str(), std::strerror(errno));
+        const int error = errno;
+        struct stat status{};
+        // The console lets in its own user only.
+        if (error == EACCES && ::stat(path.c_str(), &status) == 0 && status.st_uid != ::geteuid())
+            std::fprintf(stderr,
+                         "lumo-console: the console at %s is another user's (id %u), who alone can drive it: "
+                         "for a console of your own, set LUMO_CONSOLE_SOCKET_FOLDER to a folder of yours for "
+                         "lumo-render and lumo-console alike\n",
+                         path.c_str(), unsigned(status.st_uid));
+        else
+            std::fprintf(stderr, "lumo-console: no console at %s: %s\n", path.c_str(), std::strerror(error));
         return 1;
     }
     std::string line;

@@ -34,6 +34,20 @@ bool StandaloneHost::SendEvent(int32_t inEvent, const void* inPayload)
     return true;
 }
 
+int32_t StandaloneHost::GetConsoleState(std::string& outWhy) const
+{
+    outWhy.clear();
+    if (!mConnection)
+    {
+        outWhy = "the plug-in has no stand-alone connection";
+        return Lumo::IStandaloneHostConnection::kConsoleCannotListen;
+    }
+    char why[512] = {};
+    const int32_t state = mConnection->GetRemoteConsoleState(why, sizeof(why));
+    outWhy = why;
+    return state;
+}
+
 void StandaloneHost::OnStandaloneHostEvent(int32_t inMessageId, const void* inPayload)
 {
     if (inMessageId != 3 || !inPayload)

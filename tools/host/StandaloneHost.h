@@ -12,6 +12,7 @@
 #include "vodizivudo/src/VST3/sdk/IAudioProcessor.h"
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Corvane::Host {
@@ -28,6 +29,9 @@ public:
     bool SendEvent(int32_t inEvent, const void* inPayload = nullptr);
     // Event 2.
     bool OpenRemoteConsole() { return SendEvent(2); }
+    // Once it was opened: whether the console listens (IStandaloneHostConnection's kConsoleListens,
+    // kConsoleWaits, kConsoleCannotListen) and, unless it does, why.
+    int32_t GetConsoleState(std::string& outWhy) const;
 
     void OnStandaloneHostEvent(int32_t inMessageId, const void* inPayload) override;
     // The MIDI that arrived since the last call, every message at offset 0 of the next block

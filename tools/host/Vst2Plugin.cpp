@@ -72,22 +72,41 @@ std::unique_ptr<Vst2Plugin> Vst2Plugin::Load(const std::string& modulePath, std:
         SetError(error, "cannot load " + modulePath + ": " + (why ? why : "unknown error"));
         return nullptr;
     }
-    using MainProc = AEffect* (*)(audioMasterCallback);
     auto main = reinterpret_cast<MainProc>(dlsym(plugin->mHandle, "VSTPluginMain"));
     if (!main)
     {
         SetError(error, modulePath + " exports no VSTPluginMain");
         return nullptr;
     }
-    plugin->mEffect = main(HostCallback);
-    if (!plugin->mEffect || plugin->mEffect->magic != kEffectMagic)
+    if (!plugin->Open(main))
     {
-        plugin->mEffect = nullptr;
         SetError(error, modulePath + ": VSTPluginMain gave no effect");
         return nullptr;
     }
-    plugin->Dispatch(effOpen);
     return plugin;
+}
+
+std::unique_ptr<Vst2Plugin> Vst2Plugin::Create(MainProc inMain, std::string* error)
+{
+    std::unique_ptr<Vst2Plugin> plugin(new Vst2Plugin);
+    if (!plugin->Open(inMain))
+    {
+        SetError(error, "VSTPluginMain gave no effect");
+        return nullptr;
+    }
+    return plugin;
+}
+
+bool Vst2Plugin::Open(MainProc inMain)
+{
+    mEffect = inMain(HostCallback);
+    if (!mEffect || mEffect->magic != kEffectMagic)
+    {
+        mEffect = nullptr;
+        return false;
+    }
+    Dispatch(effOpen);
+    return true;
 }
 
 Vst2Plugin::~Vst2Plugin()
@@ -111,6 +130,14 @@ std::string Vst2Plugin::GetString(int opcode, int index, size_t size)
     Dispatch(opcode, index, 0, buffer.data());
     buffer[size] = 0;
     return buffer.data();
+}
+
+int32_t Vst2Plugin::FindParameter(const std::string& name)
+{
+    for (int32_t i = 0; mEffect && i < mEffect->numParams; ++i)
+        if (GetString(effGetParamName, i) == name)
+            return i;
+    return -1;
 }
 
 bool Vst2Plugin::Prepare(double sampleRate, int32_t maxBlock, std::string* error)

@@ -17,6 +17,10 @@ class Vst2Plugin : public PluginInstance
 public:
     // Null with a message when the module cannot be loaded or VSTPluginMain gives no effect.
     static std::unique_ptr<Vst2Plugin> Load(const std::string& modulePath, std::string* error);
+    // The effect a VSTPluginMain of the process itself gives (a plug-in linked into a test);
+    // null with a message when it gives none.
+    using MainProc = AEffect* (*)(audioMasterCallback);
+    static std::unique_ptr<Vst2Plugin> Create(MainProc inMain, std::string* error);
     ~Vst2Plugin() override;
 
     bool Prepare(double sampleRate, int32_t maxBlock, std::string* error) override;
@@ -31,6 +35,8 @@ public:
     AEffect* GetEffect() const { return mEffect; }
     VstIntPtr Dispatch(int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.f);
     std::string GetString(int opcode, int index = 0, size_t size = 256);
+    // The index of the parameter of that name (effGetParamName), or -1.
+    int32_t FindParameter(const std::string& name);
 
     // Capabilities the host callback answers yes to (audioMasterCanDo).
     static std::vector<std::string>& HostCapabilities();
@@ -47,6 +53,8 @@ public:
 
 private:
     Vst2Plugin() = default;
+    // The effect of the entry, opened; false when it gives none.
+    bool Open(MainProc inMain);
     void* mHandle = nullptr;
     AEffect* mEffect = nullptr;
     bool mActive = false;

@@ -303,6 +303,18 @@ bool Vst3Plugin::Process(const std::vector<MidiMessage>& midi, const std::vector
         if (mController)
             mController->setParamNormalized(c.id, c.value);
     }
+    return Deliver(*mChanges, *mEvents, outputs, numSamples);
+}
+
+bool Vst3Plugin::ProcessBlock(IParameterChanges& changes, IEventList& events, float* const* outputs, int32_t numSamples)
+{
+    if (!mActive || numSamples <= 0 || numSamples > mMaxBlock)
+        return false;
+    return Deliver(changes, events, outputs, numSamples);
+}
+
+bool Vst3Plugin::Deliver(IParameterChanges& changes, IEventList& events, float* const* outputs, int32_t numSamples)
+{
     AudioBusBuffers out{};
     out.numChannels = mOutputChannels;
     for (int32 c = 0; c < mOutputChannels; ++c)
@@ -317,8 +329,8 @@ bool Vst3Plugin::Process(const std::vector<MidiMessage>& midi, const std::vector
     data.numSamples = numSamples;
     data.numOutputs = 1;
     data.outputs = &out;
-    data.inputParameterChanges = mChanges.get();
-    data.inputEvents = mEvents.get();
+    data.inputParameterChanges = &changes;
+    data.inputEvents = &events;
     data.processContext = &mContext;
     const bool ok = mProcessor->process(data) == kResultOk;
     mContext.projectTimeSamples += numSamples;

@@ -67,6 +67,10 @@ public:
     int32_t GetOutputChannels() const override { return mOutputChannels; }
     bool Process(const std::vector<MidiMessage>& midi, const std::vector<ParameterChange>& changes,
                  float* const* outputs, int32_t numSamples) override;
+    // A block of the caller's own parameter changes and events, given to the processor only (as a
+    // host that tells the controller later, or never).
+    bool ProcessBlock(Steinberg::Vst::IParameterChanges& changes, Steinberg::Vst::IEventList& events,
+                      float* const* outputs, int32_t numSamples);
     bool GetState(std::vector<uint8_t>& state) override;
     bool SetState(const std::vector<uint8_t>& state) override;
 
@@ -80,6 +84,9 @@ public:
 private:
     Vst3Plugin() = default;
     void Terminate();
+    // The block into the processor, the transport moved on after it.
+    bool Deliver(Steinberg::Vst::IParameterChanges& changes, Steinberg::Vst::IEventList& events,
+                 float* const* outputs, int32_t numSamples);
 
     Steinberg::IPtr<HostContext> mHost;
     Steinberg::IPtr<Steinberg::Vst::IComponent> mComponent;

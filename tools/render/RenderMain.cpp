@@ -29,6 +29,7 @@ struct Options
     std::string plugin;
     std::string midi;
     std::string preset;
+    std::string savedState;   // empty: the state is not saved
     std::string output = "build/demo.wav";
     bool vst2 = false;
     double consoleSeconds = 0.0;   // 0: no console
@@ -48,6 +49,8 @@ const char* kUsage =
     "  -m, --midi FILE     MIDI file to render (same as the first positional argument)\n"
     "      --preset FILE   plug-in state to restore before rendering (the bytes the plug-in's\n"
     "                      getState writes; same as the second positional argument)\n"
+    "      --save-state FILE  write the plug-in's state after the render into FILE, as a host\n"
+    "                      saves its project\n"
     "  -o, --output FILE   WAV file to write (default: build/demo.wav)\n"
     "  -r, --rate HZ       sample rate (default: 44100)\n"
     "  -b, --block N       largest block size (default: 512)\n"
@@ -56,7 +59,10 @@ const char* kUsage =
     "      --console SECONDS  play as the stand-alone application for that long instead of\n"
     "                      rendering a MIDI file: the blocks go in real time, the plug-in's remote\n"
     "                      console listens (lumo-console sends it commands; its notes play) and\n"
-    "                      what it played is written to the WAV file\n"
+    "                      what it played is written to the WAV file; a console that cannot\n"
+    "                      listen (another user's holds its name, its folder is missing) is an\n"
+    "                      error that says why, one that waits for another console of yours\n"
+    "                      to end is said\n"
     "  -h, --help          show this text\n"
     "\n"
     "Exit status: 0 when the WAV file was written, 1 on any error (a message says why).\n";
@@ -114,6 +120,7 @@ int ParseArguments(int argc, char** argv, Options& o, bool& done)
         {"--plugin", {"-p", true, [&](const std::string& v) { o.plugin = v; return true; }}},
         {"--midi", {"-m", true, [&](const std::string& v) { o.midi = v; return true; }}},
         {"--preset", {"", true, [&](const std::string& v) { o.preset = v; return true; }}},
+        {"--save-state", {"", true, [&](const std::string& v) { o.savedState = v; return true; }}},
         {"--output", {"-o", true, [&](const std::string& v) { o.output = v; return true; }}},
         {"--rate", {"-r", true, [&](const std::string& v) { return ParseNumber(v, number) && number >= 8000 && number <= 384000 && (o.settings.sampleRate = number, true); }}},
         {"--block", {"-b", true, [&](const std::string& v) { return ParseNumber(v, number) && number >= 1 && number <= 8192 && (o.settings.blockSize = int(number), true); }}},
@@ -222,9 +229,18 @@ int main(int argc, char** argv)
         auto* vst3 = dynamic_cast<Corvane::Host::Vst3Plugin*>(plugin.get());
         if (vst3 == nullptr || !standalone.Attach(vst3->GetComponent()) || !standalone.OpenRemoteConsole())
             return Error("the plug-in has no stand-alone connection for its console");
+        std::string why;
+        const int32_t console = standalone.GetConsoleState(why);
+        if (console == Corvane::Lumo::IStandaloneHostConnection::kConsoleCannotListen)
+            return Error("the console cannot listen: " + why);
         o.settings.tailSeconds = o.consoleSeconds;
         o.settings.liveMidi = [&standalone] { return standalone.TakeMidi(); };
-        std::printf("lumo-render: playing for %g s; the console listens (lumo-console sends it commands)\n", o.consoleSeconds);
+        if (console == Corvane::Lumo::IStandaloneHostConnection::kConsoleWaits)
+            std::printf("lumo-render: playing for %g s; the console does not listen yet: %s\n", o.consoleSeconds,
+                        why.c_str());
+        else
+            std::printf("lumo-render: playing for %g s; the console listens (lumo-console sends it commands)\n",
+                        o.consoleSeconds);
         std::fflush(stdout);
     }
 
@@ -232,6 +248,16 @@ int main(int argc, char** argv)
     if (!Corvane::Render::RenderSequence(*plugin, sequence, o.settings, audio, &error))
         return Error(error);
     standalone.Detach();
+    if (!o.savedState.empty())
+    {
+        std::vector<uint8_t> state;
+        if (!plugin->GetState(state))
+            return Error("the plug-in gave no state");
+        std::ofstream out(o.savedState, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(state.data()), std::streamsize(state.size()));
+        if (!out.flush())
+            return Error("cannot write the state into " + o.savedState);
+    }
     plugin.reset();
 
     Corvane::Test::AudioBuffer buffer;

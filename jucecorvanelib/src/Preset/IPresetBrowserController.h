@@ -31,8 +31,9 @@ public:
     // The saved file's row written; empty when it reached the database, else why the preset is
     // not listed yet (the browser lists it once the database can be written again).
     virtual std::string RecordSavedPreset(const PresetDataId& id, const std::string& path) = 0;
-    // What the editor tells the user when it opens: once what happened to the database, and
-    // every time why saving is off. Empty when there is nothing to tell. Message thread.
+    // What the editor tells the user when it opens: once what happened to the database and each
+    // file the scans did not list for its name, and every time why saving is off. Empty when
+    // there is nothing to tell. Message thread.
     virtual std::string TakeEditorNotice() { return {}; }
     virtual void CompletePresetId(PresetDataId& id) = 0;
     virtual void OnPresetLoaded(const PresetData& preset) = 0;

@@ -439,7 +439,7 @@ IPresetManager::AddedPresets IPresetManager::AddPresetsToDataBase(std::vector<Pr
             for (int n = 1; mPresetBrowserController->IsBankNameUsed(bank); ++n)
             {
                 const std::string suffix = "_" + std::to_string(n);
-                bank = base.substr(0, kMaxBankNameLength - std::min(kMaxBankNameLength, suffix.size())) + suffix;
+                bank = CutNameToLength(base, kMaxBankNameLength - std::min(kMaxBankNameLength, suffix.size())) + suffix;
             }
         }
     }

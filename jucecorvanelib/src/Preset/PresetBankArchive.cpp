@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/Preset/PresetBankArchive.h"
 
+#include "basictools/CException.h"
 #include "basictools/FileReplace.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
@@ -199,8 +200,7 @@ bool Import(const std::string& archivePath, std::vector<PresetData>& presets, st
             id.mPlaylistPreset = 0;
             id.mBank = TrimWhiteSpace(id.mBank);
             id.mName = TrimWhiteSpace(id.mName);
-            if (id.mBank.size() > kMaxBankNameLength)
-                id.mBank.resize(kMaxBankNameLength);
+            id.mBank = CutNameToLength(id.mBank, kMaxBankNameLength);
             if (id.mBank.empty() || id.mName.empty())
                 continue;
             // The names become a folder and a file: the rule of every name the user gives.
@@ -346,7 +346,7 @@ std::pair<bool, std::string> Export(const std::string& targetPath, std::vector<P
     catch (const std::exception& e)
     {
         PRESET_LOG_ERROR("preset", "Export", "Cannot write the archive ", targetPath, " : ", e.what());
-        return {false, e.what()};
+        return {false, UserMessageOf(e)};
     }
     return {true, ""};
 }

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 
+#include "basictools/CException.h"
 #include "basictools/FileReplace.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
@@ -67,7 +68,7 @@ bool WritePresetFile(const std::string& path, const PresetData& preset, std::str
     catch (const std::exception& e)
     {
         PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path), " with error : ", e.what());
-        return fail(std::string("the preset cannot be written as text: ") + e.what());
+        return fail("the preset cannot be written as text: " + UserMessageOf(e));
     }
     try
     {
@@ -78,7 +79,7 @@ bool WritePresetFile(const std::string& path, const PresetData& preset, std::str
     catch (const std::exception& e)
     {
         PRESET_LOG_ERROR("preset", "WritePresetFile", "Failed to write data to ", QuotePath(path), " with error : ", e.what());
-        return fail(e.what());
+        return fail(UserMessageOf(e));
     }
 }
 

@@ -1,10 +1,13 @@
 #include "jucecorvanelib/src/Preset/PresetNameRules.h"
 
 #include "basictools/FileReplace.h"
+#include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetBankArchive.h"
 
-#include <cstdio>
+#include <utf8.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <locale>
 
 namespace Corvane::JuceCorvaneLib
@@ -37,6 +40,7 @@ constexpr int kControlCharacter = 7;
 constexpr int kTooLong = 8;
 constexpr int kSeparator = 9;
 constexpr int kTemporaryFileName = 10;
+constexpr int kNotUtf8 = 11;
 
 // C0 controls, DEL and the C1 controls (U+0080 to U+009F, two bytes in UTF-8).
 bool HoldsControlCharacter(const std::string& name)
@@ -53,13 +57,18 @@ bool HoldsControlCharacter(const std::string& name)
     return false;
 }
 
-// Characters of UTF-8 text: every byte that does not continue a character.
-size_t CharacterCount(const std::string& text)
+// The length in bytes of the valid UTF-8 character that starts at `at`; 0 when no valid one does
+// (a stray continuation byte, a cut or overlong sequence, a surrogate).
+size_t ValidCharacterLength(const std::string& text, size_t at)
 {
-    size_t count = 0;
-    for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return count;
+    const auto begin = text.begin() + static_cast<std::ptrdiff_t>(at);
+    // A character takes four bytes at most: when the first one is valid, it lies whole in them.
+    const auto window = begin + static_cast<std::ptrdiff_t>(std::min<size_t>(4, text.size() - at));
+    if (utf8::find_invalid(begin, window) == begin)
+        return 0;
+    auto next = begin;
+    utf8::next(next, window);
+    return static_cast<size_t>(next - begin);
 }
 } // namespace
 
@@ -67,13 +76,30 @@ int CheckFileNameValidity(const std::string& name, std::size_t maxLength)
 {
     if (const int code = CheckNameValidity(name))
         return code;
+    if (!IsValidUtf8(name))
+        return kNotUtf8;
     if (HoldsControlCharacter(name))
         return kControlCharacter;
     if (!IsSinglePathComponent(name))
         return kSeparator;
     if (IsInterruptedWriteFile(name))
         return kTemporaryFileName;
-    return CharacterCount(name) > maxLength ? kTooLong : 0;
+    return static_cast<std::size_t>(utf8::distance(name.begin(), name.end())) > maxLength ? kTooLong : 0;
+}
+
+std::string CutNameToLength(const std::string& name, std::size_t maxLength)
+{
+    // Each character takes one byte at least: a name of no more bytes fits.
+    if (name.size() <= maxLength || !IsValidUtf8(name))
+        return name;
+    auto end = name.begin();
+    for (std::size_t count = 0; count < maxLength && end != name.end(); ++count)
+        utf8::next(end, name.end());
+    if (end == name.end())
+        return name;
+    std::string cut(name.begin(), end);
+    cut.erase(cut.find_last_not_of(" .") + 1);
+    return cut;
 }
 
 std::string GetNameValidityMessage(int result, const std::string& noun, std::size_t maxLength)
@@ -100,31 +126,40 @@ std::string GetNameValidityMessage(int result, const std::string& noun, std::siz
         return "This " + noun + " name cannot hold a slash or a backslash.";
     case kTemporaryFileName:
         return "This " + noun + " name cannot end like the program's temporary files (\"" + InterruptedWriteNameEnding() + "\").";
+    case kNotUtf8:
+        return "This " + noun + " name cannot hold bytes that are not UTF-8 text.";
     default:
         return "This " + noun + " name is not allowed.";
     }
 }
 
-std::string ShownName(const std::string& name)
+std::string EscapedName(const std::string& name)
 {
-    std::string shown = "\"";
+    std::string shown;
     char escape[8];
     for (size_t i = 0; i < name.size(); ++i)
     {
         const auto byte = static_cast<unsigned char>(name[i]);
-        const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
-        if (byte < 0x20 || byte == 0x7F)
+        const size_t length = byte < 0x80 ? 1 : ValidCharacterLength(name, i);
+        const auto next = length == 2 ? static_cast<unsigned char>(name[i + 1]) : 0;
+        if (byte < 0x20 || byte == 0x7F || length == 0)
             std::snprintf(escape, sizeof(escape), "\\x%02X", byte);
         else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F)
             std::snprintf(escape, sizeof(escape), "\\u00%02X", name[++i] & 0xFF);
         else
         {
-            shown += name[i];
+            shown.append(name, i, length);
+            i += length - 1;
             continue;
         }
         shown += escape;
     }
-    return shown + "\"";
+    return shown;
+}
+
+std::string ShownName(const std::string& name)
+{
+    return "\"" + EscapedName(name) + "\"";
 }
 
 std::string DescribeNameRefusal(const std::string& name, const std::string& noun, std::size_t maxLength)

@@ -18,6 +18,7 @@ namespace
 {
 constexpr const char* kCategory = "database";
 constexpr int kBusy = 5;
+constexpr int kLocked = 6;
 constexpr int kCorrupt = 11;
 constexpr int kNotADatabase = 26;
 // The library copies bound text before the call returns.
@@ -118,6 +119,8 @@ Database::Database(const std::string& path, int busyTimeoutMs)
     all &= BindSymbol(mSharedSQLite, sqlite3_column_text, "sqlite3_column_text");
     all &= BindSymbol(mSharedSQLite, sqlite3_column_name, "sqlite3_column_name");
     all &= BindSymbol(mSharedSQLite, sqlite3_total_changes, "sqlite3_total_changes");
+    all &= BindSymbol(mSharedSQLite, sqlite3_commit_hook, "sqlite3_commit_hook");
+    all &= BindSymbol(mSharedSQLite, sqlite3_get_autocommit, "sqlite3_get_autocommit");
     if (!all)
     {
         CLOG_ERROR(kCategory, "Failed to load sqlite functions");
@@ -147,6 +150,7 @@ void Database::FinalizeAll(StatementCache& cache)
 
 void Database::CloseConnection(ThreadConnection& connection)
 {
+    EndCommitGuard(connection);
     // A connection with statements left unfinalised would never close.
     FinalizeAll(connection.cache);
     if (connection.handle != nullptr)
@@ -321,6 +325,23 @@ void Database::ReleaseStatement(sqlite3* connection, const std::string& sql, sql
             found->second.inUse = false;
 }
 
+int Database::Bind(sqlite3_stmt* statement, const SqlParams& params)
+{
+    int result = 0;
+    for (size_t i = 0; i < params.size() && result == 0; ++i)
+    {
+        const int index = static_cast<int>(i) + 1;
+        const SqlValue& value = params[i];
+        if (const auto* number = std::get_if<int64_t>(&value))
+            result = sqlite3_bind_int64(statement, index, *number);
+        else if (const auto* text = std::get_if<std::string>(&value))
+            result = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), kTransient);
+        else
+            result = sqlite3_bind_null(statement, index);
+    }
+    return result;
+}
+
 int Database::RunPrepared(sqlite3* connection, const std::string& sql, const SqlParams& params,
                           RowCallback callback, void* userData, std::string& error)
 {
@@ -339,17 +360,7 @@ int Database::RunPrepared(sqlite3* connection, const std::string& sql, const Sql
         error = "parameter count does not match the statement";
         return 25;   // SQLITE_RANGE
     }
-    for (size_t i = 0; i < params.size() && result == 0; ++i)
-    {
-        const int index = static_cast<int>(i) + 1;
-        const SqlValue& value = params[i];
-        if (const auto* number = std::get_if<int64_t>(&value))
-            result = sqlite3_bind_int64(statement, index, *number);
-        else if (const auto* text = std::get_if<std::string>(&value))
-            result = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), kTransient);
-        else
-            result = sqlite3_bind_null(statement, index);
-    }
+    result = Bind(statement, params);
     std::vector<char*> values;
     std::vector<char*> names;
     while (result == 0)
@@ -462,6 +473,8 @@ int Database::Execute(const std::string& sql, const SqlParams* params, RowCallba
         Failures& failures = mFailures[ThisThread()];
         ++failures.count;
         failures.lastCode = result;
+        if (IsLockCode(result))
+            ++failures.locked;
     }
     if (IsDamageCode(result))
         mDamageSeen.store(true);
@@ -544,6 +557,81 @@ bool Database::IsDamageCode(int code)
 {
     const int primary = code & 0xff;
     return primary == kCorrupt || primary == kNotADatabase;
+}
+
+bool Database::IsLockCode(int code)
+{
+    const int primary = code & 0xff;
+    return primary == kBusy || primary == kLocked;
+}
+
+bool Database::GuardThreadCommits(const std::string& query, const SqlParams& params)
+{
+    ThreadConnection* own = CurrentThreadConnection();
+    if (own == nullptr)
+        return false;
+    EndCommitGuard(*own);
+    auto guard = std::make_unique<CommitGuard>();
+    guard->database = this;
+    try
+    {
+        OpenConnection(mPath, guard->reader, mBusyTimeoutMs.load(std::memory_order_relaxed));
+    }
+    catch (const DatabaseError& error)
+    {
+        CLOG_ERROR(kCategory, "No commit guard: ", error.what());
+        return false;
+    }
+    // Compiled and bound once: the commit asks it without taking any of this object's locks.
+    if (sqlite3_prepare_v2(guard->reader, query.c_str(), static_cast<int>(query.size()), &guard->statement, nullptr) != 0 ||
+        guard->statement == nullptr || sqlite3_bind_parameter_count(guard->statement) != static_cast<int>(params.size()) ||
+        Bind(guard->statement, params) != 0)
+    {
+        CLOG_ERROR(kCategory, "No commit guard: ", sqlite3_errmsg(guard->reader), ": ", query);
+        sqlite3_finalize(guard->statement);
+        sqlite3_close(guard->reader);
+        return false;
+    }
+    sqlite3_commit_hook(own->handle, &Database::AskCommitGuard, guard.get());
+    own->guard = std::move(guard);
+    return true;
+}
+
+int Database::AskCommitGuard(void* data)
+{
+    // The committing connection may run nothing here: the guard reads on its own.
+    auto* guard = static_cast<CommitGuard*>(data);
+    const bool holds = guard->database->sqlite3_step(guard->statement) == kSqliteRow;
+    guard->database->sqlite3_reset(guard->statement);
+    guard->refused = guard->refused || !holds;
+    return holds ? 0 : 1;
+}
+
+void Database::EndCommitGuard(ThreadConnection& connection)
+{
+    if (connection.guard == nullptr)
+        return;
+    if (connection.handle != nullptr)
+        sqlite3_commit_hook(connection.handle, nullptr, nullptr);
+    sqlite3_finalize(connection.guard->statement);
+    sqlite3_close(connection.guard->reader);
+    connection.guard.reset();
+}
+
+bool Database::EndThreadCommitGuard()
+{
+    ThreadConnection* own = CurrentThreadConnection();
+    if (own == nullptr || own->guard == nullptr)
+        return false;
+    const bool refused = own->guard->refused;
+    EndCommitGuard(*own);
+    return refused;
+}
+
+bool Database::IsThreadCommitRefused()
+{
+    ThreadConnection* own = CurrentThreadConnection();
+    return own != nullptr && own->guard != nullptr && own->guard->refused;
 }
 
 std::string Database::QuickCheck(int& code)
@@ -683,7 +771,9 @@ bool Database::CommitTransaction()
 void Database::RollbackTransaction()
 {
     std::lock_guard<std::mutex> lock(mTransactionLock);
-    execute("ROLLBACK");
+    // A refused commit (a guard's) has rolled back already.
+    if (sqlite3* connection = CurrentConnection(); connection != nullptr && sqlite3_get_autocommit(connection) == 0)
+        execute("ROLLBACK");
     mTransactions.erase(CurrentConnection());
 }
 

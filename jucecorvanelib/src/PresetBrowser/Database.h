@@ -17,6 +17,10 @@
 // A statement that meets a damaged file marks the database (IsDamageSeen); its owner replaces
 // the file at a quiet moment (ReplaceFile). Each thread's failed statements are counted, so that
 // a writer knows whether all of its writes reached the file.
+//
+// A worker's connection may take a commit guard: its commits then go through only while a
+// condition, read on a connection of the guard's own, holds (a writer that must stop once another
+// took its place: no write of its lands after that).
 
 #include "basictools/DynamicLibrary.h"
 
@@ -121,8 +125,22 @@ public:
     {
         uint64_t count = 0;
         int lastCode = 0;
+        uint64_t locked = 0;   // of them, those another connection's lock refused (busy or locked)
     };
     Failures GetThreadFailures();
+    static bool IsLockCode(int code);
+
+    // The calling thread's connection (one of its own, OpenThreadConnection) commits only while
+    // `query` with its parameters answers a row: asked at each commit, on the guard's connection,
+    // which then sees every other connection's commit (the committing one holds the write lock).
+    // A refused commit rolls its transaction back and its statement fails. False, and no guard,
+    // when the thread has no connection of its own or the guard's cannot be opened.
+    bool GuardThreadCommits(const std::string& query, const SqlParams& params);
+    // Ends the calling thread's guard (also closing its connection does); true when it refused a
+    // commit.
+    bool EndThreadCommitGuard();
+    // The calling thread's guard refused a commit.
+    bool IsThreadCommitRefused();
     // A statement of any thread met a damaged file (SQLITE_CORRUPT or SQLITE_NOTADB).
     bool IsDamageSeen() const { return mDamageSeen.load(); }
     static bool IsDamageCode(int code);
@@ -160,11 +178,20 @@ private:
         std::unordered_map<std::string, CachedStatement> statements;
         uint64_t uses = 0;
     };
+    // What a commit of a guarded connection asks first (GuardThreadCommits).
+    struct CommitGuard
+    {
+        Database* database = nullptr;
+        sqlite3* reader = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        bool refused = false;
+    };
     // A worker thread's connection with the statements it compiled.
     struct ThreadConnection
     {
         sqlite3* handle = nullptr;
         StatementCache cache;
+        std::unique_ptr<CommitGuard> guard;
     };
 
     // While one lives on a thread, the file is not replaced (it waits for a replacement under way).
@@ -190,12 +217,15 @@ private:
     sqlite3_stmt* AcquireStatement(sqlite3* connection, const std::string& sql, bool& cached, int& result);
     void ReleaseStatement(sqlite3* connection, const std::string& sql, sqlite3_stmt* statement, bool cached);
     static int RetryEveryMillisecond(void* timeoutMs, int retries);
+    static int AskCommitGuard(void* guard);
+    void EndCommitGuard(ThreadConnection& connection);
     // A busy statement runs again up to busyRetries times (for the waits the busy handler is not
     // asked about, as when two readers both want to write).
     int Execute(const std::string& sql, const SqlParams* params, RowCallback callback, void* userData,
                 int busyRetries = kMaxBusyRetries);
     int RunOnce(sqlite3* connection, const std::string& sql, const SqlParams* params,
                 RowCallback callback, void* userData, std::string& error);
+    int Bind(sqlite3_stmt* statement, const SqlParams& params);
     int RunPrepared(sqlite3* connection, const std::string& sql, const SqlParams& params,
                     RowCallback callback, void* userData, std::string& error);
 
@@ -229,6 +259,8 @@ private:
     std::function<const unsigned char*(sqlite3_stmt*, int)> sqlite3_column_text;
     std::function<const char*(sqlite3_stmt*, int)> sqlite3_column_name;
     std::function<int(sqlite3*)> sqlite3_total_changes;
+    std::function<void*(sqlite3*, int (*)(void*), void*)> sqlite3_commit_hook;
+    std::function<int(sqlite3*)> sqlite3_get_autocommit;
 
     DynamicLibrary mSharedSQLite;
     sqlite3* mMainConnection = nullptr;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <unistd.h>
 
 namespace Corvane::JuceCorvaneLib
@@ -12,7 +14,8 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-std::atomic<int> gMarksHeld{0};
+std::mutex gHeldLock;
+std::set<std::string> gHeld;   // the holders of this process's populations, under gHeldLock
 
 std::string HostName()
 {
@@ -23,31 +26,40 @@ std::string HostName()
 }
 } // namespace
 
-std::string GetPopulationMarkHolder()
+std::string MakePopulationMarkHolder()
 {
-    return std::to_string(::getpid()) + "@" + HostName();
+    static std::atomic<unsigned long long> populations{0};
+    return std::to_string(::getpid()) + "@" + HostName() + "#" + std::to_string(++populations);
 }
 
 bool IsPopulationMarkAbandoned(const std::string& holder)
 {
     const size_t at = holder.find('@');
-    if (at == std::string::npos || at == 0 || at > 10 || holder.substr(at + 1) != HostName() ||
+    if (at == std::string::npos || at == 0 || at > 10 ||
         !std::all_of(holder.begin(), holder.begin() + static_cast<std::ptrdiff_t>(at), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    // The population follows the host ("#<n>"); an earlier version's holder names the process alone.
+    if (holder.substr(at + 1, holder.find('#', at) - at - 1) != HostName())
         return false;
     const long pid = std::strtol(holder.substr(0, at).c_str(), nullptr, 10);
     if (pid == ::getpid())
-        return gMarksHeld.load() == 0;
+    {
+        const std::lock_guard<std::mutex> lock(gHeldLock);
+        return gHeld.count(holder) == 0;
+    }
     return IsWriterProcessGone(pid);
 }
 
-void NotePopulationMarkTaken()
+void NotePopulationMarkTaken(const std::string& holder)
 {
-    ++gMarksHeld;
+    const std::lock_guard<std::mutex> lock(gHeldLock);
+    gHeld.insert(holder);
 }
 
-void NotePopulationMarkReleased()
+void NotePopulationMarkReleased(const std::string& holder)
 {
-    --gMarksHeld;
+    const std::lock_guard<std::mutex> lock(gHeldLock);
+    gHeld.erase(holder);
 }
 
 } // namespace Corvane::JuceCorvaneLib

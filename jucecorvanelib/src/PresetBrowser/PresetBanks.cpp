@@ -1,7 +1,9 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/PresetBrowser/IImageFileCache.h"
 #include "jucecorvanelib/src/PresetBrowser/PathSafety.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
@@ -71,12 +73,21 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
 }
 
 // Removes a file or an empty folder inside root; failures are logged and skipped. What stays and
-// why; empty when nothing does.
-std::string RemovePathIfExists(const fs::path& root, const fs::path& path)
+// why; empty when nothing does (removed, or not there). A path that cannot even be looked at (a
+// folder above it the user may not search) stays, with the system's reason.
+std::string RemovePathIfExists(const fs::path& root, const fs::path& path, bool* outRemoved = nullptr)
 {
+    if (outRemoved != nullptr)
+        *outRemoved = false;
     boost::system::error_code error;
-    if (!fs::exists(path, error))
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_not_found)
         return {};
+    if (error)
+    {
+        CLOG_ERROR("preset", "Failed to remove:`", path.string(), "` with error:`", error.message(), "`");
+        return "cannot remove " + path.string() + ": " + error.message();
+    }
     if (!IsInsideFolder(root, path))
     {
         CLOG_ERROR("preset", "Failed to remove:`", path.string(), "` with error:`outside of ", root.string(), "`");
@@ -84,9 +95,21 @@ std::string RemovePathIfExists(const fs::path& root, const fs::path& path)
     }
     fs::remove(path, error);
     if (!error)
+    {
+        if (outRemoved != nullptr)
+            *outRemoved = true;
         return {};
+    }
     CLOG_ERROR("preset", "Failed to remove:`", path.string(), "` with error:`", error.message(), "`");
     return "cannot remove " + path.string() + ": " + error.message();
+}
+
+std::string JoinNames(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
 }
 
 void AddProblem(std::string& ioProblems, const std::string& problem)
@@ -112,11 +135,14 @@ std::vector<BankPreset> PresetsOfBank(Database& database, const std::string& ban
 }
 } // namespace
 
-void PresetBrowserModel::DeletePreset(const std::string& presetKey, const std::string& filePath)
+std::string PresetBrowserModel::DeletePreset(const std::string& presetKey, const std::string& filePath, bool ownTransaction,
+                                             bool* outRemoved)
 {
     if (!filePath.empty())
-        RemovePathIfExists(mDatabaseFolder, filePath);
-    DeletePresetLinks(presetKey, true);
+        if (std::string problem = RemovePathIfExists(mDatabaseFolder, filePath, outRemoved); !problem.empty())
+            return problem;
+    DeletePresetLinks(presetKey, ownTransaction);
+    return {};
 }
 
 bool PresetBrowserModel::DeletePack(const std::string& bank, std::string* outLeft)
@@ -131,6 +157,8 @@ bool PresetBrowserModel::DeletePack(const std::string& bank, std::string* outLef
 
     const fs::path root(mDatabaseFolder);
     std::string instrumentFolder;
+    // The presets whose file stays keep their rows: the list goes on showing what the folder holds.
+    std::vector<std::string> kept;
     try
     {
         for (const BankPreset& preset : PresetsOfBank(*mDatabase, bank))
@@ -138,9 +166,10 @@ bool PresetBrowserModel::DeletePack(const std::string& bank, std::string* outLef
             if (preset.instrument != kOwnInstrumentId)
                 continue;
             instrumentFolder = GetInstrumentName(kOwnInstrumentId, true);
-            if (!preset.path.empty())
-                AddProblem(left, RemovePathIfExists(mDatabaseFolder, preset.path));
-            DeletePresetLinks(preset.key, true);
+            const std::string problem = DeletePreset(preset.key, preset.path, true);
+            if (!problem.empty())
+                kept.push_back(ShownName(preset.name));
+            AddProblem(left, problem);
         }
         AddProblem(left, RemovePathIfExists(root, root / (bank + ".json")));
         const std::string imagesFolder = PacksImagesFolder();
@@ -165,7 +194,7 @@ bool PresetBrowserModel::DeletePack(const std::string& bank, std::string* outLef
     catch (const std::exception& exception)
     {
         CLOG_ERROR("preset", "Failed to delete pack:`", bank, "` with error:`", exception.what(), "`");
-        AddProblem(left, exception.what());
+        AddProblem(left, UserMessageOf(exception));
     }
     try
     {
@@ -179,10 +208,11 @@ bool PresetBrowserModel::DeletePack(const std::string& bank, std::string* outLef
     catch (const std::exception& exception)
     {
         CLOG_ERROR("preset", "Failed to delete pack:`", bank, "` with error:`", exception.what(), "`");
-        AddProblem(left, exception.what());
+        AddProblem(left, UserMessageOf(exception));
     }
     RemoveUnusedEntries(true);
-    // The rows that still name the bank: presets of other instruments, or rows a failure kept.
+    // The rows that still name the bank: those of files that stay, presets of other instruments,
+    // or rows a failure kept.
     int64_t rows = 0;
     try
     {
@@ -191,10 +221,16 @@ bool PresetBrowserModel::DeletePack(const std::string& bank, std::string* outLef
     }
     catch (const std::exception& exception)
     {
-        AddProblem(left, std::string("the database cannot be read: ") + exception.what());
+        CLOG_ERROR("preset", "The rows of the bank ", bank, " are not counted: ", exception.what());
+        AddProblem(left, "the database cannot be read: " + UserMessageOf(exception));
     }
-    if (rows > 0)
-        AddProblem(left, std::to_string(rows) + (rows == 1 ? " preset of the bank stays listed" : " presets of the bank stay listed"));
+    auto presets = [](size_t count) { return std::to_string(count) + (count == 1 ? " preset" : " presets"); };
+    if (!kept.empty())
+        AddProblem(left, presets(kept.size()) + " of the bank " + (kept.size() == 1 ? "stays" : "stay") + " listed, as " +
+                             (kept.size() == 1 ? "its file stays" : "their files stay") + " (" + JoinNames(kept) + ")");
+    if (const size_t others = rows > 0 ? static_cast<size_t>(rows) : 0; others > kept.size())
+        AddProblem(left, presets(others - kept.size()) + (kept.empty() ? "" : " more") + " of the bank " +
+                             (others - kept.size() == 1 ? "stays" : "stay") + " listed");
     if (outLeft != nullptr)
         *outLeft = left;
     return true;

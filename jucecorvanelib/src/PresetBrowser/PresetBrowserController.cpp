@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/PresetFileUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRecovery.h"
+#include "jucecorvanelib/src/PresetBrowser/FolderChanges.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PopulationMark.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
@@ -35,13 +36,15 @@ constexpr const char* kStatusUpdate = "DBUpdate";
 constexpr const char* kStatusCounter = "UpdateCounter";
 // The process holding "DBUpdate" while it is "1" (PopulationMark.h).
 constexpr const char* kStatusUpdateHolder = "DBUpdateHolder";
+// Its stamp: when the last population took the mark (and so began to read the folders).
+constexpr const char* kStatusUpdateBegan = "DBUpdateBegan";
 constexpr int kTimerId = 0;
 constexpr int kTickMs = 5000;
 constexpr int kFirstTickMs = 1000;
 constexpr int kWaitTickMs = 500;
 // Another instance's population is trusted this long before this one takes over.
 constexpr uint64_t kRunningPopulationSeconds = 121;
-// A population that ended this recently is not repeated.
+// A population that ended this recently is not repeated, unless a folder changed since it began.
 constexpr uint64_t kRecentPopulationSeconds = 10;
 
 std::atomic<bool> gAnnouncementsEnabled{false};
@@ -53,6 +56,14 @@ uint64_t SecondsNow()
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
+
+// How far the stamp lies from now, either way: a clock set back makes an old stamp lie ahead.
+uint64_t SecondsFrom(uint64_t stamp)
+{
+    const uint64_t now = SecondsNow();
+    return now > stamp ? now - stamp : stamp - now;
+}
+
 
 template <class Future>
 bool IsReady(Future& future, std::chrono::milliseconds wait)
@@ -216,17 +227,48 @@ void PresetBrowserController::Initialize(bool populate, bool runAsync, bool migr
     BuildBrowseTree();
 }
 
-void PresetBrowserController::StartPopulation(bool runAsync, bool migrateFavorites)
+void PresetBrowserController::StartPopulation(bool runAsync, bool migrateFavorites, bool waitForLock)
 {
-    std::string previous;
-    const bool run = TakePopulationMark(runAsync, migrateFavorites, previous);
-    mPopulating = true;
-    if (run && !runAsync)
+    // A retry after the lock repeats only the decision: the start's own work was done, and the
+    // population owed may not be left out for one that ended meanwhile (its own, cut short).
+    const bool retry = mPopulationLocked.exchange(false);
+    const bool mayLeaveOut = runAsync && !migrateFavorites && !retry;
+    MarkDecision decision = MarkDecision::Wait;
+    Database& database = mModel.GetDatabase();
+    if (!waitForLock && !database.HasThreadConnection())
     {
-        populateDatabase();
-        mPlaylistController->ReloadPlaylists();
+        // On a connection of its own, which answers at once while another holds the lock.
+        try
+        {
+            database.OpenThreadConnection(false);
+            decision = TakePopulationMark(mayLeaveOut);
+        }
+        catch (const DatabaseError& error)
+        {
+            CLOG_ERROR("database", "The update mark cannot be asked now: ", error.what());
+            decision = MarkDecision::Locked;
+        }
+        catch (...)
+        {
+            database.CloseThreadConnection();
+            throw;
+        }
+        database.CloseThreadConnection();
     }
-    else if (run)
+    else
+    {
+        decision = TakePopulationMark(mayLeaveOut);
+    }
+    mPopulating = true;
+    if (decision == MarkDecision::Populate && !runAsync)
+    {
+        RunPopulation();
+        mPlaylistController->ReloadPlaylists();
+        // Its mark taken over meanwhile, or its writes refused by a lock: the timer follows.
+        if (mPopulating.load() || mPopulationLocked.load())
+            StartTimer(kWaitTickMs);
+    }
+    else if (decision == MarkDecision::Populate)
     {
         // Replacing a valid future waits for the earlier run to end.
         mPopulationTask = std::async(std::launch::async, [this] { RunPopulationTask(); });
@@ -234,9 +276,31 @@ void PresetBrowserController::StartPopulation(bool runAsync, bool migrateFavorit
     }
     else
     {
-        // What killed writers left goes at every start, also one that leaves the scan to another.
-        mModel.RemoveAbandonedWork();
-        if (previous == "0")
+        // What killed writers left goes at every start, also one that leaves the scan to another,
+        // and so do the rows of another data folder (a copy or a move of this one started at once):
+        // the list then names this folder's files.
+        if (!retry)
+        {
+            mModel.RemoveAbandonedWork();
+            try
+            {
+                mModel.TakeRowsIntoDataFolder();
+            }
+            catch (const std::exception& exception)
+            {
+                CLOG_ERROR("database", "The rows of another data folder stay until the next scan: ", exception.what());
+            }
+        }
+        if (decision == MarkDecision::Locked)
+        {
+            // The rows stay as the last population left them; every tick asks again, and the
+            // population runs once the lock is gone.
+            if (!retry)
+                CLOG_WARNING("database", "The preset list is brought up to date once the database can be written: ",
+                             DescribeDatabaseFailure(database.GetThreadFailures().lastCode));
+            mPopulationLocked = true;
+        }
+        if (decision != MarkDecision::Wait)
             mDatabaseBusy.exchange(false);
         StartTimer(kWaitTickMs);
     }
@@ -256,15 +320,30 @@ void PresetBrowserController::RecoverDamagedDatabase()
         RefreshAfterWrite(false);
 }
 
-bool PresetBrowserController::TakePopulationMark(bool runAsync, bool migrateFavorites, std::string& previousValue)
+bool PresetBrowserController::MayTakeUpdateMark(const std::string& holder, uint64_t stamp) const
+{
+    if (IsPopulationMarkAbandoned(holder))
+        return true;
+    // The population that took this one's mark over is trusted as long as a start trusts one,
+    // counted on this instance's own clock from the take-over: by its stamp alone, a holder whose
+    // clock differs from this one's would be taken back at once, and the two would stop each other
+    // in turn.
+    if (!mTakenOverBy.empty() && holder == mTakenOverBy)
+        return std::chrono::steady_clock::now() - mTakenOverAt >= std::chrono::seconds(kRunningPopulationSeconds);
+    return SecondsFrom(stamp) >= kRunningPopulationSeconds;
+}
+
+PresetBrowserController::MarkDecision PresetBrowserController::TakePopulationMark(bool mayLeaveOut)
 {
     Database& database = mModel.GetDatabase();
-    previousValue = "1";
     database.Checkpoint(1);
+    const uint64_t lockedBefore = database.GetThreadFailures().locked;
     // Read and taken under the write lock: of two instances starting together one takes the mark
     // and the other finds it taken. Only the start that populates writes it, so waiting starts
     // do not keep a dead holder's mark fresh.
     ScopedTransaction transaction(database, true);
+    // Another connection holding the write lock lets the mark be read, not written.
+    const bool locked = !transaction.IsStarted() && database.GetThreadFailures().locked != lockedBefore;
     std::string value;
     std::string holder;
     uint64_t stamp = 0;
@@ -272,31 +351,82 @@ bool PresetBrowserController::TakePopulationMark(bool runAsync, bool migrateFavo
     if (ReadStatus(kStatusUpdate, value, stamp) != 0 || ReadStatus(kStatusUpdateHolder, holder, holderStamp) != 0)
     {
         transaction.Commit();
-        return false;
+        return MarkDecision::Wait;
     }
-    previousValue = value;
-    const uint64_t now = SecondsNow();
-    const uint64_t age = now > stamp ? now - stamp : stamp - now;
+    const uint64_t age = SecondsFrom(stamp);
     bool run = false;
     if (value.empty())
         run = true;
     else if (value == "0")
-        run = !(stamp != 0 && !migrateFavorites && runAsync && age < kRecentPopulationSeconds);
+        run = !(stamp != 0 && mayLeaveOut && age < kRecentPopulationSeconds) || HaveFoldersChangedSincePopulation(stamp);
     else
-        run = age >= kRunningPopulationSeconds || IsPopulationMarkAbandoned(holder);
+        run = MayTakeUpdateMark(holder, stamp);
+    const MarkDecision notTaken = value == "0" ? MarkDecision::Recent : MarkDecision::Wait;
     if (!run)
     {
         transaction.Commit();
-        return false;
+        return notTaken;
     }
+    if (locked)
+        return MarkDecision::Locked;
     // A failed write or commit leaves the mark to its holder (the guard rolls back).
-    if (SetStatus(kStatusUpdate, "1") != 0 || SetStatus(kStatusUpdateHolder, GetPopulationMarkHolder()) != 0 ||
-        (transaction.IsStarted() && !transaction.Commit()))
-        return false;
-    NotePopulationMarkTaken();
-    mHoldsUpdateMark.exchange(true);
+    const std::string ownHolder = MakePopulationMarkHolder();
+    if (SetStatus(kStatusUpdate, "1") != 0 || SetStatus(kStatusUpdateHolder, ownHolder) != 0 ||
+        SetStatus(kStatusUpdateBegan, "1") != 0 || (transaction.IsStarted() && !transaction.Commit()))
+        return database.GetThreadFailures().locked != lockedBefore ? MarkDecision::Locked : notTaken;
+    mMarkHolder = ownHolder;
+    NotePopulationMarkTaken(ownHolder);
     database.Checkpoint(1);
-    return true;
+    return MarkDecision::Populate;
+}
+
+bool PresetBrowserController::ReleasePopulationMark()
+{
+    Database& database = mModel.GetDatabase();
+    bool own = false;
+    {
+        ScopedTransaction transaction(database, true);
+        std::string value;
+        std::string holder;
+        uint64_t stamp = 0;
+        uint64_t holderStamp = 0;
+        // A mark another population took over (this one held it as long as a start trusts it) is
+        // that one's to end: a third start would otherwise scan beside it.
+        if (ReadStatus(kStatusUpdate, value, stamp) == 0 && ReadStatus(kStatusUpdateHolder, holder, holderStamp) == 0)
+            own = value != "1" || holder == mMarkHolder;
+        if (!own && !holder.empty())
+        {
+            mTakenOverBy = holder;
+            mTakenOverAt = std::chrono::steady_clock::now();
+        }
+        if (own)
+        {
+            SetStatus(kStatusUpdate, "0");
+            database.execute("DELETE FROM Status WHERE name = ?", {std::string(kStatusUpdateHolder)});
+            SetStatus(kStatusCounter, "0");
+            transaction.Commit();
+        }
+    }
+    database.Checkpoint(0);
+    if (!mMarkHolder.empty())
+        NotePopulationMarkReleased(std::exchange(mMarkHolder, {}));
+    return own;
+}
+
+bool PresetBrowserController::HaveFoldersChangedSincePopulation(uint64_t endStamp)
+{
+    // A database of an earlier version knows only when its population ended.
+    std::string value;
+    uint64_t began = 0;
+    if (ReadStatus(kStatusUpdateBegan, value, began) != 0 || value.empty())
+        began = endStamp;
+    const fs::path root(mModel.GetDatabaseFolder());
+    if (root.empty())
+        return false;
+    // What the population reads of the user's: this instrument's presets, banks and playlists, the
+    // tags and the likes of factory presets.
+    return HasFolderChangedSince({(root / kOwnInstrumentFolder).string(), (root / "Shared").string(), (root / "FactoryEdit").string()},
+                                 began);
 }
 
 void PresetBrowserController::RunPopulationTask()
@@ -305,19 +435,56 @@ void PresetBrowserController::RunPopulationTask()
     const BackgroundWorkScope work;
     if (!work.Entered())
         ParkForModuleEnd();
+    RunPopulation();
+    mDatabaseBusy.exchange(false);
+}
+
+void PresetBrowserController::RunPopulation()
+{
     Database& database = mModel.GetDatabase();
-    database.OpenThreadConnection();
+    bool ownConnection = false;
+    if (!database.HasThreadConnection())
+    {
+        try
+        {
+            database.OpenThreadConnection();
+            ownConnection = true;
+        }
+        catch (const DatabaseError& error)
+        {
+            // On the shared connection then, unguarded: its end still leaves another's mark alone.
+            CLOG_ERROR("database", "The preset scan runs without a connection of its own: ", error.what());
+            database.CloseThreadConnection();
+        }
+    }
+    // Once another population took the mark over (this one held it as long as a start trusts
+    // it), no write of this one lands: the two never write at once.
+    if (!mMarkHolder.empty() && database.HasThreadConnection())
+        database.GuardThreadCommits("SELECT 1 FROM Status WHERE name = ? AND value = ?",
+                                    {std::string(kStatusUpdateHolder), mMarkHolder});
+    const uint64_t lockedBefore = database.GetThreadFailures().locked;
+    auto end = [&] {
+        database.EndThreadCommitGuard();
+        if (ownConnection)
+            database.CloseThreadConnection();
+    };
     try
     {
         populateDatabase();
     }
     catch (...)
     {
-        database.CloseThreadConnection();
+        end();
         throw;
     }
-    mDatabaseBusy.exchange(false);
-    database.CloseThreadConnection();
+    // Rows the lock kept out are written by the population asked again once it is gone.
+    if (database.GetThreadFailures().locked != lockedBefore)
+    {
+        CLOG_WARNING("database", "The preset list is brought up to date once the database can be written: ",
+                     DescribeDatabaseFailure(database.GetThreadFailures().lastCode));
+        mPopulationLocked = true;
+    }
+    end();
 }
 
 void PresetBrowserController::CompletePopulation()
@@ -359,6 +526,12 @@ void PresetBrowserController::timerCallback(int timerId)
         }
         if (mPopulationTask.valid())
             return;
+        if (mPopulationLocked.load())
+        {
+            mDatabaseBusy.exchange(mRunAsync);
+            StartPopulation(mRunAsync, false, false);
+            return;
+        }
 
         bool changed = false;
         std::string counter;
@@ -371,13 +544,14 @@ void PresetBrowserController::timerCallback(int timerId)
             std::string value;
             if (ReadStatus(kStatusUpdate, value, stamp) == 0)
                 finished = value == "0";
-            // The instance whose scan this start waited for was killed: this one scans instead.
+            // The instance whose scan this start waited for was killed, or has held the mark as long
+            // as a start trusts it: this one scans instead, as a start would.
             std::string holder;
             uint64_t holderStamp = 0;
-            if (!finished && ReadStatus(kStatusUpdateHolder, holder, holderStamp) == 0 && IsPopulationMarkAbandoned(holder))
+            if (!finished && ReadStatus(kStatusUpdateHolder, holder, holderStamp) == 0 && MayTakeUpdateMark(holder, stamp))
             {
                 mDatabaseBusy.exchange(mRunAsync);
-                StartPopulation(mRunAsync, false);
+                StartPopulation(mRunAsync, false, false);
                 return;
             }
         }
@@ -755,6 +929,12 @@ std::string PresetBrowserController::TakeEditorNotice()
             text = DamagedDatabaseNotice(std::exchange(mRebuildToTell, {}), &contents);
         }
     }
+    if (mPopulationLocked.load())
+        text += (text.empty() ? "" : " ") +
+                std::string("The preset list is not up to date yet: the preset database is locked by another program. "
+                            "It is brought up to date as soon as the database is free again. No preset is lost.");
+    if (const std::string unlisted = mModel.TakeUnlistedFilesNotice(); !unlisted.empty())
+        text += (text.empty() ? "" : " ") + unlisted;
     if (const std::string& reason = mModel.GetSavingOffReason(); !reason.empty())
         text += (text.empty() ? "" : " ") + std::string("Saving is off: ") + reason + ".";
     return text;

@@ -28,6 +28,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetMenuRecord.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -336,9 +337,13 @@ public:
     virtual bool SetFavorite(const std::string& key, bool liked, bool notify, int32_t rowIndex, bool updateDatabase);
     void SetCurrentPresetFavorite(bool liked);
     bool ToggleCurrentPresetFavorite();
-    // (success, a file was removed). Never throws.
-    virtual std::pair<bool, bool> DeletePreset(const std::string& key, const std::string& filePath);
-    void DeleteSelectedPresets();
+    // (the preset went, a file was removed): a file that stays (outside the presets folder, or
+    // refused by the disk) keeps the preset's rows. outProblem: what stays and why. Never throws.
+    virtual std::pair<bool, bool> DeletePreset(const std::string& key, const std::string& filePath,
+                                               std::string* outProblem = nullptr);
+    // The selected rows' presets; those whose file stays stay listed. What stays and why, empty
+    // when all went.
+    std::string DeleteSelectedPresets();
     // The files of the result list's selected rows, in the order of the selection.
     std::vector<std::string> GetSelectedPresetPaths() const;
     static void RemovePathIfExists(const std::string& path);
@@ -547,15 +552,38 @@ protected:
     }
     void CompletePopulation();
     void RunPopulationTask();
-    // The start-up population's decision (another instance may be populating) and its run.
-    void StartPopulation(bool runAsync, bool migrateFavorites);
+    // The population on a connection of its calling thread, whose commits go through only while
+    // its mark is its own.
+    void RunPopulation();
+    // The start-up population's decision (another instance may be populating) and its run. Without
+    // waitForLock the mark is asked of the database without waiting for its write lock (the
+    // timer's retries: the message thread does not wait while another program holds it).
+    void StartPopulation(bool runAsync, bool migrateFavorites, bool waitForLock = true);
     // On the timer's tick once a statement met a damaged file: the file is kept aside, a new one
     // takes its place and is populated again; the user is told when the editor opens.
     void RecoverDamagedDatabase();
     void PrepareResultListOnce();
-    // Whether this start populates; when it does, it holds the update mark. previousValue: the
-    // mark as found.
-    bool TakePopulationMark(bool runAsync, bool migrateFavorites, std::string& previousValue);
+    // What a start found at the update mark: it took it and populates; another population holds
+    // it; the last population is recent (mayLeaveOut: a start that may leave it out); the mark
+    // could not be written because another connection holds the write lock.
+    enum class MarkDecision
+    {
+        Populate,
+        Wait,
+        Recent,
+        Locked
+    };
+    MarkDecision TakePopulationMark(bool mayLeaveOut);
+    // Whether the update mark's holder has let it go for certain (PopulationMark.h) or held it
+    // longer than another instance's population is trusted (a holder of another host, or one that
+    // hangs): then a waiting start populates in its place.
+    bool MayTakeUpdateMark(const std::string& holder, uint64_t stamp) const;
+    // The population's end: the mark says so when it is still this population's (or none is
+    // held); false when another took it over meanwhile, whose end it is.
+    bool ReleasePopulationMark();
+    // Whether a folder the population reads changed since the last one began (FolderChanges.h);
+    // endStamp: when it ended, for a database that does not know when it began.
+    bool HaveFoldersChangedSincePopulation(uint64_t endStamp);
     void MigrateFavorites();
     // The next and previous row keys in playlist mode: the cursor walks the playlist's entries over
     // song headers, without wrapping. False outside playlist mode.
@@ -610,7 +638,15 @@ protected:
     std::atomic<bool> mStopRequest{false};
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mPopulating{false};
-    std::atomic<bool> mHoldsUpdateMark{false};
+    // The holder text of this controller's population while it holds the mark (written before
+    // its task starts, read and cleared by the task).
+    std::string mMarkHolder;
+    // The holder that took this controller's mark over (written by the population's end), and
+    // when.
+    std::string mTakenOverBy;
+    std::chrono::steady_clock::time_point mTakenOverAt;
+    // A population was owed while another connection held the write lock: the timer asks again.
+    std::atomic<bool> mPopulationLocked{false};
     bool mDatabaseExisted = true;
     bool mRunAsync = false;
     bool mStageView = false;

@@ -95,11 +95,18 @@ public:
     void FillPathsAndStamps(PathsAndStamps& paths, int32_t instrumentKey);
     // Brings the rows of one instrument folder (group folders, then bank folders, then preset
     // files, and the presets kept by playlists, whose rows stay hidden from the browser) in step
-    // with the files; true when a file was added or changed, or the row of a file whose name the
-    // name rule refuses went (the file stays, named in the log). File-system errors leave as
-    // exceptions.
+    // with the files; true when a file was added or changed. A file whose name (or bank's) the
+    // name rule refuses is listed only when a row lists it already (an earlier version's); any
+    // other is left out, named in the log and noted for the user (NoteUnlistedFiles).
+    // File-system errors leave as exceptions.
     bool processPresetsFiles(const std::string& instrumentFolder, const PathsAndStamps& paths,
                              const std::string& bankFilter, bool hidden);
+    // Files that a scan left out for their names (path, why): each is told once, by the first
+    // TakeUnlistedFilesNotice after it was first met, whichever instance scanned it.
+    void NoteUnlistedFiles(const std::vector<std::pair<std::string, std::string>>& pathsAndRefusals);
+    // The user's message of the files noted and not told yet, each with its path and why; empty
+    // when there are none. Never throws (a database that fails keeps them for the next time).
+    std::string TakeUnlistedFilesNotice();
     // Rows that name a shipped preset by a bundle's path (of this copy or another) take its place
     // instead; several such rows of one preset become one, which keeps their links.
     void PlaceShippedPresetRows();
@@ -115,12 +122,16 @@ public:
 
     // User banks. Refused (false, nothing changed) for reserved names, names that are no single
     // path component and names that are no bank; files and folders are touched only inside the
-    // database folder. outLeft: what of the bank stays (files, folders, rows) and why; empty when
-    // all of it is gone.
+    // database folder. A preset whose file stays keeps its rows. outLeft: what of the bank stays
+    // (files, folders, the presets still listed) and why; empty when all of it is gone.
     bool DeletePack(const std::string& bank, std::string* outLeft = nullptr);
     bool RenamePack(const std::string& oldName, const std::string& newName);
-    // Deletes the preset's file (when it lies inside the database folder) and its rows.
-    void DeletePreset(const std::string& presetKey, const std::string& filePath);
+    // Deletes the preset's file (only inside the database folder), then its rows: a file that
+    // stays keeps them, so that the list holds what the folder does. What stays and why, empty
+    // when the preset went; outRemoved: whether a file was removed. Database failures leave as
+    // exceptions.
+    std::string DeletePreset(const std::string& presetKey, const std::string& filePath, bool ownTransaction,
+                             bool* outRemoved = nullptr);
 
     // Tag and playlist tables. Keys travel as decimal texts (empty: none); names and paths are
     // bound values. No transaction of their own: a caller's ScopedTransaction groups them.
@@ -193,10 +204,16 @@ public:
     const std::string& GetSavingOffReason() const { return mSavingOffReason; }
     std::mt19937& GetRandomEngine() { return mRandom; }
 
+    // The rows of a data folder copied or moved here (the Status row "DataFolder" names another
+    // folder, or none) go to their files here, or are dropped when there are none; part of
+    // RemoveMissingPresets, and run alone by a start that leaves the scan out.
+    void TakeRowsIntoDataFolder();
+
 private:
+    // The noted files that are gone no longer wait to be told.
+    void ForgetGoneUnlistedFiles();
     // The row takes the path, or joins the row already there.
     void MovePresetRow(int64_t key, const std::string& path);
-    void TakeRowsIntoDataFolder();
     void RegisterInstruments(const std::vector<std::string>& instrumentNames);
     // The tables made or brought to the current version, and the instruments registered.
     void PrepareTables();

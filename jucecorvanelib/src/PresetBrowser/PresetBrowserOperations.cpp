@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
@@ -299,24 +300,25 @@ bool PresetBrowserController::ToggleCurrentPresetFavorite()
     return liked;
 }
 
-std::pair<bool, bool> PresetBrowserController::DeletePreset(const std::string& key, const std::string& filePath)
+std::pair<bool, bool> PresetBrowserController::DeletePreset(const std::string& key, const std::string& filePath, std::string* outProblem)
 {
+    std::string problem;
+    bool removed = false;
     try
     {
-        mModel.DeletePresetLinks(key, !mTransactionOpen);
-        bool removed = false;
-        boost::system::error_code error;
-        // Only files below the presets root are ever removed.
-        if (fs::exists(filePath, error) && IsInsideFolder(mModel.GetDatabaseFolder(), filePath))
-            removed = fs::remove(filePath);
-        return {true, removed};
+        problem = mModel.DeletePreset(key, filePath, !mTransactionOpen, &removed);
+        if (!problem.empty())
+            CLOG_ERROR("preset", "[DeletePreset] the preset ", key, " stays listed: ", problem);
     }
     catch (const std::exception& exception)
     {
         CLOG_ERROR("preset", "PresetBrowserOperations.cpp:", __LINE__, " [", "DeletePreset", "] ",
                    "Failed to remove preset ", key, " with error : ", exception.what());
-        return {false, false};
+        problem = UserMessageOf(exception);
     }
+    if (outProblem != nullptr)
+        *outProblem = problem;
+    return {problem.empty(), removed};
 }
 
 std::vector<std::string> PresetBrowserController::GetSelectedPresetPaths() const
@@ -328,13 +330,26 @@ std::vector<std::string> PresetBrowserController::GetSelectedPresetPaths() const
     return paths;
 }
 
-void PresetBrowserController::DeleteSelectedPresets()
+std::string PresetBrowserController::DeleteSelectedPresets()
 {
-    for (const std::string& path : GetSelectedPresetPaths())
-        DeletePreset(mModel.GetPresetKeyByPath(path), path);
-    // The row that was current (one higher when it was the last) is loaded from the new list.
-    RefillInBackground([this, current = mModel.mCurrentIndex]() mutable {
+    std::string left;
+    size_t kept = 0;
+    const std::vector<std::string> paths = GetSelectedPresetPaths();
+    for (const std::string& path : paths)
+    {
+        std::string problem;
+        if (DeletePreset(mModel.GetPresetKeyByPath(path), path, &problem).first)
+            continue;
+        ++kept;
+        left += (left.empty() ? "" : "; ") + problem;
+    }
+    const bool deleted = paths.empty() || kept < paths.size();
+    // The row that was current (one higher when it was the last) is loaded from the new list;
+    // when none went, the current preset stays as it is, edits and all.
+    RefillInBackground([this, current = mModel.mCurrentIndex, deleted]() mutable {
         filterPresetList(true, true);
+        if (!deleted)
+            return;
         const auto count = static_cast<int32_t>(mFilters.mPresetList.size());
         if (current == count)
             --current;
@@ -344,6 +359,10 @@ void PresetBrowserController::DeleteSelectedPresets()
             LoadPresetAtIndex(current);
         }
     });
+    if (kept == 0)
+        return {};
+    return std::to_string(kept) + (kept == 1 ? " preset stays listed, as its file stays: " : " presets stay listed, as their files stay: ") +
+           left;
 }
 
 void PresetBrowserController::RemovePathIfExists(const std::string& path)

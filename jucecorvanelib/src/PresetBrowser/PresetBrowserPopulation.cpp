@@ -15,7 +15,6 @@
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/ShippedPresets.h"
 #include "jucecorvanelib/src/PresetBrowser/PlaylistLegacyImporter.h"
-#include "jucecorvanelib/src/PresetBrowser/PopulationMark.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListClauses.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlText.h"
 #include "jucecorvanelib/src/UserPresets/TagFile.h"
@@ -124,24 +123,24 @@ public:
         // Between phases (and at each file) the population gives way to the module's end.
         RemoveInterruptedWork();
         ImportLegacyProjects();
-        YieldToModuleEnd();
+        NextStep();
         RemoveMissingPlaylists();
-        YieldToModuleEnd();
+        NextStep();
         mModel.PlaceShippedPresetRows();
         mController.RemoveMissingPresets();
         if (mModel.GetDatabaseFolder().empty())
             return false;
-        YieldToModuleEnd();
+        NextStep();
         AddAllVariationRows();
         mModel.FillPathsAndStamps(mPaths, kPresetBrowserPopulationAllInstruments);
-        YieldToModuleEnd();
+        NextStep();
         ScanOwnFolder();
-        YieldToModuleEnd();
+        NextStep();
         SaveLegacyPlaylists();
         RebuildPlaylistRows();
         ApplyFavoriteSideCars();
         ScanOtherFolders();
-        YieldToModuleEnd();
+        NextStep();
         MarkRenamedInstruments();
         CompleteUntypedPresets();
         return true;
@@ -149,21 +148,36 @@ public:
 
     void MergeCatalogue()
     {
-        YieldToModuleEnd();
+        NextStep();
         ReadCatalogueFile("presets.featured.xml", [this] { ReadFeaturedPresets(); });
-        YieldToModuleEnd();
+        NextStep();
         mController.UpdatePresetVariations();
-        YieldToModuleEnd();
+        NextStep();
         ReadCatalogueFile("descriptions.xml", [this] { ReadDescriptions(); });
-        YieldToModuleEnd();
+        NextStep();
         RefreshDefaultTags();
         mDatabase.execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
         mController.OnDatabaseUpdated();
         mPaths.clear();
     }
 
+    // Thrown between steps once the population's mark was taken over: none of its writes lands
+    // any more, and the population that took its place does the rest.
+    struct MarkTakenOver
+    {
+    };
+
 private:
     fs::path Root() const { return fs::path(mModel.GetDatabaseFolder()); }
+
+    // Between steps the population gives way to the module's end, and stops once its mark is
+    // another's.
+    void NextStep()
+    {
+        YieldToModuleEnd();
+        if (mDatabase.IsThreadCommitRefused())
+            throw MarkTakenOver();
+    }
 
     // A damaged catalogue file is logged and left out; the rest of the merge (variations, tags,
     // the browser's update) goes on.
@@ -328,7 +342,7 @@ private:
         // By name: the rows of each folder follow those of the one before.
         for (const fs::directory_entry& entry : SortedFolderEntries<fs::directory_iterator>(Root()))
         {
-            YieldToModuleEnd();
+            NextStep();
             if (mStop.load())
                 break;
             const std::string name = entry.path().filename().string();
@@ -563,9 +577,13 @@ void PresetBrowserController::populateDatabase()
         Population population(*this, mModel, mStopRequest, mDatabaseChanged, mDatabaseExisted, mInstrumentId);
         try
         {
-            if (!population.ScanFiles())
-                return;
-            population.MergeCatalogue();
+            // Without a presets root there is nothing to scan; the population still ends.
+            if (population.ScanFiles())
+                population.MergeCatalogue();
+        }
+        catch (const Population::MarkTakenOver&)
+        {
+            CLOG_WARNING("database", "The preset scan stopped: another instance took its update over");
         }
         catch (const std::exception& exception)
         {
@@ -576,13 +594,9 @@ void PresetBrowserController::populateDatabase()
             CLOG_ERROR("database", "Unknown Exception caught in PresetBrowserController::populateDatabase");
         }
     }
-    SetStatus("DBUpdate", "0");
-    mModel.GetDatabase().execute("DELETE FROM Status WHERE name = 'DBUpdateHolder'");
-    SetStatus("UpdateCounter", "0");
-    mModel.GetDatabase().Checkpoint(0);
-    if (mHoldsUpdateMark.exchange(false))
-        NotePopulationMarkReleased();
-    mPopulating = false;
+    // Taken over meanwhile, it waits for the population that took its place, as a start would.
+    if (ReleasePopulationMark())
+        mPopulating = false;
 }
 
 void PresetBrowserController::RemoveMissingPresets()

@@ -146,13 +146,14 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
     ScannedValues values;
     std::vector<PendingPresetFile> updates;
     std::vector<PendingPresetFile> additions;
-    // Rows of files whose names the name rule refuses (listed by an older version): they go, so
-    // that no list shows such a name; the files stay, and the log names each one and why.
-    std::vector<std::string> refusedRows;
+    // The name rule guards what is made, not what exists: a file that a row lists (an earlier
+    // version made it, under a name the rule refuses now) stays listed under its name, and its
+    // changes are read as any other's. A file of such a name that no row lists is no preset of
+    // this version's making: it is not listed, the log names it and why, and so is the user, once.
+    std::vector<std::pair<std::string, std::string>> unlisted;
     auto leaveOut = [&](const std::string& path, const std::string& refusal) {
         CLOG_WARNING("preset", "[processPresetsFiles] not listed: ", ShownName(path), ": ", refusal);
-        if (const auto stored = paths.find(GetShippedPresetPlace(path)); stored != paths.end())
-            refusedRows.push_back(stored->second.second);
+        unlisted.emplace_back(path, refusal);
         return false;
     };
     auto scanFile = [&](const fs::directory_entry& entry, bool fromPlaylists) {
@@ -163,14 +164,15 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
         // A half-written preset of a save still running (or killed) is no preset.
         if (IsInterruptedWriteFile(name))
             return false;
-        // Nor is a file of a name that no save gives (hidden, a line break, a device name): the
-        // log names it and why, and no list shows it.
-        if (const std::string refusal = DescribeNameRefusal(name, "preset", kNoNameLengthLimit); !refusal.empty())
-            return leaveOut(entry.path().string(), refusal);
-        const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(entry.path()));
         const std::string path = entry.path().string();
         const auto stored = paths.find(GetShippedPresetPlace(path));
-        if (stored != paths.end())
+        const bool listed = stored != paths.end();
+        // Nor is a file of a name that no save gives (hidden, a line break, a device name).
+        if (!listed)
+            if (const std::string refusal = DescribeNameRefusal(name, "preset", kNoNameLengthLimit); !refusal.empty())
+                return leaveOut(path, refusal);
+        const uint64_t stamp = static_cast<uint64_t>(fs::last_write_time(entry.path()));
+        if (listed)
         {
             const std::string& text = stored->second.first;
             char* end = nullptr;
@@ -186,13 +188,16 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
         if (!ReadPresetId(path, id, options))
             return false;
         // Its bank is its folder's name; a playlist's copy takes its names from its contents.
-        std::string refusal = DescribeNameRefusal(id.mBank, "bank", kNoNameLengthLimit);
-        if (refusal.empty())
-            refusal = DescribeNameRefusal(id.mName, "preset", kNoNameLengthLimit);
-        if (!refusal.empty())
-            return leaveOut(path, refusal);
+        if (!listed)
+        {
+            std::string refusal = DescribeNameRefusal(id.mBank, "bank", kNoNameLengthLimit);
+            if (refusal.empty())
+                refusal = DescribeNameRefusal(id.mName, "preset", kNoNameLengthLimit);
+            if (!refusal.empty())
+                return leaveOut(path, refusal);
+        }
         Collect(values, id);
-        (stored != paths.end() ? updates : additions).push_back({std::move(id), path, stamp, fromPlaylists});
+        (listed ? updates : additions).push_back({std::move(id), path, stamp, fromPlaylists});
         return true;
     };
     // <playlist>/<song>/<sub-folder>/<preset file>; loose files directly in "Playlists" are
@@ -258,9 +263,8 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
     }
     const auto characteristicKeys = LoadCharacteristicKeys();
 
+    NoteUnlistedFiles(unlisted);
     ScopedTransaction transaction(*mDatabase);
-    for (const std::string& key : refusedRows)
-        DeletePresetLinks(key, false);
     size_t counter = 0;
     for (std::vector<PendingPresetFile>* list : {&updates, &additions})
         for (PendingPresetFile& pending : *list)
@@ -279,7 +283,7 @@ bool PresetBrowserModel::processPresetsFiles(const std::string& instrumentFolder
             }
         }
     transaction.Commit();
-    return !updates.empty() || !additions.empty() || !refusedRows.empty();
+    return !updates.empty() || !additions.empty();
 }
 
 void PresetBrowserModel::AddInstruments(const std::set<InstrumentId>& ids)
@@ -349,7 +353,8 @@ void PresetBrowserModel::TakeRowsIntoDataFolder()
     const std::string& root = mDatabaseFolder;
     std::string former;
     uint64_t stamp = 0;
-    if (GetStatus(kStatusDataFolder, former, stamp) != 0)
+    // Rows made in this folder name its files already.
+    if (GetStatus(kStatusDataFolder, former, stamp) != 0 || former == root)
         return;
     const std::string databaseName = fs::path(mDatabasePath).filename().string();
     // The other data folder a path lies in: the one the rows were made in, else the nearest folder
@@ -419,6 +424,7 @@ void PresetBrowserModel::RemoveMissingPresets()
         mDatabase->execute("DELETE FROM `Preset_Id` WHERE key_id IN (" + placeholders + ")", missing);
         transaction.Commit();
     }
+    ForgetGoneUnlistedFiles();
     RemoveUnusedEntries(true);
 }
 

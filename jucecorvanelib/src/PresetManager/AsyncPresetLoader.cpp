@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetManager/AsyncPresetLoader.h"
 
+#include "basictools/CException.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ void AsyncPresetLoader::LoadOne(const PresetToLoadInfo& request)
         // A throwing load must neither end the worker nor leave it busy.
         PRESET_LOG_ERROR("preset", "AsyncPresetLoader::LoadOne", "Loading ", QuotePath(request.mPath),
                          " failed: ", e.what());
-        mSteps.ReportLoadFailure(request, e.what());
+        mSteps.ReportLoadFailure(request, UserMessageOf(e));
         status = 2;
     }
     // The step that failed has said why; this is for one that did not.
@@ -182,10 +183,10 @@ void AsyncPresetLoader::Deliver(int status)
     }
 }
 
-bool AsyncPresetLoader::IsAbandoned(uint32_t slot)
+int AsyncPresetLoader::LetGo(uint32_t slot)
 {
     if (!mSteps.HasController() || IsStopRequested() || mCancel.load())
-        return true;
+        return kStopped;
     // A synchronous load runs with the worker idle and the waiting requests dropped by the cancel.
     bool newer = false;
     {
@@ -194,7 +195,16 @@ bool AsyncPresetLoader::IsAbandoned(uint32_t slot)
     }
     if (newer && IsPresetLoaderThread() && slot < kSlots)
         mCurrentAbandoned = true;
-    return newer;
+    return newer ? kAbandoned : 0;
+}
+
+std::string AsyncPresetLoader::StopReason() const
+{
+    if (IsStopRequested())
+        return kClosingReason;
+    if (mCancel.load())
+        return kCancelledReason;
+    return "there is no instrument to load it into";
 }
 
 void AsyncPresetLoader::PrepareInstruments(const PresetData& preset, uint32_t slot)
@@ -216,14 +226,14 @@ void AsyncPresetLoader::PrepareInstruments(const PresetData& preset, uint32_t sl
 
 int AsyncPresetLoader::ApplyPreset(PresetData& preset, const PresetToLoadInfo& request, IPresetParamWrapper* wrapper)
 {
-    if (IsAbandoned(request.mSlot))
-        return kAbandoned;
+    if (const int end = LetGo(request.mSlot))
+        return end;
     PrepareInstruments(preset, request.mSlot);
-    if (IsAbandoned(request.mSlot))
-        return kAbandoned;
+    if (const int end = LetGo(request.mSlot))
+        return end;
     const bool loaded = mSteps.LoadPreset(preset, request.mSlot, wrapper, request.mAsync != 0);
-    if (IsAbandoned(request.mSlot))
-        return kAbandoned;
+    if (const int end = LetGo(request.mSlot))
+        return end;
     return loaded ? kApplied : kNotApplied;
 }
 

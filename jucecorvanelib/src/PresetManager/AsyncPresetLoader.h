@@ -5,8 +5,10 @@
 // part request the one of its part, so a burst of any length loads what the user chose last.
 // A synchronous request cancels the waiting ones and loads on the calling thread. A load that a
 // newer waiting request has made pointless is abandoned (ApplyPreset gives 2); when that newer
-// request then fails (a missing file), the abandoned one runs again. Once the module's end has
-// begun, a load under way is abandoned at its next step and no request is loaded.
+// request then fails (a missing file), the abandoned one runs again. A load under way when the
+// loads stop (the loader's end, the module's end, a synchronous request cancelling the worker's)
+// lets go at its next step (ApplyPreset gives 3, StopReason says why), and once the module's end
+// has begun no request is loaded.
 
 #include "jucecorvanelib/src/PresetManager/IAsyncPresetLoadSteps.h"
 #include "jucecorvanelib/src/PresetManager/PresetToLoadInfo.h"
@@ -39,6 +41,11 @@ public:
     static constexpr int kApplied = 0;
     static constexpr int kNotApplied = 1;
     static constexpr int kAbandoned = 2;
+    static constexpr int kStopped = 3;
+    // Why the loads stopped as the instance closes (the loader's or the module's end).
+    static constexpr const char* kClosingReason = "the preset loads were stopped (the instance is closing)";
+    // Why the worker's load stopped for a synchronous request.
+    static constexpr const char* kCancelledReason = "a load on the message thread cancelled it";
 
     explicit AsyncPresetLoader(IAsyncPresetLoadSteps& steps) : mSteps(steps) {}
     ~AsyncPresetLoader() override;
@@ -51,8 +58,10 @@ public:
     void RequestLoad(const PresetToLoadInfo& request);
 
     // Thread running the load, called back through the preset manager's load once the file
-    // has been read: 0 loaded, 1 not applied, 2 abandoned.
+    // has been read: 0 loaded, 1 not applied, 2 abandoned for a newer request, 3 stopped.
     int ApplyPreset(PresetData& preset, const PresetToLoadInfo& request, IPresetParamWrapper* wrapper);
+    // Thread running the load: why a load was stopped (ApplyPreset gave 3).
+    std::string StopReason() const;
 
     // Owner's thread: stops the worker and waits for it; nothing when it is not running.
     void StopLoading() { StopThread(); }
@@ -71,7 +80,8 @@ public:
 private:
     using Requests = std::array<std::optional<PresetToLoadInfo>, kSlots>;
 
-    bool IsAbandoned(uint32_t slot);
+    // 0 while the load may go on; else kAbandoned or kStopped.
+    int LetGo(uint32_t slot);
     // Reports the end of requests that never ran.
     void ReportDropped(const Requests& requests, const std::string& problem);
     // Takes the waiting requests; false when there are none.

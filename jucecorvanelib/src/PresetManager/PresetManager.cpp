@@ -47,7 +47,7 @@ void PresetManager::AbortLoads()
     mAbortLoads.exchange(true);
     if (mAsyncLoader)
         mAsyncLoader->StopLoading();
-    mLoadEnds->Close("the preset loads were stopped (the instance is closing)");
+    mLoadEnds->Close(AsyncPresetLoader::kClosingReason);
 }
 
 std::string PresetManager::GetRecordedRequestPath() const

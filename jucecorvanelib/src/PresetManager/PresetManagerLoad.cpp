@@ -7,6 +7,7 @@
 
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 
+#include "basictools/CException.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/PresetManager/PresetParamWrapper.h"
@@ -222,14 +223,14 @@ bool PresetManager::Load(PresetData& preset, const PresetToLoadInfo& request)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (mAbortLoads.load())
         {
-            ReportLoadFailure(request, "the preset manager is closing");
+            ReportLoadFailure(request, AsyncPresetLoader::kClosingReason);
             return false;
         }
         // A synchronous request waits on the message thread for the worker to let go, and the
         // pending step 2 needs that thread: the worker gives up its load instead of waiting.
         if (IsPresetLoaderThread() && mAsyncLoader->IsCancelling())
         {
-            ReportLoadFailure(request, "a load on the message thread cancelled it");
+            ReportLoadFailure(request, AsyncPresetLoader::kCancelledReason);
             return true;
         }
     }
@@ -264,9 +265,11 @@ bool PresetManager::Load(PresetData& preset, const PresetToLoadInfo& request)
             ReportLoadFailure(request, "its values could not be applied");
             return false;
         }
-        if (result == AsyncPresetLoader::kAbandoned)
+        // Neither is a failure of the preset's: the toolbar shows nothing for them.
+        if (result == AsyncPresetLoader::kAbandoned || result == AsyncPresetLoader::kStopped)
         {
-            ReportLoadFailure(request, "a newer load request replaced it while it was loading");
+            ReportLoadFailure(request, result == AsyncPresetLoader::kStopped ? mAsyncLoader->StopReason()
+                                                                             : "a newer load request replaced it while it was loading");
             return true;
         }
         mStepTwoPending.exchange(true);
@@ -286,7 +289,7 @@ bool PresetManager::Load(PresetData& preset, const PresetToLoadInfo& request)
         catch (const std::exception& e)
         {
             PRESET_LOG_ERROR("preset", "ApplyLoadedPreset", e.what());
-            (*manager)->ReportLoadFailure(context.request, e.what());
+            (*manager)->ReportLoadFailure(context.request, UserMessageOf(e));
         }
     });
     return true;

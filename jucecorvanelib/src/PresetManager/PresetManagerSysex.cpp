@@ -3,6 +3,7 @@
 
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/PresetManager/ISysexConvertor.h"
 
 #include <boost/filesystem/path.hpp>
@@ -30,8 +31,6 @@ std::string CleanPatchName(const std::string& name)
     return first < last ? std::string(first, last) : std::string();
 }
 
-// The preset's name becomes its file's name: "." or ".." would name a folder instead.
-bool NamesAFolder(const std::string& name) { return name == "." || name == ".."; }
 
 } // namespace
 
@@ -71,10 +70,14 @@ IPresetManager::AddedPresets PresetManager::ImportSysexFile(const std::string& p
             name = fileName;
         if (count == 1)
             prefix.clear();
-        if (NamesAFolder(prefix + name))
-            name = NamesAFolder(fileName) ? std::string() : fileName;   // nameless: the import refuses it
+        // The preset's name becomes its file's name, under the rule of every name: a patch named
+        // as no preset may be (".." names a folder, "CON" a device, "Pad." ends with a dot) takes
+        // the file's name; without one the rule takes, it is nameless and the import refuses it.
+        std::string presetName = prefix + name;
+        if (CheckFileNameValidity(presetName, kNoNameLengthLimit) != 0)
+            presetName = CheckFileNameValidity(prefix + fileName, kNoNameLengthLimit) == 0 ? prefix + fileName : std::string();
         PresetData& record = records.emplace_back();
-        record.mId.mName = prefix + name;
+        record.mId.mName = presetName;
         record.mId.mBank = bank + "_Sysex";
         record.mId.mType = "Keys";
         record.mId.mSoundDesigner = "SysEx";

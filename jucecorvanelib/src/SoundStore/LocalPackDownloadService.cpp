@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/SoundStore/LocalPackDownloadService.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "ziptool/src/ZipEntryChecks.h"
 #include "ziptool/src/ZipFile.h"
@@ -106,7 +107,8 @@ bool LocalPackDownloadService::Fetch(const PackSource& source, const std::string
     }
     catch (const std::exception& exception)
     {
-        error = std::string("the archive is damaged: ") + exception.what();
+        CLOG("soundstore", 4, "[ExtractPack] the archive is not read: ", exception.what());
+        error = "the archive is damaged: " + UserMessageOf(exception);
         return false;
     }
     if (zip.mDirectory.empty())
@@ -149,7 +151,8 @@ bool LocalPackDownloadService::Fetch(const PackSource& source, const std::string
     }
     catch (const fs::filesystem_error& exception)
     {
-        error = exception.what();
+        CLOG("soundstore", 4, "[ExtractPack] ", exception.what());
+        error = UserMessageOf(exception);
         return false;
     }
     return true;

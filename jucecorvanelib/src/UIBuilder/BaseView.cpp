@@ -129,6 +129,14 @@ void BaseView::SetLoaded(bool inLoaded)
     repaint();
 }
 
+std::string BaseView::GetFailureText() const
+{
+    // The details of the failure (where in the document, where in the code) are the log's.
+    if (mBuilder != nullptr && !mBuilder->GetFailureNotice().empty())
+        return mBuilder->GetFailureNotice();
+    return "The plug-in's files for its panel could not be read.";
+}
+
 void BaseView::PaintOverlay(juce::Graphics& g)
 {
     if (mLoaded)
@@ -140,11 +148,13 @@ void BaseView::PaintOverlay(juce::Graphics& g)
     g.fillRect(box);
     g.setColour(juce::Colours::white);
     g.drawRect(box.toFloat(), 1.0f);
-    g.drawText("Unexpected error on gui loading", juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8),
+    g.drawText("The panel cannot be shown", juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8),
                juce::Justification::centred, false);
-    const std::string message = mBuilder != nullptr ? mBuilder->GetLastError() : "Unknown error";
-    g.drawMultiLineText(ToJuceString(message), w / 4 + w / 16, h / 4 + h / 8, w / 2 - w / 8,
-                        juce::Justification::left, 0.0f);
+    // Between the title and the last line, squeezed where the window is small.
+    constexpr int kMaxLines = 8;
+    g.drawFittedText(ToJuceString(GetFailureText()),
+                     juce::Rectangle<int>(w / 4 + w / 16, h / 4 + h / 8, w / 2 - w / 8, h / 4),
+                     juce::Justification::topLeft, kMaxLines);
     // What the musician can do about it: the sound is not lost with the panel.
     g.drawFittedText("The instrument keeps playing. Installing it again brings back its files.",
                      juce::Rectangle<int>(w / 4 + w / 16, h * 3 / 4 - h / 8, w / 2 - w / 8, h / 10),

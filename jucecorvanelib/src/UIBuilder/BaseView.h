@@ -51,8 +51,10 @@ public:
     void SetOpenGLVersion(const std::string& inVersion) { mOpenGLVersion = inVersion; }
     const std::string& GetOpenGLVersion() const { return mOpenGLVersion; }
 
-    // The error screen over a view whose build failed.
+    // The error screen over a view whose build failed, and what it says of the failure: the file
+    // of the installed resources that is missing or damaged.
     void PaintOverlay(juce::Graphics& g) override;
+    std::string GetFailureText() const;
 
 private:
     class RebuildHelper : public juce::Timer

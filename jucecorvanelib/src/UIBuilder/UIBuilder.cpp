@@ -4,6 +4,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
+#include "basictools/ResourceFileNotice.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/AColour.h"
 #include "jucecorvanelib/src/ALookAndFeel.h"
@@ -83,10 +84,12 @@ bool UIBuilder::BuildUI(const std::string& inXmlPath, const std::string& inInstr
     const auto start = Clock::now();
     mGuiFilePath = inXmlPath;
     mInstrumentName = inInstrumentName;
+    mFailureNotice.clear();
     if (!std::ifstream(inXmlPath).is_open())
     {
         mLastError = "[XML] File not existing " + inXmlPath;
         CLOG_ERROR("gui", CLogFileName(__FILE__), ":", __LINE__, " [BuildUI] ", mLastError);
+        SetFailureNotice(inXmlPath, WhyResourceDocumentUnusable(inXmlPath));
         return false;
     }
     CLOG("gui", 2, "[XML] Parse file ", inXmlPath);
@@ -128,6 +131,8 @@ bool UIBuilder::BuildUI(const std::string& inXmlPath, const std::string& inInstr
 bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponentsNode)
 {
     mShared.mDocumentPath = inPath;
+    mFailureNotice.clear();
+    mFailedDocument.clear();
     xml_tools::DocumentPtr document;
     try
     {
@@ -206,10 +211,18 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
             CLOG_ERROR("gui", " Error parsing the XML document, you might have too many closing brackets ",
                        mGuiFilePath);
         mLastError = "[XML] Error on parse file " + RelativeToResources(mShared.mDocumentPath) + " : " + e.what();
+        if (const auto* file = dynamic_cast<const ResourceFileError*>(&e))
+            SetFailureNotice(file->GetFile(), file->GetWhy());
     }
     catch (...)
     {
         mLastError = "[XML] Error on parse file " + RelativeToResources(mShared.mDocumentPath);
+    }
+    // Otherwise the document being read is what the build could not use.
+    if (mFailureNotice.empty())
+    {
+        const std::string& document = mFailedDocument.empty() ? inPath : mFailedDocument;
+        SetFailureNotice(document, WhyResourceDocumentUnusable(document));
     }
     CLOG_ERROR("gui", mLastError);
     mShared.mDocumentPath.clear();
@@ -251,6 +264,11 @@ std::string UIBuilder::RelativeToResources(const std::string& inPath) const
     if (mShared.mResourcesFolder.empty() || inPath.empty())
         return inPath;
     return std::filesystem::path(inPath).lexically_relative(mShared.mResourcesFolder).string();
+}
+
+void UIBuilder::SetFailureNotice(const std::string& inFile, const std::string& inWhy)
+{
+    mFailureNotice = ResourceFileNotice(inFile, inWhy, mShared.mResourcesFolder);
 }
 
 void UIBuilder::AddSampleMemory(const Node& inElement, bool inSwappable)

@@ -109,6 +109,10 @@ public:
     // document's components, and the actions and the message manager are left out.
     virtual bool BuildUIFromXML(const std::string& inPath, const Node* inComponentsNode);
     const std::string& GetLastError() const { return mLastError; }
+    // What the user is told of a build that failed: the file of the installed resources that is
+    // missing or damaged and the bundle it belongs to (empty while no build failed). GetLastError
+    // keeps the details for the log.
+    const std::string& GetFailureNotice() const { return mFailureNotice; }
     // The GUI file last given to BuildUI.
     const std::string& GetGuiFilePath() const { return mGuiFilePath; }
     // The accessibility layers of the view built (made once the whole view exists).
@@ -328,6 +332,9 @@ protected:
     void InstantiateTemplate(const Node& inInstance, const std::string& inId,
                              const std::function<void(const Node&)>& inWalkBody, bool& outFound);
     std::string RelativeToResources(const std::string& inPath) const;
+    // The failure notice for a file of the resources (a path found, or the name looked for):
+    // missing when inWhy is empty, else damaged for that reason.
+    void SetFailureNotice(const std::string& inFile, const std::string& inWhy);
     // Runs the reading of an auxiliary file unless the file is already being read (a file that
     // includes itself, directly or through others, is read once; the cycle is logged).
     void ReadOnce(const std::string& inFoundPath, const std::function<void()>& inRead);
@@ -343,6 +350,9 @@ protected:
     std::string mInstrumentName;
     std::string mProductName;
     std::string mLastError;
+    std::string mFailureNotice;
+    // The innermost auxiliary document being read when the build failed.
+    std::string mFailedDocument;
 
     std::vector<Resolution> mResolutions;
     std::string mCurrentResolution;

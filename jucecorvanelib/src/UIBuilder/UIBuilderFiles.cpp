@@ -31,7 +31,7 @@ std::string FindResource(const std::string& inPath)
 {
     std::string found;
     if (!Resources::GetInstance()->FindFile(inPath, found, false, true))
-        throw CException("template-xml-file: File " + inPath + " not found", __FILE__, __LINE__);
+        throw ResourceFileError("template-xml-file: File " + inPath + " not found", inPath, {}, __FILE__, __LINE__);
     return found;
 }
 
@@ -53,6 +53,8 @@ void UIBuilder::ReadOnce(const std::string& inFoundPath, const std::function<voi
     catch (...)
     {
         mOpenFiles.pop_back();
+        if (mFailedDocument.empty())
+            mFailedDocument = inFoundPath;
         throw;
     }
     mOpenFiles.pop_back();

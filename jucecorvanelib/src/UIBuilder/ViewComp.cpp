@@ -88,11 +88,13 @@ void ViewComp::SetBaseView(BaseView* inBaseView)
         mBaseView->SetLoaded(true);
         return;
     }
+    // The log says what the user reads.
+    CLOG_ERROR("gui", "[SetBaseView] the panel cannot be shown: ", mBaseView->GetFailureText());
     mErrorPopup = dynamic_cast<IMessagePopup*>(FindChild(std::string(UIStrings::kMessagePopup), true));
     if (mErrorPopup != nullptr)
     {
         mErrorPopup->SetType(4);
-        mErrorPopup->SetMessage("Error on GUI loading: " + builder->GetLastError());
+        mErrorPopup->SetMessage(mBaseView->GetFailureText());
         mErrorPopup->SetButton(0, "Ok", [] { return true; }, true, true);
         mErrorPopup->SetButton(1, "Reinstall", [this] { Reinstall(); return true; }, true, true);
         mErrorPopup->Open();

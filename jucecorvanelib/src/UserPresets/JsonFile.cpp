@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/UserPresets/JsonFile.h"
 
+#include "basictools/CException.h"
 #include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 
@@ -106,7 +107,7 @@ bool JsonFile<T>::SerializeJsonFile(const std::string& path, const T& data, bool
     }
     catch (const std::exception& failure)
     {
-        mWriteFailure = "the record of " + path + " cannot be written as JSON: " + failure.what();
+        mWriteFailure = "the record of " + path + " cannot be written as JSON: " + UserMessageOf(failure);
         CLOG_ERROR(kJsonFileCategory, "[INVALID JSON] The json data is not valid ", path, failure.what());
     }
     return false;

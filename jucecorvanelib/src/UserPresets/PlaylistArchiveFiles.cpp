@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/UserPresets/PlaylistArchiveFiles.h"
 
+#include "basictools/CException.h"
 #include "basictools/FileReplace.h"
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
@@ -111,7 +112,8 @@ bool WritePlaylistArchive(const std::string& folder, const std::string& topFolde
     }
     catch (const std::exception& refused)
     {
-        error = refused.what();
+        CLOG_ERROR("playlists", "[WritePlaylistArchive] ", archivePath, ": ", refused.what());
+        error = UserMessageOf(refused);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
@@ -86,7 +87,8 @@ bool PreparePlaylistForImport(const fs::path& folder, const std::string& name, c
     }
     catch (const std::exception& failure)
     {
-        refusal = std::string("the playlist file cannot be read: ") + failure.what();
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PreparePlaylistForImport] ", name, ": ", failure.what());
+        refusal = "the playlist file cannot be read: " + UserMessageOf(failure);
         return false;
     }
     refusal = ImportedNamesRefusal(name, playlist.songs);
@@ -155,7 +157,8 @@ bool PlaylistController::Export(const std::string& playlist, const std::string& 
     }
     catch (const std::exception& refused)
     {
-        error = refused.what();
+        CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Export] ", playlist, ": ", refused.what());
+        error = UserMessageOf(refused);
         return failed();
     }
     return true;
@@ -210,7 +213,7 @@ bool PlaylistController::ImportInNewThread(const std::string& archivePath, Impor
     {
         CLOG_ERROR(kPlaylistArchivesCategory, "[PlaylistController::Import] Couldn't unzip : ", archivePath, " to ", work.string(), " : ",
                    failure.what());
-        outcome.refusal = std::string("the archive is refused: ") + failure.what();
+        outcome.refusal = "the archive is refused: " + UserMessageOf(failure);
         clearWork();
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetBankArchive.h"
@@ -92,7 +93,7 @@ bool Answered(const std::string& playlist, std::string* outError, Work work)
     {
         CLOG_ERROR(kPlaylistEditingCategory, "[PlaylistController] ", playlist, ": ", failure.what());
         if (outError != nullptr)
-            *outError = SaveFailure(playlist, failure.what());
+            *outError = SaveFailure(playlist, UserMessageOf(failure));
         return false;
     }
 }
@@ -240,7 +241,7 @@ bool PlaylistController::DeletePlaylist(const std::string& name, std::string* ou
         {
             CLOG_ERROR(kPlaylistEditingCategory, "[PlaylistController::DeletePlaylist] ", name, ": ", failure.what());
             if (outError != nullptr)
-                *outError = "The playlist " + name + " could not be deleted: " + failure.what();
+                *outError = "The playlist " + name + " could not be deleted: " + UserMessageOf(failure);
             ReloadPlaylists();
             return false;
         }

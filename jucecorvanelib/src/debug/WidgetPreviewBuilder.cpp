@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/debug/WidgetPreviewBuilder.h"
 
 #include "basictools/CException.h"
+#include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "basictools/xml_tools.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -166,7 +167,9 @@ void WidgetPreviewBuilder::Build(const std::string& inWidgetXml, const std::vect
     }
     catch (const CException& error)
     {
-        ShowMessage(error.what()[0] != '\0' ? error.what() : "No widget to show");
+        CLOG("gui", 3, "[WidgetPreviewBuilder] ", error.what());
+        const std::string message = UserMessageOf(error);
+        ShowMessage(!message.empty() ? message : "No widget to show");
         return;
     }
     rapidxml::xml_node<char>* root = document->first_node();

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/MultiSampleMemory.h"
 
 #include "basictools/CException.h"
+#include "basictools/Log.h"
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
@@ -291,7 +292,8 @@ bool MultiSampleMemory::LoadFile(const std::string& inPath, SampleData& outDesti
     }
     catch (const std::exception& error)
     {
-        outError = "The following error occured when trying to load the sample " + inPath + ": " + error.what();
+        CLOG_ERROR("sample", "[MultiSampleMemory] ", inPath, ": ", error.what());
+        outError = "The following error occured when trying to load the sample " + inPath + ": " + UserMessageOf(error);
     }
     catch (...)
     {

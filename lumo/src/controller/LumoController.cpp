@@ -5,6 +5,7 @@
 #include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 #include "vodizivudo/src/actions/RuleSupport.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -35,6 +36,23 @@ void LumoController::SetStandaloneHostListener(JuceCorvaneLib::IStandaloneHostLi
 {
     const VodizivUdo::MessageLoopScope hold(GetMessageLoop());
     SetListener(inListener);
+}
+
+int32_t LumoController::GetRemoteConsoleState(char* outWhy, uint32_t inSize)
+{
+    const VodizivUdo::MessageLoopScope hold(GetMessageLoop());
+    bool waiting = false;
+    const VodizivUdo::IRemoteController* console = GetRemoteController();
+    const std::string why = console != nullptr ? console->GetListenProblem(waiting) : "the plug-in has no console";
+    if (outWhy != nullptr && inSize > 0)
+    {
+        const size_t length = std::min<size_t>(why.size(), inSize - 1);
+        std::copy_n(why.data(), length, outWhy);
+        outWhy[length] = '\0';
+    }
+    if (why.empty())
+        return kConsoleListens;
+    return waiting ? kConsoleWaits : kConsoleCannotListen;
 }
 
 Steinberg::tresult LumoController::queryInterface(const Steinberg::TUID iid, void** obj)

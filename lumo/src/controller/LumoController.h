@@ -36,6 +36,7 @@ public:
     // Host calls: they hold the module's message loop, as every host call does.
     void OnStandaloneHostEvent(int32_t inEvent, const void* inPayload) override;
     void SetStandaloneHostListener(JuceCorvaneLib::IStandaloneHostListener* inListener) override;
+    int32_t GetRemoteConsoleState(char* outWhy, uint32_t inSize) override;
     bool HasStandaloneHostListener() const override { return GetListener() != nullptr; }
     void SendMidiToStandaloneHost(const uint8_t* inBytes, size_t inSize) override { SendDataBlock3(inBytes, inSize); }
 

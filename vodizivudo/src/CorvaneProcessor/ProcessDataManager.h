@@ -212,6 +212,13 @@ public:
         return queues.mInputBell.load(std::memory_order_acquire) == 0 &&
                queues.mFeedbackRead.load(std::memory_order_relaxed) == 0;
     }
+    // Whether the audio side expands a parameter's mappings in the block that carries its change:
+    // any mappable parameter a MIDI controller moves through its helper, else those assignable.
+    static bool ExpandsMappingsInBlock(const ParamDescriptor& inDescriptor, bool inThroughHelper)
+    {
+        return (inDescriptor.mMappingRoles & kRoleMappable) != 0 &&
+               ((inDescriptor.mMappingRoles & kRoleMapAssignable) != 0 || inThroughHelper);
+    }
     // The controller's parameter mappings, which a steady block's record takes anew (or null).
     IAudioParamMappings* GetAudioParamMappings() const
     {

@@ -251,8 +251,7 @@ bool ProcessDataManager::ForwardHostQueue(Steinberg::Vst::IParamValueQueue& inQu
     const int64_t allSoundsOff = mAllSoundsOffId.load(std::memory_order_relaxed);
     const bool trigger = inSlot == 0 && (static_cast<int64_t>(target.mId) == allNotesOff ||
                                          static_cast<int64_t>(target.mId) == allSoundsOff);
-    const bool mappingSource = !noMapping && (descriptor->mMappingRoles & kRoleMappable) != 0 &&
-                               ((descriptor->mMappingRoles & kRoleMapAssignable) != 0 || target.mHelper);
+    const bool mappingSource = !noMapping && ExpandsMappingsInBlock(*descriptor, target.mHelper);
     IAudioMidiAssignments* assignments = mController->GetAudioMidiAssignments();
     const AudioMidiAssignment& a = target.mAssignment;
     const int32_t points = inQueue.getPointCount();

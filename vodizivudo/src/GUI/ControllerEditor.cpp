@@ -95,9 +95,11 @@ std::string ControllerEditor::FindGuiFile() const
     const std::string name = GetFileNameFromPath(GetDyLibFullPath());
     std::string found;
     const std::string file = name.substr(0, name.rfind('.')) + "_gui.xml";
-    if (!Resources::GetInstance()->FindFile(file, found, true, false))
-        CLOG("description", 4, "[XML] File not found ", file);
-    return found;
+    if (Resources::GetInstance()->FindFile(file, found, true, false))
+        return found;
+    // Where the installation holds it: the editor says that file is missing.
+    CLOG("description", 4, "[XML] File not found ", file);
+    return Resources::GetInstance()->GetResourcesFolder() + file;
 }
 
 bool ControllerEditor::LoadGuiXML(int32_t /*inOption*/)

@@ -1,6 +1,7 @@
 #pragma once
 // What the editor tells the user when it opens, on its message bar: what the preset browser has
-// to say (a damaged preset database that was replaced, once; why saving is off, each time).
+// to say (a damaged preset database that was replaced and the files not listed for their names,
+// once; why saving is off, each time).
 // Threads: the message thread.
 
 namespace Corvane::JuceCorvaneLib

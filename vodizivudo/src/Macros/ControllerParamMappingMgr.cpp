@@ -114,7 +114,6 @@ public:
         JuceCorvaneLib::PresetManager* presets = mController.GetPresetManager();
         if (presets == nullptr)
             return std::nullopt;
-        // Throws without a browser, as every question to it does.
         JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*presets);
         return browser != nullptr && browser->SelectSlotFromHardware(inCurrent, inRequested);
     }

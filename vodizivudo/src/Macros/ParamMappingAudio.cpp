@@ -8,6 +8,21 @@
 namespace Corvane::VodizivUdo
 {
 
+namespace
+{
+// The families the audio thread's description leaves out ("__Mapped__", "__HW_Mapped__").
+bool IsDescribedForAudio(const MappingFamily& inFamily)
+{
+    return inFamily.mType != 3;
+}
+
+// A slot of a described family that gives its target a value: it has a target and an amount.
+bool DrivesForAudio(const MappingFamily& inFamily, size_t inSlot)
+{
+    return inFamily.mTargets[inSlot] != kNoMapping && inFamily.mAmounts[inSlot] != kNoMapping;
+}
+} // namespace
+
 ParamMappingMgr::AudioPublishScope::AudioPublishScope(ParamMappingMgr& inManager) : mManager(inManager)
 {
     ++mManager.mAudioPublishDepth;
@@ -28,12 +43,13 @@ std::unique_ptr<AudioMappingSnapshot> ParamMappingMgr::DescribeForAudio() const
         int32_t mTarget;
         int32_t mAmount;
         const MacroEnvelope* mCurve;
+        bool mDrives;
     };
     std::vector<Slot> slots;
     for (const SlotRecord& record : mSlots)
         for (const auto& [name, family] : record.mFamilies)
         {
-            if (family.mType == 3)
+            if (!IsDescribedForAudio(family))
                 continue;
             for (size_t i = 0; i < family.mSlotParams.size(); ++i)
             {
@@ -41,7 +57,8 @@ std::unique_ptr<AudioMappingSnapshot> ParamMappingMgr::DescribeForAudio() const
                 if (source == kNoMapping)
                     continue;
                 const size_t index = size_t(std::count(family.mSources.begin(), family.mSources.begin() + long(i), source));
-                slots.push_back({source, index, family.mTargets[i], family.mAmounts[i], &family.mCurves[i]});
+                slots.push_back({source, index, family.mTargets[i], family.mAmounts[i], &family.mCurves[i],
+                                 DrivesForAudio(family, i)});
             }
         }
     std::stable_sort(slots.begin(), slots.end(), [](const Slot& inA, const Slot& inB) { return inA.mSource < inB.mSource; });
@@ -59,7 +76,7 @@ std::unique_ptr<AudioMappingSnapshot> ParamMappingMgr::DescribeForAudio() const
         if (source.mTargetsByIndex.size() <= slot.mIndex)
             source.mTargetsByIndex.resize(slot.mIndex + 1, kNoMapping);
         source.mTargetsByIndex[slot.mIndex] = slot.mTarget;
-        if (slot.mTarget == kNoMapping || slot.mAmount == kNoMapping)
+        if (!slot.mDrives)
             continue;
         AudioMappingSnapshot::Target target;
         target.mId = uint32_t(slot.mTarget);
@@ -75,6 +92,21 @@ std::unique_ptr<AudioMappingSnapshot> ParamMappingMgr::DescribeForAudio() const
         source.mEnd = snapshot->mTargets.size();
     }
     return snapshot;
+}
+
+bool ParamMappingMgr::ExpandsForAudio(uint32_t inSource, uint32_t inTarget) const
+{
+    for (const SlotRecord& record : mSlots)
+        for (const auto& [name, family] : record.mFamilies)
+        {
+            if (!IsDescribedForAudio(family))
+                continue;
+            for (size_t i = 0; i < family.mSlotParams.size(); ++i)
+                if (family.mSources[i] == int32_t(inSource) && family.mTargets[i] == int32_t(inTarget) &&
+                    DrivesForAudio(family, i))
+                    return true;
+        }
+    return false;
 }
 
 void ParamMappingMgr::PublishAudioMappings()

@@ -347,6 +347,7 @@ public:
     std::optional<uint32_t> FindDescriptorTarget(const ParamDescriptor& inDescriptor, uint32_t inId) const override;
     void UpdateTarget(uint32_t inTargetId, int32_t inSourceKind) override;
     IAudioParamMappings* GetAudioMappings() override { return &mAudioTable; }
+    bool ExpandsForAudio(uint32_t inSource, uint32_t inTarget) const override;
 
     // --- The audio thread's side ---
     // What the audio thread would be given now: every source's targets with their bases, the

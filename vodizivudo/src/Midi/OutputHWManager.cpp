@@ -10,6 +10,7 @@
 #include "vodizivudo/src/Midi/EntryLevelScreens.h"
 #include "vodizivudo/src/VST3/ControllerParams.h"
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 #include "vodizivudo/src/VST3/ReservedParams.h"
 
 #include <algorithm>
@@ -67,16 +68,8 @@ OutputHWManager::OutputHWManager(BaseController& ioController)
     if (JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager())
         mCurrentPreset = presets->GetCurrentPresetIdentity();
     mBrowsedPreset = mCurrentPreset;
-    // The entry-level keyboard starts browsing presets. Its labels need the preset browser's
-    // controller; a manager made before it keeps the labels' defaults rather than failing.
-    try
-    {
-        mEntryLevelBrowser.GoTo(TastraE3Browser::kBrowsingPresets);
-    }
-    catch (const std::runtime_error& inError)
-    {
-        CLOG_WARNING("controllers", "OutputHWManager.cpp:", __LINE__, " [OutputHWManager] ", inError.what());
-    }
+    // The entry-level keyboard starts browsing presets.
+    mEntryLevelBrowser.GoTo(TastraE3Browser::kBrowsingPresets);
 }
 
 OutputHWManager::~OutputHWManager()
@@ -222,18 +215,15 @@ bool OutputHWManager::IsShiftNavigationHeld(const JuceCorvaneLib::PresetBrowserC
 
 void OutputHWManager::RefreshBrowser(bool inFull)
 {
-    if (mController->GetPresetManager() != nullptr)
+    // Shift held with Previous or Next (or a step pending) walks the filters: the screen keeps
+    // showing where that walk is.
+    JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    if (browser != nullptr && IsShiftNavigationHeld(*browser))
     {
-        // Shift held with Previous or Next (or a step pending) walks the filters: the screen keeps
-        // showing where that walk is.
-        JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
-        if (IsShiftNavigationHeld(browser))
-        {
-            const JuceCorvaneLib::BrowseDisplayTexts texts = browser.GetBrowseDisplayTexts();
-            if (!texts.itemText.empty() && !texts.contextText.empty())
-                ShowBrowseTexts(texts);
-            return;
-        }
+        const JuceCorvaneLib::BrowseDisplayTexts texts = browser->GetBrowseDisplayTexts();
+        if (!texts.itemText.empty() && !texts.contextText.empty())
+            ShowBrowseTexts(texts);
+        return;
     }
     if (mSysexBrowser != nullptr && inFull)
         mSysexBrowser->Display(true);
@@ -391,20 +381,15 @@ void OutputHWManager::OnSoftConnect()
 
 // ---- presets -----------------------------------------------------------------------------------
 
-JuceCorvaneLib::PresetBrowserController& OutputHWManager::GetBrowserController() const
+JuceCorvaneLib::PresetBrowserController* OutputHWManager::FindBrowserController() const
 {
-    JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager();
-    auto* browser = presets != nullptr && presets->HasPresetBrowserController()
-                        ? dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&presets->GetPresetBrowserController())
-                        : nullptr;
-    if (browser == nullptr)
-        throw std::runtime_error(BaseController::kNoBrowserController);
-    return *browser;
+    return FindBrowser(mController->GetPresetManager());
 }
 
 void OutputHWManager::NotifyBrowserOpened()
 {
-    GetBrowserController().SelectFirstPresetIfNone();
+    if (JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController())
+        browser->SelectFirstPresetIfNone();
 }
 
 bool OutputHWManager::IsMultiPreset() const
@@ -522,8 +507,10 @@ void OutputHWManager::RefreshFromPreset(bool inShowBrowsing)
 
 void OutputHWManager::BrowsePreset(int32_t inStep, bool inLoad)
 {
-    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
-    const std::vector<JuceCorvaneLib::PresetDataId> presets = browser.GetResultListPresets();
+    JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    if (browser == nullptr)
+        return;
+    const std::vector<JuceCorvaneLib::PresetDataId> presets = browser->GetResultListPresets();
     if (presets.empty())
         return;
     const auto found = std::find_if(presets.begin(), presets.end(),
@@ -538,7 +525,7 @@ void OutputHWManager::BrowsePreset(int32_t inStep, bool inLoad)
         mBrowsedIndex = int32_t(next);
         // Told once what is browsed, then each preset's name.
         if (inStep != 0 && !mBrowsedPreset.mId.mName.empty())
-            (void)browser.AnnounceBrowsing(mBrowsedPreset.mId.mName, "presets");
+            (void)browser->AnnounceBrowsing(mBrowsedPreset.mId.mName, "presets");
         if (mSysexBrowser != nullptr)
             RefreshFromPreset(false);
         else if (IsTastraEssentialMk3())
@@ -564,9 +551,10 @@ void OutputHWManager::OnBrowserEncoderPress(bool inPressed)
 
 void OutputHWManager::LoadHighlightedPreset()
 {
-    if (!mBrowsingOtherPreset)
+    JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    if (!mBrowsingOtherPreset || browser == nullptr)
         return;
-    GetBrowserController().LoadPresetAtIndex(mBrowsedIndex);
+    browser->LoadPresetAtIndex(mBrowsedIndex);
     JuceCorvaneLib::PresetBrowserController::Announce("Load " + mBrowsedPreset.mId.mName);
 }
 
@@ -590,19 +578,21 @@ void OutputHWManager::CopyPresetModifiedFlag()
 
 void OutputHWManager::LikeHighlightedPreset()
 {
-    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
+    JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    if (browser == nullptr)
+        return;
     const bool liked = !mBrowsedPreset.mId.mIsFavorite;
     if (!mBrowsingOtherPreset)
     {
         // The loaded preset: the browser marks it, and shows it again on the hardware.
-        browser.SetCurrentPresetFavorite(liked);
+        browser->SetCurrentPresetFavorite(liked);
         mCurrentPreset.mId.mIsFavorite = liked;
     }
     else
     {
-        const std::string path = browser.GetPresetPath(mBrowsedPreset.mId, true);
+        const std::string path = browser->GetPresetPath(mBrowsedPreset.mId, true);
         if (path.empty() ||
-            !browser.SetFavorite(browser.GetModel().GetPresetKeyByPath(path), liked, false, mBrowsedIndex, true))
+            !browser->SetFavorite(browser->GetModel().GetPresetKeyByPath(path), liked, false, mBrowsedIndex, true))
             return;
     }
     mBrowsedPreset.mId.mIsFavorite = liked;
@@ -613,13 +603,14 @@ void OutputHWManager::LikeHighlightedPreset()
 void OutputHWManager::SetLikedFilter(int inValue)
 {
     // The browser tells the screens the liked mode it enters (SetLikedMode).
-    GetBrowserController().SetLibraryFilter(inValue >= 1 ? JuceCorvaneLib::Library::Liked : JuceCorvaneLib::Library::All,
-                                            false);
+    if (JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController())
+        browser->SetLibraryFilter(inValue >= 1 ? JuceCorvaneLib::Library::Liked : JuceCorvaneLib::Library::All, false);
 }
 
 std::vector<std::string> OutputHWManager::GetPlaylistNames() const
 {
-    const JuceCorvaneLib::IPlaylistController* playlists = GetBrowserController().GetPlaylistController();
+    const JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    const JuceCorvaneLib::IPlaylistController* playlists = browser != nullptr ? browser->GetPlaylistController() : nullptr;
     return playlists != nullptr ? playlists->GetPlaylistNames() : std::vector<std::string>();
 }
 
@@ -630,9 +621,8 @@ void OutputHWManager::SetActivePlaylist()
 
 void OutputHWManager::OnBrowserPageShown(bool)
 {
-    // The keyboard settings and the preset editing need the preset browser, which has nothing
-    // more to do for them in this program.
-    GetBrowserController();
+    // The keyboard settings and the preset editing: the preset browser has nothing to do for them
+    // in this program.
 }
 
 void OutputHWManager::OpenFilterMode(int inMode)
@@ -646,13 +636,13 @@ void OutputHWManager::OpenFilterMode(int inMode)
     // Types, genres (the bank choice goes too), banks, instruments.
     static constexpr Opening kOpenings[] = {
         {false, Kind::Types}, {true, Kind::Characteristics}, {false, Kind::SoundBanks}, {false, Kind::Instruments}};
-    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
-    if (inMode < 0 || inMode >= int(std::size(kOpenings)))
+    JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    if (browser == nullptr || inMode < 0 || inMode >= int(std::size(kOpenings)))
         return;
     const Opening& opening = kOpenings[inMode];
-    browser.ClearFilters(opening.clearBanks);
+    browser->ClearFilters(opening.clearBanks);
     mFilterMode = inMode;
-    browser.SetCurrentFilterCategory(opening.category, false);
+    browser->SetCurrentFilterCategory(opening.category, false);
 }
 
 void OutputHWManager::SetInBrowser(bool inInBrowser)
@@ -662,7 +652,6 @@ void OutputHWManager::SetInBrowser(bool inInBrowser)
     mInBrowser = inInBrowser;
     if (inInBrowser || mSysexBrowser == nullptr)
         return;
-    GetBrowserController();
     if (GetSelectedPart() != 0)
         mSysexBrowser->ShowAddOrReplacePart();
     else
@@ -676,11 +665,13 @@ void OutputHWManager::SetFilterCategory(int inCategory)
         CLOG_WARNING("controllers", "OutputHWManager - Filter category not implemented : ", inCategory);
         return;
     }
-    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
+    JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    if (browser == nullptr)
+        return;
     mFilterCategory = uint32_t(inCategory);
     using Kind = JuceCorvaneLib::BrowseNodeKind;
     static constexpr Kind kKinds[] = {Kind::Types, Kind::Characteristics, Kind::SoundBanks, Kind::Instruments};
-    browser.SetCurrentFilterCategory(kKinds[inCategory], false);
+    browser->SetCurrentFilterCategory(kKinds[inCategory], false);
 }
 
 std::string OutputHWManager::GetRememberedFilterSelection() const
@@ -696,7 +687,6 @@ void OutputHWManager::RememberFilterSelection(const std::string& inValue)
 
 void OutputHWManager::SelectControlledPart(int inPart)
 {
-    GetBrowserController();
     mSelectedPart = std::clamp(inPart, 0, 2);
 }
 
@@ -719,12 +709,14 @@ void OutputHWManager::RemoveSlotOnCurrentPreset(int inPart)
                    "OutputHWManager - Trying to remove a slot that does not exists : ", inPart);
         return;
     }
-    GetBrowserController().LoadPresetIntoPart(JuceCorvaneLib::PresetDataId(), inPart);
+    if (JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController())
+        browser->LoadPresetIntoPart(JuceCorvaneLib::PresetDataId(), inPart);
 }
 
 void OutputHWManager::LoadPresetFile(const std::string& inPath)
 {
-    GetBrowserController().LoadPresetFromPath(0, 0, inPath, 0);
+    if (JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController())
+        browser->LoadPresetFromPath(0, 0, inPath, 0);
 }
 
 std::string OutputHWManager::SaveTemporaryPreset()

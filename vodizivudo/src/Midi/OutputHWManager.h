@@ -75,8 +75,7 @@ public:
     // ---- what the controller asks (VodizivUdo::IOutputHWManager) --------------------------------
     bool BuildSysexBrowser(const std::string& inControllerName, bool inForceRebuild) override;
     // After a build: the screens (redrawn whole with inFull) and the current preset; while Shift is
-    // held with Previous or Next, the filter being walked instead. Throws without the preset
-    // browser's controller when there is a preset manager.
+    // held with Previous or Next, the filter being walked instead.
     void RefreshBrowser(bool inFull) override;
     void RefreshParts() override;
     UndoSystem::Listener* GetUndoListener() override { return this; }
@@ -251,7 +250,10 @@ public:
     void BrowseFilter(int32_t inStep, int32_t inMode, float inValue);
     // The release applies the highlighted filter value.
     void OnFilterEncoderPress(bool inPressed) { ValidateFilter(inPressed); }
-    JuceCorvaneLib::PresetBrowserController& GetBrowserController() const;
+    // The preset browser's controller; null without a preset manager or without a browser (its GUI
+    // document could not be read): the screens then show the current sound, and what browses,
+    // loads or likes presets does nothing.
+    JuceCorvaneLib::PresetBrowserController* FindBrowserController() const;
     void SelectControlledPart(int inPart);
     void SelectMappingSlotFromHardware(int inSlot);
     void ResetPartSelection();
@@ -287,9 +289,9 @@ private:
     void ChangePartOctave(int32_t inPart, int32_t inSteps) override;
     void SelectMappingSlot(int32_t inPart) override;
     void RemovePart2() override;
-    void RequireBrowserController() override { GetBrowserController(); }
     int32_t& RangeEditField() override { return mRangeEditField; }
     bool& RangeEditing() override { return mRangeEditing; }
+    bool HasPresetBrowser() override { return FindBrowserController() != nullptr; }
     bool IsPlaylistActive() override;
     float GetPartSelection() override;
     bool IsCurrentPresetTwoPart() override;

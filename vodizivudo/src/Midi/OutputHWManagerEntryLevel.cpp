@@ -118,10 +118,8 @@ std::string OutputHWManager::UpdatedButtonBar()
 
 void OutputHWManager::ShowEntryLevelPreset(const JuceCorvaneLib::PresetData& inPreset, bool inResetBrowsing)
 {
-    JuceCorvaneLib::PresetBrowserController* browser = nullptr;
+    const JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
     JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager();
-    if (presets != nullptr)
-        browser = &GetBrowserController();
     if (!mBrowsingOtherPreset)
     {
         if (isTimerRunning(kLedRefresh))
@@ -194,41 +192,41 @@ void OutputHWManager::SetFilterBrowsing(bool inOn)
     mFilterBrowsing = inOn;
     if (!IsTastraEssentialMk3() || mSysexBrowser != nullptr)
         return;
-    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
+    // Without a browser there are no filters to walk: the keyboard stays on the current sound.
+    JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
     if (inOn)
     {
-        if (browser.IsPlaylistMode())
+        if (browser == nullptr || browser->IsPlaylistMode())
             return;
-        if (!browser.IsBrowsing())
-            browser.HardwareBrowseStart();
+        if (!browser->IsBrowsing())
+            browser->HardwareBrowseStart();
         mEntryLevelBrowser.GoTo(TastraE3Browser::kBrowsingFilters);
-        ShowEntryLevelFilter(browser.GetBrowseDisplayTexts());
+        ShowEntryLevelFilter(browser->GetBrowseDisplayTexts());
         return;
     }
-    if (browser.IsBrowsing())
-        browser.HardwareBrowseExit(false);
+    if (browser != nullptr && browser->IsBrowsing())
+        browser->HardwareBrowseExit(false);
     mEntryLevelBrowser.GoTo(PartSlotBeingFilled() != 0 ? TastraE3Browser::kAddingOrReplacingPart
                                                    : TastraE3Browser::kBrowsingPresets);
 }
 
 bool OutputHWManager::BrowseBack()
 {
+    JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
     if (mSysexBrowser != nullptr && IsTastra3())
     {
-        JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
-        const JuceCorvaneLib::BrowseNode* level = browser.GetCurrentBrowseNode();
-        if (level == nullptr || level->mParent == nullptr || level->mParent == &browser.GetBrowseRoot())
+        const JuceCorvaneLib::BrowseNode* level = browser != nullptr ? browser->GetCurrentBrowseNode() : nullptr;
+        if (level == nullptr || level->mParent == nullptr || level->mParent == &browser->GetBrowseRoot())
             return false;
-        browser.HardwareBrowseBack();
+        browser->HardwareBrowseBack();
         return true;
     }
     if (!IsTastraEssentialMk3() || mEntryLevelBrowser.GetCurrentId() != TastraE3Browser::kBrowsingFilters)
         return false;
-    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
-    const JuceCorvaneLib::BrowseNode* level = browser.GetCurrentBrowseNode();
-    if (browser.IsBrowsing() && level != nullptr && level->mParent != nullptr)
+    const JuceCorvaneLib::BrowseNode* level = browser != nullptr ? browser->GetCurrentBrowseNode() : nullptr;
+    if (browser != nullptr && browser->IsBrowsing() && level != nullptr && level->mParent != nullptr)
     {
-        browser.HardwareBrowseBack();
+        browser->HardwareBrowseBack();
         return true;
     }
     // At the top the walk ends and the keyboard browses presets (or the part) again.
@@ -241,10 +239,10 @@ bool OutputHWManager::BrowseBack()
 void OutputHWManager::SelectFirstPreset()
 {
     IOutputMidiManager* output = mController->GetOutputMidiManager();
-    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
-    if (output != nullptr && !(output->GetInputPortName().empty() && output->GetOutputPortName().empty()))
+    JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    if (browser != nullptr && output != nullptr && !(output->GetInputPortName().empty() && output->GetOutputPortName().empty()))
     {
-        browser.SelectFirstPreset();
+        browser->SelectFirstPreset();
         if ((output->GetCurrentControllerCapabilities() & kFlagCanSelectFilteringMode) == 0)
             ShowBrowserSelection();
     }
@@ -258,15 +256,22 @@ void OutputHWManager::SelectFirstPreset()
 
 void OutputHWManager::ShowBrowserSelection()
 {
-    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
+    // Without a browser nothing is selected: the screens show the current sound.
+    const JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    if (browser == nullptr)
+    {
+        ShowCurrentPreset(false);
+        return;
+    }
     JuceCorvaneLib::PresetData selected;
-    selected.mId = browser.GetCurrentPresetId();
+    selected.mId = browser->GetCurrentPresetId();
     ShowPreset(selected);
 }
 
 void OutputHWManager::ShowFilterStep(int32_t inStep)
 {
-    ShowBrowseTexts(GetBrowserController().HardwareBrowseTurn(inStep, 0.0f, false));
+    if (JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController())
+        ShowBrowseTexts(browser->HardwareBrowseTurn(inStep, 0.0f, false));
 }
 
 void OutputHWManager::BrowseFilter(int32_t inSteps, float)
@@ -282,22 +287,22 @@ void OutputHWManager::BrowseFilter(int32_t inStep, int32_t inMode, float inValue
         BrowseFilter(inStep, inValue);
         return;
     }
-    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
-    JuceCorvaneLib::BrowseNode* level = browser.GetCurrentBrowseNode();
+    JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    JuceCorvaneLib::BrowseNode* level = browser != nullptr ? browser->GetCurrentBrowseNode() : nullptr;
     if (level == nullptr || inStep < 0)
         return;
     level->mCurrentIndex = inStep;
-    browser.RefreshBrowseHighlight();
+    browser->RefreshBrowseHighlight();
 }
 
 void OutputHWManager::ValidateFilter(bool inPressed)
 {
-    JuceCorvaneLib::PresetBrowserController& browser = GetBrowserController();
-    if (inPressed)
+    JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    if (browser == nullptr || inPressed)
         return;
-    const JuceCorvaneLib::BrowseDisplayTexts texts = browser.HardwareBrowsePush(true);
+    const JuceCorvaneLib::BrowseDisplayTexts texts = browser->HardwareBrowsePush(true);
     mController->AnnounceForAccessibility(texts.itemText);
-    browser.ShowBrowseTextOnDevice(texts);
+    browser->ShowBrowseTextOnDevice(texts);
 }
 
 void OutputHWManager::ShowPresetForPartTarget()
@@ -308,9 +313,8 @@ void OutputHWManager::ShowPresetForPartTarget()
 
 bool OutputHWManager::IsPlaylistActive()
 {
-    if (mController->GetPresetManager() == nullptr)
-        return false;
-    return GetBrowserController().IsPlaylistMode();
+    const JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    return browser != nullptr && browser->IsPlaylistMode();
 }
 
 float OutputHWManager::GetPartSelection()
@@ -327,9 +331,8 @@ bool OutputHWManager::IsCurrentPresetTwoPart()
 
 bool OutputHWManager::IsSelectedPresetFavourite()
 {
-    if (mController->GetPresetManager() == nullptr)
-        return false;
-    return GetBrowserController().GetCurrentPresetId().mIsFavorite;
+    const JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    return browser != nullptr && browser->GetCurrentPresetId().mIsFavorite;
 }
 
 } // namespace Corvane::VodizivUdo

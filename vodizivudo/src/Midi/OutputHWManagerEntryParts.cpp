@@ -347,7 +347,8 @@ void OutputHWManager::ResetMappingSlot()
 
 void OutputHWManager::RemovePart2()
 {
-    GetBrowserController().LoadPresetIntoPart(JuceCorvaneLib::PresetDataId(), 2);
+    if (JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController())
+        browser->LoadPresetIntoPart(JuceCorvaneLib::PresetDataId(), 2);
 }
 
 } // namespace Corvane::VodizivUdo

@@ -58,7 +58,8 @@ std::string OutputHWManager::GetPresetDisplayName(const JuceCorvaneLib::PresetDa
 
 std::pair<std::string, std::string> OutputHWManager::GetPlaylistLines(bool inShowsOther, bool inUseSelected) const
 {
-    const JuceCorvaneLib::IPlaylistController* playlists = GetBrowserController().GetPlaylistController();
+    const JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
+    const JuceCorvaneLib::IPlaylistController* playlists = browser != nullptr ? browser->GetPlaylistController() : nullptr;
     if (playlists == nullptr)
         return {};
     const std::vector<JuceCorvaneLib::PlaylistEntry>& entries = playlists->GetEntries();
@@ -94,7 +95,7 @@ void OutputHWManager::ShowPresetAsText(const JuceCorvaneLib::PresetData& inPrese
     const JuceCorvaneLib::PresetDataId& id = inPreset.mId;
     JuceCorvaneLib::PresetManager* presets = mController->GetPresetManager();
     std::map<uint8_t, std::string> lines;
-    if ((presets != nullptr && GetBrowserController().IsPlaylistMode()) || IsPlaylistEntry(id))
+    if (IsPlaylistActive() || IsPlaylistEntry(id))
     {
         const auto [song, entry] = GetPlaylistLines(mBrowsingOtherPreset, true);
         lines = {{1, song}, {2, entry}, {3, song}};
@@ -119,6 +120,7 @@ void OutputHWManager::ShowPresetAsText(const JuceCorvaneLib::PresetData& inPrese
 
 void OutputHWManager::ShowFilterAsText(const JuceCorvaneLib::BrowseDisplayTexts& inTexts)
 {
+    const JuceCorvaneLib::PresetBrowserController* browser = FindBrowserController();
     const bool withPresets = mController->GetPresetManager() != nullptr;
     bool bracketFirst = true;
     bool bracketSecond = false;
@@ -129,8 +131,8 @@ void OutputHWManager::ShowFilterAsText(const JuceCorvaneLib::BrowseDisplayTexts&
         bracketSecond = true;
         icon = withPresets ? 1 : 0;
     }
-    else if (withPresets && GetBrowserController().IsPlaylistMode())
-        bracketFirst = GetBrowserController().IsBrowsing();
+    else if (browser != nullptr && browser->IsPlaylistMode())
+        bracketFirst = browser->IsBrowsing();
 
     std::string line1 = inTexts.contextText.substr(0, kLineBytes);
     if (bracketFirst)

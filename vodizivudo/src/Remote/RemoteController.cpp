@@ -1,5 +1,6 @@
 #include "vodizivudo/src/Remote/RemoteController.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -89,6 +90,13 @@ void RemoteController::SetNotePlayed(uint32_t inNote, bool inPlayed)
         mPlayedNotes[inNote] = inPlayed;
 }
 
+std::string RemoteController::GetListenProblem(bool& outWaiting) const
+{
+    IPC::IMessageServer::ListenProblem problem = mServer.GetListenProblem();
+    outWaiting = problem.mWaiting;
+    return std::move(problem.mWhy);
+}
+
 void RemoteController::OnMessage(const std::shared_ptr<IPC::IMessageServer::Session>& inSession,
                                  const std::string& inText, bool inReplyExpected)
 {
@@ -114,7 +122,8 @@ std::string RemoteController::RunOnMessageThread(const std::string& inText)
             }
             catch (const std::exception& error)
             {
-                reply = std::string("Error: ") + error.what();
+                CLOG(kLogCategory, 4, "[RunOnMessageThread] ", inText, " failed: ", error.what());
+                reply = "Error: " + UserMessageOf(error);
             }
             if (CLog* log = CLog::GetInstance(); log && log->ShouldLog(kLogCategory, 0))
                 CLOG(kLogCategory, 0, "Replied:\n", reply);

@@ -69,6 +69,7 @@ public:
     void ClearSlotTable(uint32_t inSlot) override;
     // A per-note parameter of the engine changed: above 0 the note sounds.
     void SetNotePlayed(uint32_t inNote, bool inPlayed) override;
+    std::string GetListenProblem(bool& outWaiting) const override;
 
     // One command line to its answer. Message thread: a load the command queued cannot end
     // while that thread waits, so its answer is the load's end only when it has already ended,
@@ -141,7 +142,8 @@ public:
     // The token at the index, or the empty text.
     static const std::string& TokenAt(const Tokens& inTokens, size_t inIndex);
     static std::string Join(const std::vector<std::string>& inItems, const char* inSeparator);
-    // The preset browser's controller; throws std::runtime_error without one.
+    // The preset browser's controller; without one, throws std::runtime_error with what the
+    // command is answered: that presets are not available, and why.
     static JuceCorvaneLib::PresetBrowserController& PresetBrowserOf(BaseController& inController);
     // The instrument of that table name (versioned names not included); 0 when none.
     static uint32_t InstrumentOfTableName(const std::string& inName);

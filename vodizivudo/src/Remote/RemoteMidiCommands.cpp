@@ -46,9 +46,16 @@ std::vector<std::string> ChannelCandidates()
 uint8_t RemoteController::ParseMidiByte(const std::string& inText, uint32_t inMaximum)
 {
     const uint32_t maximum = std::min<uint32_t>(inMaximum, 127);
-    const int value = std::stoi(inText);
-    if (static_cast<uint32_t>(value) > maximum)
-        throw std::out_of_range("must be between 0 and " + std::to_string(maximum) + ".");
+    const std::string range = "between 0 and " + std::to_string(maximum) + ".";
+    // Whole decimal numbers only: the library's conversion takes "12ab" as 12 and answers "abc"
+    // with its own name as the reason.
+    const bool negative = !inText.empty() && inText[0] == '-';
+    const std::string digits = negative ? inText.substr(1) : inText;
+    if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+        throw std::invalid_argument("\"" + inText + "\" is not a number " + range);
+    const int value = std::stoi(digits);
+    if (negative || static_cast<uint32_t>(value) > maximum)
+        throw std::out_of_range("must be " + range);
     return static_cast<uint8_t>(value);
 }
 

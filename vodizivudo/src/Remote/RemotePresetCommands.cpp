@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "vodizivudo/src/VST3/BaseController.h"
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -30,12 +31,9 @@ InstrumentId InstrumentByName(const std::string& inName)
 
 PresetBrowserController& RemoteController::PresetBrowserOf(BaseController& inController)
 {
-    JuceCorvaneLib::PresetManager* manager = inController.GetPresetManager();
-    auto* browser = manager && manager->HasPresetBrowserController()
-                        ? dynamic_cast<PresetBrowserController*>(&manager->GetPresetBrowserController())
-                        : nullptr;
+    PresetBrowserController* browser = FindBrowser(inController.GetPresetManager());
     if (!browser)
-        throw std::runtime_error(BaseController::kNoBrowserController);
+        throw std::runtime_error(inController.GetPresetsUnavailableNotice());
     return *browser;
 }
 
@@ -119,7 +117,8 @@ std::string RemoteController::Load(const Tokens& inTokens)
 
 std::string RemoteController::CompleteLoad(const Tokens& inTokens, uint64_t inIndex)
 {
-    if (inIndex < 1 || inIndex > 3)
+    // Without a browser there is nothing to offer.
+    if (inIndex < 1 || inIndex > 3 || FindBrowser(mController->GetPresetManager()) == nullptr)
         return {};
     PresetBrowserController& browser = PresetBrowserOf(*mController);
     auto& filters = browser.GetFilters();
@@ -148,13 +147,15 @@ std::string RemoteController::GetPreset(const Tokens& inTokens)
         return "Error: no access to preset manager.";
     const JuceCorvaneLib::PresetData& preset = manager->GetCurrentPreset();
     const uint32_t part = SlotOfWord(inTokens.front());
+    // A line each: a line break or another control character in a name is shown escaped.
+    using JuceCorvaneLib::EscapedName;
     if (part == 0)
-        return preset.mId.mName + "\n" + preset.mId.mBank;
+        return EscapedName(preset.mId.mName) + "\n" + EscapedName(preset.mId.mBank);
     // A part's preset is the part's child of a multi preset; a single preset has none.
     if (preset.mChildren.size() < part)
         return {};
     const JuceCorvaneLib::PresetDataId& child = preset.mChildren[part - 1];
-    return child.mName + "\n" + child.mBank;
+    return EscapedName(child.mName) + "\n" + EscapedName(child.mBank);
 }
 
 std::string RemoteController::DeleteBank(const Tokens& inTokens)
@@ -162,11 +163,12 @@ std::string RemoteController::DeleteBank(const Tokens& inTokens)
     if (inTokens.size() != 2)
         return "Error: incorrect number of arguments in command 'deletebank'.\n";
     // A user bank goes with its presets and its image; the factory banks stay. A name the save
-    // dialog would refuse names no bank folder.
+    // dialog would refuse names no bank this version made, but maybe one an earlier version made,
+    // which goes as any other.
     const std::string& bank = inTokens[1];
     PresetBrowserController& browser = PresetBrowserOf(*mController);
     using JuceCorvaneLib::kMaxBankNameLength;
-    if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank, kMaxBankNameLength))
+    if (const int code = JuceCorvaneLib::CheckFileNameValidity(bank, kMaxBankNameLength); code != 0 && !browser.GetFilters().BankExists(bank))
         return "Error: " + JuceCorvaneLib::GetNameValidityMessage(code, "bank", kMaxBankNameLength) + " Nothing was deleted.";
     std::string left;
     if (!browser.DeletePack(bank, &left))

@@ -3,6 +3,7 @@
 #include "vodizivudo/src/Remote/RemoteController.h"
 
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/AsyncPresetLoader.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -27,7 +28,8 @@ constexpr int32_t kAnyOrigin = 2;
 // The smooth transition used when the instrument's rule names none.
 constexpr uint32_t kAutoTransition = 3;
 
-// "name" "bank" "instrument" lines of every preset of the browser's instruments (or of one).
+// "name" "bank" "instrument" lines of every preset of the browser's instruments (or of one); a
+// name an earlier version gave that holds a control character or no valid text shows it escaped.
 std::string WritePresetList(BaseController& inController, int32_t inOrigin, const std::string& inBank,
                             InstrumentId inInstrument)
 {
@@ -40,7 +42,8 @@ std::string WritePresetList(BaseController& inController, int32_t inOrigin, cons
             continue;
         const std::string instrument = JuceCorvaneLib::GetInstrumentName(id, true);
         for (const auto& preset : browser.GetFilters().GetPresetsByTypesAndPacks(2, inBank, inOrigin, "", id, "", {}, false))
-            lines += "\"" + preset.mName + "\" \"" + preset.mBank + "\" \"" + instrument + "\"\n";
+            lines += JuceCorvaneLib::ShownName(preset.mName) + " " + JuceCorvaneLib::ShownName(preset.mBank) + " \"" + instrument +
+                     "\"\n";
     }
     return lines;
 }

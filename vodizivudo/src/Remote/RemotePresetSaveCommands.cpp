@@ -4,10 +4,12 @@
 // answer says what was done, or what failed and why.
 #include "vodizivudo/src/Remote/RemoteController.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/PresetFiles.h"
 #include "jucecorvanelib/src/Preset/PresetBankArchive.h"
+#include "jucecorvanelib/src/Preset/PresetNameRules.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
@@ -105,7 +107,8 @@ std::string DescribeImport(const JuceCorvaneLib::IPresetManager::AddedPresets& i
 // Why a save that wrote no file failed, in the words the editor uses.
 std::string DescribeFailedSave(const PresetDataId& inId, const std::string& inProblem)
 {
-    return "Error: \"" + inId.mName + "\" could not be written into the bank \"" + inId.mBank + "\": " + inProblem +
+    return "Error: " + JuceCorvaneLib::ShownName(inId.mName) + " could not be written into the bank " +
+           JuceCorvaneLib::ShownName(inId.mBank) + ": " + inProblem +
            "; the earlier preset stays as it was.";
 }
 } // namespace
@@ -164,7 +167,7 @@ std::string RemoteController::Import(const Tokens& inTokens)
     catch (const std::exception& inError)
     {
         CLOG("preset", CLog::kError, failure, inError.what());
-        return failure + inError.what();
+        return failure + UserMessageOf(inError);
     }
 }
 
@@ -199,7 +202,7 @@ std::string RemoteController::Export(const Tokens& inTokens)
         else if (std::optional<PresetData> preset = manager->ReadPresetFromId(id))
             presets.push_back(std::move(*preset));
         else
-            unread.push_back("\"" + id.mName + "\"");
+            unread.push_back(JuceCorvaneLib::ShownName(id.mName));
     }
     if (!unread.empty())
         return failure + Presets(unread.size()) + " of the bank could not be read from their files (" + Join(unread, ", ") +

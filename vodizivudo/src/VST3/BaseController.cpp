@@ -259,9 +259,14 @@ void BaseController::LoadXMLFiles(const std::string& inName)
             mControllersXML.clear();
     }
     if (!resources->FindFile(base + "_gui.xml", mGUIXML, true, false))
+    {
         CLOG("description", 4, "Condition failed  => fileStatus\nin file : BaseController:", __LINE__,
              "\n[XML] File not found, unlock and exit.\n[LOG] ## filename_gui = ", base + "_gui.xml",
              "\n[LOG] ## mGUIXML = ", mGUIXML);
+        // Where the installation holds it: what tells of it missing (the panel's error screen,
+        // the answers of the presets) names it there.
+        mGUIXML = folder.empty() ? std::string() : (std::filesystem::path(folder) / (base + "_gui.xml")).string();
+    }
     if (!folder.empty())
     {
         CLOG("description", 2, "Set Resources Folder to : ", folder);
@@ -335,11 +340,13 @@ Steinberg::tresult BaseController::initialize(Steinberg::FUnknown* context)
         // The libraries' own test programs populate on this thread and find the database complete.
         Resources* resources = Resources::GetInstance();
         const bool runAsync = !resources->IsWrapperTestBinary() && !resources->IsUiLibraryTestBinary();
+        // The instance plays and keeps its state without one; what asks for presets is told why.
+        mNoBrowserWhy.clear();
         CreatePresetBrowserController(mGUIXML, JuceCorvaneLib::GetPresetsFolderPath(), *mPresetManager, runAsync,
                                       [this](std::chrono::milliseconds inDelay, std::function<void()> inTask) {
                                           PostDelayedTask(inDelay, std::move(inTask));
                                       },
-                                      UseSoundStoreBrowser());
+                                      UseSoundStoreBrowser(), resources->GetResourcesFolder(), &mNoBrowserWhy);
     }
     catch (const std::exception& error)
     {

@@ -127,7 +127,7 @@ class BaseController : public BaseControllerInitFirst,
 {
 public:
     static constexpr int32_t kInstrumentId = 37;
-    // What the operations that need the preset browser's controller throw without it.
+    // What the editor's refresh of a part's panel throws without the preset browser's controller.
     static constexpr const char* kNoBrowserController = "The preset Browser Controller hasn't been created yet";
     static constexpr uint32_t kMidiHelperControllers = 130;
     static constexpr uint32_t kMidiHelperCount = 16 * kMidiHelperControllers;
@@ -297,6 +297,12 @@ public:
     void SetParamDataFromOrigin(int32_t inOrigin, uint32_t inParamId, const void* inData, size_t inSize) override;
     void RefreshAfterDrain() override {}
     void FollowMidiControllerValue(uint32_t inParamId, float inValue, int32_t inController) override;
+    // Message thread, while the controller follows a change the engine took from its block (a MIDI
+    // controller's, a value the host wrote into the block): whether the engine has the value of the
+    // parameter already, the changed one's or the one its mappings gave a target in that block.
+    // The controller and the host follow; the engine is not handed the value again, which a later
+    // block would take after the engine had moved on.
+    bool EngineHasValueFromBlock(uint32_t inId) const;
     // Hardware controllers. A change of a source that must not act on the hardware: the
     // controller's own and the GUI's (1 to 4), the engine's and the rules' (6 to 10), and any above
     // 11; the host's (0), MIDI (5) and 11 act.
@@ -651,6 +657,10 @@ public:
 
     // The preset manager, created by initialize (null before and after terminate); message thread.
     JuceCorvaneLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    // What a request for presets is told without a preset browser: that presets are not available,
+    // and why (the GUI document missing or damaged, in the words of the panel's error screen);
+    // empty while there is one.
+    std::string GetPresetsUnavailableNotice() const;
     // The preset manager's current preset; an empty record without a preset manager.
     virtual JuceCorvaneLib::PresetData GetCurrentPresetRecord() const;
     // Whether the controller plays sound previews; this product has no preview player.
@@ -747,7 +757,7 @@ public:
     void CreateOutputHWManager();
     std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t inInstrumentId, bool inMainInstrument,
                                                        std::vector<std::string> inDescriptions);
-    void RefreshPresetBrowser();   // throws std::runtime_error without a preset browser controller
+    void RefreshPresetBrowser();   // nothing without a preset browser controller
     // A new remote text console, owned by the caller; null when not available.
     virtual std::unique_ptr<IRemoteController> CreateRemoteController();
     // The stand-alone host application's numbered events (message thread). Event 2 replaces the
@@ -984,6 +994,9 @@ private:
     // current preset (identity and parts) and its modified mark, the browser's view entries and
     // the MIDI configuration.
     JuceCorvaneLib::PresetData RestoredStateMarks() const;
+    // The browser's view entries of a saved state: the browser's, or without one those the
+    // records restored left.
+    void WriteBrowserViewEntries(JuceCorvaneLib::PresetData& ioRecord, bool inCurrentPresetLiked) const;
     // After a state read from inBytes was applied directly: what it left, for the next setState.
     void RememberAppliedState(std::string&& inBytes);
     // Whether a state of these bytes would set again only what the last one applied left and
@@ -1004,9 +1017,12 @@ private:
     // The octave and transpose buttons shift the parts selected for editing (or the part the
     // hardware's part-edit screen shows) by one value.
     void ShiftSelectedParts(int32_t inDelta, int32_t inKind);
-    // The preset manager's browser controller (null without a preset manager; throws without a
-    // browser controller).
+    // The preset manager's browser controller (null without a preset manager or a browser
+    // controller).
     JuceCorvaneLib::PresetBrowserController* HardwareBrowser();
+    // The hardware manager when its screens can show presets: they read the preset browser (null
+    // without one, or without a hardware manager).
+    IOutputHWManager* HardwareShowingPresets() const;
     // The hardware's filter encoder and its press, and its previous and next buttons: the browser
     // walks the filters or steps the presets, and the hardware shows where it is.
     void BrowseFilterFromHardware(int32_t inSteps, bool inWrap);
@@ -1045,6 +1061,21 @@ private:
     bool IsSentOn(int32_t inSourceKind, uint32_t inId, const ParamDescriptor& inDescriptor) const;
     void TellHost(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
     void HandToSlotEngine(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind);
+    // For its lifetime the controller follows the change of a parameter that the engine took from
+    // its block (EngineHasValueFromBlock); through a MIDI controller's helper or the host's own id.
+    class BlockChangeFollowed
+    {
+    public:
+        BlockChangeFollowed(BaseController& ioController, uint32_t inId, bool inThroughHelper);
+        ~BlockChangeFollowed();
+        BlockChangeFollowed(const BlockChangeFollowed&) = delete;
+        BlockChangeFollowed& operator=(const BlockChangeFollowed&) = delete;
+
+    private:
+        BaseController& mController;
+        uint32_t mPreviousId;
+        bool mPreviousMapped;
+    };
     Steinberg::tresult HandleMidiHelperChange(uint32_t inId, double inValue);
     Steinberg::tresult ApplyMidiControllerValue(uint32_t inHelperId, int32_t inController, int32_t inChannel,
                                                 double inValue);
@@ -1136,6 +1167,10 @@ private:
     // The host parameters whose edit gesture is open, in the order they began.
     std::vector<uint32_t> mOpenHostEdits;
     uint32_t mPerformEditParamId = kNoParamId;
+    // The parameter whose change from a block the controller follows (kNoParamId: none), and
+    // whether the engine expanded its mappings in that block.
+    uint32_t mBlockChangeId = kNoParamId;
+    bool mBlockChangeMapped = false;
 
     // Bank 0 plays; bank 1 is the preset loader's (GetLoadingBankIndex).
     std::array<SlotBank, kSlotBankCount> mSlotBanks;
@@ -1183,6 +1218,12 @@ private:
     std::mutex mReusedValuesMutex;
     // The MIDI configuration came from a restored state: every saved state carries it then.
     bool mMidiConfigFromState = false;
+    // Without a preset browser: the browser's view entries of the records restored, for the next
+    // state saved (StateBrowserEntries.h).
+    std::map<std::string, std::string> mKeptBrowserEntries;
+    // Why initialize made no preset browser (the file that is missing or damaged, and the bundle);
+    // empty when it made one.
+    std::string mNoBrowserWhy;
     std::atomic<uint32_t> mStateDumpCounter{0};
     // The identity and parts of the preset last applied (its values are not kept: the state
     // record and the undo steps read only these).

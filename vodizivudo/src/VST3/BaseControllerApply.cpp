@@ -6,6 +6,7 @@
 
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
+#include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/VST3/ComputerKeyboardNotes.h"
 
 namespace Corvane::VodizivUdo
@@ -129,9 +130,11 @@ bool BaseController::ApplyParamValueTo(int32_t inSourceKind, BaseParameter& ioPa
     const bool notify = inSourceKind != SourceKind::kSilent && inSourceKind != SourceKind::kRule;
     if (inSourceKind == SourceKind::kGhost)
     {
-        // A takeover position is only shown: the value, the host and the engine stay as they are.
+        // A takeover position is only shown: the value, the host and the engine stay as they are,
+        // and so do the parameters that follow its value (a twin would show it back, endlessly).
         param->SetGhostValue(inValue, inSourceKind);
         NotifyListeners(id, inValue, inSourceKind);
+        return false;
     }
     else
     {
@@ -156,8 +159,6 @@ bool BaseController::ApplyParamValueTo(int32_t inSourceKind, BaseParameter& ioPa
     ApplyLinkedValuesAndTransfers(inSourceKind, id, *param, inValue);
     PulseAllSoundsOff(inSourceKind, id);
     UpdateMappingsOfParam(inSourceKind, id, descriptor, inValue);
-    if (inSourceKind == SourceKind::kGhost)
-        return false;
 
     const bool send = IsSentOn(inSourceKind, id, descriptor);
     if ((send || inSourceKind == SourceKind::kGui) && mInitialised && descriptor.HasFlag(kFlagSavedInPrefFile))
@@ -287,12 +288,43 @@ bool BaseController::IsSentOn(int32_t inSourceKind, uint32_t inId, const ParamDe
            (IsMidiControllerChannelParam(inId, kPitchBendEntry) || IsMidiControllerChannelParam(inId, kModWheelEntry));
 }
 
+BaseController::BlockChangeFollowed::BlockChangeFollowed(BaseController& ioController, uint32_t inId,
+                                                         bool inThroughHelper)
+    : mController(ioController), mPreviousId(ioController.mBlockChangeId),
+      mPreviousMapped(ioController.mBlockChangeMapped)
+{
+    const ParamDescriptor* descriptor = ioController.GetParamDescriptor(inId);
+    ioController.mBlockChangeId = inId;
+    ioController.mBlockChangeMapped =
+        descriptor != nullptr && ProcessDataManager::ExpandsMappingsInBlock(*descriptor, inThroughHelper);
+}
+
+BaseController::BlockChangeFollowed::~BlockChangeFollowed()
+{
+    mController.mBlockChangeId = mPreviousId;
+    mController.mBlockChangeMapped = mPreviousMapped;
+}
+
+bool BaseController::EngineHasValueFromBlock(uint32_t inId) const
+{
+    if (mBlockChangeId == kNoParamId)
+        return false;
+    if (inId == mBlockChangeId)
+        return true;
+    // The audio side expands the mappings of the block's slot into that slot only.
+    return mBlockChangeMapped && mParamMappingMgr && SlotOf(inId) == SlotOf(mBlockChangeId) &&
+           mParamMappingMgr->ExpandsForAudio(mBlockChangeId, inId);
+}
+
 void BaseController::TellHost(uint32_t inId, const ParamValue& inValue, int32_t inSourceKind)
 {
+    // What the engine took from its block goes to the host alone.
+    const bool engineHasIt = EngineHasValueFromBlock(inId);
     // The host holds normalized floats only: a data value goes to the engine alone.
     if (SlotOf(inId) != 0 || IsInternalIndex(inId) || !inValue.IsFloat())
     {
-        HandToSlotEngine(inId, inValue, inSourceKind);
+        if (!engineHasIt)
+            HandToSlotEngine(inId, inValue, inSourceKind);
         return;
     }
     const float value = inValue.GetFloat();
@@ -303,7 +335,8 @@ void BaseController::TellHost(uint32_t inId, const ParamValue& inValue, int32_t 
     {
         CLOG("parameters", 3, "dont performEdit ", inId, " (", name, ") during parameter ", mParamIdAutomation,
              " automation. Send directly to the processor.");
-        SendToEngine(inId, inValue);
+        if (!engineHasIt)
+            SendToEngine(inId, inValue);
         return;
     }
     if (descriptor == nullptr || !IsPlainMacroAlias(*descriptor))
@@ -319,7 +352,7 @@ void BaseController::TellHost(uint32_t inId, const ParamValue& inValue, int32_t 
     // a parameter it does not bind only when it handles it itself (keyboard notes).
     if (descriptor != nullptr && descriptor->mTransmission == kNotTransmitted)
         ProcessInternalParamData(inId, inValue);
-    else
+    else if (!engineHasIt)
         SendToEngine(inId, inValue);
 }
 

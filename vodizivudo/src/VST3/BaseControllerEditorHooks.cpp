@@ -48,9 +48,8 @@ Steinberg::IPlugView* BaseController::createView(Steinberg::FIDString /*name*/)
         mNKSColorUpdaterTimer.Start(kNKSColourDelay);
     // The hardware's screens are read again with the view (a changed document shows), and the
     // hardware shows the current preset.
-    if (mOutputHWManager && (!mPresetManager || FindBrowser(mPresetManager.get()) != nullptr) &&
-        mOutputHWManager->BuildSysexBrowser("", true))
-        mOutputHWManager->RefreshBrowser(true);
+    if (IOutputHWManager* hardware = HardwareShowingPresets(); hardware != nullptr && hardware->BuildSysexBrowser("", true))
+        hardware->RefreshBrowser(true);
     return view;
 }
 
@@ -198,9 +197,10 @@ void BaseController::UpdateHardwareSaveIndicator()
 
 void BaseController::ShowCurrentPresetOnHardware()
 {
-    if (!mOutputHWManager || (mPresetManager && FindBrowser(mPresetManager.get()) == nullptr))
+    IOutputHWManager* hardware = HardwareShowingPresets();
+    if (hardware == nullptr)
         return;
-    mOutputHWManager->RefreshPreset(false);
+    hardware->RefreshPreset(false);
     UpdateHardwareSaveIndicator();
 }
 

@@ -53,8 +53,6 @@ constexpr const char* kAbsoluteKnobControllers[] = {"Generic 9 Knobs", "Generic 
 
 bool BaseController::IsSourceIgnoredByHardware(int32_t inSourceKind) const
 {
-    if (mPresetManager && !mPresetManager->HasPresetBrowserController())
-        throw std::runtime_error(kNoBrowserController);
     if (inSourceKind < 0 || inSourceKind > 11)
         return true;
     return ((kIgnoredSources >> uint32_t(inSourceKind)) & 1u) != 0;
@@ -131,24 +129,25 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
             mRemoteController->SetNotePlayed(key, inValue > 0.0f);
         return true;
     }
+    // The preset encoder and its press: without a preset browser there is nothing to browse.
     if (inId == host(ReservedHost::kBrowsePreset))
     {
-        if (!IsSourceIgnoredByHardware(inSourceKind) && mOutputHWManager)
+        if (IOutputHWManager* hardware = HardwareShowingPresets(); hardware != nullptr && !IsSourceIgnoredByHardware(inSourceKind))
             if (const int32_t steps = GetEncoderSteps(inId, inValue); steps != 0)
             {
                 RecordHardwareUsage("Browse Preset", nullptr);
-                mOutputHWManager->BrowsePresetsFromHardware(steps);
+                hardware->BrowsePresetsFromHardware(steps);
             }
         return true;
     }
     if (inId == host(kValidatePreset))
     {
-        if (!IsSourceIgnoredByHardware(inSourceKind) && mOutputHWManager)
+        if (IOutputHWManager* hardware = HardwareShowingPresets(); hardware != nullptr && !IsSourceIgnoredByHardware(inSourceKind))
         {
             const bool pressed = GetToggledButtonValue(mOutputMidiManager.get(), inId, inValue) >= 0.5f;
             if (!pressed)
                 RecordHardwareUsage("Validate Preset", nullptr);
-            mOutputHWManager->ValidatePresetFromHardware(pressed);
+            hardware->ValidatePresetFromHardware(pressed);
         }
         return true;
     }
@@ -264,7 +263,12 @@ bool BaseController::OnHardwareParamChanged(uint32_t inId, float inValue, int32_
 
 JuceCorvaneLib::PresetBrowserController* BaseController::HardwareBrowser()
 {
-    return mPresetManager ? BrowserOf(*mPresetManager) : nullptr;
+    return FindBrowser(mPresetManager.get());
+}
+
+IOutputHWManager* BaseController::HardwareShowingPresets() const
+{
+    return mPresetManager && FindBrowser(mPresetManager.get()) == nullptr ? nullptr : mOutputHWManager.get();
 }
 
 void BaseController::BrowseFilterFromHardware(int32_t inSteps, bool inWrap)

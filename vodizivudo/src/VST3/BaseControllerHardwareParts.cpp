@@ -101,7 +101,7 @@ void BaseController::CyclePartSelection()
     // A two-part preset plays the chosen part; otherwise the mapping manager edits its slot.
     if (IsCurrentPresetTwoPart())
     {
-        JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*mPresetManager);   // throws without one
+        JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*mPresetManager);
         if (browser != nullptr)
             browser->NotifyHardwarePartAction(to);
         const FlagWhile cycling(mCyclingPart);

@@ -75,8 +75,8 @@ void BaseController::ApplyStartupState()
     {
         CLOG("init", 2, "[initialize] default preset ", id.mBank, "/", id.mName);
         JuceCorvaneLib::PresetData record = mDefaultPreset;
-        // Without a preset browser (its GUI document could not be read) the default preset is not
-        // applied, and the instance plays the default state.
+        // Also without a preset browser (its GUI document could not be read): the instance plays
+        // the default preset as with one.
         try
         {
             mStateApplied = setStateFromPresetData(record, true) != 0;

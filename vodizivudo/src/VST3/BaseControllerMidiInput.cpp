@@ -168,6 +168,7 @@ void BaseController::FollowMidiControllerValue(uint32_t inParamId, float inValue
     const BaseParameter* param = FindParameter(inParamId);
     if (param == nullptr || !param->GetValue().IsFloat())
         return;
+    const BlockChangeFollowed followed(*this, inParamId, true);
     ForceParamValue(SourceKind::kMidi, inParamId, ParamValue(inValue));
     // The hardware controller shows what its knob moved (the engine's path took the value).
     if (mOutputHWManager)

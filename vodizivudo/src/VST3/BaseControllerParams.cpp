@@ -646,6 +646,7 @@ void BaseController::TakeProcessedHostValues()
             return;
         if (auto* vst = dynamic_cast<VstParam*>(getParameterObject(inId)))
             vst->SetNormalizedFromHost(inValue);
+        const BlockChangeFollowed followed(*this, inId, false);
         ForceParamValue(SourceKind::kHost, inId, ParamValue(inValue));
     });
 }

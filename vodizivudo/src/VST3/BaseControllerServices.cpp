@@ -10,8 +10,7 @@
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-
-#include <stdexcept>
+#include "vodizivudo/src/VST3/PresetBrowserSetup.h"
 
 namespace Corvane::VodizivUdo
 {
@@ -84,12 +83,19 @@ std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(uint32_t inIn
     return std::make_unique<ContentLoader>(inInstrumentId, inMainInstrument, std::move(inDescriptions));
 }
 
+std::string BaseController::GetPresetsUnavailableNotice() const
+{
+    if (FindBrowser(mPresetManager.get()) != nullptr)
+        return {};
+    const std::string notice = "Presets are not available.";
+    return mNoBrowserWhy.empty() ? notice : notice + " " + mNoBrowserWhy;
+}
+
 void BaseController::RefreshPresetBrowser()
 {
-    if (!mPresetManager || !mPresetManager->HasPresetBrowserController())
-        throw std::runtime_error(kNoBrowserController);
-    // The browser skips the refresh while it is busy.
-    mPresetManager->GetPresetBrowserController().UpdateSmartFilledControllers(true);
+    // The browser skips the refresh while it is busy; without one there is nothing to refresh.
+    if (mPresetManager && mPresetManager->HasPresetBrowserController())
+        mPresetManager->GetPresetBrowserController().UpdateSmartFilledControllers(true);
 }
 
 std::unique_ptr<IRemoteController> BaseController::CreateRemoteController()
@@ -120,8 +126,8 @@ void BaseController::SetCurrentMidiControllerName(const std::string& inName)
     JuceCorvaneLib::PresetBrowserController* browser = HardwareBrowser();
     if (browser != nullptr && browser->IsBrowsing())
         browser->ResetControllerBrowsing();
-    if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser(inName, false))
-        mOutputHWManager->RefreshBrowser(true);
+    if (IOutputHWManager* hardware = HardwareShowingPresets(); hardware != nullptr && hardware->BuildSysexBrowser(inName, false))
+        hardware->RefreshBrowser(true);
     if (browser != nullptr)
         browser->SetMidiControllerName(inName);
 }
@@ -146,11 +152,9 @@ void BaseController::DisplayMissingFilePopup()
 {
     QueueDeferredPopup([](BaseController& ioController) {
         // The missing-file pop-up is shown by the preset browser's view, reached through the
-        // preset manager's browser controller.
+        // preset manager's browser controller: without one there is no view to show it.
         JuceCorvaneLib::PresetBrowserController* browser = ioController.HardwareBrowser();
-        if (browser == nullptr)
-            throw std::runtime_error(kNoBrowserController);
-        if (JuceCorvaneLib::IPresetBrowserView* view = browser->GetBrowserView())
+        if (JuceCorvaneLib::IPresetBrowserView* view = browser != nullptr ? browser->GetBrowserView() : nullptr)
             view->DisplayMissingFilePopup();
     });
 }

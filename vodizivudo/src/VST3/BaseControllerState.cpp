@@ -185,10 +185,7 @@ PresetData BaseController::BuildStateRecord() const
     record.mDataValues[kModifiedKey] = modified ? "1" : "0";
     // The browser's view state belongs to every saved state: no state is saved without it.
     if (mPresetManager)
-    {
-        if (const auto* browser = BrowserOf(*mPresetManager))
-            WriteBrowserStateEntries(*browser, record.mId.mIsFavorite, record);
-    }
+        WriteBrowserViewEntries(record, record.mId.mIsFavorite);
     // The stand-alone application keeps its own MIDI configuration, unless it was edited or came
     // from a state.
     if (mHostName != "Standalone Corvane" || mMidiConfigFromState || mMidiConfigs->GetCurrentMidiConfig(false).modified)
@@ -405,12 +402,19 @@ JuceCorvaneLib::PresetData BaseController::RestoredStateMarks() const
         marks.mChildren = current.mChildren;
         marks.mChildrenSubLists = current.mChildrenSubLists;
         marks.mDataValues[kModifiedKey] = mPresetManager->IsModified() ? "1" : "0";
-        if (const auto* browser = BrowserOf(*mPresetManager))
-            WriteBrowserStateEntries(*browser, mLastPresetData.mId.mIsFavorite, marks);
+        WriteBrowserViewEntries(marks, mLastPresetData.mId.mIsFavorite);
     }
     if (mMidiConfigs)
         marks.mDataValues[kBaseControllerStateMidiConfigKey] = mMidiConfigs->GetCurrentMidiConfigAsXmlString();
     return marks;
+}
+
+void BaseController::WriteBrowserViewEntries(PresetData& ioRecord, bool inCurrentPresetLiked) const
+{
+    if (const auto* browser = FindBrowser(mPresetManager.get()))
+        WriteBrowserStateEntries(*browser, inCurrentPresetLiked, ioRecord);
+    else
+        WriteKeptBrowserStateEntries(mKeptBrowserEntries, ioRecord);
 }
 
 void BaseController::RememberAppliedState(std::string&& inBytes)
@@ -475,8 +479,9 @@ int32_t BaseController::setStateFromPresetData(PresetData& ioRecord, bool inRest
     CLOG("state", 1, "In : BaseController:", __LINE__, " [setStateFromPresetData] ");
     if (!mPresetManager)
         return 0;
-    // Throws before anything is applied when the preset manager has no browser controller.
-    JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(*mPresetManager);
+    // Without a browser (its user-interface XML could not be read) the sound and the rest of the
+    // record are applied all the same, and the browser's view entries wait for the next save.
+    JuceCorvaneLib::PresetBrowserController* browser = FindBrowser(mPresetManager.get());
     struct ApplyingState
     {
         std::atomic<bool>& mFlag;
@@ -487,8 +492,8 @@ int32_t BaseController::setStateFromPresetData(PresetData& ioRecord, bool inRest
         ApplyBrowserStateEntries(*browser, ioRecord);
     else
     {
-        CLOG("state", 3, "[setStateFromPresetData] browser view not available: its entries are dropped");
-        DropBrowserStateEntries(ioRecord);
+        CLOG("state", 2, "[setStateFromPresetData] no preset browser: its view entries are kept for the next save");
+        KeepBrowserStateEntries(ioRecord, mKeptBrowserEntries);
     }
     bool restoreModified = false;
     const auto modified = ioRecord.mDataValues.find(kModifiedKey);
@@ -513,8 +518,8 @@ int32_t BaseController::setStateFromPresetData(PresetData& ioRecord, bool inRest
     {
         // Also tells the manager's listeners, which show the preset as edited.
         MarkPresetModified(0, 0, -1);
-        if (mOutputHWManager)
-            mOutputHWManager->RefreshScreen();
+        if (IOutputHWManager* hardware = HardwareShowingPresets())
+            hardware->RefreshScreen();
     }
     mUndoSystem.Clear();
     CLOG("state", 1, "Out : BaseController:", __LINE__, " [setStateFromPresetData] ");

@@ -90,7 +90,7 @@ void BaseController::RefreshBrowserSelection(bool inStop)
 
     if (!mPresetManager)
         return;
-    auto* browser = BrowserOf(*mPresetManager);   // throws without a browser controller
+    auto* browser = BrowserOf(*mPresetManager);
     if (browser == nullptr)
         return;
     const JuceCorvaneLib::BrowseNode* category = browser->GetCurrentBrowseNode();

@@ -62,6 +62,12 @@ VstIntPtr BaseVst2Wrapper::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* 
     return controller != nullptr ? controller->GetNKSHostNotifier().HandleVendorSpecific(lArg, lArg2, ptrArg) : 0;
 }
 
+bool BaseVst2Wrapper::processorHasEditedValue(Steinberg::Vst::ParamID id) const
+{
+    const auto* controller = dynamic_cast<const BaseController*>(getController());
+    return controller != nullptr && controller->EngineHasValueFromBlock(id);
+}
+
 AEffect* CreateVst2Effect(Steinberg::IPluginFactory* inFactory, audioMasterCallback inAudioMaster)
 {
     Steinberg::TUID classId{};

@@ -22,6 +22,10 @@ public:
     // The host's vendor-specific requests (NKS view mode, host version) go to the controller's
     // NKS channel; 1 when handled.
     VstIntPtr vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* ptrArg, float floatArg) override;
+
+protected:
+    // What the controller follows of a block (a MIDI controller's move and what its mappings drive).
+    bool processorHasEditedValue(Steinberg::Vst::ParamID id) const override;
 };
 
 // What VSTPluginMain returns: the wrapper's effect for this factory, or null (a host that does

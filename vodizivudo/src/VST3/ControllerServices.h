@@ -308,6 +308,13 @@ public:
     virtual void ClearSlotTable(uint32_t /*inSlot*/) {}
     // A keyboard note's parameter changed: above 0 the note sounds.
     virtual void SetNotePlayed(uint32_t /*inNote*/, bool /*inPlayed*/) {}
+    // Why the console does not listen (no text while it does); outWaiting when another process of
+    // the same user serves its name and it takes over once that one ends.
+    virtual std::string GetListenProblem(bool& outWaiting) const
+    {
+        outWaiting = false;
+        return {};
+    }
 };
 
 // The pop-ups of the editor while its UI builder exists.

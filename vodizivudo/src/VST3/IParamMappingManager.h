@@ -50,6 +50,9 @@ public:
     // The mappings as the audio thread expands a host change of a source (null: the message
     // thread alone applies them).
     virtual IAudioParamMappings* GetAudioMappings() { return nullptr; }
+    // Whether that expansion of a change of the source gives the target its value, in the block
+    // that carries the change.
+    virtual bool ExpandsForAudio(uint32_t /*inSource*/, uint32_t /*inTarget*/) const { return false; }
     // The mapping entries of a parameter; the count filled.
     virtual size_t GetMappingsOfParam(uint32_t inId, MappingList& outEntries) const = 0;
     // Resets the mappings of a slot (a new instrument comes into it).

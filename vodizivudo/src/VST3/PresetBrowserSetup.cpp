@@ -2,6 +2,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/Log.h"
+#include "basictools/ResourceFileNotice.h"
 #include "basictools/XMLReader.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
@@ -16,14 +17,11 @@
 namespace Corvane::VodizivUdo
 {
 
-JuceCorvaneLib::PresetBrowserController* BrowserOf(JuceCorvaneLib::IPresetManager& inManager)
-{
-    return dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&inManager.GetPresetBrowserController());
-}
-
 JuceCorvaneLib::PresetBrowserController* FindBrowser(JuceCorvaneLib::IPresetManager* inManager)
 {
-    return inManager != nullptr && inManager->HasPresetBrowserController() ? BrowserOf(*inManager) : nullptr;
+    return inManager != nullptr && inManager->HasPresetBrowserController()
+               ? dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(&inManager->GetPresetBrowserController())
+               : nullptr;
 }
 
 namespace
@@ -117,12 +115,15 @@ PresetBrowserConfig ReadPresetBrowserConfig(const std::string& guiXml, const std
 
 bool CreatePresetBrowserController(const std::string& guiXml, const std::string& presetsFolder,
                                    JuceCorvaneLib::IPresetManager& manager, bool runAsync,
-                                   const DelayedTaskPoster& postDelayed, bool soundStore)
+                                   const DelayedTaskPoster& postDelayed, bool soundStore,
+                                   const std::string& resourcesFolder, std::string* outWhyNot)
 {
     const PresetBrowserConfig config = ReadPresetBrowserConfig(guiXml, presetsFolder);
     if (!config.found)
     {
         CLOG_ERROR("init", "GUI XML file not found for database initialization ", guiXml);
+        if (outWhyNot != nullptr)
+            *outWhyNot = ResourceFileNotice(guiXml, WhyResourceDocumentUnusable(guiXml), resourcesFolder);
         return false;
     }
     if (config.databasePath.empty())

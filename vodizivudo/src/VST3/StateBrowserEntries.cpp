@@ -16,6 +16,9 @@ using JuceCorvaneLib::PresetData;
 
 namespace
 {
+constexpr const char* kBrowserKeys[] = {StateKeys::kLiked, StateKeys::kPlaylist, StateKeys::kPlaylistUuid,
+                                        StateKeys::kStageView};
+
 // Folder names longer than this cannot be created on the systems the plug-in runs on.
 constexpr size_t kMaxPlaylistNameBytes = 255;
 
@@ -39,6 +42,18 @@ std::optional<std::string> TakeEntry(PresetData& ioRecord, const char* inKey)
     std::string value = std::move(found->second);
     ioRecord.mDataValues.erase(found);
     return value;
+}
+// A record that did not pass the check (a preset file, a default preset) gives no browser entries:
+// they are dropped unread.
+bool DroppedAsMalformed(PresetData& ioRecord)
+{
+    const auto malformed = FindMalformedStateEntry(ioRecord);
+    if (!malformed)
+        return false;
+    CLOG("state", 3, "[setStateFromPresetData] browser entries dropped: ", *malformed);
+    for (const char* key : kBrowserKeys)
+        ioRecord.mDataValues.erase(key);
+    return true;
 }
 } // namespace
 
@@ -104,13 +119,8 @@ void WriteBrowserStateEntries(const JuceCorvaneLib::PresetBrowserController& inB
 
 void ApplyBrowserStateEntries(JuceCorvaneLib::PresetBrowserController& ioBrowser, PresetData& ioRecord)
 {
-    // A record that did not pass the check (a preset file, a default preset) changes nothing here.
-    if (const auto malformed = FindMalformedStateEntry(ioRecord))
-    {
-        CLOG("state", 3, "[setStateFromPresetData] browser entries dropped: ", *malformed);
-        DropBrowserStateEntries(ioRecord);
+    if (DroppedAsMalformed(ioRecord))
         return;
-    }
     bool restored = false;
     if (const auto liked = TakeEntry(ioRecord, StateKeys::kLiked))
     {
@@ -141,10 +151,22 @@ void ApplyBrowserStateEntries(JuceCorvaneLib::PresetBrowserController& ioBrowser
     ioBrowser.SetViewRestored(restored);
 }
 
-void DropBrowserStateEntries(PresetData& ioRecord)
+void KeepBrowserStateEntries(PresetData& ioRecord, KeptBrowserEntries& ioKept)
 {
-    for (const char* key : {StateKeys::kLiked, StateKeys::kPlaylist, StateKeys::kPlaylistUuid, StateKeys::kStageView})
-        ioRecord.mDataValues.erase(key);
+    if (DroppedAsMalformed(ioRecord))
+        return;
+    // The uuid names a preset of its playlist only.
+    if (ioRecord.mDataValues.count(StateKeys::kPlaylist) != 0)
+        ioKept.erase(StateKeys::kPlaylistUuid);
+    for (const char* key : kBrowserKeys)
+        if (auto entry = TakeEntry(ioRecord, key))
+            ioKept[key] = std::move(*entry);
+}
+
+void WriteKeptBrowserStateEntries(const KeptBrowserEntries& inKept, PresetData& ioRecord)
+{
+    for (const auto& [key, value] : inKept)
+        ioRecord.mDataValues[key] = value;
 }
 
 } // namespace Corvane::VodizivUdo

@@ -10,6 +10,7 @@
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -55,7 +56,16 @@ void WriteBrowserStateEntries(const JuceCorvaneLib::PresetBrowserController& inB
 void ApplyBrowserStateEntries(JuceCorvaneLib::PresetBrowserController& ioBrowser,
                               JuceCorvaneLib::PresetData& ioRecord);
 
-// Removes the browser entries unread (no browser to restore them into).
-void DropBrowserStateEntries(JuceCorvaneLib::PresetData& ioRecord);
+// The browser entries of an instance without a browser, as the last records restored left them:
+// the next state saved carries them as they came.
+using KeptBrowserEntries = std::map<std::string, std::string>;
+
+// Takes the browser entries out of the record into ioKept, as a browser would take them: an entry
+// the record holds replaces the kept one (a playlist with its uuid, or without one), the others
+// stay. Malformed entries are dropped unread.
+void KeepBrowserStateEntries(JuceCorvaneLib::PresetData& ioRecord, KeptBrowserEntries& ioKept);
+
+// Adds the kept entries to the record.
+void WriteKeptBrowserStateEntries(const KeptBrowserEntries& inKept, JuceCorvaneLib::PresetData& ioRecord);
 
 } // namespace Corvane::VodizivUdo

@@ -181,7 +181,7 @@ void ParamLinked::Propagate(uint32_t inParamId, const ParamValue& inValue, int32
 void ParamLinked::ReapplyAll()
 {
     for (const Member& member : mMembers)
-        OnParamChanged(member.mParamId, ParamValue(mHost.GetParamValue(member.mParamId)), kLoadSourceB);
+        OnParamChanged(member.mParamId, ParamValue(mHost.GetParamValue(member.mParamId)), kPresetLoadSource);
 }
 
 } // namespace Corvane::VodizivUdo

@@ -29,7 +29,8 @@ public:
     static std::unique_ptr<ParamLinked> Create(const RuleCreation& inCreation);
 
     void OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inSource) override;
-    // Runs every member's current value through the group, as a load (source 4) would.
+    // Runs every member's current value through the group as a value of the load (source 8):
+    // the members' listeners hear what the group wrote.
     void ReapplyAll();
 
     const std::vector<Member>& GetMembers() const { return mMembers; }

@@ -76,13 +76,16 @@ bool PresetParametersLock::ReapplyLockedValues()
 {
     if (!(mHost.GetParamValue(mLockId) > 0.5f))
         return false;
+    // Written as the load's own values, after them: everyone who hears the load (the editor's
+    // controls, the other rules, hardware screens) hears what the lock kept instead of the value
+    // the preset brought, and nobody takes it for an edit.
     bool written = false;
     for (const auto& [id, stored] : mFloats)
     {
         const float current = mHost.GetParamValue(id);
         if (current < stored || current > stored)
         {
-            mHost.SetParamValueWithSource(kLoadSourceB, id, ParamValue(stored));
+            mHost.SetParamValueWithSource(kPresetLoadSource, id, ParamValue(stored));
             mHost.MarkPresetEditedByRule(id);
             written = true;
         }
@@ -96,7 +99,7 @@ bool PresetParametersLock::ReapplyLockedValues()
         {
             ParamValue value;
             value.SetData(stored.data(), stored.size());
-            mHost.SetParamValueWithSource(kLoadSourceB, id, value);
+            mHost.SetParamValueWithSource(kPresetLoadSource, id, value);
             mHost.MarkPresetEditedByRule(id);
             written = true;
         }

@@ -21,8 +21,8 @@ public:
     static std::unique_ptr<PresetParametersLock> Create(const RuleCreation& inCreation);
 
     void OnParamChanged(uint32_t inParamId, const ParamValue& inValue, int32_t inSource) override;
-    // With the lock on, writes the kept values over what differs (the preset counts as edited);
-    // whether anything was written.
+    // With the lock on, writes the kept values over what differs, as values of the load that its
+    // listeners hear (the preset counts as edited); whether anything was written.
     bool ReapplyLockedValues();
 
 private:

@@ -4,6 +4,7 @@
 // into the result; every way out (a cancelled chooser, a refused file, a backup file) closes it or
 // leaves it with a button.
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
 #include "jucecorvanelib/src/Preset/PresetBankArchive.h"
@@ -175,7 +176,8 @@ bool BrowserToolbarPreset::ImportFile(const std::string& inPath)
         }
         catch (const std::exception& error)
         {
-            outcome.refusal = error.what();
+            CLOG("playlist", CLog::kError, failure, " : ", error.what());
+            outcome.refusal = UserMessageOf(error);
         }
         if (!read)
         {

@@ -70,7 +70,18 @@ void AskToDeleteSelectedPresets(MessagePopup& ioPopup, PresetBrowserController& 
     ioPopup.SetMessage(message);
     ioPopup.FitToMessage(message);
     // The controller outlives the view whose popup holds the action.
-    ioPopup.SetButton(0, "Ok", [&ioController] { ioController.DeleteSelectedPresets(); return true; }, true, true);
+    ioPopup.SetButton(0, "Ok", [&ioPopup, &ioController] {
+        const std::string left = ioController.DeleteSelectedPresets();
+        if (left.empty())
+            return true;
+        // What stays and why takes the question's place in the pop-up, which stays open for it.
+        ioPopup.SetType(PopupFrame::kInfo);
+        ioPopup.SetTitle("Presets not wholly deleted");
+        ioPopup.SetMessage("Not every preset was deleted: " + left + ".");
+        ioPopup.SetButton(0, "Ok", [] { return true; }, true, true);
+        ioPopup.SetButton(1, "", [] { return true; }, false, true);
+        return false;
+    }, true, true);
     ioPopup.SetButton(1, "Cancel", [] { return true; }, true, true);
     ioPopup.Open();
 }

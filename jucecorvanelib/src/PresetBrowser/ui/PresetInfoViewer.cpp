@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/PresetInfoViewer.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
@@ -850,7 +851,8 @@ bool PresetInfoViewer::SaveChanges()
         catch (const std::exception& error)
         {
             written = false;
-            failure = error.what();
+            CLOG_ERROR("Preset", "The information of ", key, " is not written: ", error.what());
+            failure = UserMessageOf(error);
         }
     }
     // A designer, artist, type or user bank no preset has any more goes (the filters and the bank

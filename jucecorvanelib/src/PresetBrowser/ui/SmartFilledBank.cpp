@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/PresetBrowser/ui/SmartFilledBank.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/Resources.h"
 #include "jucecorvanelib/src/ALookAndFeel.h"
@@ -217,9 +218,14 @@ bool ISmartFilledBank<T>::ConfirmDeleteBank()
     PresetBrowserController* browser = GetBrowserController();
     if (browser == nullptr)
         return false;
-    if (!browser->DeletePack(mPendingDeleteBank))
+    std::string left;
+    if (!browser->DeletePack(mPendingDeleteBank, &left))
         CLOG_ERROR("preset", "the bank ", mPendingDeleteBank, " was not deleted");
-    return true;
+    if (left.empty())
+        return true;
+    // What stays and why takes the question's place in the pop-up, which stays open for it.
+    Tell("Bank not wholly deleted", "The bank \"" + mPendingDeleteBank + "\" was not wholly deleted: " + left + ".");
+    return false;
 }
 
 template <class T>
@@ -256,7 +262,8 @@ void ISmartFilledBank<T>::RenameBank(const std::string& inOldName, const std::st
         }
         catch (const std::exception& exception)
         {
-            refusal = "The bank \"" + inOldName + "\" could not be renamed: " + exception.what();
+            CLOG_ERROR("preset", "rename of bank ", inOldName, " failed: ", exception.what());
+            refusal = "The bank \"" + inOldName + "\" could not be renamed: " + UserMessageOf(exception);
         }
     }
     if (!refusal.empty())

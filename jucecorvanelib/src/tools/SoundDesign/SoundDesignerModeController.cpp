@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/tools/SoundDesign/SoundDesignerModeController.h"
 
+#include "basictools/CException.h"
 #include "basictools/Log.h"
 #include "basictools/PathUtils.h"
 #include "basictools/Resources.h"
@@ -182,7 +183,7 @@ void SoundDesignerModeController::RunTask(std::function<void()> task, bool onWor
         catch (const std::exception& exception)
         {
             CLOG_ERROR("preset", "[SoundDesignerModeController::RunTask] ", exception.what());
-            SetMessage(exception.what(), eMessage_Error);
+            SetMessage(UserMessageOf(exception), eMessage_Error);
         }
         mTaskState = eTask_Finished;
     });

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/tools/SoundDesignUI/TabUtils.h"
 
+#include "basictools/CException.h"
+#include "basictools/Log.h"
 #include "basictools/stlutils/StringUtils.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTable.h"
@@ -300,9 +302,11 @@ void TabUtils::buttonClicked(juce::Button* button)
         else if (button == &mParameterButton)
             ParameterAction();
     }
-    catch (const std::runtime_error& error)
+    catch (const std::exception& error)
     {
-        c->SetMessage(error.what(), eMessage_Error);
+        // Our own failures (CException) too: the tool says why and stays open.
+        CLOG_ERROR("preset", "[TabUtils] ", error.what());
+        c->SetMessage(UserMessageOf(error), eMessage_Error);
         c->ShowProgress();
     }
 }

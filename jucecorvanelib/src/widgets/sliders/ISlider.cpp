@@ -271,6 +271,14 @@ void ISlider::ParameterValueChanged(int32_t inParamId)
         (*mParameterValueChangedSignal)(double(position));
 }
 
+void ISlider::PrePaint()
+{
+    // The drawing reads the controller: the note would hold a position no longer shown, and the
+    // next change told of the noted value would neither repaint nor tell the value signals.
+    if (GetPosition(GetPaintedParamId()) != mLastPaintedPosition)
+        mLastPaintedPosition = -1.0f;
+}
+
 void ISlider::MoveInParent(float inPosition)
 {
     auto* parent = getParentComponent();

@@ -145,6 +145,9 @@ public:
     void mouseWheelMove(const juce::MouseEvent& inEvent, const juce::MouseWheelDetails& inWheel) override;
     // Shows the painted parameter and records the reference height.
     void UpdateAfterChildrenLoading() override;
+    // A paint that shows another position than the one noted at the last change told (a value
+    // written without a word to the slider) leaves no note: the next change told counts as one.
+    void PrePaint() override;
     void PaintContent(juce::Graphics& /*g*/) override {}
     const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
     void ParamIdChangedAtIndex(size_t inIndex, uint32_t inParamId) override { RefreshMapping(inIndex, inParamId); }

@@ -21,15 +21,15 @@ int32_t PartOfSelection(float inValue)
     return std::clamp(int32_t(inValue * 3.0f), 0, 2);
 }
 
-// The labels of the states that browse presets: the filters (none in a playlist), the part or the
-// favourite mark of the browser's selection, and the two steps.
+// The labels of the states that browse presets: the filters (none in a playlist or without a
+// browser), the part or the favourite mark of the browser's selection, and the two steps.
 void SetBrowsingLabels(TastraE3Browser& ioBrowser, bool inChangesOnly)
 {
     TastraE3Browser::IHost& host = ioBrowser.GetHost();
-    host.RequireBrowserController();
     const bool playlist = host.IsPlaylistActive();
+    const bool filters = host.HasPresetBrowser() && !playlist;
     const auto selected = int32_t(host.GetPartSelection() * 3.0f);
-    ioBrowser.SetLabel(0, playlist ? "" : "Types", 0, 0, playlist ? kLedOff : kLedLit, inChangesOnly);
+    ioBrowser.SetLabel(0, filters ? "Types" : "", 0, 0, filters ? kLedLit : kLedOff, inChangesOnly);
     if (host.IsCurrentPresetTwoPart() && selected >= 1)
         ioBrowser.SetLabel(1, "P" + std::to_string(std::min(selected, 2)), kIconPartSelected, 0, kLedLit, inChangesOnly);
     else if (playlist)
@@ -55,7 +55,7 @@ public:
     {
         if (!inPressed)
             return inPressed;
-        if (inIndex == 0)
+        if (inIndex == 0 && Host().HasPresetBrowser())
             mBrowser.GoTo(TastraE3Browser::kBrowsingFilters);
         else if (inIndex == 1)
             OnSecondButton();
@@ -156,7 +156,6 @@ public:
     bool IsPartEditing() const override { return true; }
     void OnEnter(const State*) override
     {
-        Host().RequireBrowserController();
         Host().SelectMappingSlot(PartOfSelection(Host().GetPartSelection()));
         Host().ShowPresetForPartTarget();
     }
@@ -240,7 +239,6 @@ public:
     }
     bool IsPartEditing() const override { return true; }
     void OnEnter(const State*) override { ShowPage(); }
-    void OnExit(const State&) override { Host().RequireBrowserController(); }
     bool OnBrowseTurn(int32_t inSteps, float) override
     {
         if (mPage == kChannel)

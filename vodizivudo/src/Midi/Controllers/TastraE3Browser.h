@@ -45,8 +45,9 @@ public:
     };
 
     // What the states ask of the hardware-controller manager and, through it, of the plug-in
-    // controller and the preset browser. Operations that need the preset browser's controller
-    // throw std::runtime_error when the preset manager has none.
+    // controller and the preset browser. Without a preset browser what browses, loads or likes
+    // presets does nothing, there are no filters to walk, and the labels show no playlist and no
+    // like.
     class IHost
     {
     public:
@@ -79,13 +80,12 @@ public:
         virtual void SelectMappingSlot(int32_t inPart) = 0;
         virtual void ResetMappingSlot() = 0;
         virtual void RemovePart2() = 0;
-        // Throws when the preset browser's controller is missing.
-        virtual void RequireBrowserController() = 0;
         // The range editor's field (0 part 1 start, 1 part 1 stop, 2 part 2 start, 3 part 2 stop)
         // and whether it edits one value rather than showing the split overview.
         virtual int32_t& RangeEditField() = 0;
         virtual bool& RangeEditing() = 0;
         // What the labels show.
+        virtual bool HasPresetBrowser() = 0;
         virtual bool IsPlaylistActive() = 0;
         // The part selection "MapControllerTab", 0..1 (0 without it).
         virtual float GetPartSelection() = 0;

@@ -3,7 +3,8 @@
 
 Input: the output of lumo_dump_engine_params (index, kind, starting normalised value and name per
 line, then the engine's declaration of the index: stepped, mapped with its curve and range, or
-plain 0..1), so every bound name is the engine's. Each engine parameter gets a plug-in parameter of
+plain 0..1), so every bound name is the engine's; a name given twice (a copied row, a second reading,
+a name listed twice in one list of the order file) is refused. Each engine parameter gets a plug-in parameter of
 the same name: host-visible and automatable when users play with it, internal when it is edited by
 a dedicated editor or only carries engine feedback to the interface. The host-visible ones take
 their steps, curve and range from the engine's declaration (a plain 0..1 value shows in percent of
@@ -1290,6 +1291,7 @@ ORDER_SECTIONS = ("vst", "internal")
 def read_order(path):
     """The released order of each list: {"vst": [...], "internal": [...]}, "-Name" for a removed one."""
     order = {section: [] for section in ORDER_SECTIONS}
+    listed = {section: set() for section in ORDER_SECTIONS}
     section = None
     with open(path, encoding="utf-8") as lines:
         for line in lines:
@@ -1303,6 +1305,13 @@ def read_order(path):
                 continue
             if section is None:
                 raise SystemExit("%s: %r before the first list" % (path, line))
+            # A name listed twice would take two ids, and only the first would keep its parameter (a
+            # removed one, "-Name", may come back under its name).
+            if not line.startswith("-"):
+                if line in listed[section]:
+                    raise SystemExit("%s: %s is listed twice in [%s]: each released name keeps one id"
+                                     % (path, line, section))
+                listed[section].add(line)
             order[section].append(line)
     return order
 
@@ -1361,17 +1370,30 @@ def write_order(path, order):
 
 
 def read_dump(path):
+    """The dump's rows; a name given twice (a copied row) is refused: a parameter and a plug-in
+    parameter are one per name, and the later row would silently rewrite the earlier one's range,
+    names and default."""
     params = []
+    rows = {}
     with open(path, encoding="utf-8") as dump:
-        for line in dump:
+        for number, line in enumerate(dump, start=1):
             fields = line.rstrip("\n").split("\t")
             if fields[0] == "reading":
-                READINGS[fields[1]] = (fields[2], fields[3:])
+                name = fields[1]
+                if name in READINGS:
+                    raise SystemExit("%s:%d: a second reading of %s: each setting has one" % (path, number, name))
+                READINGS[name] = (fields[2], fields[3:])
                 continue
             if len(fields) not in (4, 14):
                 continue
+            name = fields[3]
+            if name and name in rows:
+                raise SystemExit("%s:%d: the engine declares %s a second time (index %s, first at index %s on line "
+                                 "%d): each engine parameter has one name of its own" %
+                                 (path, number, name, fields[0], rows[name][0], rows[name][1]))
+            rows[name] = (fields[0], number)
             declaration = Declaration(fields[4:]) if len(fields) == 14 and fields[4] != "-" else None
-            params.append((int(fields[0]), fields[1], float(fields[2]), fields[3], declaration))
+            params.append((int(fields[0]), fields[1], float(fields[2]), name, declaration))
     return params
 
 

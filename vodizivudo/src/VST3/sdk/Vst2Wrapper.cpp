@@ -745,7 +745,8 @@ tresult Vst2Wrapper::performEdit(ParamID id, ParamValue valueNormalized)
     auto it = mParameterIndex.find(id);
     if (it == mParameterIndex.end())
         return kResultFalse;
-    queueParameterChange(it->second, valueNormalized);
+    if (!processorHasEditedValue(id))
+        queueParameterChange(it->second, valueNormalized);
     mHostValues[size_t(it->second)].mKnown.store(float(valueNormalized), std::memory_order_relaxed);
     if (audioMaster)
         audioMaster(&cEffect, audioMasterAutomate, it->second, 0, nullptr, float(valueNormalized));

@@ -129,6 +129,10 @@ protected:
     void startProcessing();
     void stopProcessing();
     void queueParameterChange(VstInt32 index, ParamValue value);
+    // Whether the processor has the value of the controller's edit already (it took the change
+    // from its block and the controller reports it): the host hears of it, the processor is not
+    // handed it again. No by default.
+    virtual bool processorHasEditedValue(ParamID) const { return false; }
     void takePendingChanges();
     // Message loop: the values the host set since the last call go to the controller.
     void applyHostValues();

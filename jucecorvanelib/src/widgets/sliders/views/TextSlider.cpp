@@ -227,13 +227,31 @@ std::string TextSlider::ComputeText()
 
 void TextSlider::ParameterValueChanged(int32_t inParamId)
 {
-    const float noted = mLastPaintedPosition;
     ISlider::ParameterValueChanged(inParamId);
+    if (inParamId == GetPaintedParamId())
+        ShowValue();
+}
+
+void TextSlider::PrePaint()
+{
+    ISlider::PrePaint();
+    // The text shows the value this paint reads from the controller, as a knob's drawing does: a
+    // value written without a word to the slider, or one the slider was told of and then written
+    // again before the paint, shows as it is now.
+    ShowValue();
+}
+
+void TextSlider::ShowValue()
+{
+    // Compared with what the text was made for, not with the slider's note of its position: the
+    // note also moves at changes the text does not take (those of the default parameter), and a
+    // write the slider was not told of leaves it behind.
     const int32_t id = GetPaintedParamId();
-    if (inParamId != id)
+    const float position = GetPosition(id);
+    if (id == mShownParamId && position == mShownPosition && !GetText().empty())
         return;
-    if (GetPosition(id) == noted && !GetText().empty())
-        return;
+    mShownParamId = id;
+    mShownPosition = position;
     if (mDisplayTooltip)
     {
         mParamInfos.clear();

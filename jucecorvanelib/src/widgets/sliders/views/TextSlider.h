@@ -79,8 +79,10 @@ public:
                              SShared& ioShared) override;
 
     // ---- the slider ------------------------------------------------------------------------------
-    // Rewrites the text when the painted parameter's value moved or no text is shown yet.
+    // Rewrites the text when the painted parameter or its value differs from what the text shows,
+    // or no text is shown yet: at a change told and before each paint.
     void ParameterValueChanged(int32_t inParamId) override;
+    void PrePaint() override;
     void SetParamIdxToPaint(int32_t inIndex) override;
     // The span bar along the bottom, from the middle.
     void PaintValueSpan(juce::Graphics& g, juce::Colour inColour, juce::Colour inOverlay, bool inSymmetric,
@@ -156,6 +158,8 @@ public:
     std::string mTextPrefix;
 
 private:
+    // The painted parameter's value as text, unless the text shows it already.
+    void ShowValue();
     void OpenEditor();
     void CloseEditor();
     // The text area narrowed for the marker line and the arrow glyph.
@@ -186,6 +190,9 @@ private:
     KeysFrom mKeysFrom{*this};
     juce::int64 mPressTime = 0;
     juce::Point<float> mPressPosition;
+    // The parameter and position the text was made for.
+    int32_t mShownParamId = -1;
+    float mShownPosition = -1.0f;
 };
 
 } // namespace Corvane::JuceCorvaneLib

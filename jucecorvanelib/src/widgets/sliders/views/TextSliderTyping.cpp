@@ -15,6 +15,8 @@ TextSlider::~TextSlider()
 
 void TextSlider::UpdateAfterChildrenLoading()
 {
+    // The attributes just read may show the same value otherwise.
+    mShownParamId = -1;
     ISlider::UpdateAfterChildrenLoading();
     using DeclarativeUI::SignatureIndexOf;
     RegisterSlot<void(int)>("DisplayMapping", SignatureIndexOf<void(int)>, [this](int inValue) {
@@ -108,7 +110,12 @@ bool TextSlider::keyPressed(const juce::KeyPress& inKey)
     if (mKbdEditable && mHasKeyboardFocus && !mIsEditing)
     {
         const juce::juce_wchar character = inKey.getTextCharacter();
-        const bool typed = character != 0 && juce::String(kNumberCharacters).containsChar(character);
+        // A number's first character opens the editor, which takes the rest of the text (a unit
+        // after the number) once it is open. The editor opens at its notice of the change, a
+        // message it posts: keys typed ahead of that message (queued behind the first on a loaded
+        // machine) still reach the slider, and go on to the editor as they would once it is open.
+        const bool begun = !mTextEditor->isEmpty();
+        const bool typed = character != 0 && juce::String(begun ? kTypedCharacters : kNumberCharacters).containsChar(character);
         const bool plainReturn = inKey.getKeyCode() == juce::KeyPress::returnKey &&
                                  !inKey.getModifiers().isAnyModifierKeyDown();
         if (typed || plainReturn || inKey == juce::KeyPress::escapeKey)

@@ -61,16 +61,19 @@ Tastra3BrowseFiltersScreen::Tastra3BrowseFiltersScreen(std::string_view inName, 
             mBrowser->mFiltersChanged.connect([this](const FilterInfo& inInfo) { SetFilteringModeFromString(inInfo); });
 }
 
-JuceCorvaneLib::SmartFilledController& Tastra3BrowseFiltersScreen::ModeController() const
+JuceCorvaneLib::SmartFilledController* Tastra3BrowseFiltersScreen::ModeController() const
 {
-    JuceCorvaneLib::PresetFilters& filters = mHWManager.GetBrowserController().GetFilters();
+    JuceCorvaneLib::PresetBrowserController* browser = mHWManager.FindBrowserController();
+    if (browser == nullptr)
+        return nullptr;
+    JuceCorvaneLib::PresetFilters& filters = browser->GetFilters();
     switch (mMode)
     {
-    case kSubtypes: return filters.mSubtypes;
-    case kInstruments: return filters.mVariations;
-    case kGenres: return filters.mCharacteristics;
-    case kBanks: return filters.mPacks;
-    default: return filters.mTypes;
+    case kSubtypes: return &filters.mSubtypes;
+    case kInstruments: return &filters.mVariations;
+    case kGenres: return &filters.mCharacteristics;
+    case kBanks: return &filters.mPacks;
+    default: return &filters.mTypes;
     }
 }
 
@@ -81,9 +84,10 @@ void Tastra3BrowseFiltersScreen::UpdateScreenContent(bool inDisplay)
     const std::string remembered = mList.rows.empty() ? std::string() : mList.rows[mList.selected].text;
     ClearRows();
     mList.sideIcon = mMode == kSubtypes ? Tastra3Format::TypeIcon(mSelectedType) : std::nullopt;
-    const std::vector<std::string> values = mMode == kSubtypes
-                                                ? mHWManager.GetBrowserController().GetFilters().mSubtypes.GetSubtypes(mSelectedType)
-                                                : ModeController().mItems;
+    // Without a browser there are none: the screen says that no presets are found.
+    std::vector<std::string> values;
+    if (JuceCorvaneLib::PresetBrowserController* browser = mHWManager.FindBrowserController())
+        values = mMode == kSubtypes ? browser->GetFilters().mSubtypes.GetSubtypes(mSelectedType) : ModeController()->mItems;
     for (const std::string& value : values)
         if (!value.empty())
             AddFilterRow(value, remembered);
@@ -138,7 +142,8 @@ bool Tastra3BrowseFiltersScreen::OnEvent(const HardwareEvent& inEvent)
         }
         if (mHWManager.BrowseBack())
             return true;
-        mHWManager.GetBrowserController().filterPresetList(true, true);
+        if (JuceCorvaneLib::PresetBrowserController* browser = mHWManager.FindBrowserController())
+            browser->filterPresetList(true, true);
         return false;
     default: return Tastra3ListView::OnEvent(inEvent);
     }
@@ -172,7 +177,9 @@ void Tastra3BrowseFiltersScreen::SetFilteringModeFromString(const FilterInfo& in
         std::optional<int32_t> mode = ModeOfCategory(inInfo.mCategory);
         if (!mode && mMode == kTypes)
         {
-            const std::vector<std::string>& types = mHWManager.GetBrowserController().GetFilters().mTypes.mItems;
+            static const std::vector<std::string> kNoTypes;
+            const JuceCorvaneLib::PresetBrowserController* browser = mHWManager.FindBrowserController();
+            const std::vector<std::string>& types = browser != nullptr ? browser->GetFilters().mTypes.mItems : kNoTypes;
             if (std::find(types.begin(), types.end(), inInfo.mCategory) != types.end())
             {
                 CLOG_DEBUG("controllers", "Tastra3BrowseFiltersScreen.cpp:", __LINE__,
@@ -204,7 +211,8 @@ void Tastra3BrowseFiltersScreen::SetFilteringModeFromString(const FilterInfo& in
         if (!remembered.empty() && remembered != inInfo.mValue)
         {
             SetSelected(remembered);
-            mHWManager.BrowseFilter(ModeController().IndexOfItem(remembered), 0, 0.0f);
+            if (JuceCorvaneLib::SmartFilledController* filter = ModeController())
+                mHWManager.BrowseFilter(filter->IndexOfItem(remembered), 0, 0.0f);
             return;
         }
     }

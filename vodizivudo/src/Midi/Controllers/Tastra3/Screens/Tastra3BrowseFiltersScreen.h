@@ -50,7 +50,8 @@ public:
 
 private:
     void AddFilterRow(const std::string& inText, const std::string& inRemembered);
-    JuceCorvaneLib::SmartFilledController& ModeController() const;
+    // The filter list of the mode; null without a preset browser.
+    JuceCorvaneLib::SmartFilledController* ModeController() const;
     std::string RememberedSelection() const;
 
     int32_t mMode = kTypes;
