@@ -63,9 +63,16 @@ def fake_tree(source, work, script, label=None, kept=(), stubbed=("cmake", "ninj
     return tree, log
 
 
+def own_environment():
+    """The caller's environment without the project's own switches: the scripts under test run as a
+    newcomer starts them, not as the CI run around this test set them (LUMO_REQUIRE_VALIDATORS,
+    LUMO_PRUNE_BUILDS, ...)."""
+    return {k: v for k, v in os.environ.items() if not k.startswith("LUMO_")}
+
+
 def run(tree, caller, arguments, **environment):
     os.makedirs(caller, exist_ok=True)
-    env = dict(os.environ)
+    env = own_environment()
     env["PATH"] = os.path.join(tree, "stubs") + os.pathsep + env["PATH"]
     env.update(environment)
     return subprocess.run(arguments, cwd=caller, env=env, capture_output=True, text=True, timeout=120,
@@ -202,7 +209,7 @@ def check_setup(source, work, failures):
     ]
     for tools, named in cases:
         environment = {"LUMO_VALIDATOR_TOOLS": tools} if tools else {}
-        env = {k: v for k, v in os.environ.items() if k != "LUMO_VALIDATOR_TOOLS"}
+        env = own_environment()
         env.update(PATH=os.path.join(tree, "stubs") + os.pathsep + env["PATH"], **environment)
         os.makedirs(caller, exist_ok=True)
         result = subprocess.run([os.path.join(tree, "scripts", "setup")], cwd=caller, env=env, capture_output=True,

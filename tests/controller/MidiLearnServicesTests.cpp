@@ -137,6 +137,63 @@ TEST_F(MidiLearnServices, MpeQueriesAnswerTheMpeTable)
     EXPECT_EQ(id, Controller().GetFirstMidiHelperId() + 2 * 130 + 129);
 }
 
+// The mapping query answers by the MIDI channel and MPE settings as they are after each change:
+// the channel a setting selects alone; with MPE on every channel of the zone, the slide
+// controller reaching its channel's brightness; the selected channel again once MPE is off.
+TEST_F(MidiLearnServices, MappingQueryFollowsEachChangeOfTheChannelAndMpeSettings)
+{
+    const auto channelSetting = Controller().GetReservedInternalParamId(ReservedInternal::kMidiChannel, 0);
+    ASSERT_TRUE(channelSetting);
+    const ParamDescriptor* channelDescriptor = Controller().GetParamDescriptor(*channelSetting);
+    ASSERT_NE(channelDescriptor, nullptr);
+    const float channelItems = float(DescriptorItemCount(*channelDescriptor));
+    ASSERT_GE(channelItems, 17.0f);
+    const auto selectChannel = [&](int inItem) {
+        Controller().ForceParamValue(SourceKind::kFramework, *channelSetting,
+                                     ParamValue((float(inItem) + 0.5f) / channelItems));
+    };
+    const int16_t slide = int16_t(Controller().GetMpeSettings().mSlideController);
+    const uint32_t firstHelper = Controller().GetFirstMidiHelperId();
+    const auto helper = [&](int inChannel) { return firstHelper + uint32_t(inChannel) * 130u + uint32_t(slide); };
+    // The channels the slide controller is answered on, and what it reaches on the channel given.
+    const auto check = [&](const std::vector<int>& inChannels, int inOn, uint32_t inReached) {
+        std::vector<int> answered;
+        for (Steinberg::int16 channel = 0; channel < 16; ++channel)
+        {
+            Steinberg::Vst::ParamID id = kNoParamId;
+            if (Controller().getMidiControllerAssignment(0, channel, slide, id) != Steinberg::kResultOk)
+                continue;
+            answered.push_back(channel);
+            if (channel == inOn)
+                EXPECT_EQ(id, inReached) << "on channel " << channel;
+        }
+        EXPECT_EQ(answered, inChannels);
+    };
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    check(all, 5, helper(5));
+    {
+        SCOPED_TRACE("the third channel selected");
+        selectChannel(3);
+        check({2}, 2, helper(2));
+    }
+    {
+        SCOPED_TRACE("MPE on");
+        SetReserved(ReservedSlot::kMpeEnabled, 1.0f);
+        check(all, 4, IdOf("MPE_Brightness_4"));
+        check(all, 0, IdOf("MPE_GlobalBrightness"));
+    }
+    {
+        SCOPED_TRACE("MPE off");
+        SetReserved(ReservedSlot::kMpeEnabled, 0.0f);
+        check({2}, 2, helper(2));
+    }
+    {
+        SCOPED_TRACE("every channel again");
+        selectChannel(0);
+        check(all, 9, helper(9));
+    }
+}
+
 TEST_F(MidiLearnServices, SelectionIsReadBackFromItsReservedParameter)
 {
     const auto selection = Controller().GetReservedInternalParamId(ReservedInternal::kCurrentParamIdSelected, 0);

@@ -6,23 +6,17 @@
 // whole edits), and nothing hands the engine an older value afterwards, in either plug-in format.
 
 #include "GestureChecks.h"
-#include "ProductBundle.h"
 #include "ProductInProcess.h"
+#include "ProductVst2InProcess.h"
 
-#include "basictools/Resources.h"
-#include "lumo/src/controller/LumoPluginFactory.h"
-#include "tools/host/Vst2Plugin.h"
 #include "vodizivudo/src/CorvaneProcessor/ProcessDataManager.h"
 #include "vodizivudo/src/Macros/ParamMappingMgr.h"
-#include "vodizivudo/src/VST3/BaseVst2Wrapper.h"
 #include "vodizivudo/src/VST3/sdk/HostProcessing.h"
-#include "vodizivudo/src/VST3/sdk/PluginFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -228,38 +222,6 @@ long FirstDifference(const std::vector<float>& inA, const std::vector<float>& in
     return -1;
 }
 
-// --- The VST2 module's wrapper around an instance of the product made in this process ---
-
-Corvane::Lumo::LumoController* gVst2Controller = nullptr;
-
-Steinberg::FUnknown* CreateProductForVst2(void*)
-{
-    Corvane::Resources::GetInstance()->SetResourcesFolder(ProductTest::ProductBundle() + "/Contents/Resources");
-    Steinberg::FUnknown* instance = Corvane::Lumo::CreateLumoControllerInstance(nullptr);
-    void* component = nullptr;
-    if (instance == nullptr || instance->queryInterface(Steinberg::Vst::IComponent::iid, &component) != Steinberg::kResultOk)
-        return instance;
-    auto* asComponent = static_cast<Steinberg::Vst::IComponent*>(component);
-    gVst2Controller = dynamic_cast<Corvane::Lumo::LumoController*>(asComponent);
-    asComponent->release();
-    // In a test executable the module's name is not the product's.
-    if (gVst2Controller != nullptr)
-        gVst2Controller->LoadXMLFiles("Lumo V");
-    return instance;
-}
-
-AEffect* ProductVst2Main(audioMasterCallback inAudioMaster)
-{
-    Steinberg::PFactoryInfo info{};
-    Steinberg::IPtr<Steinberg::CPluginFactory> factory = Steinberg::owned(new Steinberg::CPluginFactory(info));
-    Steinberg::PClassInfo audioModule{};
-    std::memcpy(audioModule.cid, BaseVst2Wrapper::kProcessorClassId, sizeof(audioModule.cid));
-    audioModule.cardinality = Steinberg::PClassInfo::kManyInstances;
-    std::strncpy(audioModule.category, "Audio Module Class", sizeof(audioModule.category) - 1);
-    std::strncpy(audioModule.name, "Lumo V", sizeof(audioModule.name) - 1);
-    factory->registerClass(&audioModule, CreateProductForVst2);
-    return CreateVst2Effect(factory.get(), inAudioMaster);
-}
 } // namespace
 
 class ProductMidiRender : public ::testing::TestWithParam<RenderCase>
@@ -301,12 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
 // return would come in the next block after that block's own move, and undo it.
 TEST(ProductMidiRenderVst2, AControllersMoveIsToldToTheHostAndNotHandedBackToTheEngine)
 {
-    std::string error;
-    auto plugin = Corvane::Host::Vst2Plugin::Create(ProductVst2Main, &error);
-    ASSERT_TRUE(plugin) << error;
-    ASSERT_NE(gVst2Controller, nullptr);
-    ASSERT_TRUE(plugin->Prepare(kRate, kBlock, &error)) << error;
-    Corvane::Lumo::LumoController& controller = *gVst2Controller;
+    ProductTest::ProductVst2InProcess product(kRate, kBlock, false);
+    ASSERT_TRUE(product.mPlugin);
+    Corvane::Host::Vst2Plugin* plugin = product.mPlugin.get();
+    Corvane::Lumo::LumoController& controller = *product.mController;
     const uint32_t volume = controller.GetParamIdFromName("MasterVolume").value_or(0);
     ASSERT_TRUE(controller.AssignMidiController(volume, kController, 0, false));
     // Every move takes the parameter where the controller stands.
@@ -335,6 +295,4 @@ TEST(ProductMidiRenderVst2, AControllersMoveIsToldToTheHostAndNotHandedBackToThe
     EXPECT_NEAR(engineSide->GetCachedValue(volume), 30 / 127.0f, 1e-6f);
     controller.RunMessageTimers();
     EXPECT_NEAR(effect->getParameter(effect, index), 30 / 127.0f, 1e-6f);
-    plugin.reset();
-    gVst2Controller = nullptr;
 }

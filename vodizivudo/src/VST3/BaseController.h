@@ -31,6 +31,7 @@
 #include "vodizivudo/src/VST3/IParamMappingManager.h"
 #include "vodizivudo/src/VST3/ControllerMidiAssignments.h"
 #include "vodizivudo/src/VST3/MidiAssignmentListener.h"
+#include "vodizivudo/src/VST3/MidiControllerRouting.h"
 #include "vodizivudo/src/VST3/sdk/IPlugView.h"
 #include "vodizivudo/src/VST3/NKSHostNotifier.h"
 #include "vodizivudo/src/VST3/NKSInterfaces.h"
@@ -171,7 +172,7 @@ public:
     Steinberg::Vst::ParamValue getParamNormalized(Steinberg::Vst::ParamID id) override;
     Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
 
-    // IMidiMapping (host UI thread)
+    // IMidiMapping (any thread, the audio thread included: no lock, no allocation)
     Steinberg::tresult getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
                                                    Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                    Steinberg::Vst::ParamID& id) override;
@@ -472,7 +473,8 @@ public:
         int32_t mNoteChannels;     // 1..15
     };
     MpeSettings GetMpeSettings() const;
-    // Refreshes the MPE cache from a changed parameter; whether a cached value changed.
+    // Refreshes the MPE cache (and the selected MIDI channel) from a changed parameter, and the
+    // published MIDI controller routing with it; whether an MPE value changed.
     bool UpdateMpeSetting(uint32_t inId);
     // The macro and mapping manager, when the macro library provides one (null: not available).
     void SetParamMappingManager(std::unique_ptr<IParamMappingManager> inManager);
@@ -1191,6 +1193,7 @@ private:
     int32_t mMpeGlobalChannel = 0;
     int32_t mMpeSlideCC = 74;
     int32_t mMpeNoteChannels = 15;
+    MidiControllerRouting mMidiControllerRouting;
 
     // The restored state until the message thread applies it; empty once applied.
     std::optional<JuceCorvaneLib::PresetData> mStateRecord;
@@ -1489,6 +1492,14 @@ private:
     // The instrument's MPE table entry for a controller of a channel, while MPE is on.
     std::optional<uint32_t> FindMpeControllerParam(const ParameterDescriptors& inDescriptors, int32_t inChannel,
                                                    int32_t inNumber) const;
+    // The parameter a controller of a channel reaches as the MIDI channel and MPE settings, the
+    // instrument's controller tables and the MIDI-CC helpers have it now (message thread);
+    // inside the routing's table.
+    std::optional<uint32_t> ResolveMidiControllerAssignment(bool inInstrumentBus, int32_t inChannel,
+                                                            int32_t inNumber) const;
+    // Every answer of the mapping query resolved again and published (message thread), after
+    // anything ResolveMidiControllerAssignment reads changed.
+    void PublishMidiControllerRouting();
     std::vector<IMidiAssignmentListener*> mMidiAssignmentListeners;
     // Undo recording: whether the change of this id may join the history (labels, groups).
     bool IsUndoRecordedForInstrument(int32_t inSourceKind, uint32_t inId, const std::string& inName,

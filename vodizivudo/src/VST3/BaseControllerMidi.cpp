@@ -1,12 +1,11 @@
 // The host's MIDI-mapping query, which names the MIDI-CC helper parameters through which the host
-// delivers controllers, and the MIDI configuration a restored state brings.
+// delivers controllers (resolved on the message thread, published for any thread), and the MIDI
+// configuration a restored state brings.
 
 #include "vodizivudo/src/VST3/BaseController.h"
 #include "vodizivudo/src/VST3/LegacyMidiAssignments.h"
-#include "vodizivudo/src/VST3/sdk/MessageLoop.h"
 
 #include "basictools/Log.h"
-
 
 namespace Corvane::VodizivUdo
 {
@@ -15,37 +14,52 @@ Steinberg::tresult BaseController::getMidiControllerAssignment(Steinberg::int32 
                                                                Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                                Steinberg::Vst::ParamID& id)
 {
-    const MessageLoopScope hold(mMessageLoop.get());
-    if (channel < 0 || channel > 15)
+    // Read from the published routing: a host or a wrapper may ask on its audio thread.
+    const std::optional<uint32_t> found = mMidiControllerRouting.Find(busIndex == 0, channel, midiControllerNumber);
+    if (!found)
         return Steinberg::kResultFalse;
+    id = *found;
+    return Steinberg::kResultOk;
+}
+
+std::optional<uint32_t> BaseController::ResolveMidiControllerAssignment(bool inInstrumentBus, int32_t inChannel,
+                                                                        int32_t inNumber) const
+{
     if (mMpeEnabled)
     {
-        if (mMpeGlobalChannel == 15 && channel < 15 - mMpeNoteChannels)
-            return Steinberg::kResultFalse;
-        if (mMpeGlobalChannel == 0 && channel > mMpeNoteChannels)
-            return Steinberg::kResultFalse;
+        if (mMpeGlobalChannel == 15 && inChannel < 15 - mMpeNoteChannels)
+            return std::nullopt;
+        if (mMpeGlobalChannel == 0 && inChannel > mMpeNoteChannels)
+            return std::nullopt;
     }
-    else if (mMidiChannelIndex != 0 && mMidiChannelIndex != channel + 1)
-        return Steinberg::kResultFalse;
-    if (busIndex == 0)
+    else if (mMidiChannelIndex != 0 && mMidiChannelIndex != inChannel + 1)
+        return std::nullopt;
+    if (inInstrumentBus)
         if (const ParameterDescriptors* descriptors = GetInstrumentDescriptors())
         {
-            if (const auto mpe = FindMpeControllerParam(*descriptors, channel, midiControllerNumber))
-            {
-                id = *mpe;
-                return Steinberg::kResultOk;
-            }
-            if (const auto fixed = descriptors->GetMidiControllerParam(midiControllerNumber, channel))
-            {
-                id = *fixed;
-                return Steinberg::kResultOk;
-            }
+            if (const auto mpe = FindMpeControllerParam(*descriptors, inChannel, inNumber))
+                return mpe;
+            if (const auto fixed = descriptors->GetMidiControllerParam(inNumber, inChannel))
+                return fixed;
         }
-    if (midiControllerNumber < 0 || midiControllerNumber > 129 || mFirstMidiHelperId == kNoParamId)
-        return Steinberg::kResultFalse;
-    id = mFirstMidiHelperId + uint32_t(channel) * kMidiHelperControllers + uint32_t(midiControllerNumber);
-    CLOG("midi", 0, "get midi assignment : cc ", midiControllerNumber, ", chan ", channel, ", tag ", id);
-    return Steinberg::kResultOk;
+    if (mFirstMidiHelperId == kNoParamId)
+        return std::nullopt;
+    return mFirstMidiHelperId + uint32_t(inChannel) * kMidiHelperControllers + uint32_t(inNumber);
+}
+
+void BaseController::PublishMidiControllerRouting()
+{
+    static_assert(MidiControllerRouting::kChannels == int32_t(kMidiHelperChannels) &&
+                      MidiControllerRouting::kNumbers == int32_t(kMidiHelperControllers),
+                  "the routing answers for every MIDI-CC helper parameter");
+    for (const bool instrumentBus : {true, false})
+        for (int32_t channel = 0; channel < MidiControllerRouting::kChannels; ++channel)
+            for (int32_t number = 0; number < MidiControllerRouting::kNumbers; ++number)
+                mMidiControllerRouting.Set(instrumentBus, channel, number,
+                                           ResolveMidiControllerAssignment(instrumentBus, channel, number));
+    CLOG("midi", 0, "MIDI controller routing: first helper ", mFirstMidiHelperId, ", channel setting ",
+         mMidiChannelIndex, ", MPE ", mMpeEnabled ? "on" : "off", " (global channel ", mMpeGlobalChannel, ", ",
+         mMpeNoteChannels, " note channels, slide controller ", mMpeSlideCC, ")");
 }
 
 void BaseController::ImportStateMidiConfiguration(const std::string& inText)

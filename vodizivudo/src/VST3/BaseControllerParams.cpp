@@ -150,7 +150,10 @@ void BaseController::RegisterSlotParameters(uint32_t inSlot, int32_t inInstrumen
     }
     FillReservedIds(inSlot, *descriptors, inBank);
     if (inSlot == 0 && inBank == 0)
+    {
         mFirstMidiHelperId = descriptors->GetFirstMIDIHelper();
+        PublishMidiControllerRouting();
+    }
 }
 
 void BaseController::FillReservedIds(uint32_t inSlot, const ParameterDescriptors& inDescriptors, uint32_t inBank)
@@ -472,21 +475,27 @@ bool BaseController::UpdateMpeSetting(uint32_t inId)
     // Called for every value set: the bank is looked up once.
     const ReservedIdSet& ids = mParamIdBanks[GetLoadingBankIndex()];
     auto is = [&](ReservedTable inTable, uint32_t inIndex) { return inId == ids.Get(inTable, inIndex, 0); };
+    bool mpeChanged = false;
+    bool channelChanged = false;
     if (is(ReservedTable::kSlot, ReservedSlot::kMpeEnabled))
-        return UpdateCached(mMpeEnabled, MpeEnabledOf(GetParamFloatOrZero(inId)));
-    if (is(ReservedTable::kSlot, ReservedSlot::kMpeGlobalChannel))
-        return UpdateCached(mMpeGlobalChannel, MpeGlobalChannelOf(GetParamFloatOrZero(inId)));
-    if (is(ReservedTable::kSlot, ReservedSlot::kMpeSlideCC))
-        return UpdateCached(mMpeSlideCC, MpeSlideControllerOf(GetParamValue(inId)));
-    if (is(ReservedTable::kSlot, ReservedSlot::kMpeNoteChannelsNb))
-        return UpdateCached(mMpeNoteChannels, MpeNoteChannelCountOf(GetParamFloatOrZero(inId)));
-    if (is(ReservedTable::kInternal, ReservedInternal::kMidiChannel))
+        mpeChanged = UpdateCached(mMpeEnabled, MpeEnabledOf(GetParamFloatOrZero(inId)));
+    else if (is(ReservedTable::kSlot, ReservedSlot::kMpeGlobalChannel))
+        mpeChanged = UpdateCached(mMpeGlobalChannel, MpeGlobalChannelOf(GetParamFloatOrZero(inId)));
+    else if (is(ReservedTable::kSlot, ReservedSlot::kMpeSlideCC))
+        mpeChanged = UpdateCached(mMpeSlideCC, MpeSlideControllerOf(GetParamValue(inId)));
+    else if (is(ReservedTable::kSlot, ReservedSlot::kMpeNoteChannelsNb))
+        mpeChanged = UpdateCached(mMpeNoteChannels, MpeNoteChannelCountOf(GetParamFloatOrZero(inId)));
+    else if (is(ReservedTable::kInternal, ReservedInternal::kMidiChannel))
     {
         const ParamDescriptor* descriptor = GetSlotParamDescriptor(inId);
-        mMidiChannelIndex =
+        const int32_t channel =
             int32_t(StepIndexOf(descriptor != nullptr ? DescriptorItemCount(*descriptor) : 0, GetParamValue(inId)));
+        channelChanged = UpdateCached(mMidiChannelIndex, channel);
     }
-    return false;
+    // The host's mapping query answers by the new settings from here on, on any thread.
+    if (mpeChanged || channelChanged)
+        PublishMidiControllerRouting();
+    return mpeChanged;
 }
 
 std::optional<uint32_t> BaseController::GetReservedSlotParamId(uint32_t inIndex, uint32_t inSlot) const

@@ -9,7 +9,9 @@
 // values reach the controller the same way: one slot per parameter, written without lock or
 // allocation, that the module's message loop hands to the controller (so a host writing faster
 // than the loop runs only overwrites the value still waiting); getParameter answers a waiting
-// value before the controller's.
+// value before the controller's. The host's controllers, channel pressure and pitch bend reach
+// the parameters the controller's MIDI mapping names, asked on the audio thread: a mapping that
+// answers there without lock or allocation.
 
 #include "vodizivudo/src/VST3/sdk/AudioEffectX.h"
 #include "vodizivudo/src/VST3/sdk/HostProcessing.h"
