@@ -1,8 +1,10 @@
 // The factory bank as a host plays it: each shipped preset file through the plug-in bundle "Lumo
 // V.vst3", loaded as a host loads it (the file's values restored as its state, the notes, the mod
-// wheel and channel pressure sent as MIDI). Every preset plays chords in three registers without
-// clipping, with its hands at rest and at full; carries no offset at its strike nor while it is
-// held; keeps the level of the bank (the median of the held chord, most presets near it); and its
+// wheel and channel pressure sent as MIDI). Every preset plays chords in three registers and its
+// fullest chords from C2 to C7 without clipping, with its hands at rest and at full, at onsets up
+// to four seconds after the load, in a fresh instance's first block (as it plays them later) and
+// at 44.1 kHz; carries no offset at its strike nor while it is held; plays at Master Volume's
+// default; keeps the level of the bank (the median of the held chord, most presets near it); and its
 // wheel and pressure do what the bank's description claims in every register, their vibrato
 // within a player's bounds. Presets broken on purpose show that the checks catch each fault.
 
@@ -200,6 +202,7 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
         figures.moment = moments.front();
         figures.loudnessSpread = *std::max_element(loudness.begin(), loudness.end()) - *std::min_element(loudness.begin(), loudness.end());
     }
+    // One instance at a host's other rate for the preset, which plays a few of the fullest chords.
     std::unique_ptr<PresetPlayer> atHostRate;
     for (size_t c = 0; c < kFullChords.size() && checks({"loudness", "peak", "dc", "first block"}); ++c)
     {
@@ -269,8 +272,9 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
         // At a host's other rate: each chord as the first of an instance of its own, struck at an
         // onset of its own up to 3.75 s (the lowest in the first block), as a bounce plays a track
         // whose first notes come later (its random start phases and effects as a fresh instance
-        // has them); the lowest, middle and highest also on an instance of the preset's that
-        // played, in the first block after the load and 3.9 s after it.
+        // has them); the lowest, middle and highest also on one instance of the preset's, 3.9 s
+        // after the load, and the middle and highest in the first block after a load into it when
+        // it has played (a load while nothing sounds; the lowest's first block is the fresh one's).
         if (checks({"peak"}))
         {
             const std::string rate = " at " + std::to_string(int(kHostRate)) + " Hz";
@@ -279,14 +283,16 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
             if (made->IsLoaded())
                 measure(made->PlayChord(values, 127, full.notes, Hands(127, 127), size_t(kHostRate * 2.0), 0, onset), 0,
                         "as the first chord of an instance " + when(onset, kHostRate) + rate);
+            else
+                fault("peak", full.name, "no instance" + rate + ": " + made->Error());
             if (sampled && !atHostRate)
                 atHostRate = player.Fresh(kHostRate);
             for (const size_t later : {size_t(0), size_t(double(kLateOnsets.back()) * kHostRate / kMeasureRate)})
-                if (sampled && atHostRate->IsLoaded())
+                if (sampled && atHostRate->IsLoaded() && (later > 0 || c > 0))
                     measure(atHostRate->PlayChord(values, 127, full.notes, Hands(127, 127), size_t(kHostRate * 2.0), 0, later), 0,
-                            when(later, kHostRate) + rate);
-            if (!made->IsLoaded() || (atHostRate && !atHostRate->IsLoaded()))
-                fault("peak", full.name, "no instance" + rate + ": " + made->Error());
+                            when(later, kHostRate) + " on the preset's own instance" + rate);
+            if (sampled && !atHostRate->IsLoaded())
+                fault("peak", full.name, "no instance" + rate + ": " + atHostRate->Error());
         }
         const std::string where = std::string(full.name) + " (" + kRegisters[r].name + ")";
         if (figures.peaks[c] >= kHighestPeak)

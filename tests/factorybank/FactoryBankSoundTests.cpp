@@ -2,8 +2,9 @@
 // chord held for two seconds, then released) on the engine library, and what its claims in the
 // bank's description say is measured on the render: the parts that must be heard, the interval
 // between its lines, a stereo image, how it holds its level while the keys are held, what a harder
-// key does. A few presets' figures are compared through the plug-in bundle loaded as a host loads
-// it (FactoryBankBundleTests.cpp measures the bank's level and hands there). Each render is written
+// key does, how far the output stage's error lies under it. A few presets' figures are compared
+// through the plug-in bundle loaded as a host loads it (FactoryBankBundleTests.cpp measures the
+// bank's level and hands there). Each render is written
 // as a WAV file and a spectrogram picture to test-audio/factory-bank/ in the build folder, to
 // listen and look at.
 
@@ -326,13 +327,14 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
         else if (IsLimiter(values, part))
         {
             // On the loudest of the fullest chords (five notes at 127, the hands full, in every
-            // register) with the slot at ratio 1, which keeps the level its output gain carries.
+            // register) with the slot at ratio 1, which keeps the level its output gain carries,
+            // each render on an instance of its own.
             auto peak = [&](const StoredValues& v, const Sound::FullChord& full) {
                 return Sound::PeakDb(Sound::PlayAlike(player, claims, v, 127, full.notes, Sound::Hands(127, 127), Sound::kHeldFrames,
                                                       0, nullptr, true));
             };
             const StoredValues open = player.With(values, {{part + "_Compressor_Ratio", "1"}});
-            const Sound::FullChord* loudest = nullptr;
+            const Sound::FullChord* loudest = &Sound::kFullChords.front();
             double free = -200.0;
             for (const auto& full : Sound::kFullChords)
                 if (const double p = peak(open, full); p > free)
