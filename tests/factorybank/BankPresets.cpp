@@ -118,6 +118,38 @@ Stereo PlayAlike(PresetPlayer& player, const PresetClaims& claims, const StoredV
     return played;
 }
 
+ReadableValues VoiceLevelBy(const std::string& preset, double decibels)
+{
+    const auto& descriptors = BankDescriptors();
+    const StoredValues& values = BankValues().at(preset);
+    ReadableValues changes;
+    for (const char* name : {"Osc1_AMPEGADSRPeak", "Osc1_AMPEGADSRSustain", "Osc2_AMPEGADSRPeak", "Osc2_AMPEGADSRSustain"})
+    {
+        const auto& descriptor = descriptors.GetDescriptor(*descriptors.FindParamIndexByName(name));
+        const double level = descriptor.GetDisplayValue(values.at(name)) * std::pow(10.0, decibels / 20.0);
+        changes.push_back({name, std::to_string(std::min(level, 100.0))});
+    }
+    return changes;
+}
+
+ReadableValues Both(ReadableValues changes, const ReadableValues& more)
+{
+    changes.insert(changes.end(), more.begin(), more.end());
+    return changes;
+}
+
+ReadableValues ValueBy(const std::string& preset, const std::string& name, double by)
+{
+    const auto& descriptors = BankDescriptors();
+    const double shown = descriptors.GetDescriptor(*descriptors.FindParamIndexByName(name)).GetDisplayValue(BankValues().at(preset).at(name));
+    return {{name, std::to_string(shown + by)}};
+}
+
+ReadableValues LevelAfterStageBy(const std::string& preset, double decibels)
+{
+    return ValueBy(preset, "FX4_Compressor_OutputGain", decibels);
+}
+
 std::string TestName(const std::string& preset)
 {
     std::string name;

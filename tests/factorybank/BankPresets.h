@@ -5,6 +5,7 @@
 #include "tests/factorybank/PresetClaims.h"
 #include "tests/factorybank/PresetPlayer.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,25 @@ namespace Corvane::Test {
 
 // Middle C, where the plain tones and the vibrato are measured.
 constexpr double kMiddleC = 261.6255653;
+
+// The fullest chords a player strikes (five notes at 127) from C2 to C7, by their lowest and
+// highest notes; `reg`: the register (low, middle, high) whose phrase chord shares their figures
+// through the bundle.
+struct FullChord
+{
+    const char* name;
+    std::vector<uint8_t> notes;
+    size_t reg;
+};
+inline const std::array<FullChord, 7> kFullChords = {{
+    {"C2-D3", {36, 40, 43, 47, 50}, 0},
+    {"D2-E3", {38, 42, 45, 50, 52}, 0},
+    {"C2-E4", {36, 43, 52, 60, 64}, 0},
+    {"C3-E5", kFiveNoteChord, 1},
+    {"C4-C6", {60, 67, 72, 76, 84}, 2},
+    {"D5-C6", {74, 77, 79, 81, 84}, 2},
+    {"C6-C7", {84, 88, 91, 93, 96}, 2},
+}};
 
 const VodizivUdo::ParameterDescriptors& BankDescriptors();
 // The claims of every preset of the description, in its order.
@@ -49,6 +69,15 @@ Stereo PlayAlike(PresetPlayer& player, const PresetClaims& claims, const StoredV
                  const std::vector<uint8_t>& notes = kChord, Hands hands = {}, size_t held = kHeldFrames,
                  size_t released = kPhraseFrames - kHeldFrames, size_t* releaseFrame = nullptr, bool strikeAlike = false,
                  size_t onset = kFirstOnset);
+// A preset's level moved by `decibels` before the output stage, in its voice: its lines'
+// amplitude envelopes (peak and sustain, none over their top); and after it, in the output gain of
+// its fourth slot's limiter.
+ReadableValues VoiceLevelBy(const std::string& preset, double decibels);
+ReadableValues LevelAfterStageBy(const std::string& preset, double decibels);
+// `changes` and then `more` over them.
+ReadableValues Both(ReadableValues changes, const ReadableValues& more);
+// A parameter of a preset moved by `by` as the panel shows it.
+ReadableValues ValueBy(const std::string& preset, const std::string& name, double by);
 // A preset's name as a test name (letters and digits, the rest "_").
 std::string TestName(const std::string& preset);
 

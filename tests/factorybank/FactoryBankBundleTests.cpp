@@ -1,8 +1,10 @@
 // The factory bank as a host plays it: each shipped preset file through the plug-in bundle "Lumo
 // V.vst3", loaded as a host loads it (the file's values restored as its state, the notes, the mod
-// wheel and channel pressure sent as MIDI). Every preset plays chords in three registers without
-// clipping, with its hands at rest and at full; carries no offset at its strike nor while it is
-// held; keeps the level of the bank (the median of the held chord, most presets near it); and its
+// wheel and channel pressure sent as MIDI). Every preset plays chords in three registers and its
+// fullest chords from C2 to C7 without clipping, with its hands at rest and at full, at onsets up
+// to four seconds after the load, in a fresh instance's first block (as it plays them later) and
+// at 44.1 kHz; carries no offset at its strike nor while it is held; plays at Master Volume's
+// default; keeps the level of the bank (the median of the held chord, most presets near it); and its
 // wheel and pressure do what the bank's description claims in every register, their vibrato
 // within a player's bounds. Presets broken on purpose show that the checks catch each fault.
 
@@ -33,7 +35,8 @@ namespace
 // kMedianWindow of kTargetLoudness, and kWithinShare of the held and repeating presets within
 // kLoudnessWindow of that median. No preset lies further from the target than the median may and
 // its own window together, but for one whose fullest chord peaks within kCeilingMargin of
-// kHighestPeak: a strike or a step whose peaks cap its loudness.
+// kHighestPeak (a strike or a step whose peaks cap its loudness), or a struck one whose loudest
+// 400 ms lies there (the silence after a strike takes it out of the integrated figure).
 constexpr double kTargetLoudness = -18.0;
 constexpr double kMedianWindow = 2.0;
 constexpr double kLoudnessWindow = 3.0;
@@ -74,10 +77,6 @@ constexpr size_t kTailFrames = 480000;
 constexpr double kBrightnessResponse = 1.1;
 constexpr double kLeastHandLevel = -2.0, kMostHandLevel = 3.0;
 constexpr double kLevelResponse = 4.0;
-// Every preset of the bank plays at one Master Volume (dB), the top of its range: each preset's
-// level is in its own voice, so that a musician who locks Master Volume at any preset's value
-// keeps the bank's balance, and a lock can only take the bank down from there.
-constexpr double kBankMasterVolume = 24.0;
 
 struct Register
 {
@@ -91,22 +90,19 @@ const std::array<Register, 3> kRegisters = {{
     {"high", {60, 67, 76}},
 }};
 constexpr size_t kMiddle = 1;
-// The fullest chords a player strikes (five notes at 127) from C2 to C6, each at every onset of
-// kOnsets; `reg`: the register whose phrase chord shares its figures.
-struct FullChord
-{
-    const char* name;
-    std::vector<uint8_t> notes;
-    size_t reg;
-};
-const std::array<FullChord, 6> kFullChords = {{
-    {"C2-D3", {36, 40, 43, 47, 50}, 0},
-    {"D2-E3", {38, 42, 45, 50, 52}, 0},
-    {"C2-E4", {36, 43, 52, 60, 64}, 0},
-    {"C3-E5", kFiveNoteChord, 1},
-    {"C4-C6", {60, 67, 72, 76, 84}, 2},
-    {"D5-C6", {74, 77, 79, 81, 84}, 2},
-}};
+// The fullest chords are also struck later after the load, up to four seconds (the free-running
+// modulators elsewhere again), for their peaks; and some at a host's other rate.
+const std::vector<size_t> kLateOnsets = {110400, 187200};
+// The middle one of kFullChords.
+constexpr size_t kMiddleFullChord = 3;
+constexpr double kHostRate = 44100.0;
+// The onset of each of kFullChords as the first chord of an instance at kHostRate (s).
+const std::array<double, 7> kHostRateFirstOnsets = {0.0, 1.25, 1.75, 2.25, 2.75, 3.25, 3.75};
+// The first chord of a fresh instance, struck in its first block, peaks this close to the same
+// chord struck 0.1 s after the load (dB): a load starts every smoothed value where the preset has
+// it, so that neither a burst nor a fade-in greets the first notes (the free-running modulators,
+// 0.1 s further on, move a chord's peak by up to a dB).
+constexpr double kFirstBlockWithin = 1.5;
 // The chords of the other registers held for long enough to show what the hands do, and let go
 // for no longer than a release's start takes to show (the middle one is the phrase, and the
 // wheel's chord there as long); the fullest chords held as the phrase, for a slow swell's peak.
@@ -137,10 +133,13 @@ bool IsKeys(const PresetClaims& claims)
 // A preset's figures, for the bank's summary.
 struct Figures
 {
-    // The middle chord's loudness struck at the first onset, and how far the onsets move it (LU).
-    double loudness = 0.0, loudnessSpread = 0.0;
+    // The middle chord's loudness struck at the first onset, and how far the onsets move it (LU);
+    // its loudest 400 ms there.
+    double loudness = 0.0, loudnessSpread = 0.0, moment = 0.0;
     // By full chord, the worst of its onsets; the onset at which each peak is highest.
     std::array<double, kFullChords.size()> peaks{}, strikeDc{}, heldDc{};
+    // The first block's chord against the same chord 0.1 s after the load (dB).
+    std::array<double, kFullChords.size()> firstBlock{};
     std::array<std::string, kFullChords.size()> peakWhen{};
     std::array<double, 3> wheelLevel{}, wheelBrightness{};
     // The vibratos on each C of kVibratoNotes (all 0 where none is claimed).
@@ -174,60 +173,126 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     if (checks({"master volume"}))
     {
         const auto& descriptors = BankDescriptors();
+        // Every preset plays at one Master Volume, its default, which a fresh instance and every
+        // preset saved from it carry: a musician who locks Master Volume on a fresh instance or on
+        // any preset keeps the bank's balance and headroom, and the knob has room both ways. Each
+        // preset's level is in its own sound: its voice drives the output stage as hot as it may,
+        // its limiter's output gain after the stage carries the rest.
         const auto& master = descriptors.GetDescriptor(*descriptors.FindParamIndexByName("MasterVolume"));
-        if (const double decibels = master.GetDisplayValue(values.at("MasterVolume")); std::fabs(decibels - kBankMasterVolume) > 0.05)
-            fault("master volume", "the preset", Db(decibels) + ", not the bank's " + Db(kBankMasterVolume));
+        const double bank = master.GetDisplayValue(Corvane::VodizivUdo::ParamValue::GetFloat(&master.mDefaultValue));
+        if (const double decibels = master.GetDisplayValue(values.at("MasterVolume")); std::fabs(decibels - bank) > 0.05)
+            fault("master volume", "the preset", Db(decibels) + ", not the bank's " + Db(bank));
     }
     // The chords of the registers at rest, struck at each onset (by onset, then register): the
     // hands are heard against the chord struck at the same moment.
     std::vector<std::array<Stereo, 3>> chords(kOnsets.size());
-    std::vector<double> loudness;
+    std::vector<double> loudness, moments;
     for (size_t o = 0; o < kOnsets.size() && checks({"loudness", "peak", "dc", "mod wheel", "aftertouch"}); ++o)
         for (size_t r = 0; r < kRegisters.size(); ++r)
         {
             chords[o][r] = chord(r, {}, kOnsets[o]);
-            if (r == kMiddle)
-                loudness.push_back(Loudness(chords[o][r]));
+            if (r != kMiddle)
+                continue;
+            loudness.push_back(Loudness(chords[o][r]));
+            moments.push_back(LoudestMoment(chords[o][r]));
         }
     if (!loudness.empty())
     {
         figures.loudness = loudness.front();
+        figures.moment = moments.front();
         figures.loudnessSpread = *std::max_element(loudness.begin(), loudness.end()) - *std::min_element(loudness.begin(), loudness.end());
     }
-    for (size_t c = 0; c < kFullChords.size() && checks({"loudness", "peak", "dc"}); ++c)
+    // One instance at a host's other rate for the preset, which plays a few of the fullest chords.
+    std::unique_ptr<PresetPlayer> atHostRate;
+    for (size_t c = 0; c < kFullChords.size() && checks({"loudness", "peak", "dc", "first block"}); ++c)
     {
         const FullChord& full = kFullChords[c];
         const size_t r = full.reg;
         figures.peaks[c] = -200.0;
         figures.strikeDc[c] = figures.heldDc[c] = -200.0;
+        // The peak, and with the frame of the release the offsets (none on a render at another rate).
         auto measure = [&](const Stereo& played, size_t release, const std::string& when) {
             if (const double peak = PeakDb(played); peak > figures.peaks[c])
             {
                 figures.peaks[c] = peak;
                 figures.peakWhen[c] = when;
             }
+            if (release == 0)
+                return;
             figures.strikeDc[c] = std::max(figures.strikeDc[c], StrikeDcDb(played, 0, release));
             figures.heldDc[c] = std::max(figures.heldDc[c], DcDb(played, 0, release));
         };
-        for (size_t o = 0; o < kOnsets.size(); ++o)
+        auto when = [](size_t onset, double rate) {
+            return "struck " + std::to_string(size_t(double(onset) * 1000.0 / rate)) + " ms after the load";
+        };
+        const bool onsets = checks({"loudness", "peak", "dc"});
+        for (size_t o = 0; o < kOnsets.size() && onsets; ++o)
         {
-            const std::string when = "struck " + std::to_string(kOnsets[o] * 1000 / size_t(kMeasureRate)) + " ms after the load";
-            measure(chords[o][r], released[r], when);
+            measure(chords[o][r], released[r], when(kOnsets[o], kMeasureRate));
             const Stereo played = player.PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, kShortRelease, kOnsets[o]);
-            measure(played, player.ReleaseFrame(), when);
+            measure(played, player.ReleaseFrame(), when(kOnsets[o], kMeasureRate));
         }
+        for (size_t l = 0; l < kLateOnsets.size() && onsets; ++l)
+            measure(player.PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, 0, kLateOnsets[l]), kHeldFrames,
+                    when(kLateOnsets[l], kMeasureRate));
+        // The first block of a fresh instance (a bounce that starts with the chord, or a song whose
+        // first note comes with its preset), drawn in each of the seconds; for the lowest, the
+        // middle and the highest chord, in the first second, also the same chord 0.1 s after the
+        // load of an instance of its own, which the first block plays as.
+        const bool sampled = c == 0 || c == kMiddleFullChord || c + 1 == kFullChords.size();
         const size_t seconds = PlaysNoise(values) || DrawsAtRandom(claims, values) ? kDrawSeconds : 1;
+        std::array<double, 2> fresh{};
         for (size_t s = 0; s < seconds; ++s)
         {
             const WallClockAt clock(kLumoTestWallClockStart + time_t(s));
-            const std::unique_ptr<PresetPlayer> fresh = player.Fresh();
-            if (!fresh->IsLoaded())
+            for (const size_t onset : {size_t(0), kFirstOnset})
             {
-                fault("peak", full.name, "no fresh instance: " + fresh->Error());
-                break;
+                if (onset != 0 && (s > 0 || !sampled))
+                    break;
+                const std::unique_ptr<PresetPlayer> made = player.Fresh();
+                if (!made->IsLoaded())
+                {
+                    fault("peak", full.name, "no fresh instance: " + made->Error());
+                    break;
+                }
+                const Stereo played = made->PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, kShortRelease, onset);
+                measure(played, made->ReleaseFrame(), "as the first chord of an instance made " + std::to_string(s) + " s into the session, " +
+                                                          (onset == 0 ? std::string("in its first block") : when(onset, kMeasureRate)));
+                if (s == 0)
+                    fresh[onset == 0 ? 0 : 1] = PeakDb(played);
             }
-            measure(fresh->PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, kShortRelease), fresh->ReleaseFrame(),
-                    "as the first chord of an instance made " + std::to_string(s) + " s into the session");
+        }
+        if (sampled)
+        {
+            figures.firstBlock[c] = fresh[0] - fresh[1];
+            if (std::fabs(figures.firstBlock[c]) > kFirstBlockWithin)
+                fault("first block", full.name, "the first chord of a fresh instance peaks " + Db(figures.firstBlock[c]) +
+                                                    " against the same chord 0.1 s after the load");
+        }
+        // At a host's other rate: each chord as the first of an instance of its own, struck at an
+        // onset of its own up to 3.75 s (the lowest in the first block), as a bounce plays a track
+        // whose first notes come later (its random start phases and effects as a fresh instance
+        // has them); the lowest, middle and highest also on one instance of the preset's, 3.9 s
+        // after the load, and the middle and highest in the first block after a load into it when
+        // it has played (a load while nothing sounds; the lowest's first block is the fresh one's).
+        if (checks({"peak"}))
+        {
+            const std::string rate = " at " + std::to_string(int(kHostRate)) + " Hz";
+            const std::unique_ptr<PresetPlayer> made = player.Fresh(kHostRate);
+            const size_t onset = size_t(kHostRateFirstOnsets[c] * kHostRate);
+            if (made->IsLoaded())
+                measure(made->PlayChord(values, 127, full.notes, Hands(127, 127), size_t(kHostRate * 2.0), 0, onset), 0,
+                        "as the first chord of an instance " + when(onset, kHostRate) + rate);
+            else
+                fault("peak", full.name, "no instance" + rate + ": " + made->Error());
+            if (sampled && !atHostRate)
+                atHostRate = player.Fresh(kHostRate);
+            for (const size_t later : {size_t(0), size_t(double(kLateOnsets.back()) * kHostRate / kMeasureRate)})
+                if (sampled && atHostRate->IsLoaded() && (later > 0 || c > 0))
+                    measure(atHostRate->PlayChord(values, 127, full.notes, Hands(127, 127), size_t(kHostRate * 2.0), 0, later), 0,
+                            when(later, kHostRate) + " on the preset's own instance" + rate);
+            if (sampled && !atHostRate->IsLoaded())
+                fault("peak", full.name, "no instance" + rate + ": " + atHostRate->Error());
         }
         const std::string where = std::string(full.name) + " (" + kRegisters[r].name + ")";
         if (figures.peaks[c] >= kHighestPeak)
@@ -243,9 +308,13 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
         const double reach = kMedianWindow + kLoudnessWindow;
         const bool atCeiling = loudest >= kHighestPeak - kCeilingMargin;
         for (size_t o = 0; o < loudness.size(); ++o)
-            if (loudness[o] > kTargetLoudness + reach || (loudness[o] < kTargetLoudness - reach && !atCeiling))
+        {
+            const bool strikeWithin = struck && std::fabs(moments[o] - kTargetLoudness) <= reach;
+            if (loudness[o] > kTargetLoudness + reach || (loudness[o] < kTargetLoudness - reach && !atCeiling && !strikeWithin))
                 fault("loudness", "middle", Db(loudness[o]) + " struck " + std::to_string(kOnsets[o] * 1000 / size_t(kMeasureRate)) +
-                                                " ms after the load (its fullest chord peaks at " + Db(loudest) + ")");
+                                                " ms after the load (its fullest chord peaks at " + Db(loudest) + ", its loudest 400 ms at " +
+                                                Db(moments[o]) + ")");
+        }
     }
 
     // The hands as a player moves them: CC 1 or channel pressure sent full up before the keys (on
@@ -383,11 +452,13 @@ std::string Summary(const PresetClaims& claims, const Figures& f)
 {
     char text[800];
     std::snprintf(text, sizeof(text),
-                  "%-20s %6.1f LUFS (onsets %.1f LU)  peaks %5.1f %5.1f %5.1f %5.1f %5.1f %5.1f  strike dc %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f  "
+                  "%-20s %6.1f LUFS (onsets %.1f LU, loudest 400 ms %6.1f)  peaks %5.1f %5.1f %5.1f %5.1f %5.1f %5.1f %5.1f  first block %+4.1f  "
+                  "strike dc %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f %6.1f  "
                   "held dc %6.1f %6.1f %6.1f  wheel %+5.1f %+5.1f %+5.1f dB x%.2f %.2f %.2f full %+5.1f  pressure %+5.1f %+5.1f %+5.1f dB "
                   "full %+5.1f  tail %6.1f",
-                  claims.name.c_str(), f.loudness, f.loudnessSpread, f.peaks[0], f.peaks[1], f.peaks[2], f.peaks[3], f.peaks[4], f.peaks[5],
-                  f.strikeDc[0], f.strikeDc[1], f.strikeDc[2], f.strikeDc[3], f.strikeDc[4], f.strikeDc[5],
+                  claims.name.c_str(), f.loudness, f.loudnessSpread, f.moment, f.peaks[0], f.peaks[1], f.peaks[2], f.peaks[3], f.peaks[4], f.peaks[5],
+                  f.peaks[6], *std::max_element(f.firstBlock.begin(), f.firstBlock.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }),
+                  f.strikeDc[0], f.strikeDc[1], f.strikeDc[2], f.strikeDc[3], f.strikeDc[4], f.strikeDc[5], f.strikeDc[6],
                   *std::max_element(f.heldDc.begin(), f.heldDc.begin() + 3), f.heldDc[3], *std::max_element(f.heldDc.begin() + 4, f.heldDc.end()),
                   f.wheelLevel[0], f.wheelLevel[1], f.wheelLevel[2],
                   f.wheelBrightness[0], f.wheelBrightness[1], f.wheelBrightness[2], f.wheelFullLevel, f.pressureLevel[0],
@@ -503,30 +574,6 @@ TEST(FactoryBankSound, PresetsDifferAndPlayAtTheBanksLevel)
     EXPECT_LT(peaks[peaks.size() / 2], kMedianPeakHigh);
 }
 
-namespace
-{
-// A preset's own level moved by `decibels`: its lines' amplitude envelopes (peak and sustain).
-ReadableValues LevelBy(const std::string& preset, double decibels)
-{
-    const auto& descriptors = BankDescriptors();
-    const StoredValues& values = BankValues().at(preset);
-    ReadableValues changes;
-    for (const char* name : {"Osc1_AMPEGADSRPeak", "Osc1_AMPEGADSRSustain", "Osc2_AMPEGADSRPeak", "Osc2_AMPEGADSRSustain"})
-    {
-        const auto& descriptor = descriptors.GetDescriptor(*descriptors.FindParamIndexByName(name));
-        const double level = descriptor.GetDisplayValue(values.at(name)) * std::pow(10.0, decibels / 20.0);
-        changes.push_back({name, std::to_string(std::min(level, 100.0))});
-    }
-    return changes;
-}
-// `changes` and then `more` over them.
-ReadableValues With(ReadableValues changes, const ReadableValues& more)
-{
-    changes.insert(changes.end(), more.begin(), more.end());
-    return changes;
-}
-} // namespace
-
 // Presets of the bank broken on purpose, each the way a preset goes wrong through a host: the
 // checks above find each fault through the bundle and name its kind.
 TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
@@ -546,17 +593,27 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
         return std::pair<std::string, std::string>{name, amount};
     };
     const Broken cases[] = {
-        {"Warm Pad", "10 dB under the bank", LevelBy("Warm Pad", -10), "loudness"},
-        {"Warm Pad", "10 dB over the bank", LevelBy("Warm Pad", 10), "loudness"},
-        {"Hand Clap", "a drum 6 dB under its ceiling", LevelBy("Hand Clap", -6), "loudness"},
-        {"Marimba Bar", "its strikes' limiter let go", {{"FX4_Bypass", "\"On\""}}, "peak"},
+        {"Warm Pad", "10 dB under the bank", LevelAfterStageBy("Warm Pad", -10), "loudness"},
+        {"Warm Pad", "10 dB over the bank", LevelAfterStageBy("Warm Pad", 10), "loudness"},
+        {"Hand Clap", "a drum 6 dB under its ceiling", LevelAfterStageBy("Hand Clap", -6), "loudness"},
+        {"Marimba Bar", "its strikes' limiter let go (its ratio at 1)", {{"FX4_Compressor_Ratio", "1"}}, "peak"},
         // As the bank's zap was: under the ceiling but for the first chord of an instance.
-        {"Laser Zap", "1 dB louder into a limiter 1.5 dB higher", With(LevelBy("Laser Zap", 1), {{"FX4_Compressor_Threshold", "-8.6"}}), "peak"},
-        // As the last bank: its level in Master Volume, which a musician's lock takes away.
+        {"Laser Zap", "3 dB louder into a limiter 4 dB higher",
+         Both(LevelAfterStageBy("Laser Zap", 3), ValueBy("Laser Zap", "FX4_Compressor_Threshold", 4)), "peak"},
+        // As the bank's limiters were: a strike's first sample got a third of the reduction it
+        // needed, and the highest chord passed the ceiling.
+        {"Celesta", "its limiter's attack at 0.05 ms", {{"FX4_Compressor_Attack", "0.05"}}, "peak"},
+        // As the bank before the last: its level in Master Volume, which a musician's lock takes away.
         {"Tine EP", "its level in Master Volume", {{"MasterVolume", "3.5"}}, "master volume"},
-        // Louder as the keys go up: the middle chord stays under full scale, the high one does not.
-        {"Warm Pad", "a level that follows the key", {route("Modulations_ControlDst%d_ControlSrc16_Amount", 8, "60"),
-                                                      route("Modulations_ControlDst%d_ControlSrc16_Amount", 9, "60")}, "peak"},
+        // As the last bank: the voice under the output stage's drive and Master Volume raised to
+        // match (the engine's sound tests hear the stage's error come up).
+        {"Tine EP", "its lines 15 dB down and Master Volume 15 dB up", Both(VoiceLevelBy("Tine EP", -15), {{"MasterVolume", "9"}}),
+         "master volume"},
+        // Louder as the keys go up, its limiter open: the middle chord stays under full scale, the
+        // high one does not.
+        {"Warm Pad", "a level that follows the key past an open limiter",
+         {route("Modulations_ControlDst%d_ControlSrc16_Amount", 8, "60"), route("Modulations_ControlDst%d_ControlSrc16_Amount", 9, "60"),
+          {"FX4_Compressor_Ratio", "1"}}, "peak"},
         {"Nylon Pick", "its pulse's offset let through at the strike", {{"FX3_Bypass", "\"On\""}}, "dc"},
         {"Robot Chatter", "its bit crusher's offset let through while held", {{"FX3_Bypass", "\"On\""}}, "dc"},
         {"Glass Lead", "the mod wheel routed nowhere", {route(wheel, 4, "0")}, "mod wheel"},
@@ -606,6 +663,24 @@ TEST(FactoryBankSound, BankChecksCatchPresetsBrokenOnPurpose)
                                        figures, broken.kind);
         EXPECT_TRUE(HasFault(faults, broken.kind)) << "no " << broken.kind << " fault; found:" << Describe(faults);
     }
+}
+
+// A preset whose smoothed values lie far from a fresh instance's plays the chord of its first block
+// as it plays it 0.1 s after the load: Tine EP as the last bank kept its level (its lines 20.5 dB
+// under the output stage's drive, its limiter's threshold with them and no output gain, Master
+// Volume at the top), whose envelopes' levels, limiter and Master Volume glided from a fresh
+// instance's defaults in that block, five notes at 127 bursting to +5 dBFS.
+TEST(FactoryBankSound, AChordStruckWithTheLoadPlaysAsLater)
+{
+    PresetPlayer player(BankDescriptors(), ProductBundle());
+    ASSERT_TRUE(player.IsLoaded()) << player.Error();
+    const std::string preset = "Tine EP";
+    const ReadableValues lastBank = Both(Both(VoiceLevelBy(preset, -20.5), ValueBy(preset, "FX4_Compressor_Threshold", -20.5)),
+                                         {{"FX4_Compressor_OutputGain", "0"}, {"MasterVolume", "24"}});
+    Figures figures;
+    const auto faults = BankFaults(player, ClaimsOf(preset), player.With(BankValues().at(preset), lastBank), figures, "first block");
+    EXPECT_FALSE(HasFault(faults, "first block")) << Describe(faults);
+    EXPECT_FALSE(HasFault(faults, "peak")) << Describe(faults);
 }
 
 // The same MIDI rendered twice with the same preset, each render on an instance of its own (two
@@ -663,3 +738,4 @@ TEST(FactoryBankSound, TheSameMidiRenderedTwiceGivesTheSameSound)
         }
     }
 }
+

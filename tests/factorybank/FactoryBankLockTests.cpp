@@ -1,10 +1,12 @@
 // The factory bank under the Master Volume Lock, as a musician meets it: the product in process,
-// the lock switched on through its controller at one preset's Master Volume, then every preset of
-// the bank loaded in turn as the browser loads it. The lock keeps the bank's Master Volume, so
-// every preset plays as loud, and peaks as high, as it does loaded with the lock off.
+// the lock switched on through its controller on a fresh instance or at one preset's Master
+// Volume, then every preset of the bank and Init loaded in turn as the browser loads them. The
+// lock keeps the bank's Master Volume, which a fresh instance has too, so every preset plays as
+// loud, and peaks as high, as it does loaded with the lock off.
 
 #include "ProductInProcess.h"
 
+#include "jucecorvanelib/src/PresetManager/PresetLoadEnds.h"
 #include "jucecorvanelib/src/PresetManager/PresetManager.h"
 #include "tests/factorybank/BankSample.h"
 #include "tests/factorybank/PresetClaims.h"
@@ -17,7 +19,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
+#include <filesystem>
+#include <optional>
 
 using namespace Corvane::Test;
 using ProductTest::ProductInProcess;
@@ -42,23 +45,35 @@ void SetParam(ProductInProcess& product, const std::string& name, float value)
                                          Corvane::VodizivUdo::ParamValue(value));
 }
 
-// Loads a preset of the factory bank as the browser does, playing blocks until it is in.
+// The preset a fresh instance plays, shipped beside the factory bank.
+const std::string kInit = "Init";
+std::string PresetPath(const std::string& name)
+{
+    if (name != kInit)
+        return ProductTest::FactoryPresetPath(name);
+    const std::filesystem::path bank = std::filesystem::path(ProductTest::FactoryPresetPath(name)).parent_path();
+    return (bank.parent_path().parent_path() / "Default" / kInit).string();
+}
+
+// Loads a preset of the factory bank (or Init) as the browser does, playing blocks until its load
+// has ended (a preset loaded again is current before its load has even begun).
 bool Load(ProductInProcess& product, const std::string& name)
 {
     Corvane::JuceCorvaneLib::PresetManager& manager = *product.mController->GetPresetManager();
     Corvane::JuceCorvaneLib::PresetToLoadInfo request;
-    request.mPath = ProductTest::FactoryPresetPath(name);
+    request.mPath = PresetPath(name);
     request.mAsync = 1;
+    request.mTicket = manager.GetLoadEnds()->NewTicket();
     manager.RequestLoad(request);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((manager.GetCurrentPreset().mId.mName != name || manager.IsRequestInProgress()) &&
-           std::chrono::steady_clock::now() < deadline)
+    std::optional<Corvane::JuceCorvaneLib::PresetLoadEnd> end;
+    while (!end && std::chrono::steady_clock::now() < deadline)
     {
         product.Play(1, kBlock);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        end = manager.GetLoadEnds()->Wait(request.mTicket, std::chrono::milliseconds(1));
     }
     product.Play(2, kBlock);
-    return manager.GetCurrentPreset().mId.mName == name;
+    return end && end->loaded && manager.GetCurrentPreset().mId.mName == name;
 }
 
 struct Played
@@ -95,53 +110,82 @@ std::pair<double, double> Balance(std::vector<double> loudness)
 }
 } // namespace
 
-// The lock held at the first and at the last preset of the bank: every preset then plays as it
-// does with the lock off, the bank's balance and headroom with it.
+// The lock made on a fresh instance, and held at the first and at the last preset of the bank:
+// every preset, and Init after them, then plays as it does with the lock off, the bank's balance
+// and headroom with it.
 TEST(FactoryBankLock, EveryPresetKeepsItsLevelWithTheMasterVolumeLocked)
 {
     std::vector<PresetClaims> bank = ReadPresetClaims(std::string(LUMO_SOURCE_DIR) + "/tools/factorybank/FactoryBank.json");
     bank.erase(std::remove_if(bank.begin(), bank.end(), [](const PresetClaims& c) { return !InBankSample(c.name); }), bank.end());
     ASSERT_FALSE(bank.empty());
+    std::vector<std::string> names;
+    for (const auto& claims : bank)
+        names.push_back(claims.name);
+    names.push_back(kInit);
     ProductInProcess product(kRate, kBlock);
     ASSERT_NE(product.mPlugin, nullptr);
-    std::vector<Played> unlocked;
+    // Every preset and Init loaded in turn, each phrase played after its load.
+    auto playAll = [&] {
+        std::vector<Played> played;
+        for (const auto& name : names)
+        {
+            if (!Load(product, name))
+            {
+                ADD_FAILURE() << name << " was not loaded";
+                break;
+            }
+            played.push_back(PlayPhrase(product));
+        }
+        return played;
+    };
+    // A fresh instance's Master Volume, which the lock made on it keeps.
+    const float fresh = product.mController->GetParamValue(product.ParamId("MasterVolume"));
+    SetParam(product, "MasterVolumeLock", 1.0f);
+    const std::vector<Played> freshLocked = playAll();
+    SetParam(product, "MasterVolumeLock", 0.0f);
+    const std::vector<Played> unlocked = playAll();
+    ASSERT_EQ(freshLocked.size(), names.size());
+    ASSERT_EQ(unlocked.size(), names.size());
+    // The bank's balance, Init (the last) left out.
     std::vector<double> loudness;
-    for (const auto& claims : bank)
-    {
-        ASSERT_TRUE(Load(product, claims.name)) << claims.name;
-        unlocked.push_back(PlayPhrase(product));
-        loudness.push_back(unlocked.back().loudness);
-    }
+    for (size_t i = 0; i + 1 < names.size(); ++i)
+        loudness.push_back(unlocked[i].loudness);
     const auto [share, median] = Balance(loudness);
     std::printf("unlocked: median %.1f LUFS, %.0f %% within %.0f LU\n", median, 100.0 * share, kLoudnessWindow);
+    // Each preset against its own play unlocked, under the lock at `kept`.
+    auto compare = [&](const std::string& at, float kept, const std::vector<Played>& lockedPlays) {
+        SCOPED_TRACE("locked at " + at);
+        std::vector<double> lockedLoudness;
+        double widest = 0.0, highest = -200.0;
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            const Played& locked = lockedPlays[i];
+            if (names[i] != kInit)
+                lockedLoudness.push_back(locked.loudness);
+            widest = std::max(widest, std::fabs(locked.loudness - unlocked[i].loudness));
+            highest = std::max(highest, locked.peak);
+            EXPECT_EQ(locked.masterVolume, kept) << names[i] << ": the lock let the preset's Master Volume in";
+            EXPECT_EQ(unlocked[i].masterVolume, kept) << names[i] << ": its own Master Volume is not the bank's, which the lock holds";
+            EXPECT_NEAR(locked.loudness, unlocked[i].loudness, kSameLoudness)
+                << names[i] << ": locked, not as loud as the bank has it";
+            EXPECT_NEAR(locked.peak, unlocked[i].peak, kSamePeak)
+                << names[i] << ": locked, peaks elsewhere than the bank has it";
+        }
+        const auto [lockedShare, lockedMedian] = Balance(lockedLoudness);
+        std::printf("locked at %s: median %.1f LUFS, %.0f %% within %.0f LU, at most %.2f LU from unlocked, highest peak %.1f dBFS\n",
+                    at.c_str(), lockedMedian, 100.0 * lockedShare, kLoudnessWindow, widest, highest);
+        EXPECT_GE(lockedShare, share - 0.01);
+    };
+    compare("a fresh instance", fresh, freshLocked);
     for (const PresetClaims* at : {&bank.front(), &bank.back()})
     {
-        SCOPED_TRACE("locked at " + at->name);
         SetParam(product, "MasterVolumeLock", 0.0f);
         ASSERT_TRUE(Load(product, at->name));
         const float kept = product.mController->GetParamValue(product.ParamId("MasterVolume"));
         SetParam(product, "MasterVolumeLock", 1.0f);
-        std::vector<double> lockedLoudness;
-        double widest = 0.0, highest = -200.0;
-        for (size_t i = 0; i < bank.size(); ++i)
-        {
-            const PresetClaims& claims = bank[i];
-            ASSERT_TRUE(Load(product, claims.name)) << claims.name;
-            const Played locked = PlayPhrase(product);
-            lockedLoudness.push_back(locked.loudness);
-            widest = std::max(widest, std::fabs(locked.loudness - unlocked[i].loudness));
-            highest = std::max(highest, locked.peak);
-            EXPECT_EQ(locked.masterVolume, kept) << claims.name << ": the lock let the preset's Master Volume in";
-            EXPECT_EQ(unlocked[i].masterVolume, kept) << claims.name << ": its own Master Volume is not the bank's, which the lock holds";
-            EXPECT_NEAR(locked.loudness, unlocked[i].loudness, kSameLoudness)
-                << claims.name << ": locked, not as loud as the bank has it";
-            EXPECT_NEAR(locked.peak, unlocked[i].peak, kSamePeak)
-                << claims.name << ": locked, peaks elsewhere than the bank has it";
-        }
-        const auto [lockedShare, lockedMedian] = Balance(lockedLoudness);
-        std::printf("locked at %s: median %.1f LUFS, %.0f %% within %.0f LU, at most %.2f LU from unlocked, highest peak %.1f dBFS\n",
-                    at->name.c_str(), lockedMedian, 100.0 * lockedShare, kLoudnessWindow, widest, highest);
-        EXPECT_GE(lockedShare, share - 0.01);
+        const std::vector<Played> locked = playAll();
+        ASSERT_EQ(locked.size(), names.size());
+        compare(at->name, kept, locked);
     }
     SetParam(product, "MasterVolumeLock", 0.0f);
     LUMO_END_SAMPLED_TEST();

@@ -2,8 +2,9 @@
 // chord held for two seconds, then released) on the engine library, and what its claims in the
 // bank's description say is measured on the render: the parts that must be heard, the interval
 // between its lines, a stereo image, how it holds its level while the keys are held, what a harder
-// key does. A few presets' figures are compared through the plug-in bundle loaded as a host loads
-// it (FactoryBankBundleTests.cpp measures the bank's level and hands there). Each render is written
+// key does, how far the output stage's error lies under it. A few presets' figures are compared
+// through the plug-in bundle loaded as a host loads it (FactoryBankBundleTests.cpp measures the
+// bank's level and hands there). Each render is written
 // as a WAV file and a spectrogram picture to test-audio/factory-bank/ in the build folder, to
 // listen and look at.
 
@@ -49,11 +50,14 @@ namespace
 // What the phrase is held to on the engine library:
 // While it plays, a sound's offset stays this far under its level (dB).
 constexpr double kHighestDc = -40.0;
-// A compressor at this ratio or more limits.
+// A compressor at this ratio or more limits, with an attack no slower than this (ms): at 0.05 ms
+// a strike's first sample got a third of the reduction it needed and passed the ceiling, at
+// 0.01 ms seven eighths.
 constexpr float kLimiterRatio = 10.0f;
+constexpr float kLimiterAttackMs = 0.0101f;
 // An effect slot that holds a high-pass under this (Hz) keeps an offset out, and without it the
-// phrase's offset rises by at least kOffsetFilterGain (dB); without a limiter, five notes at
-// velocity 127 peak at least kLimiterHold higher (dB).
+// phrase's offset rises by at least kOffsetFilterGain (dB); without a limiter's hold (its ratio at
+// 1), the loudest of the fullest chords peaks at least kLimiterHold higher (dB).
 constexpr float kOffsetFilterHz = 100.0f;
 constexpr double kOffsetFilterGain = 6.0;
 constexpr double kLimiterHold = 1.0;
@@ -81,6 +85,13 @@ constexpr double kAfterRelease = 10.0;
 constexpr double kReleaseClick = 6.0;
 // A chord let go early, while a strike decays or a swell rises (frames from its start).
 constexpr size_t kEarlyRelease = 14400;
+// The output stage's error lies this far under a soft note (middle C at velocity 30, held for
+// 1.5 s) and under the phrase (dB, over the 100 ms windows within 30 dB of the loudest), unless
+// the voice drives the stage as hot as it allows: its fullest chord within kStageHeadroom of the
+// stage's full scale. A margin of 30 dB keeps the grid's error out of earshot under the sound.
+constexpr double kLeastSoftMargin = 20.0, kLeastPhraseMargin = 30.0, kStageHeadroom = 18.0;
+constexpr uint8_t kSoftVelocity = 30;
+constexpr size_t kSoftFrames = 72000;
 // A harder key or a controller turned up makes it this much louder (dB) or brighter (factor of
 // the spectral centroid) where the preset claims so; velocities 40 against 110.
 constexpr double kLevelResponse = 4.0;
@@ -107,29 +118,34 @@ const VodizivUdo::ParamDescriptor& Descriptor(const std::string& name)
     return Descriptors().GetDescriptor(*Descriptors().FindParamIndexByName(name));
 }
 
-// What is wrong with where a preset keeps its level, one text each: its level is its Master
-// Volume, so a compressor in a slot compresses (a stage at ratio 1 only adds gain, and a musician
-// who bypasses it loses the sound's level with no hint why) and adds no gain of its own; one that
-// limits is set as a limiter.
+// What is wrong with where a preset keeps its level, one text each. The output stage after the
+// voices quantises what they give it on a fixed grid, so the voice drives it as hot as it may and
+// the level the preset needs beyond that comes after it, from the limiter in its fourth slot: its
+// output gain carries the level, its threshold holds the fullest chords under the bank's ceiling.
+// No other stage adds gain of its own (the level stays in one place), a compressor compresses (a
+// stage at ratio 1 only adds gain), and a limiter is set to catch a strike's first peak.
 std::vector<std::string> LevelFaults(const StoredValues& values)
 {
     std::vector<std::string> faults;
     for (int slot = 1; slot <= 4; ++slot)
     {
         const std::string fx = "FX" + std::to_string(slot) + "_Compressor_", name = "FX" + std::to_string(slot);
-        if (!Is(values, name + "_ModuleType", "\"Compressor\""))
+        const bool compressor = Is(values, name + "_ModuleType", "\"Compressor\"");
+        const float ratio = compressor ? Descriptor(fx + "Ratio").GetDisplayValue(values.at(fx + "Ratio")) : 0.0f;
+        if (slot == 4 && !(ratio >= kLimiterRatio && Is(values, name + "_Bypass", "\"Off\"")))
+            faults.push_back(name + ": no limiter to carry the level after the output stage");
+        if (!compressor)
             continue;
-        const float ratio = Descriptor(fx + "Ratio").GetDisplayValue(values.at(fx + "Ratio"));
         if (ratio <= 1.01f)
             faults.push_back(name + ": a compressor at ratio 1, a gain stage");
-        if (std::fabs(Descriptor(fx + "OutputGain").GetDisplayValue(values.at(fx + "OutputGain"))) > 0.05f)
-            faults.push_back(name + ": its output gain holds the level");
+        if (slot != 4 && std::fabs(Descriptor(fx + "OutputGain").GetDisplayValue(values.at(fx + "OutputGain"))) > 0.05f)
+            faults.push_back(name + ": its output gain holds level outside the fourth slot's limiter");
         if (ratio >= kLimiterRatio && !Is(values, fx + "Makeup", "\"Off\""))
             faults.push_back(name + ": a limiter whose makeup adds gain");
         if (ratio >= kLimiterRatio && !Is(values, fx + "LookaheadEnable", "\"On\""))
             faults.push_back(name + ": a limiter that lets the strike through");
-        if (ratio >= kLimiterRatio && Descriptor(fx + "Attack").GetDisplayValue(values.at(fx + "Attack")) > 1.0f)
-            faults.push_back(name + ": a limiter's attack too slow for a strike");
+        if (ratio >= kLimiterRatio && Descriptor(fx + "Attack").GetDisplayValue(values.at(fx + "Attack")) > kLimiterAttackMs)
+            faults.push_back(name + ": a limiter's attack too slow for a strike's first peak");
     }
     return faults;
 }
@@ -280,7 +296,7 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
     auto checks = [&](std::initializer_list<const char*> kinds) {
         return only.empty() || std::any_of(kinds.begin(), kinds.end(), [&](const char* kind) { return only == kind; });
     };
-    const bool onPhrase = only.empty() || !checks({"pitch", "interval", "glide", "steps", "velocity"});
+    const bool onPhrase = only.empty() || !checks({"pitch", "interval", "glide", "steps", "velocity", "noise"});
     size_t releaseFrame = 0;
     if (onPhrase)
     {
@@ -297,23 +313,41 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
     {
         if (!checks({"part"}))
             break;
-        const Stereo without = Sound::PlayAlike(player, claims, player.With(values, Sound::WithoutPart(part)), 100, Sound::kChord,
-                                                {}, Sound::kHeldFrames, Sound::kPhraseFrames - Sound::kHeldFrames, nullptr, true);
+        auto without = [&] {
+            return Sound::PlayAlike(player, claims, player.With(values, Sound::WithoutPart(part)), 100, Sound::kChord, {},
+                                    Sound::kHeldFrames, Sound::kPhraseFrames - Sound::kHeldFrames, nullptr, true);
+        };
         // A high-pass under the lowest note is there for the offset it takes away, a limiter for the
         // peaks of the fullest chords it holds back, not to be heard in the phrase.
         if (IsOffsetFilter(values, part))
         {
-            if (Sound::DcDb(without, 0, releaseFrame) < Sound::DcDb(phrase, 0, releaseFrame) + kOffsetFilterGain)
+            if (Sound::DcDb(without(), 0, releaseFrame) < Sound::DcDb(phrase, 0, releaseFrame) + kOffsetFilterGain)
                 fault("part", part + " takes no offset away");
         }
         else if (IsLimiter(values, part))
         {
-            const double held = Sound::PeakDb(player.PlayChord(values, 127, Sound::kFiveNoteChord));
-            const double free = Sound::PeakDb(player.PlayChord(player.With(values, Sound::WithoutPart(part)), 127, Sound::kFiveNoteChord));
+            // On the loudest of the fullest chords (five notes at 127, the hands full, in every
+            // register) with the slot at ratio 1, which keeps the level its output gain carries,
+            // each render on an instance of its own.
+            auto peak = [&](const StoredValues& v, const Sound::FullChord& full) {
+                return Sound::PeakDb(Sound::PlayAlike(player, claims, v, 127, full.notes, Sound::Hands(127, 127), Sound::kHeldFrames,
+                                                      0, nullptr, true));
+            };
+            const StoredValues open = player.With(values, {{part + "_Compressor_Ratio", "1"}});
+            const Sound::FullChord* loudest = &Sound::kFullChords.front();
+            double free = -200.0;
+            for (const auto& full : Sound::kFullChords)
+                if (const double p = peak(open, full); p > free)
+                {
+                    free = p;
+                    loudest = &full;
+                }
+            const double held = peak(values, *loudest);
             if (free < held + kLimiterHold)
-                fault("part", part + " limits nothing: five notes at 127 peak at " + Db(free) + " without it, " + Db(held) + " with it");
+                fault("part", part + " limits nothing: " + loudest->name + " at 127 with the hands full peaks at " + Db(free) +
+                                  " without it, " + Db(held) + " with it");
         }
-        else if (const double change = Sound::DifferenceDb(phrase, without); change <= kAudibleChange)
+        else if (const double change = Sound::DifferenceDb(phrase, without()); change <= kAudibleChange)
             fault("part", part + " is not heard: the phrase changes by " + Db(change) + " without it");
     }
 
@@ -444,6 +478,35 @@ std::vector<Fault> SoundFaults(Sound::PresetPlayer& player, const PresetClaims& 
                                        std::to_string(kEarlyRelease * 1000 / size_t(Sound::kMeasureRate)) + " ms in");
     }
 
+    // The output stage's error under the sound: a soft note and the phrase, each against the same
+    // render with the stage bypassed, the effects out (a limiter's or a crusher's answer to the
+    // stage's small difference is no error of the stage's; what comes after the stage lifts sound
+    // and error alike). A margin under its bound holds only where the voice drives the stage as hot
+    // as it allows: its fullest chord near the stage's full scale, as the bypassed stage passes it
+    // at Master Volume 0 dB.
+    if (checks({"noise"}))
+    {
+        const Sound::ReadableValues dry = {{"FX1_Bypass", "\"On\""}, {"FX2_Bypass", "\"On\""}, {"FX3_Bypass", "\"On\""},
+                                           {"FX4_Bypass", "\"On\""}};
+        const StoredValues played = player.With(values, dry), bypassed = player.With(played, {{"LumoDAC_Bypass", "\"On\""}});
+        auto margin = [&](uint8_t velocity, const std::vector<uint8_t>& notes, size_t held, size_t released) {
+            auto play = [&](const StoredValues& v) {
+                return Sound::PlayAlike(player, claims, v, velocity, notes, {}, held, released, nullptr, true);
+            };
+            return Sound::StageMarginDb(play(played), play(bypassed), 0, held);
+        };
+        const double soft = margin(kSoftVelocity, {60}, kSoftFrames, 0);
+        const double chord = margin(100, Sound::kChord, Sound::kHeldFrames, Sound::kPhraseFrames - Sound::kHeldFrames);
+        if (soft < kLeastSoftMargin || chord < kLeastPhraseMargin)
+        {
+            const Stereo full = Sound::PlayAlike(player, claims, player.With(bypassed, {{"MasterVolume", "0"}}), 127, Sound::kFiveNoteChord,
+                                                 Sound::Hands(127, 127), Sound::kHeldFrames, 0, nullptr, true);
+            if (const double drive = Sound::PeakDb(full); drive < -kStageHeadroom)
+                fault("noise", "the output stage's error " + Db(soft) + " under a soft note and " + Db(chord) +
+                                   " under the phrase, its fullest chord " + Db(-drive) + " under the stage's full scale");
+        }
+    }
+
     // A harder key does what the claims say (the wheel and aftertouch: FactoryBankBundleTests.cpp).
     auto responds = [&](const std::string& kind, const std::string& response, const Stereo& low, const Stereo& high) {
         if (response == "level" && Sound::Loudness(high) - Sound::Loudness(low) < kLevelResponse)
@@ -532,17 +595,23 @@ TEST(FactoryBankSound, ChecksCatchPresetsBrokenOnPurpose)
         {"Swing Steps", "its step lanes drawn once, never again", {{"ArpSeq_RandomizeRate", "\"Off\""}}, "steps"},
         {"Drawbar Organ", "a release that never ends", {{"Osc1_AMPEGADSRRelease", "8"}, {"Osc2_AMPEGADSRRelease", "8"}}, "release"},
         {"Glass Lead", "a glide from the note played before the load", {}, "glide", false},
+        // As the last bank: the voice under the output stage's drive, Master Volume raised to match.
+        {"Tine EP", "its lines 15 dB down and Master Volume 15 dB up", Sound::Both(Sound::VoiceLevelBy("Tine EP", -15), {{"MasterVolume", "9"}}),
+         "noise"},
         {"Rubber Sub", "a glide from the note played before the load", {}, "glide", false},
     };
     Sound::PresetPlayer player(Descriptors());
     ASSERT_TRUE(player.IsLoaded()) << player.Error();
-    // Where the last bank kept its levels.
+    // Where the banks before kept their levels, and limiters that do not hold a strike.
     const std::tuple<const char*, const char*, Sound::ReadableValues> levels[] = {
         {"Warm Pad", "its level in a compressor at ratio 1",
          {{"FX4_ModuleType", "\"Compressor\""}, {"FX4_Compressor_Ratio", "1"}, {"FX4_Compressor_Threshold", "20"},
           {"FX4_Compressor_OutputGain", "18.6"}}},
-        {"Concert Grand", "its level in its limiter's output", {{"FX4_Compressor_OutputGain", "16.7"}}},
+        {"Concert Grand", "its level in a compressor before its limiter",
+         {{"FX2_ModuleType", "\"Compressor\""}, {"FX2_Compressor_Ratio", "4"}, {"FX2_Compressor_OutputGain", "12"}}},
         {"Concert Grand", "a limiter that lets the strike through", {{"FX4_Compressor_LookaheadEnable", "\"Off\""}}},
+        {"Celesta", "a limiter whose attack lets a strike's first peak through", {{"FX4_Compressor_Attack", "0.05"}}},
+        {"Tine EP", "no limiter after the output stage", {{"FX4_Bypass", "\"On\""}}},
     };
     for (const auto& [preset, what, changes] : levels)
         EXPECT_NE(LevelFaults(player.With(Values().at(preset), changes)), std::vector<std::string>{}) << preset << ": " << what;

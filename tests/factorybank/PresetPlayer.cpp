@@ -12,16 +12,17 @@ namespace Corvane::Test {
 
 PresetPlayer::PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors) : mDescriptors(descriptors) {}
 
-PresetPlayer::PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors, const std::string& bundlePath)
-    : mDescriptors(descriptors), mBundle(bundlePath), mBundleHost(std::make_unique<BundleHost>(bundlePath))
+PresetPlayer::PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors, const std::string& bundlePath, double sampleRate)
+    : mDescriptors(descriptors), mBundle(bundlePath), mRate(sampleRate), mBundleHost(std::make_unique<BundleHost>(bundlePath))
 {
 }
 
 PresetPlayer::~PresetPlayer() = default;
 
-std::unique_ptr<PresetPlayer> PresetPlayer::Fresh() const
+std::unique_ptr<PresetPlayer> PresetPlayer::Fresh(double sampleRate) const
 {
-    return mBundle.empty() ? std::make_unique<PresetPlayer>(mDescriptors) : std::make_unique<PresetPlayer>(mDescriptors, mBundle);
+    return mBundle.empty() ? std::make_unique<PresetPlayer>(mDescriptors)
+                           : std::make_unique<PresetPlayer>(mDescriptors, mBundle, sampleRate > 0.0 ? sampleRate : mRate);
 }
 
 bool PresetPlayer::IsLoaded()
@@ -149,19 +150,19 @@ Stereo PresetPlayer::PlayNoteAfter(Host& host, const StoredValues& values, uint8
 {
     if (!Begin(host))
         return {};
-    const uint32_t block = host.SetUp(float(kMeasureRate));
+    const uint32_t block = host.SetUp(float(mRate));
     // The hands of an earlier render let go: a load leaves the wheel and the pressure where they were.
     Move(host, Hands(0, 0));
     Load(host, values);
-    host.RenderBlocks(uint32_t(0.1 * kMeasureRate) / block);
+    host.RenderBlocks(uint32_t(0.1 * mRate) / block);
     host.Midi(0x90, before, 100);
-    host.RenderBlocks(uint32_t(0.2 * kMeasureRate) / block);
+    host.RenderBlocks(uint32_t(0.2 * mRate) / block);
     host.Midi(0x80, before, 0);
-    host.RenderBlocks(uint32_t(kMeasureRate) / block);
+    host.RenderBlocks(uint32_t(mRate) / block);
     if (reload)
     {
         Load(host, values);
-        host.RenderBlocks(uint32_t(0.1 * kMeasureRate) / block);
+        host.RenderBlocks(uint32_t(0.1 * mRate) / block);
     }
     host.ClearAudio();
     host.Midi(0x90, note, 100);
@@ -187,7 +188,7 @@ Stereo PresetPlayer::Play(Host& host, const StoredValues& values, const std::vec
 {
     if (!Begin(host))
         return {};
-    const uint32_t block = host.SetUp(float(kMeasureRate));
+    const uint32_t block = host.SetUp(float(mRate));
     Move(host, Hands(0, 0));
     Load(host, values);
     // Voice-structure changes wait behind a 20 ms fade out and in. The hands move half-way

@@ -62,11 +62,14 @@ public:
     // keeps a track's instance (made, an instance costs many times what a render of a few seconds
     // does); a render of a fresh instance takes another player.
     explicit PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors);
-    // Through the plug-in bundle at `bundlePath` ("Lumo V.vst3") instead of the engine library.
-    PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors, const std::string& bundlePath);
+    // Through the plug-in bundle at `bundlePath` ("Lumo V.vst3") instead of the engine library, at
+    // `sampleRate` (the frames a render takes and gives are at that rate; the measures take 48 kHz).
+    PresetPlayer(const VodizivUdo::ParameterDescriptors& descriptors, const std::string& bundlePath,
+                 double sampleRate = kMeasureRate);
     ~PresetPlayer();
-    // A player of its own on the same path, whose first render is a fresh instance's.
-    std::unique_ptr<PresetPlayer> Fresh() const;
+    // A player of its own on the same path, whose first render is a fresh instance's (at
+    // `sampleRate` when given, else at this player's).
+    std::unique_ptr<PresetPlayer> Fresh(double sampleRate = 0.0) const;
     // The engine library loaded, and the bundle's plug-in made, when it plays through the bundle.
     bool IsLoaded();
     // Why the library is not loaded, or why the last render through the bundle failed.
@@ -126,6 +129,7 @@ private:
     std::unique_ptr<EngineHost> mEngineHost;
     bool mEngineReady = false;
     std::string mBundle;
+    double mRate = kMeasureRate;
     std::unique_ptr<BundleHost> mBundleHost;
     std::string mBundleError;
     size_t mReleaseFrame = 0;

@@ -80,7 +80,10 @@ private:
 
 } // namespace
 
-double Loudness(const Stereo& audio)
+namespace {
+
+// Mean squares of both channels K-weighted, summed over blocks of 400 ms every 100 ms.
+std::vector<double> LoudnessBlocks(const Stereo& audio)
 {
     const std::vector<double> left = KWeighted(audio.left), right = KWeighted(audio.right);
     const size_t block = size_t(0.4 * kMeasureRate), hop = block / 4;
@@ -92,6 +95,14 @@ double Loudness(const Stereo& audio)
             sum += left[i] * left[i] + right[i] * right[i];
         powers.push_back(sum / double(block));
     }
+    return powers;
+}
+
+} // namespace
+
+double Loudness(const Stereo& audio)
+{
+    const std::vector<double> powers = LoudnessBlocks(audio);
     auto gated = [&](double gate) {
         double sum = 0.0;
         size_t count = 0;
@@ -104,6 +115,12 @@ double Loudness(const Stereo& audio)
         return count > 0 ? -0.691 + ToDb(sum / double(count)) : -200.0;
     };
     return gated(gated(-70.0) - 10.0);
+}
+
+double LoudestMoment(const Stereo& audio)
+{
+    const std::vector<double> powers = LoudnessBlocks(audio);
+    return powers.empty() ? -200.0 : -0.691 + ToDb(*std::max_element(powers.begin(), powers.end()));
 }
 
 double PeakDb(const Stereo& audio)
@@ -388,6 +405,10 @@ double DcDb(const Stereo& audio, size_t from, size_t to)
 double StrikeDcDb(const Stereo& audio, size_t from, size_t to)
 {
     to = std::min(to, audio.Frames());
+    // From the strike's first sound: 50 ms shifted by a look-ahead's few cut a low note's
+    // periods elsewhere.
+    while (from < to && audio.left[from] == 0.0f && audio.right[from] == 0.0f)
+        ++from;
     if (to < from + kStrikeFrames)
         return -std::numeric_limits<double>::infinity();
     double left = 0.0, right = 0.0;
@@ -401,6 +422,58 @@ double StrikeDcDb(const Stereo& audio, size_t from, size_t to)
     const double level = *std::max_element(levels.begin(), levels.end()) - 10.0 * std::log10(2.0);
     const double mean = std::max(std::fabs(left), std::fabs(right)) / double(kStrikeFrames);
     return level < -200.0 ? -std::numeric_limits<double>::infinity() : ToDb(mean * mean) - level;
+}
+
+std::vector<double> StageMarginsDb(const Stereo& played, const Stereo& bypassed, size_t from, size_t to)
+{
+    // The stage's low-pass at the measuring rate, as the engine sets it up.
+    const double w = 2.0 * kPi * 15000.0 / kMeasureRate, alpha = std::sin(w) * std::sqrt(0.5), d = 1.0 / (1.0 + alpha);
+    const double b1 = (1.0 - std::cos(w)) * d;
+    const std::vector<float>* channels[2][2] = {{&played.left, &bypassed.left}, {&played.right, &bypassed.right}};
+    std::vector<double> filtered[2];
+    for (size_t c = 0; c < 2; ++c)
+    {
+        Biquad lowPass{0.5 * b1, b1, 0.5 * b1, -2.0 * std::cos(w) * d, (1.0 - alpha) * d};
+        for (float x : *channels[c][1])
+            filtered[c].push_back(lowPass.Step(x));
+    }
+    const size_t window = size_t(kMeasureRate / 10);
+    to = std::min({to, played.Frames(), bypassed.Frames()});
+    std::vector<double> margins;
+    for (size_t start = from; start + window <= to; start += window)
+    {
+        double sound = 0.0, error = 0.0;
+        for (size_t c = 0; c < 2; ++c)
+        {
+            const std::vector<float>& a = *channels[c][0];
+            const std::vector<double>& b = filtered[c];
+            double ab = 0.0, bb = 0.0, aa = 0.0;
+            for (size_t i = start; i < start + window; ++i)
+            {
+                ab += a[i] * b[i];
+                bb += b[i] * b[i];
+                aa += double(a[i]) * a[i];
+            }
+            // The least squares' error of a against g b.
+            const double g = bb > 0.0 ? ab / bb : 0.0;
+            sound += aa;
+            error += std::max(0.0, aa - g * ab);
+        }
+        margins.push_back(sound > 0.0 ? ToDb(sound) - ToDb(error) : std::numeric_limits<double>::quiet_NaN());
+    }
+    return margins;
+}
+
+double StageMarginDb(const Stereo& played, const Stereo& bypassed, size_t from, size_t to)
+{
+    const std::vector<double> margins = StageMarginsDb(played, bypassed, from, to);
+    const std::vector<double> levels = LevelsOverTime(played, size_t(kMeasureRate / 10), from, to);
+    const double loudest = levels.empty() ? 0.0 : *std::max_element(levels.begin(), levels.end());
+    double least = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < margins.size() && i < levels.size(); ++i)
+        if (levels[i] >= loudest - kHeardWithin && !std::isnan(margins[i]))
+            least = std::min(least, margins[i]);
+    return least;
 }
 
 double ChannelBalanceDb(const Stereo& audio)

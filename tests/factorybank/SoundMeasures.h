@@ -22,6 +22,10 @@ struct Stereo
 // out, -0.691 dB added: a full-scale 1 kHz sine in both channels reads about +3 dB.
 double Loudness(const Stereo& audio);
 
+// The loudest 400 ms of the same blocks (momentary loudness), dB: how loud a strike is, which the
+// silence after it takes out of the integrated figure.
+double LoudestMoment(const Stereo& audio);
+
 // Largest absolute sample of both channels, in dBFS.
 double PeakDb(const Stereo& audio);
 
@@ -92,12 +96,26 @@ double DcDb(const Stereo& audio, size_t from, size_t to);
 // The frames of a strike whose offset StrikeDcDb measures (50 ms).
 constexpr size_t kStrikeFrames = 2400;
 
-// The offset at a strike, against the sound's level, dB: the mean of each channel over the frames
-// [from, from + kStrikeFrames), the worse channel, against the root mean square of both channels
-// over the loudest kStrikeFrames of [from, to) (-inf when silent). The engine's lines start each note with their offset
-// blocker cleared, so a waveform whose mean is not zero starts with that mean and lets it go over
-// a few ms.
+// The offset at a strike, against the sound's level, dB: the mean of each channel over the
+// kStrikeFrames from the first that sounds at or after `from` (a limiter's look-ahead holds the
+// strike back a few ms), the worse channel, against the root mean square of both channels over
+// the loudest kStrikeFrames of [from, to) (-inf when silent). The engine's lines start each note
+// with their offset blocker cleared, so a waveform whose mean is not zero starts with that mean
+// and lets it go over a few ms.
 double StrikeDcDb(const Stereo& audio, size_t from, size_t to);
+
+// How far the output stage's error lies under the sound, dB, on windows of 100 ms from `from`
+// (as many whole windows as both renders hold up to `to`): `played` as the stage made it and
+// `bypassed` the same render with the stage bypassed, which passes its input untouched; the
+// stage's own 15 kHz low-pass (second order, Butterworth) is put on the bypassed render, and each
+// window of it matched in gain to the played one (the stage's curve bends a louder window's level
+// a little), so that what differs is what the stage's grid and curve added. A window where
+// neither sounds reads NaN.
+std::vector<double> StageMarginsDb(const Stereo& played, const Stereo& bypassed, size_t from, size_t to);
+// The margin where the sound is heard: the least of StageMarginsDb's windows within
+// kHeardWithin dB of the loudest window's level (a fading tail's last windows left out).
+constexpr double kHeardWithin = 30.0;
+double StageMarginDb(const Stereo& played, const Stereo& bypassed, size_t from, size_t to);
 
 // Level of the right channel against the left's over the whole render, dB.
 double ChannelBalanceDb(const Stereo& audio);

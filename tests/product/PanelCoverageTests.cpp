@@ -33,7 +33,11 @@ const std::map<std::string, std::string> kWithoutControl = {
     {"NoiseGenerator_NoiseColor", "no control yet: White Noise Wash sets white noise, the winds a lighter breath than the default brown"},
     {"SampleAndHold_KeyRetrig", "no control yet: Sample Hold Blips takes a new value on every note of its arpeggio"},
     {"SampleAndHold_UseWhiteNoise", "no control yet: the rain, the wind and the blips draw white noise instead of line 1's output"},
-    // The struck presets' fourth slot is a limiter (docs/factory-bank.md): its compressor page
+    // The voices drive the output stage as hot as it allows; an overdrive or a bit crusher after it
+    // takes its input back by as much, so that it bites as it did on the quieter voice.
+    {"FX1_TS808_InGainCompensated", "no control yet: the overdriven presets trim the hotter voice back at the overdrive's input"},
+    {"FX1_BitCrusher_InGainCompensated", "no control yet: the crushed presets trim the hotter voice back at the bit crusher's input"},
+    // Every preset's fourth slot is a limiter (docs/factory-bank.md): its compressor page
     // shows threshold, ratio, attack, release and gains; these shape the limiter only.
     {"FX4_Compressor_KneeWidth", "the struck presets' limiter: a soft knee, not on the compressor page"},
     {"FX4_Compressor_LookaheadEnable", "the struck presets' limiter looks ahead, not on the compressor page"},
