@@ -33,10 +33,11 @@ constexpr int32_t kBlock = 256;
 constexpr int kHeldBlocks = 375, kReleasedBlocks = 188;
 // A locked preset plays its phrase this close to its own unlocked (LU, dB): the blocks a load
 // takes vary, so its free-running modulators stand elsewhere at each load, which moves a
-// strike's peak by a dB or so (Breath Synth) and a shaken noise's loudness by up to 3.5 LU
-// (Shaker) on a loaded machine. The Master Volume the load brings is compared exactly.
+// strike's peak by a dB or so (Breath Synth) on a loaded machine. The Master Volume the load
+// brings is compared exactly.
 constexpr double kSameLoudness = 4.5, kSamePeak = 4.5;
-// The bank's balance: the share of its presets within kLoudnessWindow of their median.
+// The bank's balance: the share of its held and repeating presets within kLoudnessWindow of
+// their median (a struck preset's loudness over the phrase is no measure of its level).
 constexpr double kLoudnessWindow = 3.0;
 
 void SetParam(ProductInProcess& product, const std::string& name, float value)
@@ -78,13 +79,16 @@ bool Load(ProductInProcess& product, const std::string& name)
 
 struct Played
 {
-    double loudness = 0.0, peak = 0.0;
+    // `level` is what the lock must keep: a struck preset's loudest 400 ms (its loudness over the
+    // phrase follows which of its fading blocks the loudness gate keeps, and moves by 4.6 LU
+    // between two plays of a shaken noise on a loaded machine), a held one's loudness.
+    double loudness = 0.0, level = 0.0, peak = 0.0;
     float masterVolume = 0.0f;
 };
 
-// The phrase after the preset's load: its loudness (the left channel on both sides), its peak and
-// the Master Volume the controller holds.
-Played PlayPhrase(ProductInProcess& product)
+// The phrase after the preset's load: its loudness (the left channel on both sides), its level,
+// its peak and the Master Volume the controller holds.
+Played PlayPhrase(ProductInProcess& product, bool struck)
 {
     std::vector<Corvane::Host::MidiMessage> on, off;
     for (uint8_t note : kChord)
@@ -96,7 +100,9 @@ Played PlayPhrase(ProductInProcess& product)
     const std::vector<float> released = product.Play(kReleasedBlocks, kBlock, off);
     left.insert(left.end(), released.begin(), released.end());
     const Stereo phrase{left, left};
-    return {Loudness(phrase), PeakDb(phrase), product.mController->GetParamValue(product.ParamId("MasterVolume"))};
+    const double loudness = Loudness(phrase);
+    return {loudness, struck ? LoudestMoment(phrase) : loudness, PeakDb(phrase),
+            product.mController->GetParamValue(product.ParamId("MasterVolume"))};
 }
 
 // The share of `loudness` within kLoudnessWindow of its median, and the median.
@@ -119,22 +125,27 @@ TEST(FactoryBankLock, EveryPresetKeepsItsLevelWithTheMasterVolumeLocked)
     bank.erase(std::remove_if(bank.begin(), bank.end(), [](const PresetClaims& c) { return !InBankSample(c.name); }), bank.end());
     ASSERT_FALSE(bank.empty());
     std::vector<std::string> names;
+    std::vector<bool> struck;
     for (const auto& claims : bank)
+    {
         names.push_back(claims.name);
+        struck.push_back(claims.envelope == "decaying");
+    }
     names.push_back(kInit);
+    struck.push_back(false);
     ProductInProcess product(kRate, kBlock);
     ASSERT_NE(product.mPlugin, nullptr);
     // Every preset and Init loaded in turn, each phrase played after its load.
     auto playAll = [&] {
         std::vector<Played> played;
-        for (const auto& name : names)
+        for (size_t i = 0; i < names.size(); ++i)
         {
-            if (!Load(product, name))
+            if (!Load(product, names[i]))
             {
-                ADD_FAILURE() << name << " was not loaded";
+                ADD_FAILURE() << names[i] << " was not loaded";
                 break;
             }
-            played.push_back(PlayPhrase(product));
+            played.push_back(PlayPhrase(product, struck[i]));
         }
         return played;
     };
@@ -149,7 +160,9 @@ TEST(FactoryBankLock, EveryPresetKeepsItsLevelWithTheMasterVolumeLocked)
     // The bank's balance, Init (the last) left out.
     std::vector<double> loudness;
     for (size_t i = 0; i + 1 < names.size(); ++i)
-        loudness.push_back(unlocked[i].loudness);
+        if (!struck[i])
+            loudness.push_back(unlocked[i].loudness);
+    ASSERT_FALSE(loudness.empty());
     const auto [share, median] = Balance(loudness);
     std::printf("unlocked: median %.1f LUFS, %.0f %% within %.0f LU\n", median, 100.0 * share, kLoudnessWindow);
     // Each preset against its own play unlocked, under the lock at `kept`.
@@ -160,13 +173,13 @@ TEST(FactoryBankLock, EveryPresetKeepsItsLevelWithTheMasterVolumeLocked)
         for (size_t i = 0; i < names.size(); ++i)
         {
             const Played& locked = lockedPlays[i];
-            if (names[i] != kInit)
+            if (names[i] != kInit && !struck[i])
                 lockedLoudness.push_back(locked.loudness);
-            widest = std::max(widest, std::fabs(locked.loudness - unlocked[i].loudness));
+            widest = std::max(widest, std::fabs(locked.level - unlocked[i].level));
             highest = std::max(highest, locked.peak);
             EXPECT_EQ(locked.masterVolume, kept) << names[i] << ": the lock let the preset's Master Volume in";
             EXPECT_EQ(unlocked[i].masterVolume, kept) << names[i] << ": its own Master Volume is not the bank's, which the lock holds";
-            EXPECT_NEAR(locked.loudness, unlocked[i].loudness, kSameLoudness)
+            EXPECT_NEAR(locked.level, unlocked[i].level, kSameLoudness)
                 << names[i] << ": locked, not as loud as the bank has it";
             EXPECT_NEAR(locked.peak, unlocked[i].peak, kSamePeak)
                 << names[i] << ": locked, peaks elsewhere than the bank has it";
