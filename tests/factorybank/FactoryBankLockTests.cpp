@@ -163,8 +163,9 @@ TEST(FactoryBankLock, EveryPresetKeepsItsLevelWithTheMasterVolumeLocked)
         if (!struck[i])
             loudness.push_back(unlocked[i].loudness);
     ASSERT_FALSE(loudness.empty());
-    const auto [share, median] = Balance(loudness);
-    std::printf("unlocked: median %.1f LUFS, %.0f %% within %.0f LU\n", median, 100.0 * share, kLoudnessWindow);
+    const std::pair<double, double> balance = Balance(loudness);
+    const double share = balance.first;
+    std::printf("unlocked: median %.1f LUFS, %.0f %% within %.0f LU\n", balance.second, 100.0 * share, kLoudnessWindow);
     // Each preset against its own play unlocked, under the lock at `kept`.
     auto compare = [&](const std::string& at, float kept, const std::vector<Played>& lockedPlays) {
         SCOPED_TRACE("locked at " + at);
