@@ -36,9 +36,12 @@ constexpr int kHeldBlocks = 375, kReleasedBlocks = 188;
 // strike's peak by a dB or so (Breath Synth) on a loaded machine. The Master Volume the load
 // brings is compared exactly.
 constexpr double kSameLoudness = 4.5, kSamePeak = 4.5;
-// The bank's balance: the share of its held and repeating presets within kLoudnessWindow of
-// their median (a struck preset's loudness over the phrase is no measure of its level).
-constexpr double kLoudnessWindow = 3.0;
+// The bank's balance: at least kBalancedShare of its held and repeating presets within
+// kLoudnessWindow of their median (a struck preset's loudness over the phrase is no measure of its
+// level), locked as unlocked. Not the unlocked share itself: a preset whose free-running
+// modulators move its loudness by a few tenths sits at the window's edge, and one of 85 moves the
+// share by 1.2 %.
+constexpr double kLoudnessWindow = 3.0, kBalancedShare = 0.9;
 
 void SetParam(ProductInProcess& product, const std::string& name, float value)
 {
@@ -166,6 +169,7 @@ TEST(FactoryBankLock, EveryPresetKeepsItsLevelWithTheMasterVolumeLocked)
     const std::pair<double, double> balance = Balance(loudness);
     const double share = balance.first;
     std::printf("unlocked: median %.1f LUFS, %.0f %% within %.0f LU\n", balance.second, 100.0 * share, kLoudnessWindow);
+    EXPECT_GE(share, kBalancedShare);
     // Each preset against its own play unlocked, under the lock at `kept`.
     auto compare = [&](const std::string& at, float kept, const std::vector<Played>& lockedPlays) {
         SCOPED_TRACE("locked at " + at);
@@ -188,7 +192,7 @@ TEST(FactoryBankLock, EveryPresetKeepsItsLevelWithTheMasterVolumeLocked)
         const auto [lockedShare, lockedMedian] = Balance(lockedLoudness);
         std::printf("locked at %s: median %.1f LUFS, %.0f %% within %.0f LU, at most %.2f LU from unlocked, highest peak %.1f dBFS\n",
                     at.c_str(), lockedMedian, 100.0 * lockedShare, kLoudnessWindow, widest, highest);
-        EXPECT_GE(lockedShare, share - 0.01);
+        EXPECT_GE(lockedShare, kBalancedShare);
     };
     compare("a fresh instance", fresh, freshLocked);
     for (const PresetClaims* at : {&bank.front(), &bank.back()})
