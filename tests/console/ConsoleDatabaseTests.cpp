@@ -1,12 +1,11 @@
 // The console's save into a preset database that another program holds locked: the answer says
 // the preset is saved to its file but not listed yet, and why; once the lock is gone the browser
 // lists it without a restart. A save into a bank folder the user may not write says why.
-#include "ConsoleFixture.h"
+#include "ConsoleOfAUser.h"
 #include "PresetDbTestUtils.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -38,34 +37,6 @@ TEST_F(Console, ASaveIntoALockedDatabaseSaysItIsNotListedYetAndIsListedOnceTheLo
         << Ask("list_presets user");
     EXPECT_EQ(Ask("deletebank \"Locked Bank\""), "Deleted bank Locked Bank");
 }
-
-// The instance's user data in a folder of its own that every user may reach, so that the test
-// can act as a user without root's rights there wherever the build folder lies (a checkout in a
-// folder only its owner passes through left the bank beyond that user's reach: the save then
-// failed making its folder, not writing into it).
-class ConsoleOfAUser : public ConsoleFixture
-{
-protected:
-    void SetUp() override
-    {
-        if (const char* data = std::getenv("XDG_DATA_HOME"))
-            mOldData = data;
-        ::setenv("XDG_DATA_HOME", (mFolder.Path() / "data").c_str(), 1);
-        ConsoleFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        ConsoleFixture::TearDown();
-        if (mOldData)
-            ::setenv("XDG_DATA_HOME", mOldData->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-    }
-
-private:
-    Corvane::JuceCorvaneLib::Test::TempFolder mFolder;
-    std::optional<std::string> mOldData;
-};
 
 TEST_F(ConsoleOfAUser, ASaveIntoAReadOnlyBankFolderSaysWhyAndKeepsTheEarlierPreset)
 {

@@ -1,7 +1,7 @@
 // The console's answers say what took place, not what was asked: a load is answered once it has
 // ended (with the reason when it failed), a bank deletion and an export by what they removed or
 // wrote.
-#include "ConsoleFixture.h"
+#include "ConsoleOfAUser.h"
 #include "PresetDbTestUtils.h"
 
 #include <cerrno>
@@ -135,7 +135,7 @@ TEST_F(Console, ABankDeletionAndAnExportAnswerWhatTheyRemovedAndWrote)
 // A bank whose files the disk keeps (mounted read-only, a folder the user may not write): the
 // deletion answers each file with the system's reason and the presets that stay listed, which
 // stay in the list and load; once the disk lets go, the bank goes whole.
-TEST_F(Console, ABankDeletionThatCannotRemoveItsFilesKeepsThemListedAndSaysWhich)
+TEST_F(ConsoleOfAUser, ABankDeletionThatCannotRemoveItsFilesKeepsThemListedAndSaysWhich)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a read-only mount and another user's rights need root";
