@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/debug/DebugWindow.h"
 #include "jucecorvanelib/src/Utils/JuceText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -148,17 +150,24 @@ void BaseView::PaintOverlay(juce::Graphics& g)
     g.fillRect(box);
     g.setColour(juce::Colours::white);
     g.drawRect(box.toFloat(), 1.0f);
-    g.drawText("The panel cannot be shown", juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8),
+    // The title, below it the failure, and at the foot in a smaller hand what the musician can do
+    // about it (the sound is not lost with the panel). The foot keeps every line it needs; the
+    // failure takes the rest, squeezed where the window is small.
+    const juce::Font font = g.getCurrentFont();
+    juce::Rectangle<int> inside = box.reduced(w / 32, 0);
+    g.drawText("The panel cannot be shown", inside.removeFromTop(static_cast<int>(font.getHeight() * 2.0f)),
                juce::Justification::centred, false);
-    // Between the title and the last line, squeezed where the window is small.
+    inside.removeFromBottom(static_cast<int>(font.getHeight() * 0.5f));
+    juce::AttributedString closing;
+    closing.append("The instrument keeps playing. Installing it again brings back its files.",
+                   font.withHeight(font.getHeight() * 0.85f), juce::Colours::white);
+    juce::TextLayout closingLayout;
+    closingLayout.createLayout(closing, static_cast<float>(inside.getWidth()));
+    const int closingHeight = std::min(static_cast<int>(std::ceil(closingLayout.getHeight())), inside.getHeight() / 2);
+    closingLayout.draw(g, inside.removeFromBottom(closingHeight).toFloat());
     constexpr int kMaxLines = 8;
-    g.drawFittedText(ToJuceString(GetFailureText()),
-                     juce::Rectangle<int>(w / 4 + w / 16, h / 4 + h / 8, w / 2 - w / 8, h / 4),
+    g.drawFittedText(ToJuceString(GetFailureText()), inside.withTrimmedBottom(static_cast<int>(font.getHeight() * 0.5f)),
                      juce::Justification::topLeft, kMaxLines);
-    // What the musician can do about it: the sound is not lost with the panel.
-    g.drawFittedText("The instrument keeps playing. Installing it again brings back its files.",
-                     juce::Rectangle<int>(w / 4 + w / 16, h * 3 / 4 - h / 8, w / 2 - w / 8, h / 10),
-                     juce::Justification::centredLeft, 2);
 }
 
 } // namespace Corvane::JuceCorvaneLib
