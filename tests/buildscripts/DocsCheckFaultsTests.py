@@ -93,28 +93,38 @@ Send it with `lumo-console --socket PATH "help"`; `LUMO_UPDATE_PICTURES=1` makes
 """
 
 
-def run(check, source, build, path):
-    result = subprocess.run([sys.executable, check, source, build, path], capture_output=True, text=True, timeout=600)
+def run(check, source, build, paths):
+    result = subprocess.run([sys.executable, check, source, build] + paths, capture_output=True, text=True, timeout=600)
     return result.returncode, result.stdout + result.stderr
 
 
 def main():
     check, source, build, work = sys.argv[1:5]
     os.makedirs(work, exist_ok=True)
-    failures = []
+    # Every document in one run of the check (it reads the tree and the build once): each says
+    # its failures under its own name.
+    paths = []
     for index, (what, text, expected) in enumerate(FAULTS):
-        path = os.path.join(work, f"fault-{index}.md")
-        with open(path, "w", encoding="utf-8") as f:
+        paths.append(os.path.join(work, f"fault-{index}.md"))
+        with open(paths[-1], "w", encoding="utf-8") as f:
             f.write(text)
-        status, output = run(check, source, build, path)
-        if status == 0 or expected not in output:
-            failures.append(f"{what}: not caught (exit {status}): {output.strip()}")
-    path = os.path.join(work, "true.md")
-    with open(path, "w", encoding="utf-8") as f:
+    paths.append(os.path.join(work, "true.md"))
+    with open(paths[-1], "w", encoding="utf-8") as f:
         f.write(TRUE_LINES)
-    status, output = run(check, source, build, path)
-    if status != 0:
-        failures.append(f"true lines refused: {output.strip()}")
+    status, output = run(check, source, build, paths)
+    lines = output.splitlines()
+
+    def said(path):
+        return [line for line in lines if line.startswith(os.path.basename(path) + ":")]
+
+    failures = []
+    if status == 0:
+        failures.append(f"the check passed documents with faults: {output.strip()}")
+    for (what, text, expected), path in zip(FAULTS, paths):
+        if not any(expected in line for line in said(path)):
+            failures.append(f"{what}: not caught: {' / '.join(said(path)) or 'nothing said of it'}")
+    if said(paths[-1]):
+        failures.append(f"true lines refused: {' / '.join(said(paths[-1]))}")
     for failure in failures:
         print(failure)
     print(f"{len(FAULTS)} planted faults, {len(failures)} wrong")

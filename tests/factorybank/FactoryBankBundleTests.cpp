@@ -150,11 +150,38 @@ struct Figures
     double tail = 0.0;
 };
 
+// What a run plays of each preset. A sampled run (the sanitizer builds') takes each way into the
+// engine once: of the onsets the first and the last (the free-running modulators furthest apart),
+// of the fullest chords the lowest, the middle and the highest (every register's tables and
+// tracking at their ends), one late onset, the draws of one second and the vibratos on the lowest,
+// the middle and the highest C; the run of the whole bank plays every chord at every onset.
+struct RunReach
+{
+    std::vector<size_t> onsets, lateOnsets;
+    size_t drawSeconds = kDrawSeconds;
+    bool sample = false;
+    bool FullChord(size_t c) const { return !sample || c == 0 || c == kMiddleFullChord || c + 1 == kFullChords.size(); }
+    bool VibratoNote(size_t n) const { return !sample || n == 0 || n == kVibratoMiddleC || n + 1 == kVibratoNotes.size(); }
+};
+
+RunReach PlayedReach()
+{
+    RunReach reach;
+    reach.sample = RunsASample();
+    for (size_t o = 0; o < kOnsets.size(); ++o)
+        if (!reach.sample || o == 0 || o + 1 == kOnsets.size())
+            reach.onsets.push_back(o);
+    reach.lateOnsets = reach.sample ? std::vector<size_t>{kLateOnsets.back()} : kLateOnsets;
+    reach.drawSeconds = reach.sample ? 1 : kDrawSeconds;
+    return reach;
+}
+
 // Every check of a preset through the bundle. `only` a kind: the renders that kind's checks need,
 // no other.
 std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, const StoredValues& values,
                               Figures& figures, const std::string& only = "")
 {
+    static const RunReach reach = PlayedReach();
     std::vector<Fault> faults;
     auto fault = [&](const std::string& kind, const std::string& where, const std::string& detail) {
         faults.push_back({kind, where + ": " + detail});
@@ -187,8 +214,8 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     // hands are heard against the chord struck at the same moment.
     std::vector<std::array<Stereo, 3>> chords(kOnsets.size());
     std::vector<double> loudness, moments;
-    for (size_t o = 0; o < kOnsets.size() && checks({"loudness", "peak", "dc", "mod wheel", "aftertouch"}); ++o)
-        for (size_t r = 0; r < kRegisters.size(); ++r)
+    for (const size_t o : reach.onsets)
+        for (size_t r = 0; r < kRegisters.size() && checks({"loudness", "peak", "dc", "mod wheel", "aftertouch"}); ++r)
         {
             chords[o][r] = chord(r, {}, kOnsets[o]);
             if (r != kMiddle)
@@ -210,6 +237,8 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
         const size_t r = full.reg;
         figures.peaks[c] = -200.0;
         figures.strikeDc[c] = figures.heldDc[c] = -200.0;
+        if (!reach.FullChord(c))
+            continue;
         // The peak, and with the frame of the release the offsets (none on a render at another rate).
         auto measure = [&](const Stereo& played, size_t release, const std::string& when) {
             if (const double peak = PeakDb(played); peak > figures.peaks[c])
@@ -226,21 +255,23 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
             return "struck " + std::to_string(size_t(double(onset) * 1000.0 / rate)) + " ms after the load";
         };
         const bool onsets = checks({"loudness", "peak", "dc"});
-        for (size_t o = 0; o < kOnsets.size() && onsets; ++o)
+        for (const size_t o : reach.onsets)
         {
+            if (!onsets)
+                break;
             measure(chords[o][r], released[r], when(kOnsets[o], kMeasureRate));
             const Stereo played = player.PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, kShortRelease, kOnsets[o]);
             measure(played, player.ReleaseFrame(), when(kOnsets[o], kMeasureRate));
         }
-        for (size_t l = 0; l < kLateOnsets.size() && onsets; ++l)
-            measure(player.PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, 0, kLateOnsets[l]), kHeldFrames,
-                    when(kLateOnsets[l], kMeasureRate));
+        for (size_t l = 0; l < reach.lateOnsets.size() && onsets; ++l)
+            measure(player.PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, 0, reach.lateOnsets[l]), kHeldFrames,
+                    when(reach.lateOnsets[l], kMeasureRate));
         // The first block of a fresh instance (a bounce that starts with the chord, or a song whose
         // first note comes with its preset), drawn in each of the seconds; for the lowest, the
         // middle and the highest chord, in the first second, also the same chord 0.1 s after the
         // load of an instance of its own, which the first block plays as.
         const bool sampled = c == 0 || c == kMiddleFullChord || c + 1 == kFullChords.size();
-        const size_t seconds = PlaysNoise(values) || DrawsAtRandom(claims, values) ? kDrawSeconds : 1;
+        const size_t seconds = PlaysNoise(values) || DrawsAtRandom(claims, values) ? reach.drawSeconds : 1;
         std::array<double, 2> fresh{};
         for (size_t s = 0; s < seconds; ++s)
         {
@@ -305,13 +336,13 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     if (checks({"loudness"}))
     {
         const double loudest = *std::max_element(figures.peaks.begin(), figures.peaks.end());
-        const double reach = kMedianWindow + kLoudnessWindow;
+        const double window = kMedianWindow + kLoudnessWindow;
         const bool atCeiling = loudest >= kHighestPeak - kCeilingMargin;
         for (size_t o = 0; o < loudness.size(); ++o)
         {
-            const bool strikeWithin = struck && std::fabs(moments[o] - kTargetLoudness) <= reach;
-            if (loudness[o] > kTargetLoudness + reach || (loudness[o] < kTargetLoudness - reach && !atCeiling && !strikeWithin))
-                fault("loudness", "middle", Db(loudness[o]) + " struck " + std::to_string(kOnsets[o] * 1000 / size_t(kMeasureRate)) +
+            const bool strikeWithin = struck && std::fabs(moments[o] - kTargetLoudness) <= window;
+            if (loudness[o] > kTargetLoudness + window || (loudness[o] < kTargetLoudness - window && !atCeiling && !strikeWithin))
+                fault("loudness", "middle", Db(loudness[o]) + " struck " + std::to_string(kOnsets[reach.onsets[o]] * 1000 / size_t(kMeasureRate)) +
                                                 " ms after the load (its fullest chord peaks at " + Db(loudest) + ", its loudest 400 ms at " +
                                                 Db(moments[o]) + ")");
         }
@@ -322,7 +353,8 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     const bool vibrato = (claims.modWheel == "vibrato" || claims.aftertouch == "vibrato") && checks({"mod wheel", "aftertouch"});
     std::array<Vibratos, kVibratoNotes.size()>& vibratos = figures.vibratos;
     for (size_t n = 0; n < kVibratoNotes.size() && vibrato; ++n)
-        vibratos[n] = DryVibratos(player, claims, values, kVibratoNotes[n]);
+        if (reach.VibratoNote(n))
+            vibratos[n] = DryVibratos(player, claims, values, kVibratoNotes[n]);
     // A hand's vibrato: its swing on middle C at least `least` and at least kOwnVibrato over the
     // sound's own, on each C no wider than `most`, and its centre where the note's own is. Its
     // swing is the pitch's as the hand leaves it, but on a fading tone (whose pitch reading
@@ -386,9 +418,7 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     // however many keys are down and however hard they are struck. The fullest chords are struck
     // at the first and the last onset (the modulators furthest apart), each at rest once for
     // both hands.
-    std::vector<size_t> allOnsets(kOnsets.size());
-    for (size_t o = 0; o < kOnsets.size(); ++o)
-        allOnsets[o] = o;
+    const std::vector<size_t>& allOnsets = reach.onsets;
     const std::vector<size_t> fullOnsets = {0, kOnsets.size() - 1};
     std::array<std::map<size_t, Stereo>, kFullChords.size()> fullRest;
     std::array<size_t, kFullChords.size()> fullRelease{};
@@ -402,6 +432,8 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
         *fullLevel = 0.0;
         for (size_t c = 0; c < kFullChords.size(); ++c)
         {
+            if (!reach.FullChord(c))
+                continue;
             auto play = [&](Hands with, size_t o) {
                 return PlayAlike(player, claims, values, 127, kFullChords[c].notes, with, kHeldFrames, kShortRelease,
                                  &fullRelease[c], struck, kOnsets[o]);
