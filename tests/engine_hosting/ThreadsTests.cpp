@@ -379,9 +379,11 @@ TEST(EngineHostingThreads, MixerRendersWhileOtherThreadsPrepareAndRetireInstance
             block(b);
         Corvane::Test::ScopedAllocationCounter allocations;
         Corvane::Test::ScopedLockCounter locks;
-        // At least two exchanges with the loader, however long its engine creations take.
+        // At least two exchanges with the loader and a hundred rendered blocks, however long its
+        // engine creations take (until the first comes in the mixer has no instance to render: on
+        // two loaded cores under ThreadSanitizer the first took most of the 1500 blocks).
         int b = 0;
-        for (; b < kBlocks || (exchanges.load() < 2 && b < 400000); ++b)
+        for (; b < kBlocks || ((exchanges.load() < 2 || rendered.load() <= 100) && b < 400000); ++b)
         {
             block(b);
             std::this_thread::yield();
