@@ -214,8 +214,9 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
     // hands are heard against the chord struck at the same moment.
     std::vector<std::array<Stereo, 3>> chords(kOnsets.size());
     std::vector<double> loudness, moments;
-    for (const size_t o : reach.onsets)
-        for (size_t r = 0; r < kRegisters.size() && checks({"loudness", "peak", "dc", "mod wheel", "aftertouch"}); ++r)
+    const bool atRest = checks({"loudness", "peak", "dc", "mod wheel", "aftertouch"});
+    for (const size_t o : atRest ? reach.onsets : std::vector<size_t>{})
+        for (size_t r = 0; r < kRegisters.size(); ++r)
         {
             chords[o][r] = chord(r, {}, kOnsets[o]);
             if (r != kMiddle)
@@ -255,10 +256,8 @@ std::vector<Fault> BankFaults(PresetPlayer& player, const PresetClaims& claims, 
             return "struck " + std::to_string(size_t(double(onset) * 1000.0 / rate)) + " ms after the load";
         };
         const bool onsets = checks({"loudness", "peak", "dc"});
-        for (const size_t o : reach.onsets)
+        for (const size_t o : onsets ? reach.onsets : std::vector<size_t>{})
         {
-            if (!onsets)
-                break;
             measure(chords[o][r], released[r], when(kOnsets[o], kMeasureRate));
             const Stereo played = player.PlayChord(values, 127, full.notes, Hands(127, 127), kHeldFrames, kShortRelease, kOnsets[o]);
             measure(played, player.ReleaseFrame(), when(kOnsets[o], kMeasureRate));
